@@ -1,0 +1,28 @@
+# Shared by the scripts: installs missing Debian packages, finds the tree.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# need_packages PACKAGE... installs the ones dpkg does not know as installed.
+need_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing: ${missing[*]}"
+  if [ -z "${GIGBOLT_APT_UPDATED:-}" ]; then
+    $sudo apt-get update -q >/dev/null
+    export GIGBOLT_APT_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
+}
+
+BUILD_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+RUN_PACKAGES=(wine wine64 xvfb xauth)
+
+# Prepares the Wine prefix once, so the first test does not pay for it.
+wine_prefix_ready() {
+  "$ROOT/scripts/wine-run" cmd /c exit >/dev/null 2>&1 || true
+}

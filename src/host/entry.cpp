@@ -1,0 +1,72 @@
+// The module's entry point: load and unload, in the order the host relies on.
+#include "host/actions.h"
+#include "host/host_api.h"
+#include "host/registration.h"
+#include "host/timer.h"
+#include "project/transport.h"
+
+#ifdef _WIN32
+#define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
+#else
+#define GIGBOLT_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+template <typename Fn>
+void* AsHostPointer(Fn fn) {
+  return reinterpret_cast<void*>(fn);
+}
+
+// A refused load leaves nothing of ours behind that the host could still call.
+int RefuseLoad() {
+  WithdrawCallbacks(true);
+  g_hostRecord = nullptr;
+  return 0;
+}
+
+bool RegisterActions() {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const int id = g_hostRecord->Register("command_id", const_cast<char*>(kActions[i].idString));
+    if (id == 0) return false;
+    g_actionCommandIds[i] = id;
+    gaccel_register_t& accel = g_actionAccels[i];
+    accel.accel.fVirt = 0;
+    accel.accel.key = 0;
+    accel.accel.cmd = static_cast<std::uint16_t>(id);
+    accel.desc = kActions[i].description;
+    if (!RegisterWithHost("gaccel", &accel)) return false;
+    if (i == 0) {
+      if (!RegisterCallback("hookcustommenu", AsHostPointer(&MenuHook))) return false;
+      if (!BindLateHostFunction(g_hostRecord->GetFunc, "AddExtensionsMainMenu")) return false;
+      g_host.AddExtensionsMainMenu();
+    }
+  }
+  return true;
+}
+
+int Load(reaper_plugin_info_t* rec) {
+  if (rec->caller_version != kHostInterfaceVersion || rec->Register == nullptr || rec->GetFunc == nullptr)
+    return 0;
+  g_hostRecord = rec;
+  if (BindHostApi(rec->GetFunc) != BindResult::Ok) return RefuseLoad();
+  if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
+  if (!RegisterActions()) return RefuseLoad();
+  if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
+  return 1;
+}
+
+int Unload() {
+  RestorePitchShiftMode();
+  if (g_hostRecord != nullptr) WithdrawCallbacks(false);
+  g_hostRecord = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+GIGBOLT_EXPORT int ReaperPluginEntry(HostInstance instance, reaper_plugin_info_t* rec) {
+  (void)instance;
+  if (rec == nullptr) return Unload();
+  return Load(rec);
+}

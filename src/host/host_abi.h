@@ -1,0 +1,84 @@
+// The host's binary interface: the records and opaque handles the host and the module exchange.
+// Written from the host's published extension interface; layouts are checked at compile time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
+// Opaque host objects: the module only passes their handles back to the host.
+struct ReaProject;
+struct MediaTrack;
+struct PCM_source;
+
+#ifdef _WIN32
+using HostInstance = HINSTANCE;
+using HostWindow = HWND;
+using HostLock = CRITICAL_SECTION;
+#else
+using HostInstance = void*;
+using HostWindow = void*;
+using HostLock = pthread_mutex_t;
+#endif
+
+// Handed to the entry point at load; null at unload.
+struct reaper_plugin_info_t {
+  int caller_version;
+  HostWindow hwnd_main;
+  int (*Register)(const char* name, void* infostruct);
+  void* (*GetFunc)(const char* name);
+};
+
+// The Win32 ACCEL triple followed by the action's description.
+#pragma pack(push, 2)
+struct HostAccel {
+  std::uint8_t fVirt;
+  std::uint16_t key;
+  std::uint16_t cmd;
+};
+#pragma pack(pop)
+
+struct gaccel_register_t {
+  HostAccel accel;
+  const char* desc;
+};
+
+// Handed to PlayPreviewEx; the host locks `cs` while it mixes the preview.
+struct preview_register_t {
+  HostLock cs;
+  PCM_source* src;
+  int m_out_chan;
+  double curpos;
+  bool loop;
+  double volume;
+  double peakvol[2];
+  void* preview_track;
+};
+
+constexpr int kHostInterfaceVersion = 0x20E;
+
+static_assert(sizeof(reaper_plugin_info_t) == 32, "registration record is 32 bytes");
+static_assert(offsetof(reaper_plugin_info_t, hwnd_main) == 8, "hwnd_main at 8");
+static_assert(offsetof(reaper_plugin_info_t, Register) == 16, "Register at 16");
+static_assert(offsetof(reaper_plugin_info_t, GetFunc) == 24, "GetFunc at 24");
+static_assert(sizeof(HostAccel) == 6, "the accelerator triple is 6 bytes");
+static_assert(sizeof(gaccel_register_t) == 16, "key-binding record is 16 bytes");
+static_assert(offsetof(gaccel_register_t, accel) + offsetof(HostAccel, key) == 2, "key at 2");
+static_assert(offsetof(gaccel_register_t, accel) + offsetof(HostAccel, cmd) == 4, "cmd at 4");
+static_assert(offsetof(gaccel_register_t, desc) == 8, "desc at 8");
+#ifdef _WIN32
+static_assert(sizeof(CRITICAL_SECTION) == 40, "critical section is 40 bytes on x64");
+static_assert(sizeof(preview_register_t) == 104, "preview record is 104 bytes");
+static_assert(offsetof(preview_register_t, src) == 40, "src at 40");
+static_assert(offsetof(preview_register_t, m_out_chan) == 48, "m_out_chan at 48");
+static_assert(offsetof(preview_register_t, curpos) == 56, "curpos at 56");
+static_assert(offsetof(preview_register_t, loop) == 64, "loop at 64");
+static_assert(offsetof(preview_register_t, volume) == 72, "volume at 72");
+static_assert(offsetof(preview_register_t, peakvol) == 80, "peakvol at 80");
+static_assert(offsetof(preview_register_t, preview_track) == 96, "preview_track at 96");
+#endif

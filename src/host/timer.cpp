@@ -1,0 +1,3 @@
+#include "host/timer.h"
+
+void TimerCallback() {}

@@ -1,0 +1,46 @@
+#include "platform/clock.h"
+
+#include "platform/clock_os.h"
+
+namespace platform {
+
+namespace {
+ManualClock* g_manual = nullptr;
+}
+
+void ManualClock::AdvanceMs(std::uint64_t ms) {
+  tickMs += ms;
+  wallMs += static_cast<std::int64_t>(ms);
+  const std::uint64_t dayMs = 24ull * 3600 * 1000;
+  std::uint64_t ofDay =
+      (static_cast<std::uint64_t>(localTime.hour) * 3600 + localTime.minute * 60 + localTime.second) * 1000 +
+      (extraNs / 1000000) + ms;
+  ofDay %= dayMs;
+  const std::uint64_t seconds = ofDay / 1000;
+  localTime.hour = static_cast<int>(seconds / 3600);
+  localTime.minute = static_cast<int>((seconds % 3600) / 60);
+  localTime.second = static_cast<int>(seconds % 60);
+}
+
+void ManualClock::SetLocalTime(int hour, int minute, int second) {
+  localTime.hour = hour;
+  localTime.minute = minute;
+  localTime.second = second;
+}
+
+void UseManualClock(ManualClock* clock) { g_manual = clock; }
+ManualClock* CurrentManualClock() { return g_manual; }
+
+std::uint64_t TickMs() { return g_manual != nullptr ? g_manual->tickMs : OsTickMs(); }
+
+std::int64_t MonotonicNs() {
+  if (g_manual != nullptr)
+    return static_cast<std::int64_t>(g_manual->tickMs) * 1000000 + static_cast<std::int64_t>(g_manual->extraNs);
+  return OsMonotonicNs();
+}
+
+std::int64_t WallMs() { return g_manual != nullptr ? g_manual->wallMs : OsWallMs(); }
+
+TimeOfDay LocalTimeOfDay() { return g_manual != nullptr ? g_manual->localTime : OsLocalTimeOfDay(); }
+
+}  // namespace platform

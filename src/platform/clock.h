@@ -1,0 +1,39 @@
+// The only place the module reads time. Tests install a ManualClock to drive every reading.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Monotonic milliseconds (the system's tick count).
+std::uint64_t TickMs();
+// Monotonic nanoseconds.
+std::int64_t MonotonicNs();
+// Wall clock: milliseconds since 1970-01-01 UTC.
+std::int64_t WallMs();
+// Local time of day.
+TimeOfDay LocalTimeOfDay();
+
+// A clock a test moves by hand. While installed, every reading above comes from it.
+struct ManualClock {
+  std::uint64_t tickMs = 1000;
+  std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
+  TimeOfDay localTime{12, 0, 0};
+  std::uint64_t extraNs = 0;  // sub-millisecond part of the monotonic clock
+
+  // Moves all readings forward by `ms`; the time of day wraps at midnight.
+  void AdvanceMs(std::uint64_t ms);
+  void SetLocalTime(int hour, int minute, int second);
+};
+
+// Installs `clock` (null restores the system clock).
+void UseManualClock(ManualClock* clock);
+ManualClock* CurrentManualClock();
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include <windows.h>
+
+#include "platform/clock_os.h"
+
+namespace platform {
+
+std::uint64_t OsTickMs() { return GetTickCount64(); }
+
+std::int64_t OsMonotonicNs() {
+  LARGE_INTEGER frequency{};
+  LARGE_INTEGER counter{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&counter);
+  const std::int64_t seconds = counter.QuadPart / frequency.QuadPart;
+  const std::int64_t rest = counter.QuadPart % frequency.QuadPart;
+  return seconds * 1000000000 + rest * 1000000000 / frequency.QuadPart;
+}
+
+std::int64_t OsWallMs() {
+  // 100-nanosecond ticks since 1601; the Unix epoch lies 11644473600 seconds later.
+  FILETIME ft{};
+  GetSystemTimeAsFileTime(&ft);
+  ULARGE_INTEGER ticks{};
+  ticks.LowPart = ft.dwLowDateTime;
+  ticks.HighPart = ft.dwHighDateTime;
+  return static_cast<std::int64_t>(ticks.QuadPart / 10000) - 11644473600000LL;
+}
+
+TimeOfDay OsLocalTimeOfDay() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return TimeOfDay{local.wHour, local.wMinute, local.wSecond};
+}
+
+}  // namespace platform

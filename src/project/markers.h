@@ -1,0 +1,28 @@
+// Songs are the project's regions; sections are the plain markers inside them. Always read afresh.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Region {
+  int id = 0;  // the region's number as the host shows it
+  std::string name;
+  double start = 0.0;
+  double end = 0.0;
+};
+
+struct ProjectMarker {
+  std::string name;
+  double position = 0.0;
+  int id = 0;
+  int color = 0;
+};
+
+std::vector<Region> ListRegions();
+// Plain markers whose position lies in [start, end) of the region, in the host's order.
+std::vector<ProjectMarker> ListMarkersInRegion(const Region& region);
+// The first region with this number, from a fresh enumeration.
+std::optional<Region> FindRegion(int regionId);
+// The same lookup in a list already read.
+const Region* FindRegionIn(const std::vector<Region>& regions, int regionId);

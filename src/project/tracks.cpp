@@ -1,0 +1,75 @@
+#include "project/tracks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/host_api.h"
+
+namespace {
+
+// Address of a track parameter's value, falling back to the older read-only lookup.
+void* TrackValue(MediaTrack* track, const char* param) {
+  void* value = nullptr;
+  if (g_host.GetSetMediaTrackInfo != nullptr) value = g_host.GetSetMediaTrackInfo(track, param, nullptr);
+  if (value == nullptr && g_host.GetMediaTrackInfo != nullptr) value = g_host.GetMediaTrackInfo(track, param);
+  return value;
+}
+
+int TrackInt(MediaTrack* track, const char* param) {
+  int result = 0;
+  if (const void* value = TrackValue(track, param)) std::memcpy(&result, value, sizeof result);
+  return result;
+}
+
+bool TrackByte(MediaTrack* track, const char* param) {
+  const void* value = TrackValue(track, param);
+  return value != nullptr && *static_cast<const unsigned char*>(value) != 0;
+}
+
+MediaTrack* TrackToSet(int trackIndex) {
+  if (g_host.GetTrack == nullptr || g_host.GetSetMediaTrackInfo == nullptr || trackIndex < 0) return nullptr;
+  return g_host.GetTrack(nullptr, trackIndex);
+}
+
+}  // namespace
+
+std::vector<BackingTrackRow> ListTrackRows() {
+  std::vector<BackingTrackRow> rows;
+  if (g_host.CountTracks == nullptr || g_host.GetTrack == nullptr || g_host.GetSetMediaTrackInfo_String == nullptr)
+    return rows;
+  int level = 0;
+  const int count = g_host.CountTracks(nullptr);
+  for (int i = 0; i < count; ++i) {
+    MediaTrack* track = g_host.GetTrack(nullptr, i);
+    if (track == nullptr) continue;
+    char name[512] = {};
+    const bool named = g_host.GetSetMediaTrackInfo_String(track, "P_NAME", name, false);
+    name[sizeof name - 1] = '\0';
+    BackingTrackRow row;
+    row.name = named && name[0] != '\0' ? name : "(UNNAMED TRACK)";
+    row.muted = TrackByte(track, "B_MUTE");
+    row.soloed = TrackInt(track, "I_SOLO") != 0;
+    row.trackIndex = i;
+    row.folderDepth = TrackInt(track, "I_FOLDERDEPTH");
+    row.indentLevel = level;
+    rows.push_back(row);
+    level = std::max(0, level + row.folderDepth);
+  }
+  return rows;
+}
+
+bool SetTrackMute(int trackIndex, bool muted) {
+  MediaTrack* track = TrackToSet(trackIndex);
+  if (track == nullptr) return false;
+  bool value = muted;
+  g_host.GetSetMediaTrackInfo(track, "B_MUTE", &value);
+  return true;
+}
+
+bool SetTrackSolo(int trackIndex, bool soloed) {
+  MediaTrack* track = TrackToSet(trackIndex);
+  if (track == nullptr) return false;
+  int value = soloed ? 1 : 0;
+  g_host.GetSetMediaTrackInfo(track, "I_SOLO", &value);
+  return true;
+}
