@@ -1,0 +1,31 @@
+// Plays one song section at a chosen rate, optionally looped and after a count-in.
+#pragma once
+
+#include <cstdint>
+
+struct PractiseEngine {
+  bool active = false;
+  bool countingIn = false;
+  bool playing = false;
+  double startPos = 0.0;
+  double stopPos = 0.0;
+  double bpm = 0.0;
+  double runRate = 1.0;
+  int beats = 0;
+  std::uint64_t deadlineTick = 0;
+  bool loop = false;
+  bool repeatSaved = false;
+  bool repeatWasOn = false;
+  bool metronomeSaved = false;
+  int metronomeValue = 0;  // "projmetroen"
+  bool prerollSaved = false;
+  int prerollValue = 0;  // "preroll"
+};
+
+extern PractiseEngine g_practise;
+
+void StartPractise();
+bool PrepareHostForPractise();
+void RestorePractiseSettings();
+void StopPractise();
+void PractiseTick();

@@ -1,0 +1,30 @@
+// The show's running order: songs (project regions, by number) and pauses, with the current entry.
+#pragma once
+
+#include <vector>
+
+struct SetlistItem {
+  int regionId = -1;  // -1 for a pause
+  bool isPause = false;
+  bool autoStart = false;
+};
+
+struct Setlist {
+  std::vector<SetlistItem> items;
+  int currentIndex = -1;  // -1 exactly when the list is empty
+};
+
+// The module's one setlist: always that of the host's current project.
+extern Setlist g_setlist;
+
+bool AddSong(Setlist& setlist, int regionId);
+bool AddPause(Setlist& setlist);
+bool RemoveItem(Setlist& setlist, int index);
+bool MoveItemUp(Setlist& setlist, int index);
+bool MoveItemDown(Setlist& setlist, int index);
+bool ToggleAutoStart(Setlist& setlist, int index);
+// Makes entry `index` current; for a song it also moves the host's edit cursor to the region start.
+bool SelectItem(Setlist& setlist, int index);
+void NormaliseAutoStart(Setlist& setlist);
+
+bool IsValidIndex(const Setlist& setlist, int index);

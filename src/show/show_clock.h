@@ -1,0 +1,36 @@
+// The show's status, its clock against the planned length, the delay, and the timed start.
+#pragma once
+
+#include <cstdint>
+
+enum class ShowStatus : int { PREPARED = 0, LIVE = 1, FINISHED = 2 };
+
+// "PREPARED", "LIVE", "FINISHED".
+const char* ShowStatusName(ShowStatus status);
+
+constexpr double kDefaultShowDurationSeconds = 2700.0;
+
+struct ShowClock {
+  ShowStatus status = ShowStatus::PREPARED;
+  std::int64_t startMs = 0;
+  std::int64_t finishMs = 0;
+  int currentIndex = -1;
+  double durationSeconds = kDefaultShowDurationSeconds;
+  double elapsedSeconds = 0.0;
+  double remainingSeconds = 0.0;
+  double playbackRemainingSeconds = 0.0;
+  bool hasDelay = false;
+  double delaySeconds = 0.0;
+};
+
+extern ShowClock g_showClock;
+
+void UpdateShowClock();
+double RemainingMusicTime();
+bool EndShow();
+void ResetShow();
+void TimedStartCheck();
+// Forgets what the timed start remembered, so the next enabled setting arms it afresh.
+void ResetTimedStartTrigger();
+// The clock's values back to a fresh PREPARED show; the duration is kept.
+void ResetShowClockValues();

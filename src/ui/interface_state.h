@@ -1,0 +1,97 @@
+// All state of the user interface, kept whether or not a window is open.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "project/tracks.h"
+#include "show/setlist.h"
+#include "show/snapshot.h"
+
+enum class Page : int {
+  MODE_SELECT = 0,
+  LIVE = 1,
+  SETLIST_SETUP = 2,
+  PRACTISE = 3,
+  ABOUT = 4,
+  OPTIONS = 5,
+  SOUND_CHECK = 6,
+  FINISHED = 7,
+};
+
+// The page's name as the phones see it; "UNKNOWN" for any other value.
+const char* PageName(int page);
+bool IsLivePage(Page page);
+
+// Which play button the live page offers next.
+enum class LiveTransport : int { NEXT = 0, SELECTED = 1, REPLAY = 2 };
+// "NEXT", "SELECTED", "REPLAY"; "NEXT" for any other value.
+const char* LiveTransportName(int mode);
+
+// Setlist indices of songs already played in the running show.
+using PlayedSet = std::set<int>;
+
+// The window reaches the engine only through these; each may be empty.
+struct UiCallbacks {
+  std::function<void()> OnLiveMode;
+  std::function<void()> OnPractiseMode;
+  std::function<void()> OnExitMode;
+  std::function<void()> OnStartShow;
+  std::function<void()> OnEndShow;
+  std::function<void()> OnPlayNext;
+  std::function<void()> OnStop;
+  std::function<void()> OnPlaySelected;
+  std::function<void(int)> OnSelectSong;
+  std::function<void()> OnShowSetup;
+  std::function<void()> OnBackToLive;
+  std::function<void(double)> OnShowDuration;
+  std::function<void()> OnPractisePlay;
+  std::function<void()> OnPractiseStop;
+  std::function<void()> OnLoopChanged;
+  std::function<void()> OnSoundCheckMode;
+  std::function<std::vector<BackingTrackRow>()> GetTrackRows;
+  std::function<bool(int, bool)> OnTrackMute;
+  std::function<bool(int, bool)> OnTrackSolo;
+};
+
+// The portable part of the interface state. Window and control handles, pictures and the graphics
+// session belong to the window code (src/ui/win32) and exist only while a window does.
+struct PluginWindow {
+  UiCallbacks callbacks;
+  int tracksTopIndex = 0;
+  std::vector<BackingTrackRow> trackRows;
+  Setlist* setlist = nullptr;
+  ShowSnapshot snapshot;
+  PlayedSet playedSet;
+  LiveTransport liveTransport = LiveTransport::NEXT;
+  Page page = Page::MODE_SELECT;
+  // Last texts pushed for status, song, clock, time signature, BPM and delay (UTF-16 in the window).
+  std::wstring textCaches[6];
+  std::wstring autoStartBanner;
+  bool autoStartEnabled = false;
+  int autoStartHour = 0;
+  int autoStartMinute = 0;
+  int preCountBeats = 0;
+  bool loop = false;
+  bool showMarkerNames = true;
+  bool showTimeSigBpm = true;
+  int practiseRegionId = -1;
+  int practiseStartChoice = -2;
+  int practiseStopChoice = -1;
+  double practiseRate = 1.0;
+  bool classRegistered = false;
+  int aboutScroll = 0;
+  int aboutScrollMax = 0;
+};
+
+extern PluginWindow g_window;
+
+void ClearPlayedSet();
+void MarkPlayed(int index);
+bool IsPlayed(int index);
+
+bool GetAutoStartTime(int& hour, int& minute);
+void ResetAutoStart();

@@ -1,0 +1,53 @@
+// The seam between the portable interface state and the window. Every hook does nothing (or reports
+// false) while no window exists; without a window build (the native module) they never do anything.
+#pragma once
+
+#include <vector>
+
+#include "project/tracks.h"
+#include "ui/interface_state.h"
+
+enum class MessageIcon { Warning, Error };
+
+// Window lifetime (the show/hide action, "HIDE PLUGIN INTERFACE", the remote's close command).
+void ShowOrToggleWindow();
+void DestroyInterface();
+bool WindowExists();
+
+// A message box over the window; nothing happens while there is none.
+void ShowWindowMessage(const char* text, const char* title, MessageIcon icon);
+
+// The window steps of a page transition, run after the state changed.
+void WindowEnterPage(Page page);
+// The window steps of the per-tick refresh, run after the snapshot was copied.
+void WindowRefreshFromEngine();
+
+void LayoutPage();
+// LayoutPage, then invalidate the window without erasing and update it at once.
+void LayoutAndRepaint();
+void InvalidateWindow(bool erase);
+void RefreshLiveList();
+// Invalidates the live list without erasing; `update` repaints it at once.
+void InvalidateLiveList(bool update);
+void UpdateLiveTexts();
+void UpdateButtonLabels();
+void ScrollLiveListToCurrent();
+void RefreshSetupPage();
+void UpdateExceedWarning();
+void RefreshPractiseChoices();
+void UpdatePractiseStatus(double position, bool active, bool countingIn, bool playing);
+
+// Control state that follows settings changed from outside the window (remote commands, resets).
+void SyncOptionChecks();
+void SyncLoopButton();
+void SyncPreCountButtons();
+// Check box and hour/minute combos from the auto-start settings (enabled state and selection).
+void SyncAutoStartControls();
+// False when the auto-start check box does not exist.
+bool AutoStartControlsExist();
+// False when the hour or minute combo does not exist.
+bool HourMinuteCombosExist();
+// Selects the chooser entry whose item data equals `choice`; false when there is none.
+bool SelectPractiseStartEntry(int choice);
+bool SelectPractiseStopEntry(int choice);
+void SelectRateEntry(int index);
