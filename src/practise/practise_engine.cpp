@@ -1,0 +1,3 @@
+#include "practise/practise_engine.h"
+
+PractiseEngine g_practise;

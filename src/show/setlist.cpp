@@ -1,0 +1,3 @@
+#include "show/setlist.h"
+
+Setlist g_setlist;

@@ -1,0 +1,3 @@
+#include "ui/interface_state.h"
+
+PluginWindow g_window;
