@@ -1,0 +1,18 @@
+#include "support/module_reset.h"
+
+#include "host/host_api.h"
+#include "practise/practise_engine.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+
+void ResetModuleState() {
+  g_setlist = Setlist{};
+  ResetLiveEngine(&g_setlist);
+  g_showClock = ShowClock{};
+  g_publishedSnapshot = ShowSnapshot{};
+  g_window = PluginWindow{};
+  g_practise = PractiseEngine{};
+}
