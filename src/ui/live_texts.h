@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +14,11 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "ui/interface_state.h"
+#include "ui/text_format.h"
 
 // The section being played: the index of the marker with the greatest position not after `position`; on equal
 // positions the later marker in the list. -1 when every marker lies after `position`.
 int CurrentSectionIndex(const std::vector<ProjectMarker>& markers, double position);
-
-using MarkerLister = std::function<std::vector<ProjectMarker>(const Region&)>;
 
 // The song line: "-" without a current item, "PAUSE" for a pause, else the song title; with `showSection` and
 // a found region, " - " and the name of the current section's marker when it has one. `markersOf` is asked

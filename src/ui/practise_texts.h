@@ -8,7 +8,6 @@
 
 #include "project/markers.h"
 #include "project/tracks.h"
-#include "ui/live_texts.h"
 #include "ui/text_format.h"
 
 // Item data of the choosers' fixed entries; a marker's entry carries its index in the song's marker list.

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "project/markers.h"
 
@@ -23,6 +25,10 @@ std::string SongTitle(const Region* region, int regionId);
 // A region as the song choosers offer it: its name (or "Song" when unnamed, without the number), " - " and
 // FormatMmSs of its length.
 std::string RegionEntryText(const Region& region);
+
+// The markers of a region, as ListMarkersInRegion gives them; composers take it so tests can hand in their
+// own.
+using MarkerLister = std::function<std::vector<ProjectMarker>(const Region&)>;
 
 // One entry of a chooser: its text and its item data.
 struct ChooserEntry {

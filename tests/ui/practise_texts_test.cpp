@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/host_project.h"
+#include "ui/interface_state.h"
 
 namespace {
 
