@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/clock.h"
-#include "ui/page_texts.h"
+#include "ui/live_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/wide_text.h"
@@ -142,6 +141,17 @@ bool ComboSelectionData(HWND combo, LRESULT& data) {
   return true;
 }
 
+void FillChooser(HWND combo, const std::vector<ChooserEntry>& entries, int selected) {
+  if (combo == nullptr) return;
+  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  for (const ChooserEntry& entry : entries) {
+    const std::wstring text = Utf8ToWide(entry.text);
+    const LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), entry.data);
+  }
+  if (selected >= 0) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 bool SelectComboEntryByData(HWND combo, LRESULT data) {
   if (combo == nullptr) return false;
   const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
@@ -222,11 +232,8 @@ void WindowRefreshFromEngine() {
   const ShowSnapshot& snap = g_window.snapshot;
   const bool live = IsLivePage(g_window.page);
 
-  std::string banner;
-  if (live && snap.status == ShowStatus::PREPARED)
-    banner = AutoStartBannerText(g_window.autoStartEnabled, g_window.autoStartHour, g_window.autoStartMinute,
-                                 platform::LocalTimeOfDay());
-  const std::wstring wideBanner = Utf8ToWide(banner);
+  const std::wstring wideBanner =
+      live && snap.status == ShowStatus::PREPARED ? Utf8ToWide(CurrentAutoStartBannerText()) : std::wstring();
   if (wideBanner != g_window.autoStartBanner) {
     g_window.autoStartBanner = wideBanner;
     const RECT strip{15, 78, 545, 113};

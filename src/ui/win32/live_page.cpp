@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_api.h"
-#include "project/markers.h"
-#include "project/transport.h"
-#include "ui/page_texts.h"
+#include "ui/live_texts.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -23,8 +20,6 @@ bool StoreWhenChanged(std::wstring& cache, const std::wstring& text) {
   return true;
 }
 
-std::wstring Ascii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 void InvalidateLine(HWND window, int width, int top, int bottom) {
   const RECT line{15, top, width - 15, bottom};
   InvalidateRect(window, &line, FALSE);
@@ -37,29 +32,18 @@ void RefreshLiveList() {
   if (list == nullptr) return;
   FreeRowRecords(list);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  const Setlist* setlist = g_window.setlist;
-  if (setlist == nullptr) return;
-  const std::vector<Region> regions = ListRegions();
-  std::uint64_t songs = 0;
-  for (std::size_t i = 0; i < setlist->items.size(); ++i) {
-    const SetlistItem& item = setlist->items[i];
+  const std::vector<LiveRowData> rows = CurrentLiveRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LiveRowData& data = rows[i];
     RowRecord* row = new RowRecord;
-    row->regionId = item.regionId;
-    row->isPause = item.isPause;
-    row->autoStart = item.autoStart;
-    if (item.isPause) {
-      row->title = L"PAUSE";
-    } else {
-      const Region* region = FindRegionIn(regions, item.regionId);
-      row->number = songs + 1;
-      row->played = IsPlayed(static_cast<int>(i));
-      row->title = Utf8ToWide(SongTitle(item.regionId, region));
-      row->duration = Ascii(FormatMmSs(region != nullptr ? region->end - region->start : 0.0));
-      ++songs;
-    }
+    row->number = data.number;
+    row->isPause = data.isPause;
+    row->autoStart = data.autoStart;
+    row->played = data.played;
+    row->title = Utf8ToWide(data.title);
+    row->duration = Utf8ToWide(data.duration);
     AddRowWithRecord(list, L" ", row);
-    if (static_cast<int>(i) == setlist->currentIndex)
-      SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    if (data.current) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
   }
 }
 
@@ -70,33 +54,19 @@ void UpdateLiveTexts() {
   const ShowSnapshot& snap = g_window.snapshot;
 
   const std::wstring song = Utf8ToWide(CurrentItemTitle());
-  const std::wstring clock = Ascii(FormatHms(snap.elapsedSeconds));
+  const std::wstring clock = Utf8ToWide(FormatHms(snap.elapsedSeconds));
 
-  const double position = HostPlayPosition();
-  const TimeSignature sig = GetTimeSignatureAt(position);
+  const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
   bool tempoChanged = false;
-  if (sig.valid) {
-    tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Ascii(TimeSignatureText(sig.numerator, sig.denominator)));
-    tempoChanged |= StoreWhenChanged(caches[kBpmText], Ascii(BpmText(sig.tempo)));
-  } else {
-    // Without a time signature the last known texts stay; only empty ones are filled.
-    if (caches[kTimeSigText].empty()) {
-      caches[kTimeSigText] = L"--";
-      tempoChanged = true;
-    }
-    if (caches[kBpmText].empty()) {
-      const double bpm =
-          g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(position) : 0.0;
-      caches[kBpmText] = Ascii(FallbackBpmText(bpm));
-      tempoChanged = true;
-    }
-  }
+  if (tempo.timeSignature) tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Utf8ToWide(*tempo.timeSignature));
+  if (tempo.bpm) tempoChanged |= StoreWhenChanged(caches[kBpmText], Utf8ToWide(*tempo.bpm));
 
   const bool statusChanged =
-      StoreWhenChanged(caches[kStatusText], Ascii(LiveStatusText(snap.status, snap.playing)));
+      StoreWhenChanged(caches[kStatusText], Utf8ToWide(LiveStatusText(snap.status, snap.playing)));
   const bool songChanged = StoreWhenChanged(caches[kSongText], song);
   const bool clockChanged = StoreWhenChanged(caches[kClockText], clock);
-  const bool delayChanged = StoreWhenChanged(caches[kDelayText], Ascii(DelayText(snap.hasDelay, snap.delaySeconds)));
+  const bool delayChanged =
+      StoreWhenChanged(caches[kDelayText], Utf8ToWide(DelayText(snap.hasDelay, snap.delaySeconds)));
 
   RECT client{};
   GetClientRect(window, &client);

@@ -3,11 +3,14 @@
 #include "ui/win32/owner_draw.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "ui/interface_state.h"
+#include "ui/practise_texts.h"
+#include "ui/text_format.h"
 #include "ui/win32/row_records.h"
+#include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 
 namespace {
@@ -36,7 +39,7 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
   DrawTextIn(dc, caption, r, DT_CENTER);
 }
 
-std::wstring Number(std::uint64_t n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); }
+std::wstring Number(std::uint64_t n) { return Utf8ToWide(FormatRowNumber(n)); }
 
 void FillRow(const DRAWITEMSTRUCT& item) {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
@@ -52,8 +55,7 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   if (row == nullptr) return;
   const RECT& r = item.rcItem;
   if (row->isPause) {
-    DrawTextIn(item.hDC, L"----------------  PAUSE  ----------------", {r.left + 8, r.top, r.right - 8, r.bottom},
-               DT_CENTER);
+    DrawTextIn(item.hDC, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom}, DT_CENTER);
     return;
   }
   if (row->played && (item.itemState & ODS_SELECTED) == 0) SetTextColor(item.hDC, GetSysColor(COLOR_GRAYTEXT));
@@ -85,8 +87,7 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   const bool withA = !row->isPause && row->autoStartAllowed;
   const int x = r.right - (withA ? 148 : 110);
   if (row->isPause) {
-    DrawTextIn(item.hDC, L"----------------  PAUSE  ----------------", {r.left + 12, r.top, x - 8, r.bottom},
-               DT_LEFT);
+    DrawTextIn(item.hDC, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, x - 8, r.bottom}, DT_LEFT);
   } else {
     DrawTextIn(item.hDC, Number(row->number), {r.left + 7, r.top, r.left + 45, r.bottom}, DT_CENTER);
     DrawTextIn(item.hDC, row->title, {r.left + 45, r.top, x - 93, r.bottom}, DT_LEFT | DT_END_ELLIPSIS);
@@ -104,28 +105,27 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
 }
 
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
-  const std::vector<BackingTrackRow>& rows = g_window.trackRows;
-  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= rows.size()) return;
-  const BackingTrackRow& track = rows[item.itemID];
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  const std::optional<TrackRowData> track = ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
+  if (!track) return;
   const RECT& r = item.rcItem;
   FillRect(item.hDC, &r, GetSysColorBrush(COLOR_WINDOW));
   SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, GetSysColor(COLOR_WINDOWTEXT));
-  wchar_t name[512] = {};
-  SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(name));
-  const int indent = 22 * (track.indentLevel > 0 ? track.indentLevel : 0);
-  DrawTextIn(item.hDC, name, {r.left + 8 + indent, r.top, r.right - 88, r.bottom}, DT_LEFT | DT_END_ELLIPSIS);
+  SetTextColor(item.hDC, GetSysColor(track->primary ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  DrawTextIn(item.hDC, Utf8ToWide(track->name), {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
+             DT_LEFT | DT_END_ELLIPSIS);
   const struct {
     int left, right;
-    const wchar_t* letter;
+    const char* letter;
     bool on;
-  } flags[] = {{r.right - 76, r.right - 44, L"M", track.muted}, {r.right - 40, r.right - 8, L"S", track.soloed}};
+  } flags[] = {{r.right - 76, r.right - 44, kMuteCaption, track->muted},
+               {r.right - 40, r.right - 8, kSoloCaption, track->soloed}};
   for (const auto& f : flags) {
     RECT b{f.left, r.top + 4, f.right, r.bottom - 4};
     FillRect(item.hDC, &b, GetSysColorBrush(f.on ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     DrawEdge(item.hDC, &b, f.on ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     SetTextColor(item.hDC, GetSysColor(f.on ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-    DrawTextIn(item.hDC, f.letter, b, DT_CENTER);
+    DrawTextIn(item.hDC, Utf8ToWide(f.letter), b, DT_CENTER);
   }
 }
 

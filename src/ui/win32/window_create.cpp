@@ -2,14 +2,15 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "project/transport.h"
-#include "ui/page_texts.h"
+#include "ui/rate_choice_text.h"
+#include "ui/setup_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/list_input.h"
 #include "ui/win32/row_records.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -17,6 +18,8 @@
 WindowControls g_controls;
 
 namespace {
+
+constexpr int kInitialShowMinutes = 45;
 
 HFONT MakeFont(int height, int weight, bool clearType) {
   return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
@@ -58,30 +61,24 @@ void DeleteFonts(WindowFonts& fonts) {
   }
 }
 
-void AddComboEntry(HWND combo, const std::string& text, LRESULT data) {
-  const std::wstring wide = Utf8ToWide(text);
-  const LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (index >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
-}
-
-void AddTwoDigitEntries(HWND combo, int count) {
-  for (int i = 0; i < count; ++i) {
-    wchar_t text[8];
-    wsprintfW(text, L"%02d", i);
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-  }
+// "00", "01", ...; the selection index is the value, so the entries carry no item data.
+std::vector<ChooserEntry> TwoDigitEntries(int count) {
+  std::vector<ChooserEntry> entries;
+  for (int i = 0; i < count; ++i) entries.push_back({ZeroPadded(i, 2), 0});
+  return entries;
 }
 
 void FillChoosers(const WindowControls& c) {
-  for (int i = 0; i < static_cast<int>(kRateChoiceCount); ++i) AddComboEntry(c.rateCombo, RateChoiceText(kRateChoices[i]), i);
+  std::vector<ChooserEntry> rates;
+  for (int i = 0; i < static_cast<int>(kRateChoiceCount); ++i) rates.push_back({RateChoiceText(kRateChoices[i]), i});
+  FillChooser(c.rateCombo, rates, -1);
   SelectNearestRate(c.rateCombo, GetMasterPlayRate());
-  for (int i = 0; i < kDurationEntryCount; ++i) {
-    const int minutes = DurationEntryMinutes(i);
-    AddComboEntry(c.durationCombo, DurationEntryText(minutes), minutes);
-  }
-  SelectComboEntryByData(c.durationCombo, 45);
-  AddTwoDigitEntries(c.hourCombo, 24);
-  AddTwoDigitEntries(c.minuteCombo, 60);
+  std::vector<ChooserEntry> durations;
+  for (int minutes : DurationEntryMinutes()) durations.push_back({DurationEntryText(minutes), minutes});
+  FillChooser(c.durationCombo, durations, -1);
+  SelectComboEntryByData(c.durationCombo, kInitialShowMinutes);
+  FillChooser(c.hourCombo, TwoDigitEntries(24), 0);
+  FillChooser(c.minuteCombo, TwoDigitEntries(60), 0);
 }
 
 }  // namespace

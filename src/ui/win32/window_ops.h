@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
+#include "ui/text_format.h"
 
 // The window procedure of the "GigboltWindow" class.
 LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -31,6 +34,8 @@ void SetToggle(HWND button, bool on);
 bool ToggleIsOn(HWND button);
 // The selected entry's item data; false when nothing is selected.
 bool ComboSelectionData(HWND combo, LRESULT& data);
+// Empties a chooser and adds the entries in order with their item data; selects `selected` unless -1.
+void FillChooser(HWND combo, const std::vector<ChooserEntry>& entries, int selected);
 // Selects the first entry whose item data equals `data`; false when none has it.
 bool SelectComboEntryByData(HWND combo, LRESULT data);
 
