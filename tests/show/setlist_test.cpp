@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "host/host_api.h"
+#include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
 
 namespace {
@@ -137,6 +139,40 @@ TEST(SetlistEditing, NormaliseClearsFlagsOnAndAfterPausesAndSetsNone) {
   NormaliseAutoStart(setlist);
   EXPECT_EQ(Describe(setlist), "P 3 4* P 5");
   EXPECT_FALSE(setlist.items[0].autoStart);
+}
+
+using SelectItemTest = ModuleHostFixture;
+
+TEST_F(SelectItemTest, ASongMovesTheEditCursorToItsRegionAndBecomesCurrent) {
+  host.Project().AddRegion(3, "Opener", 12.5, 200.0);
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 P 3");
+  ASSERT_TRUE(SelectItem(setlist, 2));
+  EXPECT_EQ(setlist.currentIndex, 2);
+  ASSERT_EQ(host.CallCount("SetEditCurPos"), 1);
+  EXPECT_EQ(host.CallsNamed("SetEditCurPos")[0].args, "12.5,1,0");  // move the view, no seek-play
+  EXPECT_DOUBLE_EQ(host.EditCursor(), 12.5);
+}
+
+TEST_F(SelectItemTest, APauseBecomesCurrentWithoutTouchingTheEditCursor) {
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 P");
+  ASSERT_TRUE(SelectItem(setlist, 1));
+  EXPECT_EQ(setlist.currentIndex, 1);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
+}
+
+TEST_F(SelectItemTest, ASongWhoseRegionIsGoneOrAHostWithoutTheCursorRefuses) {
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 7");
+  EXPECT_FALSE(SelectItem(setlist, 1));  // region 7 was deleted from the project
+  EXPECT_EQ(setlist.currentIndex, 0);
+
+  setlist.currentIndex = 1;
+  g_host.SetEditCurPos = nullptr;
+  EXPECT_FALSE(SelectItem(setlist, 0));
+  EXPECT_EQ(setlist.currentIndex, 1);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }
 
 }  // namespace
