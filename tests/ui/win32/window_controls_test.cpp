@@ -17,7 +17,9 @@ struct ControlExpectation {
 };
 
 constexpr DWORD kOwnerDrawn = BS_OWNERDRAW;
-constexpr DWORD kRowList = LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+// WS_VSCROLL is not looked at: a list clears it while its scroll bar is hidden, a combo box hands it
+// to its drop-down list.
+constexpr DWORD kRowList = LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
 
 using W = WindowControls;
 const ControlExpectation kControls[] = {
@@ -40,31 +42,31 @@ const ControlExpectation kControls[] = {
     {&W::practiseSongLabel, L"Static", 2206, L"SONG", 0},
     {&W::practiseStartLabel, L"Static", 2207, L"START", 0},
     {&W::practiseStopLabel, L"Static", 2208, L"STOP", 0},
-    {&W::practiseSongCombo, L"ComboBox", 2200, L"", CBS_DROPDOWNLIST | WS_VSCROLL},
-    {&W::practiseStartCombo, L"ComboBox", 2201, L"", CBS_DROPDOWNLIST | WS_VSCROLL},
-    {&W::practiseStopCombo, L"ComboBox", 2202, L"", CBS_DROPDOWNLIST | WS_VSCROLL},
+    {&W::practiseSongCombo, L"ComboBox", 2200, L"", CBS_DROPDOWNLIST},
+    {&W::practiseStartCombo, L"ComboBox", 2201, L"", CBS_DROPDOWNLIST},
+    {&W::practiseStopCombo, L"ComboBox", 2202, L"", CBS_DROPDOWNLIST},
     {&W::markersLabel, L"Static", 2209, L"STRUCTURE / MARKERS", 0},
-    {&W::markersList, L"ListBox", 2210, L"", WS_VSCROLL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
+    {&W::markersList, L"ListBox", 2210, L"", LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
     {&W::practisePlayButton, L"Button", 2203, L"PLAY", kOwnerDrawn},
     {&W::practiseStopButton, L"Button", 2211, L"STOP", kOwnerDrawn},
     {&W::loopButton, L"Button", 2214, L"LOOP", kOwnerDrawn | BS_PUSHLIKE},
     {&W::rateLabel, L"Static", 2216, L"PLAYBACK RATE", SS_CENTERIMAGE},
-    {&W::rateCombo, L"ComboBox", 2215, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {&W::rateCombo, L"ComboBox", 2215, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
     {&W::preCount4Button, L"Button", 2212, L"PRE-COUNT 4x", kOwnerDrawn | BS_PUSHLIKE},
     {&W::preCount8Button, L"Button", 2213, L"PRE-COUNT 8x", kOwnerDrawn | BS_PUSHLIKE},
     {&W::soundCheckButton, L"Button", 2205, L"SOUND-CHECK MODE", kOwnerDrawn},
-    {&W::regionCombo, L"ComboBox", 2008, L"", CBS_DROPDOWNLIST | WS_VSCROLL},
+    {&W::regionCombo, L"ComboBox", 2008, L"", CBS_DROPDOWNLIST},
     {&W::addPauseButton, L"Button", 2009, L"+ ADD PAUSE MARKER", kOwnerDrawn},
     {&W::songsLabel, L"Static", 2010, L"SONGS: 0", 0},
     {&W::musicTimeLabel, L"Static", 2012, L"MUSIC TIME: 00:00:00", 0},
     {&W::exceedLabel, L"Static", 2014, L"", SS_CENTER},
     {&W::autoStartCheck, L"Button", 2016, L"", BS_AUTOCHECKBOX | WS_TABSTOP},
     {&W::autoStartLabel, L"Static", 2017, L"AUTO-START SHOW", SS_CENTERIMAGE},
-    {&W::durationCombo, L"ComboBox", 2019, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {&W::durationCombo, L"ComboBox", 2019, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
     {&W::startTimeLabel, L"Static", 0, L"START TIME:", SS_CENTERIMAGE},
-    {&W::hourCombo, L"ComboBox", 2024, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {&W::hourCombo, L"ComboBox", 2024, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
     {&W::hourUnitLabel, L"Static", 0, L"H", SS_CENTER | SS_CENTERIMAGE},
-    {&W::minuteCombo, L"ComboBox", 2026, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {&W::minuteCombo, L"ComboBox", 2026, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
     {&W::minuteUnitLabel, L"Static", 0, L"M", SS_CENTER | SS_CENTERIMAGE},
     {&W::showDurationLabel, L"Static", 0, L"SHOW DURATION:", SS_CENTERIMAGE},
     {&W::setupSetlistList, L"ListBox", 2002, L"", kRowList},
@@ -75,7 +77,7 @@ const ControlExpectation kControls[] = {
     {&W::aboutBackButton, L"Button", 2300, L"BACK TO MAIN PAGE", kOwnerDrawn},
     {&W::donateButton, L"Button", 2302, L"DONATE", kOwnerDrawn},
     {&W::tracksTitleLabel, L"Static", 0, L"PROJECT TRACKS MANAGER", 0},
-    {&W::tracksList, L"ListBox", 0, L"", WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
+    {&W::tracksList, L"ListBox", 0, L"", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
     {&W::soundCheckExitButton, L"Button", 2402, L"BACK TO MAIN PAGE", kOwnerDrawn},
 };
 
@@ -89,8 +91,9 @@ TEST_F(WindowControlsTest, EveryControlHasItsClassIdTextAndStyles) {
     GetClassNameW(control, className, 32);
     EXPECT_EQ(lstrcmpiW(className, e.className), 0);
     EXPECT_EQ(GetDlgCtrlID(control), e.id);
-    if (lstrcmpiW(e.className, L"ComboBox") != 0 && lstrcmpiW(e.className, L"ListBox") != 0)
+    if (lstrcmpiW(e.className, L"ComboBox") != 0 && lstrcmpiW(e.className, L"ListBox") != 0) {
       EXPECT_EQ(TextOf(control), e.text);
+    }
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
     // A button's type is a value in its low bits, not a set of flags.
     const bool button = lstrcmpiW(e.className, L"Button") == 0;

@@ -5,14 +5,41 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/host_fixture.h"
 #include "support/module_reset.h"
 #include "ui/interface_state.h"
+#include "ui/ui_callbacks.h"
 #include "ui/win32/window_controls.h"
 #include "ui/window_hooks.h"
+
+// Under Wine on a display without a window manager, taking a managed window off the screen waits two
+// seconds for a manager that never answers. Test windows are left unmanaged: the setting is made before
+// the display driver reads it at the first window and taken away again when the program ends, so no
+// other program of the prefix sees it. Windows has no such key.
+constexpr char kWineDriverKey[] = "Software\\Wine\\X11 Driver";
+inline void ForgetUnmanagedSetting() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kWineDriverKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, "Managed");
+  RegCloseKey(key);
+}
+inline bool LeaveTestWindowsUnmanaged() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kWineDriverKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const char value[] = "N";
+  const bool set =
+      RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  if (set) std::atexit(ForgetUnmanagedSetting);
+  return set;
+}
+inline const bool kTestWindowsUnmanaged = LeaveTestWindowsUnmanaged();
 
 using ControlSlot = HWND WindowControls::*;
 
@@ -132,6 +159,7 @@ class ModuleFixture : public HostFixture {
   void SetUp() override {
     ResetModuleState();
     ASSERT_TRUE(LoadModule());
+    ConfigurePluginUI();  // TEMP-UNTIL-TIMER
   }
 
   void TearDown() override {
