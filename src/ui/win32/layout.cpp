@@ -20,6 +20,15 @@ void Place(HWND control, int x, int y, int width, int height, bool enabled = tru
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
+// A drop-down list's window height is its field together with the list it opens. The field's own height
+// follows its font, so the places below fix its top, left and width; the list gets room for a dozen
+// entries (hosts without the themed controls, and Wine, would otherwise open it a few pixels high).
+constexpr int kDropDownListHeight = 300;
+
+void PlaceChooser(HWND combo, int x, int y, int width, int height, bool enabled = true) {
+  Place(combo, x, y, width, height + kDropDownListHeight, enabled);
+}
+
 void PlaceWithState(HWND control, int x, int y, int width, int height, const ButtonState& state) {
   if (control == nullptr) return;
   MoveWindow(control, x, y, width, height, TRUE);
@@ -93,11 +102,11 @@ void LayoutSetup(int W, int H) {
   const WindowControls& c = g_controls;
   const bool autoStart = g_window.autoStartEnabled;
   Place(c.showDurationLabel, 33, 46, 125, 26);
-  Place(c.durationCombo, 158, 47, 100, 24);
+  PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
-  Place(c.hourCombo, 370, 47, 45, 24, autoStart);
+  PlaceChooser(c.hourCombo, 370, 47, 45, 24, autoStart);
   Place(c.hourUnitLabel, 417, 46, 16, 26);
-  Place(c.minuteCombo, 435, 47, 45, 24, autoStart);
+  PlaceChooser(c.minuteCombo, 435, 47, 45, 24, autoStart);
   Place(c.minuteUnitLabel, 482, 46, 16, 26);
   Place(c.autoStartLabel, 280, 78, 125, 26);
   Place(c.autoStartCheck, 405, 81, 20, 20);
@@ -106,7 +115,7 @@ void LayoutSetup(int W, int H) {
   if (c.musicTimeLabel != nullptr) MoveWindow(c.musicTimeLabel, 33, 143, W - 66, 24, TRUE);
   if (c.exceedLabel != nullptr) MoveWindow(c.exceedLabel, 33, 171, W - 66, 24, TRUE);
   Place(c.setupSetlistList, 15, 230, W - 30, std::max(160, H - 378));
-  Place(c.regionCombo, 15, H - 140, W - 74, 34);
+  PlaceChooser(c.regionCombo, 15, H - 140, W - 74, 34);
   SetText(c.addSongButton, L"+");
   Place(c.addSongButton, W - 51, H - 140, 36, 34);
   Place(c.addPauseButton, 15, H - 98, W - 30, 40);
@@ -116,16 +125,16 @@ void LayoutSetup(int W, int H) {
 void LayoutPractise(int W, int H) {
   const WindowControls& c = g_controls;
   Place(c.practiseSongLabel, 15, 64, 100, 26);
-  Place(c.practiseSongCombo, 120, 62, W - 135, 34);
+  PlaceChooser(c.practiseSongCombo, 120, 62, W - 135, 34);
   Place(c.markersLabel, 15, 106, 190, 24);
   Place(c.markersList, 15, 130, W - 30, H - 368);
   Place(c.rateLabel, 15, H - 230, 145, 34);
-  Place(c.rateCombo, 160, H - 230, 190, 34);
+  PlaceChooser(c.rateCombo, 160, H - 230, 190, 34);
   SelectNearestRate(c.rateCombo, GetMasterPlayRate());
   Place(c.practiseStartLabel, 15, H - 183, 100, 26);
-  Place(c.practiseStartCombo, 120, H - 188, W - 135, 34);
+  PlaceChooser(c.practiseStartCombo, 120, H - 188, W - 135, 34);
   Place(c.practiseStopLabel, 15, H - 141, 100, 26);
-  Place(c.practiseStopCombo, 120, H - 146, W - 135, 34);
+  PlaceChooser(c.practiseStopCombo, 120, H - 146, W - 135, 34);
   Place(c.practisePlayButton, 15, H - 104, 105, 46);
   Place(c.practiseStopButton, 128, H - 104, W - 447, 46, false);
   // The toggles wait for the practise status of the next tick to enable them.
@@ -160,11 +169,11 @@ void PrepareTracksList(HWND list, int listHeight) {
 void LayoutSoundCheck(int W, int H) {
   const WindowControls& c = g_controls;
   Place(c.practiseSongLabel, 15, 42, 70, 34);
-  Place(c.practiseSongCombo, 93, 38, W - 108, 34);
+  PlaceChooser(c.practiseSongCombo, 93, 38, W - 108, 34);
   Place(c.practiseStartLabel, 15, 83, 70, 34);
-  Place(c.practiseStartCombo, 93, 79, W - 108, 34);
+  PlaceChooser(c.practiseStartCombo, 93, 79, W - 108, 34);
   Place(c.practiseStopLabel, 15, 124, 70, 34);
-  Place(c.practiseStopCombo, 93, 120, W - 108, 34);
+  PlaceChooser(c.practiseStopCombo, 93, 120, W - 108, 34);
   Place(c.practisePlayButton, 15, 163, 95, 42);
   Place(c.practiseStopButton, 117, 163, W - 438, 42, false);
   Place(c.loopButton, W - 314, 163, 75, 42);

@@ -45,16 +45,17 @@ using ControlSlot = HWND WindowControls::*;
 
 inline HWND Ctl(ControlSlot slot) { return g_controls.*slot; }
 
-// A control's rectangle in the window's client coordinates. A drop-down list's own window is only its
-// selection field; its placed height is the height of the field with the list opened below it.
-inline RECT PlacedRect(HWND control) {
-  RECT r{};
+inline bool IsChooser(HWND control) {
   wchar_t className[32] = {};
   GetClassNameW(control, className, 32);
-  if (lstrcmpiW(className, L"ComboBox") == 0)
-    SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
-  else
-    GetWindowRect(control, &r);
+  return lstrcmpiW(className, L"ComboBox") == 0;
+}
+
+// A control's rectangle in the window's client coordinates. For a drop-down list that is its selection
+// field, whose height follows its font.
+inline RECT PlacedRect(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
   MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
