@@ -160,7 +160,6 @@ class ModuleFixture : public HostFixture {
   void SetUp() override {
     ResetModuleState();
     ASSERT_TRUE(LoadModule());
-    ConfigurePluginUI();  // TEMP-UNTIL-TIMER
   }
 
   void TearDown() override {
