@@ -53,7 +53,8 @@ ClickWav ReadClickWav(const std::string& path) {
 
 int PeakOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
   int peak = 0;
-  for (std::size_t i = from; i < from + count && i < s.size(); ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  for (std::size_t i = from; i < from + count && i < s.size(); ++i)
+    peak = std::max(peak, std::abs(int{s[i]}));
   return peak;
 }
 
@@ -70,12 +71,24 @@ TEST(ClickSpacing, RoundsHalfAwayFromZeroAndRefusesBeatsTooShortOrTooLong) {
     double tempo;
     int samplesPerBeat;
   } cases[] = {
-      {120.0, 24000}, {60.0, 48000},  {67.5, 42667},  {90000.0, 32}, {100000.0, 0}, {1.0, 2880000},
-      {0.99, 0},      {0.0, 0},       {-120.0, 0},    {nan, 0},      {inf, 0},      {-inf, 0},
+      {120.0, 24000},
+      {60.0, 48000},
+      {67.5, 42667},
+      {90000.0, 32},
+      {100000.0, 0},
+      {1.0, 2880000},
+      {0.99, 0},
+      {0.0, 0},
+      {-120.0, 0},
+      {nan, 0},
+      {inf, 0},
+      {-inf, 0},
       // 25 frames is too short; a spacing of 32.5 frames rounds up, not to the even 32.
-      {115200.0, 0},  {2880000.0 / 32.5, 33},
+      {115200.0, 0},
+      {2880000.0 / 32.5, 33},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClickSamplesPerBeat(c.tempo), c.samplesPerBeat) << "tempo " << c.tempo;
+  for (const auto& c : cases)
+    EXPECT_EQ(ClickSamplesPerBeat(c.tempo), c.samplesPerBeat) << "tempo " << c.tempo;
 }
 
 TEST(ClickSampleToPcm, LimitsScalesAndRoundsTiesToEven) {
@@ -83,9 +96,9 @@ TEST(ClickSampleToPcm, LimitsScalesAndRoundsTiesToEven) {
     double value;
     int pcm;
   } cases[] = {
-      {0.0, 0},           {0.5 / 32767, 0},    {1.5 / 32767, 2},   {2.5 / 32767, 2},    {3.5 / 32767, 4},
-      {-2.5 / 32767, -2}, {-3.5 / 32767, -4},  {1.0, 32767},       {1.7, 32767},        {-1.0, -32767},
-      {-4.0, -32767},     {0.8, 26214},        {-0.55, -18022},
+      {0.0, 0},           {0.5 / 32767, 0},   {1.5 / 32767, 2}, {2.5 / 32767, 2}, {3.5 / 32767, 4},
+      {-2.5 / 32767, -2}, {-3.5 / 32767, -4}, {1.0, 32767},     {1.7, 32767},     {-1.0, -32767},
+      {-4.0, -32767},     {0.8, 26214},       {-0.55, -18022},
   };
   for (const auto& c : cases) EXPECT_EQ(ClickSampleToPcm(c.value), c.pcm) << "value " << c.value;
 }
@@ -137,8 +150,8 @@ TEST_F(ClickWavTest, RefusesBadTempoAndLengthWithoutLeavingAFile) {
   const struct {
     double tempo;
     int beats;
-  } cases[] = {{100000.0, 4}, {0.0, 4}, {-120.0, 8}, {nan, 4}, {0.5, 8},
-               {120.0, 0},    {120.0, 3}, {120.0, 5}, {120.0, 16}, {120.0, -4}};
+  } cases[] = {{100000.0, 4}, {0.0, 4},   {-120.0, 8}, {nan, 4},    {0.5, 8},
+               {120.0, 0},    {120.0, 3}, {120.0, 5},  {120.0, 16}, {120.0, -4}};
   for (const auto& c : cases) {
     EXPECT_FALSE(WriteClickWav(c.tempo, c.beats)) << c.tempo << " x " << c.beats;
     EXPECT_TRUE(g_countIn.wavPath.empty());
@@ -252,7 +265,8 @@ TEST_F(CountInTest, HostRefusalsReleaseTheOldClickAndWhatTheCallMade) {
 TEST_F(CountInTest, RefusedArgumentsLeaveTheRunningClickAlone) {
   ASSERT_TRUE(PlayCountIn(120.0, 4));
   const std::string path = g_countIn.wavPath;
-  for (const auto& [tempo, beats] : std::vector<std::pair<double, int>>{{0.0, 4}, {-60.0, 8}, {120.0, 3}, {120.0, 0}})
+  for (const auto& [tempo, beats] :
+       std::vector<std::pair<double, int>>{{0.0, 4}, {-60.0, 8}, {120.0, 3}, {120.0, 0}})
     EXPECT_FALSE(PlayCountIn(tempo, beats)) << tempo << " x " << beats;
   EXPECT_TRUE(host.PreviewPlaying());
   EXPECT_EQ(g_countIn.wavPath, path);
@@ -262,7 +276,8 @@ TEST_F(CountInTest, RefusedArgumentsLeaveTheRunningClickAlone) {
 }
 
 TEST_F(CountInTest, UnavailableUnlessTheHostHasAllFourPreviewFunctions) {
-  for (const char* missing : {"PCM_Source_CreateFromFile", "PCM_Source_Destroy", "PlayPreviewEx", "StopPreview"}) {
+  for (const char* missing :
+       {"PCM_Source_CreateFromFile", "PCM_Source_Destroy", "PlayPreviewEx", "StopPreview"}) {
     SCOPED_TRACE(missing);
     host.Omit(missing);
     Reload();

@@ -116,10 +116,8 @@ TEST_F(PractiseTest, MarkerChoicesPickTheSectionAndAnythingOutsideMeansTheSongsE
     double stop;
   } cases[] = {
       {-2, -1, 10.0, 50.0},  // the page's "START OF SONG" and "END OF SONG"
-      {0, 1, 20.0, 30.0},
-      {1, -1, 30.0, 50.0},
-      {-2, 0, 10.0, 20.0},
-      {2, 1, 10.0, 30.0},  // only two markers: index 2 is the song's start
+      {0, 1, 20.0, 30.0},   {1, -1, 30.0, 50.0},
+      {-2, 0, 10.0, 20.0},  {2, 1, 10.0, 30.0},  // only two markers: index 2 is the song's start
       {7, 9, 10.0, 50.0},
   };
   for (const auto& c : cases) {
