@@ -148,6 +148,25 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
   EXPECT_FALSE(IsPlayed(5));
 }
 
+TEST_F(LiveShow, OutsideAShowAutoStartSongsStillFollowOneAnother) {
+  // Played through the engine actions, with no show running to take the after-song step.
+  AddRegions({{1, 0, 8}, {2, 8, 16}, {3, 16, 24}});
+  Load();
+  UseSetlist("1 2* 3*");
+  ASSERT_TRUE(PlayCurrent());
+  const std::vector<Event> events = RunUntilStopped(30000).events;
+  std::vector<double> jumps;
+  for (const Event& e : events)
+    if (e.kind == Event::Jump) jumps.push_back(e.value);
+  EXPECT_EQ(jumps, (std::vector<double>{8, 16}));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, Event::Stop);
+  EXPECT_GE(events.back().pos, 24);
+  EXPECT_LT(events.back().prevPos, 24);
+  EXPECT_EQ(g_setlist.currentIndex, 2);
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+}
+
 // --- Stopping at the region end -------------------------------------------------------------------
 
 struct StopCase {

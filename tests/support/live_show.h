@@ -14,7 +14,7 @@
 #include "support/setlist_text.h"
 
 class LiveShowFixture : public HostFixture {
- protected:
+ public:
   static constexpr std::uint64_t kTickMs = 33;
 
   struct RegionSpec {
@@ -22,6 +22,21 @@ class LiveShowFixture : public HostFixture {
     double start;
     double end;
   };
+
+  // What a stretch of the show did, tick by tick, as the host saw it.
+  struct ShowEvent {
+    enum Kind { Jump, Current, Stop } kind;
+    double value;    // Jump: the seek target; Current: the new current index
+    double pos;      // the play position the tick saw
+    double prevPos;  // the position the tick before saw
+    int smoothSeek;  // the host's "smoothseek" after the tick
+  };
+  struct ShowRun {
+    std::vector<ShowEvent> events;
+    int hostIdleTicks = 0;  // ticks after which the engine played but the host did not
+  };
+
+ protected:
 
   void SetUp() override {
     ResetModuleState();
@@ -63,19 +78,6 @@ class LiveShowFixture : public HostFixture {
     }
   }
 
-  // What a stretch of the show did, tick by tick, as the host saw it.
-  struct ShowEvent {
-    enum Kind { Jump, Current, Stop } kind;
-    double value;    // Jump: the seek target; Current: the new current index
-    double pos;      // the play position the tick saw
-    double prevPos;  // the position the tick before saw
-    int smoothSeek;  // the host's "smoothseek" after the tick
-  };
-  struct ShowRun {
-    std::vector<ShowEvent> events;
-    int hostIdleTicks = 0;  // ticks after which the engine played but the host did not
-  };
-
   // Runs ticks until the engine stops (or `maxMs` passed). The calls the host recorded are consumed.
   ShowRun RunUntilStopped(std::uint64_t maxMs) {
     ShowRun run;
@@ -86,8 +88,12 @@ class LiveShowFixture : public HostFixture {
       const int current = g_setlist.currentIndex;
       ShowTick();
       const int smooth = host.ConfigInt("smoothseek").value_or(-1);
+      bool stopped = false;  // ending the show stops the stopped engine once more: one stop
       for (const standin::HostCall& call : host.Calls()) {
-        if (call.name == "OnStopButton") run.events.push_back({ShowEvent::Stop, 0.0, pos, prev, smooth});
+        if (call.name == "OnStopButton" && !stopped) {
+          run.events.push_back({ShowEvent::Stop, 0.0, pos, prev, smooth});
+          stopped = true;
+        }
         if (call.name == "SetEditCurPos" && IsSeekPlay(call.args))
           run.events.push_back({ShowEvent::Jump, std::stod(call.args), pos, prev, smooth});
       }
