@@ -51,7 +51,8 @@ TEST_F(Actions, TheEngineActionsDriveTheShow) {
   ASSERT_TRUE(host.RunAction("Gigbolt_EngineStop"));
   EXPECT_FALSE(g_liveEngine.playing);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED) << "the stop action leaves the live buttons alone";
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED)
+      << "the stop action leaves the live buttons alone";
 
   ASSERT_TRUE(host.RunAction("Gigbolt_StartShow"));
   EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
@@ -79,7 +80,8 @@ TEST_F(Actions, TheSetlistReportListsEveryEntryAndMarksTheCurrentOne) {
   UseSetlist("");
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_ShowSetlist"));
-  EXPECT_EQ(host.ConsoleText(), "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: 0\nCurrent Index: -1\n\n");
+  EXPECT_EQ(host.ConsoleText(),
+            "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: 0\nCurrent Index: -1\n\n");
 }
 
 TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
@@ -105,10 +107,11 @@ TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
   ResetShowClockValues();
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_ShowState"));
-  EXPECT_EQ(host.ConsoleText(),
-            "\n=== SHOW STATE ===\nStatus: PREPARED\nCurrent Index: -1\nPlaying: NO\n\nShow Duration: 2700.0\n"
-            "Elapsed: 0.0\nShow Remaining: 0.0\nPlayback Remaining: 0.0\nHas Delay: NO\nDelay: 0.0\n"
-            "==================\n");
+  EXPECT_EQ(
+      host.ConsoleText(),
+      "\n=== SHOW STATE ===\nStatus: PREPARED\nCurrent Index: -1\nPlaying: NO\n\nShow Duration: 2700.0\n"
+      "Elapsed: 0.0\nShow Remaining: 0.0\nPlayback Remaining: 0.0\nHas Delay: NO\nDelay: 0.0\n"
+      "==================\n");
 }
 
 TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {

@@ -22,14 +22,18 @@ bool Inside(double pos, double start, double end) { return pos >= start && pos <
 
 // --- Hand-over to an auto-start successor ----------------------------------------------------------
 
+struct Span {
+  double start, end;
+};
+
 struct HandOverCase {
   const char* what;
   std::vector<LiveShowFixture::RegionSpec> regions;
   const char* setlist;  // the song left, then its auto-start successor, which is the last song
   bool withConfigVar;
-  double jumpFrom, jumpTo;  // the jump is requested while the position is in [from, to); none when from < 0
-  double leftStart, leftEnd;
-  double nextStart, nextEnd;
+  Span jump;  // the jump is requested while the position is in [start, end); none when start < 0
+  Span left;  // the region being left
+  Span next;  // the successor's region
 };
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
@@ -51,11 +55,11 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
   for (const Event& e : run.events)
     (e.kind == Event::Jump ? jumps : e.kind == Event::Current ? handOvers : stops).push_back(e);
 
-  if (c.jumpFrom >= 0.0) {
+  if (c.jump.start >= 0.0) {
     ASSERT_EQ(jumps.size(), 1u) << "the jump is requested once";
-    EXPECT_DOUBLE_EQ(jumps[0].value, c.nextStart);
-    EXPECT_GE(jumps[0].pos, c.jumpFrom);
-    EXPECT_LT(jumps[0].pos, c.jumpTo);
+    EXPECT_DOUBLE_EQ(jumps[0].value, c.next.start);
+    EXPECT_GE(jumps[0].pos, c.jump.start);
+    EXPECT_LT(jumps[0].pos, c.jump.end);
     EXPECT_EQ(jumps[0].smoothSeek, 4 | 3) << "smooth seek on for the jump";
   } else {
     EXPECT_TRUE(jumps.empty());
@@ -63,34 +67,35 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
 
   ASSERT_EQ(handOvers.size(), 1u);
   EXPECT_EQ(handOvers[0].value, 1);
-  EXPECT_TRUE(Inside(handOvers[0].prevPos, c.leftStart, c.leftEnd)) << handOvers[0].prevPos;
-  EXPECT_FALSE(Inside(handOvers[0].pos, c.leftStart, c.leftEnd)) << handOvers[0].pos;
+  EXPECT_TRUE(Inside(handOvers[0].prevPos, c.left.start, c.left.end)) << handOvers[0].prevPos;
+  EXPECT_FALSE(Inside(handOvers[0].pos, c.left.start, c.left.end)) << handOvers[0].pos;
   EXPECT_EQ(handOvers[0].smoothSeek, 4) << "smooth seek given back at the hand-over";
 
   // The host played on through the hand-over and stopped once: where the successor's region ends.
   EXPECT_EQ(run.hostIdleTicks, 0);
   ASSERT_EQ(stops.size(), 1u);
-  EXPECT_TRUE(Inside(stops[0].prevPos, c.nextStart, c.nextEnd)) << stops[0].prevPos;
-  EXPECT_GE(stops[0].pos, c.nextEnd);
+  EXPECT_TRUE(Inside(stops[0].prevPos, c.next.start, c.next.end)) << stops[0].prevPos;
+  EXPECT_GE(stops[0].pos, c.next.end);
   EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
   EXPECT_TRUE(IsPlayed(0));
   EXPECT_TRUE(IsPlayed(1));
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HandOver,
-    ::testing::Values(
-        HandOverCase{"adjacent regions ending on bar lines", {{1, 0, 8}, {2, 8, 16}}, "1 2*", true, 6, 8, 0, 8, 8, 16},
-        HandOverCase{"next region later, after a gap", {{1, 0, 8}, {2, 12, 20}}, "1 2*", true, 6, 8, 0, 8, 12, 20},
-        HandOverCase{"region ending mid-bar", {{1, 0, 7}, {2, 10, 18}}, "1 2*", true, 6, 7, 0, 7, 10, 18},
-        HandOverCase{"region shorter than a bar", {{1, 0, 1.5}, {2, 4, 12}}, "1 2*", true, 0, 0.1, 0, 1.5, 4, 12},
-        HandOverCase{"next region earlier in the timeline", {{1, 0, 8}, {2, 10, 18}}, "2 1*", true, 16, 18, 10, 18,
-                     0, 8},
-        HandOverCase{"next region earlier, the region left ending mid-bar", {{1, 0, 8}, {2, 10, 17}}, "2 1*", true,
-                     16, 17, 10, 17, 0, 8},
-        HandOverCase{"host without get_config_var", {{1, 0, 8}, {2, 8, 16}}, "1 2*", false, -1, -1, 0, 8, 8, 16}),
-    [](const ::testing::TestParamInfo<HandOverCase>& info) { return "Case" + std::to_string(info.index); });
+const HandOverCase kHandOverCases[] = {
+    {"adjacent regions ending on bar lines", {{1, 0, 8}, {2, 8, 16}}, "1 2*", true, {6, 8}, {0, 8}, {8, 16}},
+    {"next region later, after a gap", {{1, 0, 8}, {2, 12, 20}}, "1 2*", true, {6, 8}, {0, 8}, {12, 20}},
+    {"region ending mid-bar", {{1, 0, 7}, {2, 10, 18}}, "1 2*", true, {6, 7}, {0, 7}, {10, 18}},
+    {"region shorter than a bar", {{1, 0, 1.5}, {2, 4, 12}}, "1 2*", true, {0, 0.1}, {0, 1.5}, {4, 12}},
+    {"next earlier in the timeline", {{1, 0, 8}, {2, 10, 18}}, "2 1*", true, {16, 18}, {10, 18}, {0, 8}},
+    {"next earlier, left mid-bar", {{1, 0, 8}, {2, 10, 17}}, "2 1*", true, {16, 17}, {10, 17}, {0, 8}},
+    {"host without get_config_var", {{1, 0, 8}, {2, 8, 16}}, "1 2*", false, {-1, -1}, {0, 8}, {8, 16}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandOver, ::testing::ValuesIn(kHandOverCases),
+                         [](const ::testing::TestParamInfo<HandOverCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 // --- A whole show ------------------------------------------------------------------------------------
 
@@ -115,9 +120,9 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
   };
   std::vector<Event> events = RunUntilStopped(60000).events;
   const Expected firstPart[] = {
-      {Event::Jump, 8, 6, 8},       {Event::Current, 1, 8, 8.1},     {Event::Jump, 20, 14, 15},
-      {Event::Current, 2, 15, 15.1}, {Event::Jump, 40, 20, 20.1},    {Event::Current, 3, 21.5, 21.6},
-      {Event::Jump, 24, 46, 48},     {Event::Current, 4, 24, 24.1},  {Event::Stop, 0, 32, 32.1},
+      {Event::Jump, 8, 6, 8},        {Event::Current, 1, 8, 8.1},   {Event::Jump, 20, 14, 15},
+      {Event::Current, 2, 15, 15.1}, {Event::Jump, 40, 20, 20.1},   {Event::Current, 3, 21.5, 21.6},
+      {Event::Jump, 24, 46, 48},     {Event::Current, 4, 24, 24.1}, {Event::Stop, 0, 32, 32.1},
       {Event::Current, 5, 32, 32.1},
   };
   ASSERT_EQ(events.size(), std::size(firstPart));
@@ -203,12 +208,12 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
   EXPECT_EQ(g_setlist.currentIndex, c.currentAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StopAtRegionEnd,
-                         ::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
-                                           StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
-                                           StopCase{"last song, only a pause after it", "1 P", 0,
-                                                    ShowStatus::FINISHED},
-                                           StopCase{"last song", "1", 0, ShowStatus::FINISHED}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopAtRegionEnd,
+    ::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
+                      StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
+                      StopCase{"last song, only a pause after it", "1 P", 0, ShowStatus::FINISHED},
+                      StopCase{"last song", "1", 0, ShowStatus::FINISHED}));
 
 // --- The user stops the host behind the engine's back ---------------------------------------------
 

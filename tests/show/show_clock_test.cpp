@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                   700, 2100, false, 0},
         ClockCase{"playing, the position already past the current region", 2700, "1 2 3", 0, 210, 0, 60, 900,
                   2640, false, 0},
-        ClockCase{"a song whose region is gone counts nothing", 2700, "1 9 3", 0, 50, 0, 60, 550, 2640, false, 0},
+        ClockCase{"a song whose region is gone counts nothing", 2700, "1 9 3", 0, 50, 0, 60, 550, 2640, false,
+                  0},
         ClockCase{"set time used up", 900, "1 2 3", 2, 800, 0, 1000, 100, 0, true, 200}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return "Case" + std::to_string(info.index); });
 
@@ -235,8 +236,11 @@ TEST_F(TimedStart, OutOfRangeOrDisabledTimesNeverStartAShow) {
     int hour, minute;
     int atHour, atMinute;  // the minute the setting would name if it were not checked
   };
-  const Case cases[] = {{true, 24, 0, 0, 0}, {true, 0, 60, 1, 0}, {true, -1, 90, 0, 30},
-                        {true, 20, -1, 19, 59}, {false, 20, 30, 20, 30}};
+  const Case cases[] = {{true, 24, 0, 0, 0},
+                        {true, 0, 60, 1, 0},
+                        {true, -1, 90, 0, 30},
+                        {true, 20, -1, 19, 59},
+                        {false, 20, 30, 20, 30}};
   EnterLivePage();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));

@@ -37,7 +37,6 @@ class LiveShowFixture : public HostFixture {
   };
 
  protected:
-
   void SetUp() override {
     ResetModuleState();
     // 120 BPM in 4/4: a bar is two seconds.
@@ -57,7 +56,9 @@ class LiveShowFixture : public HostFixture {
   }
 
   // The module-wide setlist (the one the engine refers to) becomes `text` (see SetlistFrom).
-  void UseSetlist(const std::string& text, int currentIndex = 0) { g_setlist = SetlistFrom(text, currentIndex); }
+  void UseSetlist(const std::string& text, int currentIndex = 0) {
+    g_setlist = SetlistFrom(text, currentIndex);
+  }
 
   // The show's steps of one timer tick, then the snapshot the next tick reads, as the timer runs them.
   void ShowTick() {
@@ -99,7 +100,8 @@ class LiveShowFixture : public HostFixture {
       }
       host.ClearCalls();
       if (g_setlist.currentIndex != current)
-        run.events.push_back({ShowEvent::Current, static_cast<double>(g_setlist.currentIndex), pos, prev, smooth});
+        run.events.push_back(
+            {ShowEvent::Current, static_cast<double>(g_setlist.currentIndex), pos, prev, smooth});
       if (g_liveEngine.playing && !host.IsPlaying()) ++run.hostIdleTicks;
       prev = pos;
     }
