@@ -3,7 +3,9 @@
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "host/timer.h"
+#include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "show/persistence.h"
 
 #ifdef _WIN32
 #define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
@@ -49,7 +51,13 @@ int Load(reaper_plugin_info_t* rec) {
   if (rec->caller_version != kHostInterfaceVersion || rec->Register == nullptr || rec->GetFunc == nullptr)
     return 0;
   g_hostRecord = rec;
-  if (BindHostApi(rec->GetFunc) != BindResult::Ok) return RefuseLoad();
+  if (BindHostApi(rec->GetFunc) != BindResult::Ok) {
+    // Nothing was registered by this load, so the host is sent nothing (not even a withdrawal of the
+    // action hook an earlier load left in place).
+    g_hostRecord = nullptr;
+    return 0;
+  }
+  LoadProjectState();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -58,6 +66,11 @@ int Load(reaper_plugin_info_t* rec) {
 
 int Unload() {
   RestorePitchShiftMode();
+
+  // Practise winds down after the remote server has stopped, so no phone command can restart it.
+  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (g_practise.active || g_practise.countingIn) StopPractise();
+
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;
   return 0;
