@@ -17,7 +17,15 @@
 
 namespace {
 
-using Persistence = ModuleHostFixture;
+// A project whose regions 1 to 9 are all there, so that only the stored texts decide a load.
+class Persistence : public ModuleHostFixture {
+ protected:
+  void SetUp() override {
+    ModuleHostFixture::SetUp();
+    for (int n = 1; n <= 9; ++n)
+      host.Project().AddRegion(n, "Song " + std::to_string(n), (n - 1) * 300.0, (n - 1) * 300.0 + 240.0);
+  }
+};
 using Keys = std::map<std::string, std::string>;
 
 // Runs the test body under a C locale whose decimal separator is a comma, as a host process may.
@@ -44,16 +52,19 @@ TEST_F(Persistence, ASetlistIsStoredAsTheExactTextsAndReadsBackIdentically) {
   const Setlist stored = SetlistFrom("3* P 5", 2);
   ASSERT_TRUE(SaveSetlist(stored));
   const std::vector<std::string> expected = {
-      "Gigbolt,Setlist.Count,3",          "Gigbolt,Setlist.Item.0.RegionID,3",
-      "Gigbolt,Setlist.Item.0.Type,SONG", "Gigbolt,Setlist.Item.0.AutoStart,1",
-      "Gigbolt,Setlist.Item.1.RegionID,-1", "Gigbolt,Setlist.Item.1.Type,PAUSE",
-      "Gigbolt,Setlist.Item.1.AutoStart,0", "Gigbolt,Setlist.Item.2.RegionID,5",
-      "Gigbolt,Setlist.Item.2.Type,SONG", "Gigbolt,Setlist.Item.2.AutoStart,0",
+      "Gigbolt,Setlist.Count,3",
+      "Gigbolt,Setlist.Item.0.RegionID,3",
+      "Gigbolt,Setlist.Item.0.Type,SONG",
+      "Gigbolt,Setlist.Item.0.AutoStart,1",
+      "Gigbolt,Setlist.Item.1.RegionID,-1",
+      "Gigbolt,Setlist.Item.1.Type,PAUSE",
+      "Gigbolt,Setlist.Item.1.AutoStart,0",
+      "Gigbolt,Setlist.Item.2.RegionID,5",
+      "Gigbolt,Setlist.Item.2.Type,SONG",
+      "Gigbolt,Setlist.Item.2.AutoStart,0",
   };
   EXPECT_EQ(Writes(), expected);
 
-  host.Project().AddRegion(3, "Opener", 0.0, 200.0);
-  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
   Setlist loaded = SetlistFrom("9 8", 1);
   ASSERT_TRUE(LoadSetlist(loaded));
   EXPECT_EQ(Describe(loaded), "3* P 5");
@@ -78,11 +89,10 @@ struct LoadCase {
 };
 
 TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
-  const Keys threeSongs = {{"Setlist.Count", "3"},
-                           {"Setlist.Item.0.RegionID", "3"}, {"Setlist.Item.0.Type", "SONG"},
-                           {"Setlist.Item.1.RegionID", "-1"}, {"Setlist.Item.1.Type", "PAUSE"},
-                           {"Setlist.Item.2.RegionID", "5"}, {"Setlist.Item.2.Type", "SONG"},
-                           {"show_duration", "3600.000"}};
+  const Keys threeSongs = {{"Setlist.Count", "3"},           {"Setlist.Item.0.RegionID", "3"},
+                           {"Setlist.Item.0.Type", "SONG"},  {"Setlist.Item.1.RegionID", "-1"},
+                           {"Setlist.Item.1.Type", "PAUSE"}, {"Setlist.Item.2.RegionID", "5"},
+                           {"Setlist.Item.2.Type", "SONG"},  {"show_duration", "3600.000"}};
   auto with = [&](Keys changes) {
     Keys keys = threeSongs;
     for (const auto& change : changes) {
@@ -111,8 +121,10 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
       {"auto-start after a pause is cleared",
        with({{"Setlist.Item.0.AutoStart", "1"}, {"Setlist.Item.2.AutoStart", "1"}}), "3* P 5", 3600.0},
       {"auto-start is any non-zero integer",
-       with({{"Setlist.Item.0.AutoStart", "2"}, {"Setlist.Item.1.Type", "SONG"},
-             {"Setlist.Item.1.RegionID", "4"}, {"Setlist.Item.2.AutoStart", "yes"}}),
+       with({{"Setlist.Item.0.AutoStart", "2"},
+             {"Setlist.Item.1.Type", "SONG"},
+             {"Setlist.Item.1.RegionID", "4"},
+             {"Setlist.Item.2.AutoStart", "yes"}}),
        "3* 4 5", 3600.0},
       {"duration abc", with({{"show_duration", "abc"}}), "3 P 5", 2700.0},
       {"duration -5", with({{"show_duration", "-5"}}), "3 P 5", 2700.0},
@@ -146,8 +158,7 @@ TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {
 // A region deleted or renumbered in the project must not cost the band its running order: the entry
 // stays (shown as "Song n", skipped by playback) and the next save writes it back unchanged.
 TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
-  host.Project().AddRegion(3, "Opener", 0.0, 200.0);
-  host.Project().AddRegion(7, "Encore", 600.0, 800.0);
+  host.Project().DeleteRegion(5);
   ASSERT_TRUE(SaveSetlist(SetlistFrom("3* P 5 7*")));
   ASSERT_TRUE(SaveShowDuration(3600.0));
 
@@ -156,8 +167,7 @@ TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
   EXPECT_EQ(g_setlist.currentIndex, 0);
   EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
 
-  host.Project().DeleteRegion(3);
-  host.Project().DeleteRegion(7);  // no regions left at all
+  for (int n = 1; n <= 9; ++n) host.Project().DeleteRegion(n);  // no regions left at all
   LoadProjectState();
   EXPECT_EQ(Describe(g_setlist), "3* P 5 7*");
   EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
@@ -295,7 +305,6 @@ TEST_F(Persistence, WithoutTheExtensionStateFunctionsNothingIsStoredOrLoaded) {
 }
 
 TEST_F(Persistence, TheModuleLoadsTheStoredSetlistAtStartUpBeforeItRegistersItsTimer) {
-  host.Project().AddRegion(3, "Opener", 0.0, 200.0);
   Store("Setlist.Count", "2");
   Store("Setlist.Item.0.RegionID", "3");
   Store("Setlist.Item.1.RegionID", "-1");

@@ -72,12 +72,12 @@ TEST(SetlistEditing, RemoveItemKeepsTheCurrentEntry) {
     int expectedCurrent;
   };
   const Case cases[] = {
-      {"4", 0, 0, "", -1},               // the only entry
-      {"4 5 6 7", 3, 3, "4 5 6", 2},     // the last entry while current: the new last one
-      {"4 5 6 7", 1, 1, "4 6 7", 1},     // the current one: its follower takes its place
-      {"4 5 6 7", 2, 0, "5 6 7", 1},     // before the current one
-      {"4 5 6 7", 1, 3, "4 5 6", 1},     // after the current one
-      {"P 5 6* 7", 0, 1, "P 6 7", 0},    // a song now after a pause loses its auto-start
+      {"4", 0, 0, "", -1},             // the only entry
+      {"4 5 6 7", 3, 3, "4 5 6", 2},   // the last entry while current: the new last one
+      {"4 5 6 7", 1, 1, "4 6 7", 1},   // the current one: its follower takes its place
+      {"4 5 6 7", 2, 0, "5 6 7", 1},   // before the current one
+      {"4 5 6 7", 1, 3, "4 5 6", 1},   // after the current one
+      {"P 5 6* 7", 0, 1, "P 6 7", 0},  // a song now after a pause loses its auto-start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list) + " remove " + std::to_string(c.removed));
@@ -97,12 +97,10 @@ TEST(SetlistEditing, MovingAnEntryKeepsTheCurrentEntry) {
     int expectedCurrent;
   };
   const Case cases[] = {
-      {true, 2, 2, "4 6 5 7", 1},   // the moved entry was current
-      {true, 2, 1, "4 6 5 7", 2},   // the entry it passed was current
-      {true, 2, 3, "4 6 5 7", 3},   // neither
-      {false, 1, 1, "4 6 5 7", 2},
-      {false, 1, 2, "4 6 5 7", 1},
-      {false, 1, 0, "4 6 5 7", 0},
+      {true, 2, 2, "4 6 5 7", 1},  // the moved entry was current
+      {true, 2, 1, "4 6 5 7", 2},  // the entry it passed was current
+      {true, 2, 3, "4 6 5 7", 3},  // neither
+      {false, 1, 1, "4 6 5 7", 2}, {false, 1, 2, "4 6 5 7", 1}, {false, 1, 0, "4 6 5 7", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.up ? "up " : "down ") + std::to_string(c.moved) + " current " +
@@ -134,7 +132,8 @@ TEST(SetlistEditing, AutoStartIsClearedOnlyWhereAPauseComesFirst) {
 
 TEST(SetlistEditing, NormaliseClearsFlagsOnAndAfterPausesAndSetsNone) {
   Setlist setlist;
-  setlist.items = {{-1, true, true}, {3, false, true}, {4, false, true}, {-1, true, false}, {5, false, false}};
+  setlist.items = {
+      {-1, true, true}, {3, false, true}, {4, false, true}, {-1, true, false}, {5, false, false}};
   setlist.currentIndex = 0;
   NormaliseAutoStart(setlist);
   EXPECT_EQ(Describe(setlist), "P 3 4* P 5");

@@ -26,7 +26,9 @@ class ModuleHostFixture : public HostFixture {
   void Store(const std::string& key, const std::string& value) {
     host.Project().SetExtState("Gigbolt", key, value);
   }
-  std::optional<std::string> Stored(const std::string& key) { return host.Project().ExtStateValue("Gigbolt", key); }
+  std::optional<std::string> Stored(const std::string& key) {
+    return host.Project().ExtStateValue("Gigbolt", key);
+  }
 
   // The module's writes as "section,key,value", in order.
   std::vector<std::string> Writes() const {

@@ -34,9 +34,9 @@ TEST_F(PageTransitions, WithoutAWindowEveryTransitionDecidesThePageTheWindowWill
     Page page;
   };
   const Case cases[] = {
-      {EnterLivePage, Page::LIVE},         {EnterSetupPage, Page::SETLIST_SETUP},
-      {EnterPractisePage, Page::PRACTISE}, {EnterOptionsPage, Page::OPTIONS},
-      {EnterAboutPage, Page::ABOUT},       {EnterSoundCheckPage, Page::SOUND_CHECK},
+      {EnterLivePage, Page::LIVE},          {EnterSetupPage, Page::SETLIST_SETUP},
+      {EnterPractisePage, Page::PRACTISE},  {EnterOptionsPage, Page::OPTIONS},
+      {EnterAboutPage, Page::ABOUT},        {EnterSoundCheckPage, Page::SOUND_CHECK},
       {EnterModeSelect, Page::MODE_SELECT},
   };
   for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST_F(PageTransitions, ThePractisePageStartsFromTheWholeFirstSong) {
   host.Project().AddRegion(2, "First", 0.0, 90.0);
   ChoosePractise();
   EnterPractisePage();
-  EXPECT_EQ(g_window.practiseRegionId, 2);     // the first region of the project
+  EXPECT_EQ(g_window.practiseRegionId, 2);      // the first region of the project
   EXPECT_EQ(g_window.practiseStartChoice, -2);  // start of the song
   EXPECT_EQ(g_window.practiseStopChoice, -1);   // end of the song
   EXPECT_EQ(g_window.preCountBeats, 0);
