@@ -139,7 +139,10 @@ class MessageBoxCatcher {
     wchar_t text[512] = {};
     GetDlgItemTextW(candidate, 0xFFFF, text, 512);  // the box's text is its one id-less static
     message.text = text;
-    HICON icon = reinterpret_cast<HICON>(SendDlgItemMessageW(candidate, 0x14, STM_GETICON, 0, 0));
+    // The icon's static has id 20 on Windows and 0x440 under Wine.
+    HICON icon = nullptr;
+    for (int id : {0x14, 0x440})
+      if (icon == nullptr) icon = reinterpret_cast<HICON>(SendDlgItemMessageW(candidate, id, STM_GETICON, 0, 0));
     message.warningIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_WARNING);
     message.errorIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_ERROR);
     Caught().push_back(message);
@@ -160,6 +163,9 @@ class ModuleFixture : public HostFixture {
   void SetUp() override {
     ResetModuleState();
     ASSERT_TRUE(LoadModule());
+    ConfigurePluginUI();  // TEMP-UNTIL-ENTRY-CONFIGURES
+    // The host's first tick: the module takes up the current project.
+    Tick();
   }
 
   void TearDown() override {
