@@ -117,6 +117,13 @@ void SetShownEnabled(HWND control, bool shown, bool enabled) {
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
+void HideControlsOfPages(unsigned pages) {
+  for (int i = 0; i < kControlSpecCount; ++i) {
+    HWND h = ControlOf(kControlSpecs[i]);
+    if (h != nullptr && (kControlSpecs[i].pages & pages) != 0) ShowWindow(h, SW_HIDE);
+  }
+}
+
 void ParkControl(HWND control) {
   if (control == nullptr) return;
   EnableWindow(control, FALSE);

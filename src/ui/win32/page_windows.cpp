@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <initializer_list>
-#include <string>
 
+#include "ui/win32/control_table.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -15,11 +15,6 @@ void ParkLiveGroup() {
   for (HWND h : {c.startShowButton, c.endShowButton, c.playNextButton, c.stopButton, c.playSelectedButton,
                  c.showSetupButton, c.liveSetlistList})
     ParkControl(h);
-}
-
-void HideAll(std::initializer_list<HWND> controls) {
-  for (HWND h : controls)
-    if (h != nullptr) ShowWindow(h, SW_HIDE);
 }
 
 void ShowAll(std::initializer_list<HWND> controls) {
@@ -34,17 +29,7 @@ void RedrawNow(HWND window) {
 
 void EnterLiveWindow(HWND window) {
   const WindowControls& c = g_controls;
-  for (std::wstring& cache : g_window.textCaches) cache.clear();
-  g_window.autoStartBanner.clear();
-  HideAll({c.liveModeButton, c.practiseModeButton, c.aboutButton, c.optionsButton, c.hideInterfaceButton,
-           c.soundCheckButton});
-  HideAll({c.regionCombo, c.addPauseButton, c.autoStartCheck, c.autoStartLabel, c.durationCombo, c.startTimeLabel,
-           c.hourCombo, c.hourUnitLabel, c.minuteCombo, c.minuteUnitLabel, c.showDurationLabel, c.setupSetlistList,
-           c.addSongButton, c.backToLiveButton});
-  HideAll({c.practiseSongLabel, c.practiseStartLabel, c.practiseStopLabel, c.practiseSongCombo,
-           c.practiseStartCombo, c.practiseStopCombo, c.markersLabel, c.markersList, c.practisePlayButton,
-           c.practiseStopButton, c.loopButton, c.rateLabel, c.rateCombo, c.preCount4Button, c.preCount8Button,
-           c.exitPractiseButton});
+  HideControlsOfPages(PageBit(Page::MODE_SELECT) | PageBit(Page::SETLIST_SETUP) | PageBit(Page::PRACTISE));
   ShowAll({c.exitLiveButton, c.startShowButton, c.endShowButton});
   RefreshLiveList();
   UpdateButtonLabels();

@@ -27,6 +27,8 @@ void RefreshTrackList();
 
 // Show and enable state of one control.
 void SetShownEnabled(HWND control, bool shown, bool enabled);
+// Hides every control placed on any of `pages` (a set of page bits).
+void HideControlsOfPages(unsigned pages);
 // Disables and hides without moving, resizing, reordering or activating.
 void ParkControl(HWND control);
 // A toggle's on-state lives in its window user data (its check state follows).
