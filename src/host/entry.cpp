@@ -4,6 +4,7 @@
 #include "host/registration.h"
 #include "host/timer.h"
 #include "project/transport.h"
+#include "show/persistence.h"
 
 #ifdef _WIN32
 #define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
@@ -50,6 +51,7 @@ int Load(reaper_plugin_info_t* rec) {
     return 0;
   g_hostRecord = rec;
   if (BindHostApi(rec->GetFunc) != BindResult::Ok) return RefuseLoad();
+  LoadProjectState();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();

@@ -1,0 +1,180 @@
+#include "show/persistence.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "host/host_api.h"
+#include "show/live_engine.h"
+#include "show/show_clock.h"
+#include "ui/interface_state.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr const char* kSection = "Gigbolt";
+
+// Read buffer sizes handed to the host; longer stored values arrive cut short, which no valid value is.
+constexpr int kNumberBufferSize = 64;
+constexpr int kFlagBufferSize = 32;
+constexpr int kDurationBufferSize = 128;
+
+// The host process may run under any C locale, so numbers never go through printf or strtod.
+template <typename T>
+std::string FormatInteger(T value) {
+  char buffer[32];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+// "%f" (6 decimals) or "%.3f". Large enough for any finite double, so nothing is ever cut off.
+std::string FormatFixed(double value, int decimals) {
+  char buffer[400];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return "0";
+  return std::string(buffer, r.ptr);
+}
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Leading white space and a '+' sign are accepted, as the C library's readers do.
+const char* SkipToNumber(const char* text) {
+  while (IsCSpace(*text)) ++text;
+  if (*text == '+' && text[1] != '-') ++text;
+  return text;
+}
+
+// A decimal integer at the start of the text; 0 when there is none or it does not fit.
+int ParseInteger(const char* text) {
+  const char* first = SkipToNumber(text);
+  const char* last = first;
+  while (*last != '\0') ++last;
+  int value = 0;
+  if (std::from_chars(first, last, value).ec != std::errc()) return 0;
+  return value;
+}
+
+// A decimal floating-point number at the start of the text; false when not even one character reads.
+bool ParseDouble(const char* text, double& value) {
+  const char* first = SkipToNumber(text);
+  const char* last = first;
+  while (*last != '\0') ++last;
+  return std::from_chars(first, last, value, std::chars_format::general).ec == std::errc();
+}
+
+// True when the key exists; `value` then holds its text (never more than size - 1 bytes).
+template <std::size_t N>
+bool ReadKey(const char* key, char (&value)[N]) {
+  value[0] = '\0';
+  if (g_host.GetProjExtState == nullptr) return false;
+  const int found = g_host.GetProjExtState(nullptr, kSection, key, value, static_cast<int>(N));
+  value[N - 1] = '\0';
+  return found > 0;
+}
+
+bool WriteKey(const char* key, const std::string& value) {
+  if (g_host.SetProjExtState == nullptr) return false;
+  g_host.SetProjExtState(nullptr, kSection, key, value.c_str());
+  return true;
+}
+
+std::string ItemKey(std::size_t index, const char* field) {
+  return "Setlist.Item." + FormatInteger(index) + "." + field;
+}
+
+// Reads the stored entries into `setlist`; false on a missing count or region number, a negative count
+// or a song number below 1.
+bool ReadStoredItems(Setlist& setlist) {
+  char text[kNumberBufferSize];
+  if (!ReadKey("Setlist.Count", text)) return false;
+  const int count = ParseInteger(text);
+  if (count < 0) return false;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t index = static_cast<std::size_t>(i);
+    char regionText[kNumberBufferSize];
+    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) return false;
+    char typeText[kFlagBufferSize];
+    const bool isPause = ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";
+    char autoText[kFlagBufferSize];
+    const bool autoStart = ReadKey(ItemKey(index, "AutoStart").c_str(), autoText) && ParseInteger(autoText) != 0;
+    SetlistItem item;
+    if (isPause) {
+      item = SetlistItem{-1, true, false};
+    } else {
+      item = SetlistItem{ParseInteger(regionText), false, autoStart};
+      if (item.regionId < 1) return false;
+    }
+    setlist.items.push_back(item);
+  }
+  return true;
+}
+
+void EmptySetlist(Setlist& setlist) {
+  setlist.items.clear();
+  setlist.currentIndex = -1;
+}
+
+}  // namespace
+
+bool SaveSetlist(const Setlist& setlist) {
+  if (g_host.SetProjExtState == nullptr) return false;
+  WriteKey("Setlist.Count", FormatInteger(setlist.items.size()));
+  for (std::size_t i = 0; i < setlist.items.size(); ++i) {
+    const SetlistItem& item = setlist.items[i];
+    WriteKey(ItemKey(i, "RegionID").c_str(), FormatInteger(item.regionId));
+    WriteKey(ItemKey(i, "Type").c_str(), item.isPause ? "PAUSE" : "SONG");
+    WriteKey(ItemKey(i, "AutoStart").c_str(), item.autoStart ? "1" : "0");
+  }
+  return true;
+}
+
+// A song whose region is not in the project (deleted or renumbered) is kept: the rest of the module
+// shows it, skips it in playback and counts no time for it, and dropping it would let the next save
+// overwrite the band's running order.
+bool LoadSetlist(Setlist& setlist) {
+  EmptySetlist(setlist);
+  if (!ReadStoredItems(setlist)) {
+    EmptySetlist(setlist);
+    return false;
+  }
+  NormaliseAutoStart(setlist);
+  setlist.currentIndex = setlist.items.empty() ? -1 : 0;
+  return true;
+}
+
+void LoadProjectState() {
+  EmptySetlist(g_setlist);
+  g_showClock.durationSeconds = kDefaultShowDurationSeconds;
+  if (LoadSetlist(g_setlist) && !g_setlist.items.empty()) {
+    char text[kDurationBufferSize];
+    double seconds = 0.0;
+    // Infinite values are refused with the rest: the clock's arithmetic needs a finite length.
+    if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 && std::isfinite(seconds))
+      g_showClock.durationSeconds = seconds;
+  } else {
+    EmptySetlist(g_setlist);
+  }
+  ResetLiveEngine(&g_setlist);
+  g_window.setlist = &g_setlist;
+  RefreshLiveList();
+}
+
+bool SaveShowState() {
+  const ShowClock& clock = g_showClock;
+  bool written = WriteKey("show_status", ShowStatusName(clock.status));
+  written = WriteKey("show_start", FormatInteger(static_cast<long long>(clock.startMs))) && written;
+  written = WriteKey("show_finish", FormatInteger(static_cast<long long>(clock.finishMs))) && written;
+  written = WriteKey("show_current", FormatInteger(clock.currentIndex)) && written;
+  written = WriteKey("show_duration", FormatFixed(clock.durationSeconds, 3)) && written;
+  return written;
+}
+
+bool SaveShowDuration(double seconds) {
+  if (!(seconds > 0.0)) return false;
+  g_showClock.durationSeconds = seconds;
+  return WriteKey("show_duration", FormatFixed(seconds, 6));
+}

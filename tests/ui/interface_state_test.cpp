@@ -1,0 +1,97 @@
+#include "ui/interface_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/module_reset.h"
+#include "support/setlist_text.h"
+
+namespace {
+
+class InterfaceState : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetModuleState(); }
+  void TearDown() override { ResetModuleState(); }
+};
+
+TEST_F(InterfaceState, PageAndTransportNamesAreThePhonesTexts) {
+  const char* pages[] = {"MODE_SELECT", "LIVE",        "SETLIST_SETUP", "PRACTISE",
+                         "ABOUT",       "OPTIONS",     "SOUND_CHECK",   "FINISHED"};
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(PageName(i), pages[i]);
+  EXPECT_STREQ(PageName(-1), "UNKNOWN");
+  EXPECT_STREQ(PageName(8), "UNKNOWN");
+
+  EXPECT_STREQ(LiveTransportName(0), "NEXT");
+  EXPECT_STREQ(LiveTransportName(1), "SELECTED");
+  EXPECT_STREQ(LiveTransportName(2), "REPLAY");
+  EXPECT_STREQ(LiveTransportName(3), "NEXT");
+
+  EXPECT_TRUE(IsLivePage(Page::LIVE));
+  EXPECT_TRUE(IsLivePage(Page::FINISHED));
+  EXPECT_FALSE(IsLivePage(Page::SETLIST_SETUP));
+}
+
+TEST_F(InterfaceState, ClearingThePlayedSetOffersNextEvenWhenItWasEmpty) {
+  g_window.liveTransport = LiveTransport::REPLAY;
+  ClearPlayedSet();
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+
+  g_setlist = SetlistFrom("3 P 5");
+  MarkPlayed(0);
+  MarkPlayed(2);
+  g_window.liveTransport = LiveTransport::SELECTED;
+  ClearPlayedSet();
+  EXPECT_FALSE(IsPlayed(0));
+  EXPECT_FALSE(IsPlayed(2));
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+}
+
+TEST_F(InterfaceState, OnlySongEntriesOfTheSetlistCanBeMarkedPlayed) {
+  g_setlist = SetlistFrom("3 P 5");
+  MarkPlayed(1);   // a pause
+  MarkPlayed(3);   // past the end
+  MarkPlayed(-1);  // before the start
+  EXPECT_TRUE(g_window.playedSet.empty());
+  MarkPlayed(2);
+  MarkPlayed(2);
+  EXPECT_TRUE(IsPlayed(2));
+  EXPECT_FALSE(IsPlayed(0));
+  EXPECT_EQ(g_window.playedSet.size(), 1u);
+}
+
+TEST_F(InterfaceState, AutoStartTimeIsValidOnlyInsideTheDay) {
+  struct Case {
+    int hour;
+    int minute;
+    bool valid;
+  };
+  const Case cases[] = {{0, 0, true}, {23, 59, true}, {24, 0, false}, {12, 60, false}, {-1, 0, false},
+                        {0, -5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    g_window.autoStartHour = c.hour;
+    g_window.autoStartMinute = c.minute;
+    int hour = 99;
+    int minute = 99;
+    EXPECT_EQ(GetAutoStartTime(hour, minute), c.valid);
+    EXPECT_EQ(hour, c.hour);
+    EXPECT_EQ(minute, c.minute);
+  }
+}
+
+TEST_F(InterfaceState, ResetAutoStartWithoutAWindowClearsTheSettingsAndTheBanner) {
+  g_window.autoStartEnabled = true;
+  g_window.autoStartHour = 20;
+  g_window.autoStartMinute = 30;
+  g_window.autoStartBanner = L"SHOW STARTS IN 00:05:00";
+  g_window.showMarkerNames = false;
+  ResetAutoStart();
+  EXPECT_FALSE(g_window.autoStartEnabled);
+  EXPECT_EQ(g_window.autoStartHour, 0);
+  EXPECT_EQ(g_window.autoStartMinute, 0);
+  EXPECT_TRUE(g_window.autoStartBanner.empty());
+  EXPECT_FALSE(g_window.showMarkerNames);  // nothing else is touched
+}
+
+}  // namespace
