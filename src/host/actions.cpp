@@ -1,5 +1,16 @@
 #include "host/actions.h"
 
+#include <charconv>
+#include <cstddef>
+#include <string>
+
+#include "host/host_api.h"
+#include "platform/menu.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "ui/window_hooks.h"
+
 const ActionInfo kActions[kActionCount] = {
     {"Gigbolt_ShowWindow", "KESTRYL: Show/Hide Window"},
     {"Gigbolt_ShowSetlist", "Gigbolt: Show Setlist"},
@@ -14,16 +25,107 @@ const ActionInfo kActions[kActionCount] = {
 int g_actionCommandIds[kActionCount] = {};
 gaccel_register_t g_actionAccels[kActionCount] = {};
 
+namespace {
+
+constexpr const char* kMenuItemText = "KESTRYL";
+constexpr const char* kExtensionsMenuId = "Main extensions";
+
+// The host's console may run under any locale; the report reads the same everywhere.
+std::string OneDecimal(double value) {
+  char buffer[400];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0.0");
+}
+
+const char* YesNo(bool value) { return value ? "YES" : "NO"; }
+
+bool EqualsIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(*a) != lower(*b)) return false;
+  }
+  return *a == *b;
+}
+
+void PrintToConsole(const std::string& text) {
+  if (g_host.ShowConsoleMsg != nullptr) g_host.ShowConsoleMsg(text.c_str());
+}
+
+}  // namespace
+
+std::string SetlistReport() {
+  const Setlist& s = g_setlist;
+  std::string text = "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: ";
+  text += std::to_string(s.items.size());
+  text += "\nCurrent Index: " + std::to_string(s.currentIndex) + "\n\n";
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    text += std::to_string(i + 1) + ". Region ID: " + std::to_string(s.items[i].regionId);
+    if (static_cast<int>(i) == s.currentIndex) text += "  <-- CURRENT";
+    text += "\n";
+  }
+  return text;
+}
+
+std::string ShowStateReport() {
+  const ShowClock& c = g_showClock;
+  std::string text = "\n=== SHOW STATE ===\nStatus: ";
+  text += ShowStatusName(c.status);
+  text += "\nCurrent Index: " + std::to_string(c.currentIndex);
+  text += std::string("\nPlaying: ") + YesNo(g_liveEngine.playing) + "\n\n";
+  text += "Show Duration: " + OneDecimal(c.durationSeconds) + "\n";
+  text += "Elapsed: " + OneDecimal(c.elapsedSeconds) + "\n";
+  text += "Show Remaining: " + OneDecimal(c.remainingSeconds) + "\n";
+  text += "Playback Remaining: " + OneDecimal(c.playbackRemainingSeconds) + "\n";
+  text += std::string("Has Delay: ") + YesNo(c.hasDelay) + "\n";
+  text += "Delay: " + OneDecimal(c.delaySeconds) + "\n==================\n";
+  return text;
+}
+
 int ShowWindowCommandId() { return g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)]; }
 
 bool ActionHook(int command, int flag) {
-  (void)command;
   (void)flag;
-  return false;
+  if (command == 0) return false;  // 0 is what an unregistered action holds
+  std::size_t index = 0;
+  while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
+  if (index == kActionCount) return false;
+  switch (static_cast<ActionId>(index)) {
+    case ActionId::ShowWindow:
+      ShowOrToggleWindow();
+      break;
+    case ActionId::ShowSetlist:
+      PrintToConsole(SetlistReport());
+      break;
+    case ActionId::EnginePlayCurrent:
+      PlayCurrent();
+      break;
+    case ActionId::EnginePlayNext:
+      PlayNext();
+      break;
+    case ActionId::EngineStop:
+      StopEngine();
+      break;
+    case ActionId::StartShow:
+      StartShow();
+      break;
+    case ActionId::EndShow:
+      EndShow();
+      break;
+    case ActionId::ShowState:
+      PrintToConsole(ShowStateReport());
+      break;
+  }
+  return true;
 }
 
 void MenuHook(const char* menuId, void* menu, int flag) {
-  (void)menuId;
-  (void)menu;
-  (void)flag;
+  const int command = ShowWindowCommandId();
+  if (menuId == nullptr || !EqualsIgnoringCase(menuId, kExtensionsMenuId) || menu == nullptr || flag != 0 ||
+      command <= 0)
+    return;
+  const int count = platform::MenuItemCount(menu);
+  for (int i = 0; i < count; ++i)
+    if (platform::MenuItemCommand(menu, i) == command) return;
+  platform::AppendMenuText(menu, command, kMenuItemText);
 }

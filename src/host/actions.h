@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "host/host_abi.h"
 
@@ -32,6 +33,10 @@ extern int g_actionCommandIds[kActionCount];
 extern gaccel_register_t g_actionAccels[kActionCount];
 
 int ShowWindowCommandId();
+
+// The texts the two report actions print on the host's console.
+std::string SetlistReport();
+std::string ShowStateReport();
 
 // "hookcommand": true when `command` is one of the module's actions.
 bool ActionHook(int command, int flag);

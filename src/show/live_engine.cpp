@@ -1,8 +1,325 @@
 #include "show/live_engine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "host/host_api.h"
+#include "platform/clock.h"
+#include "project/markers.h"
+#include "project/transport.h"
+#include "show/persistence.h"
+#include "show/show_clock.h"
+#include "show/show_tick.h"
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+#include "ui/window_hooks.h"
+
 LiveEngine g_liveEngine;
+
+namespace {
+
+constexpr double kUserStopMargin = 0.05;  // seconds before the region end that count as mid-song
+constexpr std::uint64_t kUserStopMs = 700;
+
+const SetlistItem* ItemAt(int index) {
+  const Setlist* s = g_liveEngine.setlist;
+  if (s == nullptr || !IsValidIndex(*s, index)) return nullptr;
+  return &s->items[static_cast<std::size_t>(index)];
+}
+
+bool IsSongAt(int index) {
+  const SetlistItem* item = ItemAt(index);
+  return item != nullptr && !item->isPause;
+}
+
+bool IsAutoStartSongAt(int index) { return IsSongAt(index) && ItemAt(index)->autoStart; }
+
+// The region of an auto-start successor, when it can be handed over to.
+std::optional<Region> PlayableRegionAt(int index) {
+  std::optional<Region> region = FindRegion(ItemAt(index)->regionId);
+  if (!region || !(region->start < region->end)) return std::nullopt;
+  return region;
+}
+
+void ClearQueue() {
+  LiveEngine& e = g_liveEngine;
+  e.nextQueued = false;
+  e.handedOver = false;
+  e.queuedFromIndex = -1;
+  e.queuedRegionId = -1;
+  e.queuedStart = 0.0;
+  e.queuedEnd = 0.0;
+  e.queuedLandingDeadline = -1.0;
+}
+
+void Queue(int fromIndex, const Region& region, double landingDeadline) {
+  LiveEngine& e = g_liveEngine;
+  e.queuedFromIndex = fromIndex;
+  e.queuedRegionId = region.id;
+  e.queuedStart = region.start;
+  e.queuedEnd = region.end;
+  e.queuedLandingDeadline = landingDeadline;
+  e.handedOver = false;
+  e.nextQueued = true;
+}
+
+bool IsInside(double pos, double start, double end) { return pos >= start && pos < end; }
+
+// The host's edit cursor to the region start, ready to play from there.
+bool CueRegion(const Region& region) {
+  if (!ClearTimeSelection() || g_host.SetEditCurPos == nullptr) return false;
+  g_host.SetEditCurPos(region.start, true, false);
+  return true;
+}
+
+bool StartRegion(const Region& region) {
+  LiveEngine& e = g_liveEngine;
+  e.regionId = region.id;
+  e.regionStart = region.start;
+  e.regionEnd = region.end;
+  e.landingDeadline = -1.0;
+  SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
+  if (g_host.OnPlayButton == nullptr) {
+    e.playing = false;
+    return false;
+  }
+  g_host.OnPlayButton();
+  e.playing = true;
+  return true;
+}
+
+struct LastBar {
+  double start = 0.0;
+  double end = 0.0;
+};
+
+// The bar that holds the region's end; for a region ending on a bar line, its last full bar.
+std::optional<LastBar> LastBarOf(double regionStart, double regionEnd) {
+  if (g_host.TimeMap2_timeToBeats == nullptr || g_host.TimeMap2_beatsToTime == nullptr) return std::nullopt;
+  const double t = std::max(regionEnd - 0.001, regionStart);
+  int measures = 0;
+  int beatsPerBar = 0;
+  double fullBeats = 0.0;
+  int denominator = 0;
+  const double beatInBar =
+      g_host.TimeMap2_timeToBeats(nullptr, t, &measures, &beatsPerBar, &fullBeats, &denominator);
+  if (beatsPerBar <= 0 || !std::isfinite(fullBeats) || !std::isfinite(beatInBar)) return std::nullopt;
+  double barStartBeats = fullBeats - beatInBar;
+  if (std::fabs(beatInBar) <= 0.0001) barStartBeats -= beatsPerBar;
+  const double barStart = g_host.TimeMap2_beatsToTime(nullptr, barStartBeats, nullptr);
+  if (!std::isfinite(barStart)) return std::nullopt;
+  const double barEnd = g_host.TimeMap2_beatsToTime(nullptr, barStartBeats + beatsPerBar, nullptr);
+  return LastBar{barStart, std::isfinite(barEnd) && barEnd > barStart ? barEnd : regionEnd};
+}
+
+// During the last bar, asks the host to jump to an auto-start successor at the bar line, so that the
+// hand-over has no gap.
+void TryEarlyJump(double pos) {
+  LiveEngine& e = g_liveEngine;
+  const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
+  if (!bar || pos < std::max(e.regionStart, bar->start)) return;
+  const int c = e.setlist->currentIndex;
+  const int n = c + 1;
+  if (ItemAt(c) == nullptr || !IsAutoStartSongAt(n)) return;
+  const std::optional<Region> next = PlayableRegionAt(n);
+  if (!next || g_host.SetEditCurPos == nullptr) return;
+  if (!SaveAndEnableSmoothSeek()) return;  // tried again next tick
+  g_host.SetEditCurPos(next->start, false, true);
+  // A host reporting the audible position may lag the jump a little: allow it one more bar.
+  Queue(c, *next, bar->end + (bar->end - bar->start));
+}
+
+void Finish() {
+  g_liveEngine.songEnded = true;
+  StopEngine();
+  g_liveEngine.songEnded = true;
+}
+
+// The position left the song: hand over to the queued (or now taken-over) successor, or stop.
+void EndOfRegion(double pos, bool awaitingHandOver) {
+  LiveEngine& e = g_liveEngine;
+  const int c = e.setlist != nullptr ? e.setlist->currentIndex : -1;
+  const int n = c + 1;
+  if (ItemAt(c) == nullptr) return Finish();
+  if (!awaitingHandOver) {
+    if (!IsAutoStartSongAt(n)) return Finish();
+    const std::optional<Region> next = PlayableRegionAt(n);
+    if (!next) return Finish();
+    Queue(c, *next, -1.0);
+  } else if (!IsSongAt(n)) {
+    return Finish();
+  }
+  if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
+  e.setlist->currentIndex = n;
+  RestoreSmoothSeek();
+  e.regionId = e.queuedRegionId;
+  e.regionStart = e.queuedStart;
+  e.regionEnd = e.queuedEnd;
+  e.songEnded = true;
+  e.handedOver = true;
+  const bool jumpOnItsWay = e.queuedLandingDeadline >= 0.0 && !IsInside(pos, e.regionStart, e.regionEnd);
+  e.landingDeadline = jumpOnItsWay ? e.queuedLandingDeadline : -1.0;
+}
+
+void SetTransportToNext() {
+  if (g_window.liveTransport == LiveTransport::NEXT) return;
+  g_window.liveTransport = LiveTransport::NEXT;
+  if (WindowExists() && IsLivePage(g_window.page)) LayoutAndRepaint();
+}
+
+bool SongFollows(int index) {
+  const Setlist* s = g_liveEngine.setlist;
+  if (s == nullptr) return false;
+  for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
+    if (!s->items[static_cast<std::size_t>(i)].isPause) return true;
+  return false;
+}
+
+}  // namespace
 
 void ResetLiveEngine(Setlist* setlist) {
   g_liveEngine = LiveEngine{};
   g_liveEngine.setlist = setlist;
+}
+
+bool PlayCurrent() {
+  LiveEngine& e = g_liveEngine;
+  e.songEnded = false;
+  ClearQueue();
+  if (e.setlist == nullptr) return false;
+  const SetlistItem* item = ItemAt(e.setlist->currentIndex);
+  if (item == nullptr || item->isPause) return false;
+  const std::optional<Region> region = FindRegion(item->regionId);
+  if (!region || !CueRegion(*region)) return false;
+  return StartRegion(*region);
+}
+
+bool PlayNext() {
+  LiveEngine& e = g_liveEngine;
+  e.songEnded = false;
+  ClearQueue();
+  if (e.setlist == nullptr || ItemAt(e.setlist->currentIndex) == nullptr) return false;
+  int next = e.setlist->currentIndex + 1;
+  while (ItemAt(next) != nullptr && !IsSongAt(next)) ++next;
+  if (!IsSongAt(next)) return false;
+  const std::optional<Region> region = FindRegion(ItemAt(next)->regionId);
+  if (!region || !CueRegion(*region)) return false;
+  e.setlist->currentIndex = next;
+  return StartRegion(*region);
+}
+
+bool StopEngine() {
+  LiveEngine& e = g_liveEngine;
+  RestoreSmoothSeek();
+  e.songEnded = false;
+  ClearQueue();
+  const bool stopped = g_host.OnStopButton != nullptr;
+  if (stopped) g_host.OnStopButton();
+  e.playing = false;
+  e.regionId = -1;
+  e.regionStart = 0.0;
+  e.regionEnd = 0.0;
+  e.landingDeadline = -1.0;
+  if (e.repeatSaved) {
+    SetRepeat(e.repeatWasOn);
+    e.repeatSaved = false;
+  }
+  return stopped;
+}
+
+void StopLive() {
+  StopEngine();
+  if (g_window.liveTransport == LiveTransport::REPLAY) return;
+  g_window.liveTransport = LiveTransport::REPLAY;
+  if (WindowExists() && IsLivePage(g_window.page)) LayoutAndRepaint();
+}
+
+void LiveTick() {
+  LiveEngine& e = g_liveEngine;
+  if (!e.playing) return;
+  const double pos = HostPlayPosition();
+  if (e.landingDeadline >= 0.0) {
+    // Not yet arrived in this song after a hand-over: its end cannot have been reached.
+    if (!IsInside(pos, e.regionStart, e.regionEnd) && pos < e.landingDeadline) return;
+    e.landingDeadline = -1.0;
+  }
+  // A queue left over from a hand-over no show consumed does not hold the new song back.
+  const bool awaitingHandOver = e.nextQueued && !e.handedOver;
+  if (!awaitingHandOver && pos < e.regionEnd && e.setlist != nullptr) TryEarlyJump(pos);
+  if (pos < e.regionEnd && !(awaitingHandOver && pos < e.regionStart)) return;
+  EndOfRegion(pos, awaitingHandOver);
+}
+
+void DetectUserStop(bool wasPlaying, bool hostPlayingBefore, std::uint64_t now) {
+  const bool hostPlayingAfter = HostIsPlaying();
+  const double pos = HostPlayPosition();
+  const double end = g_liveEngine.regionEnd;
+  const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
+  const bool hostStopped = wasPlaying && hostPlayingBefore && !hostPlayingAfter && midSong;
+  const std::uint64_t lastMove = g_positionWatch.lastMoveTick;
+  const bool frozen = wasPlaying && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+  if ((hostStopped || frozen) && g_showClock.status == ShowStatus::LIVE) StopLive();
+}
+
+void AfterSongStep() {
+  LiveEngine& e = g_liveEngine;
+  if (g_showClock.status != ShowStatus::LIVE || !e.songEnded) return;
+  e.songEnded = false;
+  const int finished =
+      e.nextQueued && e.queuedFromIndex >= 0 ? e.queuedFromIndex : g_publishedSnapshot.currentIndex;
+  MarkPlayed(finished);
+  SetTransportToNext();
+  const bool handedOver = e.nextQueued;
+  ClearQueue();
+  if (handedOver) {
+    if (e.setlist != nullptr) SaveSetlist(*e.setlist);
+    return;
+  }
+  if (!SongFollows(finished)) {
+    EndShow();
+    return;
+  }
+  const int n = e.setlist->currentIndex + 1;
+  const SetlistItem* next = ItemAt(n);
+  if (next == nullptr) return;
+  if (!next->isPause) {
+    if (next->autoStart && SelectItem(*e.setlist, n)) {
+      SaveSetlist(*e.setlist);
+      PlayCurrent();
+    }
+    return;
+  }
+  SelectItem(*e.setlist, n);
+  SaveSetlist(*e.setlist);
+}
+
+bool StartShow() {
+  ClearPlayedSet();
+  Setlist* s = g_liveEngine.setlist;
+  if (s == nullptr || s->items.empty()) return false;
+  int first = 0;
+  while (first < static_cast<int>(s->items.size()) && !IsSongAt(first)) ++first;
+  if (!IsSongAt(first) || !SelectItem(*s, first)) return false;
+  ShowClock& clock = g_showClock;
+  clock.elapsedSeconds = 0.0;
+  clock.remainingSeconds = clock.durationSeconds;
+  clock.playbackRemainingSeconds = 0.0;
+  clock.delaySeconds = 0.0;
+  clock.hasDelay = false;
+  clock.finishMs = 0;
+  clock.currentIndex = first;
+  clock.startMs = platform::WallMs();
+  clock.status = ShowStatus::LIVE;
+  if (!SaveShowState()) return false;
+  if (PlayCurrent()) {
+    EnterLivePage();
+    return true;
+  }
+  clock.status = ShowStatus::PREPARED;
+  clock.startMs = 0;
+  SaveShowState();
+  return false;
 }

@@ -19,6 +19,14 @@ struct LiveEngine {
   int queuedRegionId = -1;
   double queuedStart = 0.0;
   double queuedEnd = 0.0;
+  // By when the host should have landed after the early jump (a bar after the bar line closing the
+  // last bar); -1 when the queued song was taken over at the region end without a jump.
+  double queuedLandingDeadline = -1.0;
+  // The queued song has become current; the queue is only kept for AfterSongStep.
+  bool handedOver = false;
+  // After a hand-over before the early jump has landed: the position has not reached the song yet,
+  // so a position past its end is not its end. -1 when nothing is on its way.
+  double landingDeadline = -1.0;
 };
 
 extern LiveEngine g_liveEngine;

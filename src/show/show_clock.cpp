@@ -1,6 +1,34 @@
 #include "show/show_clock.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/clock.h"
+#include "project/markers.h"
+#include "project/transport.h"
+#include "show/live_engine.h"
+#include "show/persistence.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+
 ShowClock g_showClock;
+
+namespace {
+
+// What the timed start last saw, so that one setting starts at most one show.
+struct TimedStartTrigger {
+  bool enabled = false;
+  int hour = -1;
+  int minute = -1;
+  bool triggered = false;
+};
+
+TimedStartTrigger g_trigger;
+
+double RegionLength(const Region& region) { return region.end - region.start; }
+
+}  // namespace
 
 const char* ShowStatusName(ShowStatus status) {
   switch (status) {
@@ -10,5 +38,109 @@ const char* ShowStatusName(ShowStatus status) {
       return "FINISHED";
     default:
       return "PREPARED";
+  }
+}
+
+void UpdateShowClock() {
+  ShowClock& clock = g_showClock;
+  const Setlist* setlist = g_liveEngine.setlist;
+  if (setlist != nullptr && IsValidIndex(*setlist, setlist->currentIndex))
+    clock.currentIndex = setlist->currentIndex;
+  if (clock.status != ShowStatus::LIVE) {
+    // The elapsed time stays as it was, so a finished show keeps showing its final times.
+    clock.remainingSeconds = std::max(0.0, clock.durationSeconds - clock.elapsedSeconds);
+    clock.playbackRemainingSeconds = 0.0;
+    clock.delaySeconds = 0.0;
+    clock.hasDelay = false;
+    return;
+  }
+  if (clock.startMs <= 0) return;
+  clock.elapsedSeconds = static_cast<double>(platform::WallMs() - clock.startMs) / 1000.0;
+  clock.remainingSeconds = std::max(0.0, clock.durationSeconds - clock.elapsedSeconds);
+  clock.playbackRemainingSeconds = RemainingMusicTime();
+  const double overrun = clock.playbackRemainingSeconds + clock.elapsedSeconds - clock.durationSeconds;
+  clock.hasDelay = overrun > 0.0;
+  clock.delaySeconds = clock.hasDelay ? overrun : 0.0;
+}
+
+double RemainingMusicTime() {
+  const Setlist* setlist = g_liveEngine.setlist;
+  const int current = g_showClock.currentIndex;
+  if (setlist == nullptr || !IsValidIndex(*setlist, current)) return 0.0;
+  const std::vector<Region> regions = ListRegions();
+  double total = 0.0;
+  const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
+  if (!item.isPause) {
+    if (const Region* region = FindRegionIn(regions, item.regionId)) {
+      const double pos = g_liveEngine.playing ? HostPlayPosition() : 0.0;
+      total += pos >= region->start && pos < region->end ? region->end - pos : RegionLength(*region);
+    }
+  }
+  for (std::size_t i = static_cast<std::size_t>(current) + 1; i < setlist->items.size(); ++i) {
+    if (setlist->items[i].isPause) continue;
+    if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId)) total += RegionLength(*region);
+  }
+  return total;
+}
+
+bool EndShow() {
+  ShowClock& clock = g_showClock;
+  if (clock.status != ShowStatus::LIVE) return false;
+  StopEngine();
+  clock.finishMs = platform::WallMs();
+  clock.status = ShowStatus::FINISHED;
+  UpdateShowClock();
+  return SaveShowState();
+}
+
+void ResetShowClockValues() {
+  ShowClock& clock = g_showClock;
+  clock.status = ShowStatus::PREPARED;
+  clock.startMs = 0;
+  clock.finishMs = 0;
+  clock.currentIndex = -1;
+  clock.elapsedSeconds = 0.0;
+  clock.remainingSeconds = 0.0;
+  clock.playbackRemainingSeconds = 0.0;
+  clock.hasDelay = false;
+  clock.delaySeconds = 0.0;
+}
+
+void ResetShow() {
+  StopEngine();
+  ResetShowClockValues();
+  SaveShowState();
+  ClearPlayedSet();
+  ResetAutoStart();
+  ResetTimedStartTrigger();
+  EnterModeSelect();
+}
+
+void ResetTimedStartTrigger() { g_trigger = TimedStartTrigger{}; }
+
+void TimedStartCheck() {
+  if (g_showClock.status != ShowStatus::PREPARED) return;
+  int hour = 0;
+  int minute = 0;
+  const bool valid = GetAutoStartTime(hour, minute);
+  const bool enabled = g_window.autoStartEnabled;
+  if (!enabled || !valid) {
+    g_trigger = TimedStartTrigger{enabled, valid ? hour : -1, valid ? minute : -1, false};
+    return;
+  }
+  if (g_trigger.enabled != enabled || g_trigger.hour != hour || g_trigger.minute != minute) {
+    g_trigger = TimedStartTrigger{enabled, hour, minute, false};  // a changed setting arms afresh
+  } else if (g_trigger.triggered) {
+    return;
+  }
+  if (!IsLivePage(g_window.page)) return;
+  const platform::TimeOfDay now = platform::LocalTimeOfDay();
+  const int nowMinute = now.hour * 60 + now.minute;
+  const int target = hour * 60 + minute;
+  if (nowMinute > target) {
+    g_trigger.triggered = true;  // the moment has passed; a show is never started late
+  } else if (nowMinute == target) {
+    g_trigger.triggered = true;
+    if (!StartShow()) g_trigger.triggered = false;  // try again on the next tick of this minute
   }
 }

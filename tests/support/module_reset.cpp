@@ -5,6 +5,7 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_tick.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
 
@@ -12,6 +13,8 @@ void ResetModuleState() {
   g_setlist = Setlist{};
   ResetLiveEngine(&g_setlist);
   g_showClock = ShowClock{};
+  ResetTimedStartTrigger();
+  g_positionWatch = PositionWatch{};
   g_publishedSnapshot = ShowSnapshot{};
   g_window = PluginWindow{};
   g_practise = PractiseEngine{};

@@ -1,0 +1,35 @@
+#include "show/show_tick.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "project/transport.h"
+#include "show/live_engine.h"
+#include "show/show_clock.h"
+
+PositionWatch g_positionWatch;
+
+void NotePlayPosition(double pos, std::uint64_t now) {
+  PositionWatch& w = g_positionWatch;
+  if (w.lastPosition < 0.0 || std::fabs(pos - w.lastPosition) > 0.001) {
+    w.lastPosition = pos;
+    w.lastMoveTick = now;
+  } else if (w.lastMoveTick == 0) {
+    w.lastMoveTick = now;
+  }
+}
+
+void RunShowTickSteps(void (*practiseStep)()) {
+  // Read before the engine acts, so that the user-stop detection sees the tick's starting point.
+  const bool wasPlaying = g_liveEngine.playing;
+  const bool hostPlayingBefore = HostIsPlaying();
+  const double pos = HostPlayPosition();
+  const std::uint64_t now = platform::TickMs();
+  NotePlayPosition(pos, now);
+  LiveTick();
+  DetectUserStop(wasPlaying, hostPlayingBefore, now);
+  TimedStartCheck();
+  AfterSongStep();
+  if (practiseStep != nullptr) practiseStep();
+  UpdateShowClock();
+}

@@ -1,0 +1,19 @@
+// The show's share of one timer tick, in its fixed order, and the movement watch it keeps.
+#pragma once
+
+#include <cstdint>
+
+// Where and when the play position last moved; the user-stop detection reads it.
+struct PositionWatch {
+  double lastPosition = -1.0;
+  std::uint64_t lastMoveTick = 0;  // monotonic ms; 0 until the first tick
+};
+
+extern PositionWatch g_positionWatch;
+
+// Remembers `pos` when it moved by more than a millisecond since the last movement.
+void NotePlayPosition(double pos, std::uint64_t now);
+
+// Reads the transport, notes movement, then LiveTick, DetectUserStop, TimedStartCheck, AfterSongStep,
+// `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
+void RunShowTickSteps(void (*practiseStep)());
