@@ -3,6 +3,7 @@
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "host/timer.h"
+#include "practise/practise_engine.h"
 #include "project/transport.h"
 #include "show/persistence.h"
 
@@ -60,6 +61,11 @@ int Load(reaper_plugin_info_t* rec) {
 
 int Unload() {
   RestorePitchShiftMode();
+
+  // Practise winds down after the remote server has stopped, so no phone command can restart it.
+  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (g_practise.active || g_practise.countingIn) StopPractise();
+
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;
   return 0;

@@ -1,22 +1,36 @@
 // The synthesised count-in: a short click WAV in the temporary folder, played as a host preview.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/host_abi.h"
 
 struct CountInClick {
-  bool available = false;
+  bool available = false;  // copied from g_countInAvailable each time a count-in is asked for
   PCM_source* source = nullptr;
   preview_register_t* preview = nullptr;
   bool previewPlaying = false;
   std::string wavPath;
 
+  // Stops and frees the preview, destroys the source and deletes the file.
   ~CountInClick();
 };
 
 extern CountInClick g_countIn;
 
+constexpr int kClickSampleRate = 48000;
+constexpr int kClickFrames = 480;  // 10 ms per click
+
+// Frames from one click to the next at `tempo` beats per minute; 0 when the tempo is refused (not
+// finite, not positive, a beat shorter than 32 frames or longer than a minute).
+int ClickSamplesPerBeat(double tempo);
+// One synthesised value as a 16-bit sample: single precision, limited to [-1, 1], scaled by 32767,
+// rounded to the nearest integer with ties to even.
+std::int16_t ClickSampleToPcm(double value);
+
 bool WriteClickWav(double tempo, int beats);
 bool PlayCountIn(double tempo, int beats);
 void StopCountIn();
+// Releases the previous click as a new count-in does first: preview, source and file.
+void ReleaseCountIn();
