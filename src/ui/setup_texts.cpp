@@ -1,0 +1,130 @@
+#include "ui/setup_texts.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/interface_state.h"
+
+namespace {
+
+// Kept out of the add chooser whatever the setlist holds.
+constexpr int kNeverOfferedRegion = 99;
+
+bool InSetlist(const Setlist* setlist, int regionId) {
+  if (setlist == nullptr) return false;
+  for (const SetlistItem& item : setlist->items)
+    if (item.regionId == regionId) return true;
+  return false;
+}
+
+double RegionLength(const Region* region) { return region != nullptr ? region->end - region->start : 0.0; }
+
+}  // namespace
+
+std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions) {
+  std::vector<ChooserEntry> entries;
+  for (const Region& region : regions) {
+    if (region.id == kNeverOfferedRegion || InSetlist(setlist, region.id)) continue;
+    entries.push_back(ChooserEntry{RegionEntryText(region), region.id});
+  }
+  if (entries.empty()) entries.push_back(ChooserEntry{"All songs are already in the setlist", 0});
+  return entries;
+}
+
+std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::vector<Region>& regions) {
+  std::vector<SetupRowData> rows;
+  if (setlist == nullptr) return rows;
+  std::uint64_t songs = 0;
+  for (std::size_t i = 0; i < setlist->items.size(); ++i) {
+    const SetlistItem& item = setlist->items[i];
+    SetupRowData row;
+    row.regionId = item.regionId;
+    row.isPause = item.isPause;
+    row.autoStart = item.autoStart;
+    row.autoStartAllowed = !item.isPause && (i == 0 || !setlist->items[i - 1].isPause);
+    if (item.isPause) {
+      row.number = songs;
+      row.title = kPauseTitle;
+      row.duration = "--:--";
+    } else {
+      const Region* region = FindRegionIn(regions, item.regionId);
+      row.number = ++songs;
+      row.title = SongTitle(region, item.regionId);
+      row.duration = FormatMmSs(RegionLength(region));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+double MusicTime(const Setlist* setlist, const std::vector<Region>& regions) {
+  double total = 0.0;
+  if (setlist == nullptr) return total;
+  for (const SetlistItem& item : setlist->items)
+    if (!item.isPause) total += RegionLength(FindRegionIn(regions, item.regionId));
+  return total;
+}
+
+std::string SongsText(int songCount) { return "SONGS: " + std::to_string(songCount); }
+
+std::string MusicTimeText(double musicSeconds) { return "MUSIC TIME: " + FormatHms(musicSeconds); }
+
+std::string ExceedWarningText(double musicSeconds, double showDurationSeconds) {
+  if (!(musicSeconds > showDurationSeconds)) return std::string();
+  return "THE SETLIST EXCEEDS THE SET TIME BY " + FormatHms(musicSeconds - showDurationSeconds);
+}
+
+std::vector<int> DurationEntryMinutes() {
+  std::vector<int> minutes;
+  for (int m = 5; m <= 480; m += 5) minutes.push_back(m);
+  return minutes;
+}
+
+std::string DurationEntryText(int minutes) {
+  if (minutes <= 59) return std::to_string(minutes) + "min";
+  return std::to_string(minutes / 60) + "h" + ZeroPadded(minutes % 60, 2) + "min";
+}
+
+int SelectDurationEntry(const std::vector<int>& entryMinutes, double showDurationSeconds) {
+  if (entryMinutes.empty()) return -1;
+  // The duration comes from the project: anything below 5 minutes (or not a number) reads as 5, and an absurd
+  // length is capped before it becomes an integer.
+  const double rounded = std::trunc(showDurationSeconds / 60.0 + 0.5);
+  const int wanted = rounded >= 5.0 ? (rounded < 1.0e6 ? static_cast<int>(rounded) : 1000000) : 5;
+  int best = -1;
+  long long bestDistance = 0;
+  for (int i = 0; i < static_cast<int>(entryMinutes.size()); ++i) {
+    const int m = entryMinutes[static_cast<std::size_t>(i)];
+    if (m == wanted) return i;
+    const long long distance = std::llabs(static_cast<long long>(m) - wanted);
+    if (best < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region>& regions,
+                                double showDurationSeconds, const std::vector<int>& durationEntryMinutes) {
+  SetupPageTexts page;
+  page.regionChoices = ComposeRegionChoices(setlist, regions);
+  page.rows = ComposeSetupRows(setlist, regions);
+  for (const SetupRowData& row : page.rows)
+    if (!row.isPause) ++page.songCount;
+  page.musicSeconds = MusicTime(setlist, regions);
+  page.songsText = SongsText(page.songCount);
+  page.musicTimeText = MusicTimeText(page.musicSeconds);
+  page.exceedText = ExceedWarningText(page.musicSeconds, showDurationSeconds);
+  page.durationEntry = SelectDurationEntry(durationEntryMinutes, showDurationSeconds);
+  return page;
+}
+
+SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
+  return ComposeSetupPage(g_window.setlist, ListRegions(), g_window.snapshot.durationSeconds,
+                          durationEntryMinutes);
+}
+
+std::string CurrentExceedWarningText() {
+  return ExceedWarningText(MusicTime(g_window.setlist, ListRegions()), g_window.snapshot.durationSeconds);
+}
