@@ -1,0 +1,54 @@
+// Answers discovery requests on the discovery thread, so phones can learn the listener's port.
+#include "remote/discovery.h"
+
+#include <cstring>
+
+#include "remote/json_text.h"
+#include "remote/server.h"
+
+namespace {
+const char kRequest[] = "KESTRYL_DISCOVER";
+constexpr std::size_t kRequestSize = sizeof kRequest - 1;
+}  // namespace
+
+bool IsDiscoveryRequest(const char* data, std::size_t size) {
+  return size == kRequestSize && std::memcmp(data, kRequest, kRequestSize) == 0;
+}
+
+std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
+                                const std::string& instanceId, const std::string& projectName) {
+  std::string reply = "{\"type\":\"KESTRYL_DISCOVERY\",\"protocol\":";
+  reply += std::to_string(ProtocolVersion);
+  reply += ",\"port\":";
+  reply += std::to_string(port);
+  reply += ",\"name\":\"KESTRYL\",\"host\":\"";
+  reply += EscapeJson(hostName);
+  reply += "\",\"instanceId\":\"";
+  reply += EscapeJson(instanceId);
+  reply += "\",\"projectName\":\"";
+  reply += EscapeJson(projectName);
+  reply += "\"}";
+  return reply;
+}
+
+void RemoteServer::DiscoveryLoop() {
+  char buffer[256];
+  while (running) {
+    platform::Ipv4Endpoint sender;
+    // One byte short of the buffer: a request is 16 bytes, anything near the size is not one.
+    const long received = platform::ReceiveDatagram(discoverySocket, buffer, sizeof buffer - 1, &sender);
+    if (received <= 0) continue;  // time-out, error or empty datagram; the loop test sees Stop
+    if (!IsDiscoveryRequest(buffer, static_cast<std::size_t>(received))) continue;
+    std::string host;
+    std::string id;
+    std::string project;
+    {
+      std::lock_guard<std::mutex> lock(infoLock);
+      host = hostName;
+      id = instanceId;
+      project = projectName;
+    }
+    const std::string reply = BuildDiscoveryReply(port, host, id, project);
+    platform::SendDatagram(discoverySocket, reply.data(), reply.size(), sender);
+  }
+}

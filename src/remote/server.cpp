@@ -1,0 +1,361 @@
+#include "remote/server.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kAcceptWaitMs = 50;
+constexpr int kDiscoveryReceiveTimeoutMs = 250;
+constexpr std::size_t kReceiveChunk = 4096;
+
+std::string MakeInstanceId() {
+  std::random_device device;
+  const std::uint64_t high = device();
+  const std::uint64_t low = device();
+  std::mt19937_64 engine(static_cast<std::uint64_t>(platform::MonotonicNs()) ^
+                         ((high << 32) | (low & 0xFFFFFFFFu)));
+  const std::uint64_t first = engine();
+  const std::uint64_t second = engine();
+  char text[17];
+  std::snprintf(text, sizeof text, "%08X%08X", static_cast<unsigned>(second & 0xFFFFFFFFu),
+                static_cast<unsigned>(first & 0xFFFFFFFFu));
+  return text;
+}
+
+std::string ReadHostName() {
+  std::string name;
+  return platform::GetHostName(&name) ? name : std::string("REAPER");
+}
+
+std::string WelcomeLine(std::uint16_t port) {
+  return "{\"type\":\"WELCOME\",\"protocol\":" + std::to_string(ProtocolVersion) +
+         ",\"port\":" + std::to_string(port) + "}\n";
+}
+
+// Sends as much of the client's backlog as the system takes now, without waiting. False on a send
+// error: the client is gone.
+bool Flush(platform::SocketHandle socket, ClientEntry& client) {
+  std::size_t sent = 0;
+  bool alive = true;
+  while (sent < client.backlog.size()) {
+    const long n = platform::SendBytes(socket, client.backlog.data() + sent, client.backlog.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && !platform::IsWouldBlockError(platform::LastSocketError())) alive = false;
+    break;
+  }
+  client.backlog.erase(0, sent);
+  return alive;
+}
+
+// Queues `line` behind whatever the client is still owed, so it never receives part of a line
+// followed by another. False when the client has to go.
+bool Deliver(platform::SocketHandle socket, ClientEntry& client, const std::string& line) {
+  client.backlog += line;
+  return Flush(socket, client) && client.backlog.size() <= RemoteServer::kMaxBacklog;
+}
+
+// Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
+// that is being destroyed.
+RemoteServer* g_theServer = nullptr;
+struct ModuleServer {
+  RemoteServer server;
+  ModuleServer() { g_theServer = &server; }
+  ~ModuleServer() { g_theServer = nullptr; }
+};
+ModuleServer g_moduleServer;
+
+}  // namespace
+
+RemoteServer* TheRemoteServer() { return g_theServer; }
+
+RemoteServer::RemoteServer() : instanceId(MakeInstanceId()), hostName(ReadHostName()) {}
+
+RemoteServer::~RemoteServer() { Stop(); }
+
+bool RemoteServer::Start() {
+  std::lock_guard<std::mutex> lifecycle(lifecycleLock);
+  if (running) return true;
+  if (!platform::StartSockets()) return false;
+
+  listenSocket = platform::OpenTcpSocket();
+  platform::Ipv4Endpoint bound;
+  bool ok = listenSocket != platform::kInvalidSocket;
+  if (ok) {
+    platform::SetReuseAddress(listenSocket);
+    ok = platform::BindSocket(listenSocket, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) &&
+         platform::ListenSocket(listenSocket) && platform::LocalEndpoint(listenSocket, &bound);
+  }
+  if (ok) {
+    port = bound.port;
+    discoverySocket = platform::OpenUdpSocket();
+    ok = discoverySocket != platform::kInvalidSocket;
+  }
+  if (ok) {
+    platform::SetReuseAddress(discoverySocket);
+    platform::SetBroadcast(discoverySocket);
+    ok = platform::BindSocket(discoverySocket,
+                              platform::Ipv4Endpoint{platform::kAnyAddress, discoveryPortSetting}) &&
+         platform::LocalEndpoint(discoverySocket, &bound);
+  }
+  if (!ok) {
+    CloseServerSockets();
+    platform::StopSockets();
+    return false;
+  }
+  boundDiscoveryPort = bound.port;
+  platform::SetReceiveTimeoutMs(discoverySocket, kDiscoveryReceiveTimeoutMs);
+  platform::SetNonBlocking(listenSocket, true);
+
+  running = true;
+  try {
+    acceptThread = std::thread(&RemoteServer::AcceptLoop, this);
+  } catch (const std::system_error&) {
+    running = false;
+    CloseServerSockets();
+    platform::StopSockets();
+    return false;
+  }
+  try {
+    discoveryThread = std::thread(&RemoteServer::DiscoveryLoop, this);
+  } catch (const std::system_error&) {
+    running = false;
+    acceptThread.join();
+    CloseServerSockets();
+    platform::StopSockets();
+    return false;
+  }
+  return true;
+}
+
+void RemoteServer::Stop() {
+  std::lock_guard<std::mutex> lifecycle(lifecycleLock);
+  if (!running.exchange(false)) return;
+  // Shutting the sockets down wakes a wait in progress where the system allows (the waits are short
+  // anyway). They are closed only once both threads have ended, so no thread can ever wait on a
+  // handle number the system has meanwhile given to someone else.
+  platform::ShutdownSocket(listenSocket);
+  platform::ShutdownSocket(discoverySocket);
+  acceptThread.join();
+  discoveryThread.join();
+  CloseServerSockets();
+  {
+    std::lock_guard<std::mutex> lock(clientsLock);
+    for (const auto& client : clients) platform::CloseSocket(client.first);
+    clients.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    commands.clear();
+  }
+  platform::StopSockets();
+}
+
+void RemoteServer::CloseServerSockets() {
+  platform::CloseSocket(listenSocket);
+  listenSocket = platform::kInvalidSocket;
+  platform::CloseSocket(discoverySocket);
+  discoverySocket = platform::kInvalidSocket;
+  boundDiscoveryPort = 0;
+}
+
+void RemoteServer::SetCommandHandler(CommandHandler handler) {
+  std::lock_guard<std::mutex> lock(callbacksLock);
+  commandHandler = std::move(handler);
+}
+
+void RemoteServer::SetStateProvider(StateProvider provider) {
+  std::lock_guard<std::mutex> lock(callbacksLock);
+  stateProvider = std::move(provider);
+}
+
+void RemoteServer::SetProjectName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(infoLock);
+  projectName = name;
+}
+
+std::string RemoteServer::InstanceId() const {
+  std::lock_guard<std::mutex> lock(infoLock);
+  return instanceId;
+}
+
+unsigned RemoteServer::ClientCount() const {
+  std::lock_guard<std::mutex> lock(clientsLock);
+  return static_cast<unsigned>(clients.size());
+}
+
+std::uint16_t RemoteServer::Port() const { return running ? port : 0; }
+
+void RemoteServer::SetDiscoveryPort(std::uint16_t discoveryPortToBind) {
+  std::lock_guard<std::mutex> lifecycle(lifecycleLock);
+  discoveryPortSetting = discoveryPortToBind;
+}
+
+std::uint16_t RemoteServer::BoundDiscoveryPort() const { return running ? boundDiscoveryPort : 0; }
+
+void RemoteServer::AcceptLoop() {
+  while (running) {
+    const platform::WaitResult wait = platform::WaitReadable(listenSocket, kAcceptWaitMs);
+    if (wait == platform::WaitResult::Failed) return;
+    if (wait == platform::WaitResult::Ready) AcceptPending();
+    ReadClients();
+  }
+}
+
+void RemoteServer::AcceptPending() {
+  for (;;) {
+    const platform::SocketHandle socket = platform::AcceptSocket(listenSocket);
+    if (socket == platform::kInvalidSocket) return;
+    platform::SetNonBlocking(socket, true);
+    // The welcome goes out before the user-interface thread can see the client, so it is always the
+    // first line. A failed send is noticed by the next read or send.
+    ClientEntry entry;
+    entry.backlog = WelcomeLine(port);
+    Flush(socket, entry);
+    std::lock_guard<std::mutex> lock(clientsLock);
+    clients[socket] = std::move(entry);
+  }
+}
+
+void RemoteServer::ReadClients() {
+  std::vector<platform::SocketHandle> sockets;
+  {
+    std::lock_guard<std::mutex> lock(clientsLock);
+    sockets.reserve(clients.size());
+    for (const auto& client : clients) sockets.push_back(client.first);
+  }
+  char buffer[kReceiveChunk];
+  for (const platform::SocketHandle socket : sockets) {
+    for (;;) {
+      // The receive happens under the lock: the user-interface thread may drop and close this
+      // client at any time, and a closed handle must never be read.
+      std::lock_guard<std::mutex> lock(clientsLock);
+      const auto client = clients.find(socket);
+      if (client == clients.end()) break;
+      const long received = platform::ReceiveBytes(socket, buffer, sizeof buffer);
+      if (received > 0) {
+        if (TakeInput(client->second, buffer, static_cast<std::size_t>(received))) continue;
+      } else if (received < 0 && platform::IsWouldBlockError(platform::LastSocketError())) {
+        break;
+      }
+      DropClient(client);
+      break;
+    }
+  }
+}
+
+bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
+  std::string& pending = client.pendingInput;
+  std::size_t searchFrom = pending.size();
+  pending.append(bytes, size);
+  std::size_t lineStart = 0;
+  bool keep = true;
+  for (;;) {
+    const std::size_t lineFeed = pending.find('\n', searchFrom);
+    if (lineFeed == std::string::npos) break;
+    std::size_t lineEnd = lineFeed;
+    if (lineEnd > lineStart && pending[lineEnd - 1] == '\r') --lineEnd;
+    if (lineEnd > lineStart) {
+      std::lock_guard<std::mutex> lock(queueLock);
+      if (commands.size() >= kMaxQueuedCommands) {
+        keep = false;
+        break;
+      }
+      commands.emplace_back(pending, lineStart, lineEnd - lineStart);
+    }
+    lineStart = lineFeed + 1;
+    searchFrom = lineStart;
+  }
+  pending.erase(0, lineStart);
+  return keep && pending.size() <= kMaxPendingInput;
+}
+
+ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
+  platform::CloseSocket(client->first);
+  return clients.erase(client);
+}
+
+void RemoteServer::PumpCommands() {
+  CommandQueue taken;
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    taken.swap(commands);
+  }
+  CommandHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(callbacksLock);
+    handler = commandHandler;
+  }
+  if (!handler) return;
+  for (const std::string& line : taken) handler(line);
+}
+
+void RemoteServer::BroadcastState() {
+  if (!running) return;
+  FlushBacklogs();
+  StateProvider provider;
+  {
+    std::lock_guard<std::mutex> lock(callbacksLock);
+    provider = stateProvider;
+  }
+  if (!provider) return;
+  const std::int64_t now = platform::MonotonicNs();
+  if (lastBuildTime != 0 && now - lastBuildTime < kMinBuildIntervalNs) return;
+  const std::string text = provider();
+  lastBuildTime = now;
+  if (text.empty()) return;
+  if (text != lastSentState) {
+    lastSentState = text;
+    SendToAll(text + "\n");
+  } else {
+    SendFirstState(text + "\n");
+  }
+}
+
+void RemoteServer::SendToAll(const std::string& line) {
+  std::lock_guard<std::mutex> lock(clientsLock);
+  for (auto client = clients.begin(); client != clients.end();) {
+    // Cleared in the same pass as the send, so a client added meanwhile keeps its mark.
+    client->second.awaitingFirstState = false;
+    if (Deliver(client->first, client->second, line)) {
+      ++client;
+    } else {
+      client = DropClient(client);
+    }
+  }
+}
+
+void RemoteServer::SendFirstState(const std::string& line) {
+  std::lock_guard<std::mutex> lock(clientsLock);
+  for (auto client = clients.begin(); client != clients.end();) {
+    if (!client->second.awaitingFirstState) {
+      ++client;
+      continue;
+    }
+    client->second.awaitingFirstState = false;
+    if (Deliver(client->first, client->second, line)) {
+      ++client;
+    } else {
+      client = DropClient(client);
+    }
+  }
+}
+
+void RemoteServer::FlushBacklogs() {
+  std::lock_guard<std::mutex> lock(clientsLock);
+  for (auto client = clients.begin(); client != clients.end();) {
+    if (client->second.backlog.empty() || Flush(client->first, client->second)) {
+      ++client;
+    } else {
+      client = DropClient(client);
+    }
+  }
+}

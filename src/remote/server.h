@@ -1,0 +1,123 @@
+// The remote-control server: a TCP line server for phones and the UDP discovery responder. It moves
+// lines only; what a command does and what the state says belong to the two installed function
+// objects, which it calls on the user-interface thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/socket.h"
+
+// Carried by the welcome line, every state line and every discovery reply.
+constexpr int ProtocolVersion = 2;
+// Where phones send their discovery requests.
+constexpr std::uint16_t DiscoveryPort = 48193;
+
+// Performs one command line (without its line end).
+using CommandHandler = std::function<void(const std::string& line)>;
+// Builds the current state text (without line end); an empty text sends nothing.
+using StateProvider = std::function<std::string()>;
+
+// One connected phone.
+struct ClientEntry {
+  std::string pendingInput;        // received after the last line feed
+  bool awaitingFirstState = true;  // has not yet received a state line
+  std::string backlog;             // lines, or the rest of one, that the system has not taken yet
+};
+using ClientTable = std::map<platform::SocketHandle, ClientEntry>;
+using CommandQueue = std::deque<std::string>;
+
+class RemoteServer {
+ public:
+  // A peer that sends this much without a line feed is dropped.
+  static constexpr std::size_t kMaxPendingInput = 64 * 1024;
+  // Lines waiting for the next timer tick; a client whose line would exceed this is dropped.
+  static constexpr std::size_t kMaxQueuedCommands = 4096;
+  // Bytes a client may owe before it is taken for gone.
+  static constexpr std::size_t kMaxBacklog = 4 * 1024 * 1024;
+  // The state is built at most this often.
+  static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
+
+  // Fixes the instance id and reads the host name; opens nothing.
+  RemoteServer();
+  // Stops first.
+  ~RemoteServer();
+  RemoteServer(const RemoteServer&) = delete;
+  RemoteServer& operator=(const RemoteServer&) = delete;
+
+  // Opens the listener (on a port the system chooses) and the discovery socket, and starts both
+  // threads. True when running, also when it already was.
+  bool Start();
+  // Ends both threads and closes every socket; queued commands are discarded. Does nothing when
+  // not running.
+  void Stop();
+
+  void SetCommandHandler(CommandHandler handler);
+  void SetStateProvider(StateProvider provider);
+
+  // User-interface thread: performs the command lines received since the last call, oldest first.
+  void PumpCommands();
+  // User-interface thread: sends what clients are still owed, then, at most every 50 ms, builds the
+  // state and sends it when it changed (and to clients that have not had one yet).
+  void BroadcastState();
+
+  void SetProjectName(const std::string& name);
+  std::string InstanceId() const;
+  unsigned ClientCount() const;
+
+  // The listener's port while running, else 0.
+  std::uint16_t Port() const;
+  // The UDP port for discovery requests from the next Start on (DiscoveryPort by default; 0 lets the
+  // system choose, which tests use so that parallel runs never collide).
+  void SetDiscoveryPort(std::uint16_t discoveryPortToBind);
+  // The UDP port actually bound while running, else 0.
+  std::uint16_t BoundDiscoveryPort() const;
+
+ private:
+  void AcceptLoop();
+  void AcceptPending();
+  void ReadClients();
+  // Appends received bytes and queues each complete line; false when the client must be dropped.
+  bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
+  void DiscoveryLoop();
+  // The following take clientsLock.
+  void SendToAll(const std::string& line);
+  void SendFirstState(const std::string& line);
+  void FlushBacklogs();
+  // Closes the client's socket and forgets it; clientsLock held.
+  ClientTable::iterator DropClient(ClientTable::iterator client);
+  void CloseServerSockets();
+
+  std::atomic<bool> running{false};
+  std::thread acceptThread;
+  platform::SocketHandle listenSocket = platform::kInvalidSocket;
+  std::uint16_t port = 0;
+  platform::SocketHandle discoverySocket = platform::kInvalidSocket;
+  std::thread discoveryThread;
+  mutable std::mutex clientsLock;
+  ClientTable clients;
+  std::mutex queueLock;
+  CommandQueue commands;
+  std::mutex callbacksLock;
+  CommandHandler commandHandler;
+  StateProvider stateProvider;
+  std::string lastSentState;
+  std::int64_t lastBuildTime = 0;
+  std::string instanceId;
+  std::string projectName = "Untitled Project";
+  std::string hostName;
+  mutable std::mutex infoLock;
+  std::mutex lifecycleLock;
+  std::uint16_t discoveryPortSetting = DiscoveryPort;
+  std::uint16_t boundDiscoveryPort = 0;
+};
+
+// The module's one server: created at static initialisation, destroyed (and so stopped) when the
+// module is unloaded. Null outside that lifetime.
+RemoteServer* TheRemoteServer();

@@ -1,0 +1,312 @@
+#include "remote/server.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "remote/server_fixture.h"
+
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> segments;
+  std::vector<std::string> queued;
+};
+
+TEST_F(RemoteServerTest, QueuesEachCompleteLineOnceWithoutItsLineEnd) {
+  const LineCase cases[] = {
+      {"two lines in one segment", {"A\nB\n"}, {"A", "B"}},
+      {"a line split over segments", {"SPL", "I", "T\n"}, {"SPLIT"}},
+      {"carriage return and line feed", {"X\r\n"}, {"X"}},
+      {"empty lines and a lone carriage return", {"\n\r\n\n"}, {}},
+      {"two carriage returns keep one", {"Y\r\r\n"}, {"Y\r"}},
+      {"a carriage return inside a line", {"a\rb\n"}, {"a\rb"}},
+  };
+  // Lines from a second phone, sent one after another once the one before was handled, each come in
+  // a later read pass; three of them prove the segment sent before has been read, on its own.
+  std::unique_ptr<peer::TcpPeer> sync = Connect();
+  const auto settle = [&] {
+    for (int pass = 0; pass < 3; ++pass) {
+      if (!sync->Send("SYNC\n")) return false;
+      if (!peer::WaitFor([&] {
+            server.PumpCommands();
+            return std::find(handled.begin(), handled.end(), "SYNC") != handled.end();
+          }))
+        return false;
+      handled.erase(std::remove(handled.begin(), handled.end(), "SYNC"), handled.end());
+    }
+    return true;
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    handled.clear();
+    std::unique_ptr<peer::TcpPeer> phone = Connect();
+    for (const std::string& segment : c.segments) {
+      ASSERT_TRUE(phone->Send(segment));
+      ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(handled, c.queued);
+    phone.reset();
+    ASSERT_TRUE(WaitForClients(1));
+  }
+}
+
+TEST_F(RemoteServerTest, LinesFromSeveralClientsAreQueuedInTheOrderReceived) {
+  std::unique_ptr<peer::TcpPeer> first = Connect();
+  std::unique_ptr<peer::TcpPeer> second = Connect();
+  ASSERT_TRUE(first->Send("one\n"));
+  ASSERT_TRUE(PumpUntil("one"));
+  ASSERT_TRUE(second->Send("two\n"));
+  ASSERT_TRUE(PumpUntil("two"));
+  ASSERT_TRUE(first->Send("three\n"));
+  ASSERT_TRUE(PumpUntil("three"));
+  EXPECT_EQ(handled, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(RemoteServerTest, AClientThatClosesIsRemovedAndOthersAreUnaffected) {
+  std::unique_ptr<peer::TcpPeer> stays = Connect();
+  std::unique_ptr<peer::TcpPeer> leaves = Connect();
+  leaves->Close();
+  // A line sent after the close is read in the same pass or a later one than the close.
+  ASSERT_TRUE(stays->Send("MARK\n"));
+  ASSERT_TRUE(PumpUntil("MARK"));
+  ASSERT_TRUE(WaitForClients(1));
+
+  // A peer that connects and closes at once, without reading anything.
+  {
+    peer::TcpPeer hasty(server.Port());
+    ASSERT_TRUE(hasty.connected());
+  }
+  ASSERT_TRUE(stays->Send("MARK2\n"));
+  ASSERT_TRUE(PumpUntil("MARK2"));
+  ASSERT_TRUE(WaitForClients(1));
+
+  server.SetStateProvider([] { return std::string("S1"); });
+  Broadcast();
+  EXPECT_EQ(stays->ReadLine(), "S1");
+}
+
+TEST_F(RemoteServerTest, StartTwiceKeepsTheServerAndStopTwiceDoesNothingMore) {
+  const std::uint16_t port = server.Port();
+  EXPECT_TRUE(server.Start());
+  EXPECT_EQ(server.Port(), port);
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+
+  server.Stop();
+  EXPECT_EQ(server.Port(), 0);
+  EXPECT_EQ(server.ClientCount(), 0u);
+  EXPECT_TRUE(phone->WaitClosed());
+  server.Stop();
+  server.PumpCommands();
+  server.BroadcastState();
+
+  // Both threads were joined: a new Start runs new ones.
+  ASSERT_TRUE(server.Start());
+  std::unique_ptr<peer::TcpPeer> again = Connect();
+  ASSERT_TRUE(again->Send("hello\n"));
+  EXPECT_TRUE(PumpUntil("hello"));
+}
+
+TEST_F(RemoteServerTest, StopReturnsPromptlyWithClientsConnectedAndClosesThem) {
+  std::unique_ptr<peer::TcpPeer> first = Connect();
+  std::unique_ptr<peer::TcpPeer> second = Connect();
+  const peer::Clock::time_point before = peer::Clock::now();
+  server.Stop();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(peer::Clock::now() - before);
+  EXPECT_LT(took.count(), 500);
+  EXPECT_TRUE(first->WaitClosed());
+  EXPECT_TRUE(second->WaitClosed());
+}
+
+TEST_F(RemoteServerTest, WithoutAStateProviderClientsGetTheWelcomeOnly) {
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  for (int i = 0; i < 3; ++i) Broadcast();
+  // The first line after the welcome is the first state ever built.
+  server.SetStateProvider([] { return std::string("FIRST"); });
+  Broadcast();
+  EXPECT_EQ(phone->ReadLine(), "FIRST");
+}
+
+TEST_F(RemoteServerTest, BuildsAtMostEvery50MsAndSendsAnUnchangedStateOnce) {
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  int builds = 0;
+  std::string state = "S1";
+  server.SetStateProvider([&] {
+    ++builds;
+    return state;
+  });
+  server.BroadcastState();
+  EXPECT_EQ(builds, 1);
+  clock.AdvanceMs(30);
+  server.BroadcastState();
+  EXPECT_EQ(builds, 1);
+  clock.AdvanceMs(19);
+  server.BroadcastState();
+  EXPECT_EQ(builds, 1);
+  clock.AdvanceMs(1);
+  server.BroadcastState();
+  EXPECT_EQ(builds, 2);
+  Broadcast();
+  EXPECT_EQ(builds, 3);
+  state = "S2";
+  Broadcast();
+  EXPECT_EQ(phone->ReadLine(), "S1");
+  EXPECT_EQ(phone->ReadLine(), "S2");
+
+  // An empty text sends nothing and is not remembered as sent.
+  state = "";
+  Broadcast();
+  state = "S2";
+  Broadcast();
+  state = "S3";
+  Broadcast();
+  EXPECT_EQ(phone->ReadLine(), "S3");
+}
+
+TEST_F(RemoteServerTest, ANewClientGetsWelcomeThenOneStateLineThenOnlyChanges) {
+  std::string state = "S1";
+  server.SetStateProvider([&] { return state; });
+  std::unique_ptr<peer::TcpPeer> early = Connect();
+  Broadcast();
+  Broadcast();
+  std::unique_ptr<peer::TcpPeer> late = Connect();
+  Broadcast();
+  Broadcast();
+  state = "S2";
+  Broadcast();
+  Broadcast();
+  for (peer::TcpPeer* phone : {early.get(), late.get()}) {
+    EXPECT_EQ(phone->ReadLine(), "S1");
+    EXPECT_EQ(phone->ReadLine(), "S2");
+  }
+  state = "S3";
+  Broadcast();
+  EXPECT_EQ(early->ReadLine(), "S3");
+  EXPECT_EQ(late->ReadLine(), "S3");
+}
+
+TEST_F(RemoteServerTest, APeerSendingWithoutLineFeedIsDroppedWhileOthersKeepReceiving) {
+  server.SetStateProvider([] { return std::string("S1"); });
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  std::unique_ptr<peer::TcpPeer> flooder = Connect();
+  ASSERT_TRUE(flooder->Send("{\"cmd\":\"PING\"}\n"));
+  ASSERT_TRUE(PumpUntil("{\"cmd\":\"PING\"}"));
+  // The server closes the connection part-way, so the send may fail; either way is fine.
+  flooder->Send(std::string(1024 * 1024, 'x'));
+  ASSERT_TRUE(WaitForClients(1));
+  EXPECT_TRUE(flooder->WaitClosed());
+  Broadcast();
+  EXPECT_EQ(phone->ReadLine(), "S1");
+  ASSERT_TRUE(phone->Send("still heard\n"));
+  EXPECT_TRUE(PumpUntil("still heard"));
+}
+
+TEST_F(RemoteServerTest, AClientWhoseLinesWouldOverflowTheQueueIsDropped) {
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  std::unique_ptr<peer::TcpPeer> chatty = Connect();
+  const std::size_t limit = RemoteServer::kMaxQueuedCommands;
+  std::string lines;
+  for (std::size_t i = 0; i < limit + 100; ++i) lines += "L" + std::to_string(i) + "\n";
+  chatty->Send(lines);
+  ASSERT_TRUE(WaitForClients(1));
+  EXPECT_TRUE(chatty->WaitClosed());
+  server.PumpCommands();
+  ASSERT_EQ(handled.size(), limit);
+  EXPECT_EQ(handled.front(), "L0");
+  EXPECT_EQ(handled.back(), "L" + std::to_string(limit - 1));
+  ASSERT_TRUE(phone->Send("next\n"));
+  EXPECT_TRUE(PumpUntil("next"));
+}
+
+// A phone that stops reading must not hold up the others, and nobody may receive part of a line.
+TEST_F(RemoteServerTest, APeerThatStopsReadingIsDroppedWithoutStallingTheOthers) {
+  const std::size_t stateSize = 256 * 1024;
+  int sequence = -1;
+  server.SetStateProvider([&] {
+    ++sequence;
+    std::string text = "N" + std::to_string(sequence) + ";";
+    text.resize(stateSize, 'x');
+    return text;
+  });
+  std::unique_ptr<peer::TcpPeer> reader = Connect(4096);
+  std::unique_ptr<peer::TcpPeer> stalled = Connect(4096);
+
+  std::atomic<int> lastSeen{-1};
+  std::atomic<bool> wellFormed{true};
+  std::atomic<bool> done{false};
+  std::thread reading([&] {
+    while (!done) {
+      const std::optional<std::string> line = reader->ReadLine(50);
+      if (!line) continue;
+      const std::size_t separator = line->find(';');
+      const bool complete =
+          line->size() == stateSize && line->front() == 'N' && separator != std::string::npos;
+      if (!complete || std::stoi(line->substr(1, separator - 1)) != lastSeen + 1) wellFormed = false;
+      lastSeen = lastSeen + 1;
+    }
+  });
+  // Each round sends one new state, then lets BroadcastState hand out what the reader is still owed.
+  const auto deliveredTo = [&](int expected) {
+    return peer::WaitFor([&] {
+      server.BroadcastState();
+      return lastSeen >= expected;
+    });
+  };
+  bool dropped = false;
+  for (int round = 0; round < 200 && !dropped; ++round) {
+    Broadcast();
+    ASSERT_TRUE(deliveredTo(sequence)) << "round " << round;
+    dropped = server.ClientCount() == 1;
+  }
+  EXPECT_TRUE(dropped);
+  Broadcast();
+  EXPECT_TRUE(deliveredTo(sequence));
+  done = true;
+  reading.join();
+  EXPECT_TRUE(wellFormed);
+  EXPECT_EQ(lastSeen, sequence);
+  EXPECT_TRUE(stalled->WaitClosed());
+}
+
+TEST(RemoteServerInstance, TheModuleServerExistsWithAStableInstanceIdAndHostName) {
+  RemoteServer* module = TheRemoteServer();
+  ASSERT_NE(module, nullptr);
+  const std::string id = module->InstanceId();
+  ASSERT_EQ(id.size(), 16u);
+  for (const char c : id)
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << id;
+  EXPECT_EQ(module->InstanceId(), id);
+  EXPECT_EQ(module->ClientCount(), 0u);
+  EXPECT_EQ(module->Port(), 0);
+
+  RemoteServer other;
+  EXPECT_NE(other.InstanceId(), id);
+  other.SetDiscoveryPort(0);
+  const std::string before = other.InstanceId();
+  ASSERT_TRUE(other.Start());
+  other.Stop();
+  EXPECT_EQ(other.InstanceId(), before);
+}
+
+TEST(RemoteServerInstance, StartFailsAsAWholeWhenTheDiscoveryPortIsTaken) {
+  peer::SocketLibrary sockets;
+  const platform::SocketHandle blocker = platform::OpenUdpSocket();
+  platform::Ipv4Endpoint taken{platform::kAnyAddress, 0};
+  ASSERT_TRUE(platform::BindSocket(blocker, taken));
+  ASSERT_TRUE(platform::LocalEndpoint(blocker, &taken));
+
+  RemoteServer server;
+  server.SetDiscoveryPort(taken.port);
+  EXPECT_FALSE(server.Start());
+  EXPECT_EQ(server.Port(), 0);
+  server.Stop();
+  platform::CloseSocket(blocker);
+  EXPECT_TRUE(server.Start());
+  EXPECT_EQ(server.BoundDiscoveryPort(), taken.port);
+}
+
+}  // namespace
