@@ -51,7 +51,12 @@ int Load(reaper_plugin_info_t* rec) {
   if (rec->caller_version != kHostInterfaceVersion || rec->Register == nullptr || rec->GetFunc == nullptr)
     return 0;
   g_hostRecord = rec;
-  if (BindHostApi(rec->GetFunc) != BindResult::Ok) return RefuseLoad();
+  if (BindHostApi(rec->GetFunc) != BindResult::Ok) {
+    // Nothing was registered by this load, so the host is sent nothing (not even a withdrawal of the
+    // action hook an earlier load left in place).
+    g_hostRecord = nullptr;
+    return 0;
+  }
   LoadProjectState();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();

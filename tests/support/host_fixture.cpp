@@ -1,0 +1,37 @@
+#include "support/host_fixture.h"
+
+#include "host/entry.h"
+#include "host/host_api.h"
+
+HostFixture::HostFixture() = default;
+
+HostFixture::~HostFixture() {
+  UnloadModule();
+  // The module's table would otherwise still point into this host for the next test.
+  ClearHostApi();
+}
+
+bool HostFixture::LoadModule() {
+  loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
+  return loaded_;
+}
+
+void HostFixture::UnloadModule() {
+  if (!loaded_) return;
+  ReaperPluginEntry(nullptr, nullptr);
+  loaded_ = false;
+}
+
+void HostFixture::Tick(int ticks) {
+  for (int i = 0; i < ticks; ++i) host.FireTimer();
+}
+
+void HostFixture::RunMs(std::uint64_t ms, std::uint64_t stepMs) {
+  if (stepMs == 0) stepMs = 1;
+  while (ms > 0) {
+    const std::uint64_t step = ms < stepMs ? ms : stepMs;
+    clock.AdvanceMs(step);
+    ms -= step;
+    host.FireTimer();
+  }
+}

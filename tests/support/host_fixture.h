@@ -1,0 +1,42 @@
+// A test that runs the module in-process against the stand-in host, on a clock the test moves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "standin/fake_host.h"
+
+class HostFixture : public ::testing::Test {
+ protected:
+  HostFixture();
+  ~HostFixture() override;
+
+  // Calls the module's entry point with the host's record; true when it accepted.
+  bool LoadModule();
+  // Calls the entry point with a null record (when loaded).
+  void UnloadModule();
+  bool Loaded() const { return loaded_; }
+
+  void AdvanceMs(std::uint64_t ms) { clock.AdvanceMs(ms); }
+  // Fires the host's timer `ticks` times without moving the clock.
+  void Tick(int ticks = 1);
+  // Lets `ms` pass in steps of `stepMs`, firing the timer after each step, as the host does.
+  void RunMs(std::uint64_t ms, std::uint64_t stepMs = 30);
+
+  platform::ManualClock clock;
+
+ private:
+  // Installs `clock` before the host reads its first time.
+  struct ClockInstaller {
+    explicit ClockInstaller(platform::ManualClock* c) { platform::UseManualClock(c); }
+    ~ClockInstaller() { platform::UseManualClock(nullptr); }
+  } installer_{&clock};
+
+ protected:
+  standin::FakeHost host;
+
+ private:
+  bool loaded_ = false;
+};
