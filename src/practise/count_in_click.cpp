@@ -45,7 +45,8 @@ void PutTag(unsigned char* out, const char* tag) {
 
 // One mono sample per frame; both channels carry the same value.
 bool SynthesiseClicks(int samplesPerBeat, int beats, std::vector<std::int16_t>& samples) {
-  const std::size_t frames = static_cast<std::size_t>(beats) * static_cast<std::size_t>(samplesPerBeat) + kClickFrames;
+  const std::size_t frames =
+      static_cast<std::size_t>(beats) * static_cast<std::size_t>(samplesPerBeat) + kClickFrames;
   try {
     samples.assign(frames, 0);
   } catch (const std::bad_alloc&) {
@@ -102,7 +103,7 @@ bool WriteWavFile(std::FILE* file, const std::vector<std::int16_t>& samples) {
   return true;
 }
 
-void Release(CountInClick& click) {
+void StopPreviewOf(CountInClick& click) {
   if (click.preview != nullptr) {
     // The host may read the record until StopPreview returns; only then is it ours again.
     if (g_host.StopPreview != nullptr) g_host.StopPreview(click.preview);
@@ -119,7 +120,7 @@ void ForgetFile(CountInClick& click) {
 }
 
 void ReleaseAll(CountInClick& click) {
-  Release(click);
+  StopPreviewOf(click);
   if (click.source != nullptr) {
     if (g_host.PCM_Source_Destroy != nullptr) g_host.PCM_Source_Destroy(click.source);
     click.source = nullptr;
@@ -183,15 +184,16 @@ bool PlayCountIn(double tempo, int beats) {
   ReleaseAll(click);
   if (!WriteClickWav(tempo, beats)) return false;
 
-  if (g_host.PCM_Source_CreateFromFile != nullptr) click.source = g_host.PCM_Source_CreateFromFile(click.wavPath.c_str());
+  if (g_host.PCM_Source_CreateFromFile != nullptr)
+    click.source = g_host.PCM_Source_CreateFromFile(click.wavPath.c_str());
   if (click.source == nullptr) {
     ForgetFile(click);
     return false;
   }
 
   preview_register_t* record = new (std::nothrow) preview_register_t();
-  const bool locked = record != nullptr && platform::InitHostLock(record->cs);
-  if (locked) {
+  const bool lockReady = record != nullptr && platform::InitHostLock(record->cs);
+  if (lockReady) {
     record->src = click.source;
     record->m_out_chan = 0;
     record->curpos = 0.0;
@@ -215,6 +217,6 @@ bool PlayCountIn(double tempo, int beats) {
   return false;
 }
 
-void StopCountIn() { Release(g_countIn); }
+void StopCountIn() { StopPreviewOf(g_countIn); }
 
 void ReleaseCountIn() { ReleaseAll(g_countIn); }

@@ -71,9 +71,11 @@ void StartPractise() {
   SectionBounds(*region, start, stop);
   if (start >= stop) return;
 
-  const double bpm = g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
+  const double bpm =
+      g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
   if (bpm <= 0.0) {
-    ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL", MessageIcon::Error);
+    ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
+                      MessageIcon::Error);
     return;
   }
   const double rate = g_window.practiseRate;
@@ -113,7 +115,8 @@ void StartPractise() {
   }
   p.countingIn = true;
   p.playing = false;
-  p.deadlineTick = platform::TickMs() + static_cast<std::uint64_t>(std::round(p.beats * 60.0 / tempo * 1000.0));
+  p.deadlineTick =
+      platform::TickMs() + static_cast<std::uint64_t>(std::round(p.beats * 60.0 / tempo * 1000.0));
 }
 
 bool PrepareHostForPractise() {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kSection = "Gigbolt";
 
-// Read buffer sizes handed to the host; longer stored values arrive cut short, which no valid value is.
+// Sizes of the read buffers handed to the host; every value this module writes fits well inside.
 constexpr int kNumberBufferSize = 64;
 constexpr int kFlagBufferSize = 32;
 constexpr int kDurationBufferSize = 128;
@@ -30,7 +30,8 @@ std::string FormatInteger(T value) {
   return std::string(buffer, r.ptr);
 }
 
-// "%f" (6 decimals) or "%.3f". Large enough for any finite double, so nothing is ever cut off.
+// Fixed notation with `decimals` places, as "%f" (6) and "%.3f" give it. The buffer holds any double,
+// so a stored duration is never cut short.
 std::string FormatFixed(double value, int decimals) {
   char buffer[400];
   const std::to_chars_result r =
@@ -98,9 +99,11 @@ bool ReadStoredItems(Setlist& setlist) {
     char regionText[kNumberBufferSize];
     if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) return false;
     char typeText[kFlagBufferSize];
-    const bool isPause = ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";
+    const bool isPause =
+        ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";
     char autoText[kFlagBufferSize];
-    const bool autoStart = ReadKey(ItemKey(index, "AutoStart").c_str(), autoText) && ParseInteger(autoText) != 0;
+    const bool autoStart =
+        ReadKey(ItemKey(index, "AutoStart").c_str(), autoText) && ParseInteger(autoText) != 0;
     SetlistItem item;
     if (isPause) {
       item = SetlistItem{-1, true, false};
@@ -153,7 +156,8 @@ void LoadProjectState() {
     char text[kDurationBufferSize];
     double seconds = 0.0;
     // Infinite values are refused with the rest: the clock's arithmetic needs a finite length.
-    if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 && std::isfinite(seconds))
+    if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 &&
+        std::isfinite(seconds))
       g_showClock.durationSeconds = seconds;
   } else {
     EmptySetlist(g_setlist);

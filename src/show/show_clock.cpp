@@ -78,7 +78,8 @@ double RemainingMusicTime() {
   }
   for (std::size_t i = static_cast<std::size_t>(current) + 1; i < setlist->items.size(); ++i) {
     if (setlist->items[i].isPause) continue;
-    if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId)) total += RegionLength(*region);
+    if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId))
+      total += RegionLength(*region);
   }
   return total;
 }

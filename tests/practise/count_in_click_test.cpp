@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "support/host_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -50,7 +53,8 @@ ClickWav ReadClickWav(const std::string& path) {
 
 int PeakOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
   int peak = 0;
-  for (std::size_t i = from; i < from + count && i < s.size(); ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  for (std::size_t i = from; i < from + count && i < s.size(); ++i)
+    peak = std::max(peak, std::abs(int{s[i]}));
   return peak;
 }
 
@@ -67,12 +71,24 @@ TEST(ClickSpacing, RoundsHalfAwayFromZeroAndRefusesBeatsTooShortOrTooLong) {
     double tempo;
     int samplesPerBeat;
   } cases[] = {
-      {120.0, 24000}, {60.0, 48000},  {67.5, 42667},  {90000.0, 32}, {100000.0, 0}, {1.0, 2880000},
-      {0.99, 0},      {0.0, 0},       {-120.0, 0},    {nan, 0},      {inf, 0},      {-inf, 0},
+      {120.0, 24000},
+      {60.0, 48000},
+      {67.5, 42667},
+      {90000.0, 32},
+      {100000.0, 0},
+      {1.0, 2880000},
+      {0.99, 0},
+      {0.0, 0},
+      {-120.0, 0},
+      {nan, 0},
+      {inf, 0},
+      {-inf, 0},
       // 25 frames is too short; a spacing of 32.5 frames rounds up, not to the even 32.
-      {115200.0, 0},  {2880000.0 / 32.5, 33},
+      {115200.0, 0},
+      {2880000.0 / 32.5, 33},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClickSamplesPerBeat(c.tempo), c.samplesPerBeat) << "tempo " << c.tempo;
+  for (const auto& c : cases)
+    EXPECT_EQ(ClickSamplesPerBeat(c.tempo), c.samplesPerBeat) << "tempo " << c.tempo;
 }
 
 TEST(ClickSampleToPcm, LimitsScalesAndRoundsTiesToEven) {
@@ -80,9 +96,9 @@ TEST(ClickSampleToPcm, LimitsScalesAndRoundsTiesToEven) {
     double value;
     int pcm;
   } cases[] = {
-      {0.0, 0},           {0.5 / 32767, 0},    {1.5 / 32767, 2},   {2.5 / 32767, 2},    {3.5 / 32767, 4},
-      {-2.5 / 32767, -2}, {-3.5 / 32767, -4},  {1.0, 32767},       {1.7, 32767},        {-1.0, -32767},
-      {-4.0, -32767},     {0.8, 26214},        {-0.55, -18022},
+      {0.0, 0},           {0.5 / 32767, 0},   {1.5 / 32767, 2}, {2.5 / 32767, 2}, {3.5 / 32767, 4},
+      {-2.5 / 32767, -2}, {-3.5 / 32767, -4}, {1.0, 32767},     {1.7, 32767},     {-1.0, -32767},
+      {-4.0, -32767},     {0.8, 26214},       {-0.55, -18022},
   };
   for (const auto& c : cases) EXPECT_EQ(ClickSampleToPcm(c.value), c.pcm) << "value " << c.value;
 }
@@ -134,8 +150,8 @@ TEST_F(ClickWavTest, RefusesBadTempoAndLengthWithoutLeavingAFile) {
   const struct {
     double tempo;
     int beats;
-  } cases[] = {{100000.0, 4}, {0.0, 4}, {-120.0, 8}, {nan, 4}, {0.5, 8},
-               {120.0, 0},    {120.0, 3}, {120.0, 5}, {120.0, 16}, {120.0, -4}};
+  } cases[] = {{100000.0, 4}, {0.0, 4},   {-120.0, 8}, {nan, 4},    {0.5, 8},
+               {120.0, 0},    {120.0, 3}, {120.0, 5},  {120.0, 16}, {120.0, -4}};
   for (const auto& c : cases) {
     EXPECT_FALSE(WriteClickWav(c.tempo, c.beats)) << c.tempo << " x " << c.beats;
     EXPECT_TRUE(g_countIn.wavPath.empty());
@@ -149,6 +165,128 @@ TEST(ClickWavFolder, RefusedWhenTheTemporaryFolderCannotTakeAFile) {
   EXPECT_FALSE(WriteClickWav(120.0, 4));
   EXPECT_TRUE(g_countIn.wavPath.empty());
   EXPECT_TRUE(parent.FilesStartingWith("").empty());
+}
+
+// The click played through the stand-in host, which parses the file as a host would.
+class CountInTest : public HostFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(LoadModule()); }
+  void TearDown() override { ReleaseCountIn(); }
+
+  void Reload() {
+    UnloadModule();
+    ASSERT_TRUE(LoadModule());
+  }
+
+  void ExpectNothingLeft() {
+    EXPECT_TRUE(folder.FilesStartingWith("").empty());
+    EXPECT_EQ(host.LiveSourceCount(), 0);
+    EXPECT_FALSE(host.PreviewPlaying());
+    EXPECT_EQ(g_countIn.source, nullptr);
+    EXPECT_EQ(g_countIn.preview, nullptr);
+    EXPECT_FALSE(g_countIn.previewPlaying);
+    EXPECT_TRUE(g_countIn.wavPath.empty());
+  }
+
+  ScopedTempFolder folder;
+};
+
+TEST_F(CountInTest, PlaysTheClickAsAPreviewOfTheWholeFile) {
+  ASSERT_TRUE(PlayCountIn(120.0, 4));
+  ASSERT_TRUE(host.PreviewPlaying());
+  const standin::PreviewInfo& preview = *host.LastPreview();
+  EXPECT_EQ(preview.path, g_countIn.wavPath);
+  EXPECT_EQ(preview.record, g_countIn.preview);
+  EXPECT_EQ(preview.source, g_countIn.source);
+  EXPECT_EQ(preview.wav.channels, 2);
+  EXPECT_EQ(preview.wav.sampleRate, 48000);
+  EXPECT_EQ(preview.wav.bitsPerSample, 16);
+  EXPECT_EQ(preview.wav.frames, 4u * 24000 + 480);
+  EXPECT_NE(preview.wav.Sample16(24001, 1), 0);
+  EXPECT_EQ(preview.volume, 1.0);
+  EXPECT_FALSE(preview.loop);
+  EXPECT_EQ(preview.outChan, 0);
+  EXPECT_EQ(preview.startPosition, 0.0);
+  EXPECT_TRUE(g_countIn.previewPlaying);
+
+  // The host mixes from the record (taking its lock) while the click sounds.
+  AdvanceMs(500);
+  Tick();
+  StopCountIn();
+  EXPECT_FALSE(host.PreviewPlaying());
+  EXPECT_EQ(g_countIn.preview, nullptr);
+  EXPECT_FALSE(g_countIn.previewPlaying);
+  // The source and its file stay until the next count-in or the module's end.
+  EXPECT_NE(g_countIn.source, nullptr);
+  EXPECT_EQ(host.LiveSourceCount(), 1);
+  EXPECT_EQ(folder.FilesStartingWith("GBT").size(), 1u);
+  EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
+}
+
+TEST_F(CountInTest, SecondCountInLeavesOnlyItsOwnFileAndSource) {
+  ASSERT_TRUE(PlayCountIn(120.0, 4));
+  const std::string first = g_countIn.wavPath;
+  ASSERT_TRUE(PlayCountIn(60.0, 8));
+  EXPECT_NE(g_countIn.wavPath, first);
+  EXPECT_EQ(folder.FilesStartingWith("GBT").size(), 1u);
+  EXPECT_EQ(ReadFileBytes(first).size(), 0u);
+  EXPECT_EQ(host.LiveSourceCount(), 1);
+  EXPECT_EQ(host.PreviewsStarted(), 2);
+  EXPECT_EQ(host.LastPreview()->wav.frames, 8u * 48000 + 480);
+  ReleaseCountIn();
+  ExpectNothingLeft();
+  EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
+}
+
+PCM_source* RefuseSource(const char*) { return nullptr; }
+int RefusePreview(preview_register_t*, int, double) { return 0; }
+
+TEST_F(CountInTest, HostRefusalsReleaseTheOldClickAndWhatTheCallMade) {
+  const struct {
+    const char* function;
+    void* replacement;
+  } cases[] = {
+      {"PCM_Source_CreateFromFile", reinterpret_cast<void*>(&RefuseSource)},
+      {"PlayPreviewEx", reinterpret_cast<void*>(&RefusePreview)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    ASSERT_TRUE(PlayCountIn(120.0, 4));
+    host.Override(c.function, c.replacement);
+    Reload();
+    EXPECT_FALSE(PlayCountIn(120.0, 4));
+    ExpectNothingLeft();
+    host.Offer(c.function);
+    Reload();
+  }
+  EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
+}
+
+TEST_F(CountInTest, RefusedArgumentsLeaveTheRunningClickAlone) {
+  ASSERT_TRUE(PlayCountIn(120.0, 4));
+  const std::string path = g_countIn.wavPath;
+  for (const auto& [tempo, beats] :
+       std::vector<std::pair<double, int>>{{0.0, 4}, {-60.0, 8}, {120.0, 3}, {120.0, 0}})
+    EXPECT_FALSE(PlayCountIn(tempo, beats)) << tempo << " x " << beats;
+  EXPECT_TRUE(host.PreviewPlaying());
+  EXPECT_EQ(g_countIn.wavPath, path);
+  // A tempo the click itself refuses is found only after the old click was released.
+  EXPECT_FALSE(PlayCountIn(100000.0, 4));
+  ExpectNothingLeft();
+}
+
+TEST_F(CountInTest, UnavailableUnlessTheHostHasAllFourPreviewFunctions) {
+  for (const char* missing :
+       {"PCM_Source_CreateFromFile", "PCM_Source_Destroy", "PlayPreviewEx", "StopPreview"}) {
+    SCOPED_TRACE(missing);
+    host.Omit(missing);
+    Reload();
+    EXPECT_FALSE(PlayCountIn(120.0, 4));
+    EXPECT_FALSE(g_countIn.available);
+    EXPECT_EQ(host.PreviewsStarted(), 0);
+    ExpectNothingLeft();
+    host.Offer(missing);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "host/host_api.h"
+#include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
 
 namespace {
@@ -70,12 +72,12 @@ TEST(SetlistEditing, RemoveItemKeepsTheCurrentEntry) {
     int expectedCurrent;
   };
   const Case cases[] = {
-      {"4", 0, 0, "", -1},               // the only entry
-      {"4 5 6 7", 3, 3, "4 5 6", 2},     // the last entry while current: the new last one
-      {"4 5 6 7", 1, 1, "4 6 7", 1},     // the current one: its follower takes its place
-      {"4 5 6 7", 2, 0, "5 6 7", 1},     // before the current one
-      {"4 5 6 7", 1, 3, "4 5 6", 1},     // after the current one
-      {"P 5 6* 7", 0, 1, "P 6 7", 0},    // a song now after a pause loses its auto-start
+      {"4", 0, 0, "", -1},             // the only entry
+      {"4 5 6 7", 3, 3, "4 5 6", 2},   // the last entry while current: the new last one
+      {"4 5 6 7", 1, 1, "4 6 7", 1},   // the current one: its follower takes its place
+      {"4 5 6 7", 2, 0, "5 6 7", 1},   // before the current one
+      {"4 5 6 7", 1, 3, "4 5 6", 1},   // after the current one
+      {"P 5 6* 7", 0, 1, "P 6 7", 0},  // a song now after a pause loses its auto-start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list) + " remove " + std::to_string(c.removed));
@@ -95,12 +97,10 @@ TEST(SetlistEditing, MovingAnEntryKeepsTheCurrentEntry) {
     int expectedCurrent;
   };
   const Case cases[] = {
-      {true, 2, 2, "4 6 5 7", 1},   // the moved entry was current
-      {true, 2, 1, "4 6 5 7", 2},   // the entry it passed was current
-      {true, 2, 3, "4 6 5 7", 3},   // neither
-      {false, 1, 1, "4 6 5 7", 2},
-      {false, 1, 2, "4 6 5 7", 1},
-      {false, 1, 0, "4 6 5 7", 0},
+      {true, 2, 2, "4 6 5 7", 1},  // the moved entry was current
+      {true, 2, 1, "4 6 5 7", 2},  // the entry it passed was current
+      {true, 2, 3, "4 6 5 7", 3},  // neither
+      {false, 1, 1, "4 6 5 7", 2}, {false, 1, 2, "4 6 5 7", 1}, {false, 1, 0, "4 6 5 7", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.up ? "up " : "down ") + std::to_string(c.moved) + " current " +
@@ -132,11 +132,46 @@ TEST(SetlistEditing, AutoStartIsClearedOnlyWhereAPauseComesFirst) {
 
 TEST(SetlistEditing, NormaliseClearsFlagsOnAndAfterPausesAndSetsNone) {
   Setlist setlist;
-  setlist.items = {{-1, true, true}, {3, false, true}, {4, false, true}, {-1, true, false}, {5, false, false}};
+  setlist.items = {
+      {-1, true, true}, {3, false, true}, {4, false, true}, {-1, true, false}, {5, false, false}};
   setlist.currentIndex = 0;
   NormaliseAutoStart(setlist);
   EXPECT_EQ(Describe(setlist), "P 3 4* P 5");
   EXPECT_FALSE(setlist.items[0].autoStart);
+}
+
+using SelectItemTest = ModuleHostFixture;
+
+TEST_F(SelectItemTest, ASongMovesTheEditCursorToItsRegionAndBecomesCurrent) {
+  host.Project().AddRegion(3, "Opener", 12.5, 200.0);
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 P 3");
+  ASSERT_TRUE(SelectItem(setlist, 2));
+  EXPECT_EQ(setlist.currentIndex, 2);
+  ASSERT_EQ(host.CallCount("SetEditCurPos"), 1);
+  EXPECT_EQ(host.CallsNamed("SetEditCurPos")[0].args, "12.5,1,0");  // move the view, no seek-play
+  EXPECT_DOUBLE_EQ(host.EditCursor(), 12.5);
+}
+
+TEST_F(SelectItemTest, APauseBecomesCurrentWithoutTouchingTheEditCursor) {
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 P");
+  ASSERT_TRUE(SelectItem(setlist, 1));
+  EXPECT_EQ(setlist.currentIndex, 1);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
+}
+
+TEST_F(SelectItemTest, ASongWhoseRegionIsGoneOrAHostWithoutTheCursorRefuses) {
+  host.Project().AddRegion(5, "Closer", 300.0, 500.0);
+  Setlist setlist = SetlistFrom("5 7");
+  EXPECT_FALSE(SelectItem(setlist, 1));  // region 7 was deleted from the project
+  EXPECT_EQ(setlist.currentIndex, 0);
+
+  setlist.currentIndex = 1;
+  g_host.SetEditCurPos = nullptr;
+  EXPECT_FALSE(SelectItem(setlist, 0));
+  EXPECT_EQ(setlist.currentIndex, 1);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }
 
 }  // namespace

@@ -27,7 +27,11 @@ inline std::string Describe(const Setlist& setlist) {
   std::string text;
   for (const SetlistItem& item : setlist.items) {
     if (!text.empty()) text += ' ';
-    text += item.isPause ? "P" : std::to_string(item.regionId) + (item.autoStart ? "*" : "");
+    // A pause carrying a region number or a flag would show as e.g. "P7*".
+    const bool cleanPause = item.isPause && item.regionId == -1;
+    text += item.isPause ? "P" : std::to_string(item.regionId);
+    if (item.isPause && !cleanPause) text += std::to_string(item.regionId);
+    if (item.autoStart) text += '*';
   }
   return text;
 }

@@ -16,8 +16,8 @@ class InterfaceState : public ::testing::Test {
 };
 
 TEST_F(InterfaceState, PageAndTransportNamesAreThePhonesTexts) {
-  const char* pages[] = {"MODE_SELECT", "LIVE",        "SETLIST_SETUP", "PRACTISE",
-                         "ABOUT",       "OPTIONS",     "SOUND_CHECK",   "FINISHED"};
+  const char* pages[] = {"MODE_SELECT", "LIVE",    "SETLIST_SETUP", "PRACTISE",
+                         "ABOUT",       "OPTIONS", "SOUND_CHECK",   "FINISHED"};
   for (int i = 0; i < 8; ++i) EXPECT_STREQ(PageName(i), pages[i]);
   EXPECT_STREQ(PageName(-1), "UNKNOWN");
   EXPECT_STREQ(PageName(8), "UNKNOWN");
@@ -66,8 +66,8 @@ TEST_F(InterfaceState, AutoStartTimeIsValidOnlyInsideTheDay) {
     int minute;
     bool valid;
   };
-  const Case cases[] = {{0, 0, true}, {23, 59, true}, {24, 0, false}, {12, 60, false}, {-1, 0, false},
-                        {0, -5, false}};
+  const Case cases[] = {{0, 0, true},    {23, 59, true}, {24, 0, false},
+                        {12, 60, false}, {-1, 0, false}, {0, -5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
     g_window.autoStartHour = c.hour;

@@ -1,0 +1,156 @@
+// The module's host actions and its Extensions-menu item, run the way the host runs them.
+#include "host/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "show/live_engine.h"
+#include "show/show_clock.h"
+#include "support/live_show.h"
+#include "ui/interface_state.h"
+
+namespace {
+
+class Actions : public LiveShowFixture {
+ protected:
+  void SetUp() override {
+    LiveShowFixture::SetUp();
+    AddRegions({{1, 0, 8}, {2, 8, 16}});
+    Load();
+    UseSetlist("1 2");
+  }
+};
+
+TEST_F(Actions, ACommandThatIsNotOursIsLeftToTheHost) {
+  host.ClearCalls();
+  for (int command : {0, 1007, 1016, 1068, ShowWindowCommandId() + 1000}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(ActionHook(command, 0));
+  }
+  EXPECT_TRUE(host.Calls().empty());
+  EXPECT_FALSE(g_liveEngine.playing);
+
+  // Run through the host, its own play command still works.
+  EXPECT_TRUE(host.RunCommand(1007));
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_FALSE(g_liveEngine.playing);
+}
+
+TEST_F(Actions, TheEngineActionsDriveTheShow) {
+  ASSERT_TRUE(host.RunAction("Gigbolt_EnginePlayCurrent"));
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 0);
+
+  ASSERT_TRUE(host.RunAction("Gigbolt_EnginePlayNext"));
+  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+
+  g_window.liveTransport = LiveTransport::SELECTED;
+  ASSERT_TRUE(host.RunAction("Gigbolt_EngineStop"));
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED)
+      << "the stop action leaves the live buttons alone";
+
+  ASSERT_TRUE(host.RunAction("Gigbolt_StartShow"));
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_TRUE(host.IsPlaying());
+
+  ASSERT_TRUE(host.RunAction("Gigbolt_EndShow"));
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_FALSE(host.IsPlaying());
+
+  // Without a window in this build the show/hide action has nothing to show, but it is ours.
+  EXPECT_TRUE(host.RunAction("Gigbolt_ShowWindow"));
+}
+
+TEST_F(Actions, TheSetlistReportListsEveryEntryAndMarksTheCurrentOne) {
+  UseSetlist("3* P 5", 2);
+  host.ClearCalls();
+  ASSERT_TRUE(host.RunAction("Gigbolt_ShowSetlist"));
+  EXPECT_EQ(host.ConsoleText(),
+            "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: 3\nCurrent Index: 2\n\n"
+            "1. Region ID: 3\n2. Region ID: -1\n3. Region ID: 5  <-- CURRENT\n");
+  EXPECT_EQ(host.CallCount("ShowConsoleMsg"), 1);
+  EXPECT_EQ(host.Calls().size(), 1u) << "a report changes nothing";
+
+  UseSetlist("");
+  host.ClearConsole();
+  ASSERT_TRUE(host.RunAction("Gigbolt_ShowSetlist"));
+  EXPECT_EQ(host.ConsoleText(),
+            "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: 0\nCurrent Index: -1\n\n");
+}
+
+TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
+  ASSERT_TRUE(PlayCurrent());
+  ShowClock& c = g_showClock;
+  c.status = ShowStatus::LIVE;
+  c.currentIndex = 2;
+  c.durationSeconds = 2700;
+  c.elapsedSeconds = 61.27;
+  c.remainingSeconds = 2638.73;
+  c.playbackRemainingSeconds = 850.04;
+  c.hasDelay = true;
+  c.delaySeconds = 12.96;
+  host.ClearCalls();
+  ASSERT_TRUE(host.RunAction("Gigbolt_ShowState"));
+  EXPECT_EQ(host.ConsoleText(),
+            "\n=== SHOW STATE ===\nStatus: LIVE\nCurrent Index: 2\nPlaying: YES\n\nShow Duration: 2700.0\n"
+            "Elapsed: 61.3\nShow Remaining: 2638.7\nPlayback Remaining: 850.0\nHas Delay: YES\nDelay: 13.0\n"
+            "==================\n");
+  EXPECT_EQ(host.Calls().size(), 1u);
+
+  StopEngine();
+  ResetShowClockValues();
+  host.ClearConsole();
+  ASSERT_TRUE(host.RunAction("Gigbolt_ShowState"));
+  EXPECT_EQ(
+      host.ConsoleText(),
+      "\n=== SHOW STATE ===\nStatus: PREPARED\nCurrent Index: -1\nPlaying: NO\n\nShow Duration: 2700.0\n"
+      "Elapsed: 0.0\nShow Remaining: 0.0\nPlayback Remaining: 0.0\nHas Delay: NO\nDelay: 0.0\n"
+      "==================\n");
+}
+
+TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {
+  const int command = ShowWindowCommandId();
+  ASSERT_GT(command, 0);
+
+  host.FireMenuHook("Main extensions", 1);  // about to be shown: not built now
+  EXPECT_TRUE(host.MenuItems("Main extensions").empty());
+  host.FireMenuHook("Main extensions", 0);
+  host.FireMenuHook("Main extensions", 0);
+  const std::vector<standin::MenuItemInfo> items = host.MenuItems("Main extensions");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].command, command);
+  EXPECT_EQ(items[0].text, "KESTRYL");
+
+  host.FireMenuHook("MAIN EXTENSIONS", 0);
+  EXPECT_EQ(host.MenuItems("MAIN EXTENSIONS").size(), 1u) << "the menu's name is compared ignoring case";
+
+  for (const char* other : {"Main file", "Main extensions ", "Main", ""}) {
+    SCOPED_TRACE(other);
+    host.FireMenuHook(other, 0);
+    EXPECT_TRUE(host.MenuItems(other).empty());
+  }
+  MenuHook(nullptr, nullptr, 0);
+  MenuHook("Main extensions", nullptr, 0);
+
+  // The host refused the show/hide action a number: there is nothing the item could run.
+  g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)] = 0;
+  host.FireMenuHook("main Extensions", 0);
+  EXPECT_TRUE(host.MenuItems("main Extensions").empty());
+  g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)] = command;
+}
+
+TEST_F(Actions, ChoosingTheMenuItemRunsTheShowWindowAction) {
+  host.FireMenuHook("Main extensions", 0);
+  const std::vector<standin::MenuItemInfo> items = host.MenuItems("Main extensions");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].command, host.CommandNumber("Gigbolt_ShowWindow"));
+  EXPECT_TRUE(ActionHook(items[0].command, 0));
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The live engine against the stand-in host: 120 BPM in 4/4, so a bar is two seconds.
+#include "show/live_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/host_api.h"
+#include "show/show_clock.h"
+#include "support/live_show.h"
+#include "ui/interface_state.h"
+
+namespace {
+
+using Event = LiveShowFixture::ShowEvent;
+
+bool Inside(double pos, double start, double end) { return pos >= start && pos < end; }
+
+// --- Hand-over to an auto-start successor ----------------------------------------------------------
+
+struct Span {
+  double start, end;
+};
+
+struct HandOverCase {
+  const char* what;
+  std::vector<LiveShowFixture::RegionSpec> regions;
+  const char* setlist;  // the song left, then its auto-start successor, which is the last song
+  bool withConfigVar;
+  Span jump;  // the jump is requested while the position is in [start, end); none when start < 0
+  Span left;  // the region being left
+  Span next;  // the successor's region
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
+
+class HandOver : public LiveShowFixture, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
+  const HandOverCase& c = GetParam();
+  if (!c.withConfigVar) host.Omit("get_config_var");
+  host.SetConfigInt("smoothseek", 4);  // the user's own setting, which must come back
+  AddRegions(c.regions);
+  Load();
+  UseSetlist(c.setlist);
+  ASSERT_TRUE(StartShow());
+
+  const ShowRun run = RunUntilStopped(60000);
+
+  std::vector<Event> jumps, handOvers, stops;
+  for (const Event& e : run.events)
+    (e.kind == Event::Jump ? jumps : e.kind == Event::Current ? handOvers : stops).push_back(e);
+
+  if (c.jump.start >= 0.0) {
+    ASSERT_EQ(jumps.size(), 1u) << "the jump is requested once";
+    EXPECT_DOUBLE_EQ(jumps[0].value, c.next.start);
+    EXPECT_GE(jumps[0].pos, c.jump.start);
+    EXPECT_LT(jumps[0].pos, c.jump.end);
+    EXPECT_EQ(jumps[0].smoothSeek, 4 | 3) << "smooth seek on for the jump";
+  } else {
+    EXPECT_TRUE(jumps.empty());
+  }
+
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_EQ(handOvers[0].value, 1);
+  EXPECT_TRUE(Inside(handOvers[0].prevPos, c.left.start, c.left.end)) << handOvers[0].prevPos;
+  EXPECT_FALSE(Inside(handOvers[0].pos, c.left.start, c.left.end)) << handOvers[0].pos;
+  EXPECT_EQ(handOvers[0].smoothSeek, 4) << "smooth seek given back at the hand-over";
+
+  // The host played on through the hand-over and stopped once: where the successor's region ends.
+  EXPECT_EQ(run.hostIdleTicks, 0);
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_TRUE(Inside(stops[0].prevPos, c.next.start, c.next.end)) << stops[0].prevPos;
+  EXPECT_GE(stops[0].pos, c.next.end);
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_TRUE(IsPlayed(0));
+  EXPECT_TRUE(IsPlayed(1));
+  EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
+}
+
+const HandOverCase kHandOverCases[] = {
+    {"adjacent regions ending on bar lines", {{1, 0, 8}, {2, 8, 16}}, "1 2*", true, {6, 8}, {0, 8}, {8, 16}},
+    {"next region later, after a gap", {{1, 0, 8}, {2, 12, 20}}, "1 2*", true, {6, 8}, {0, 8}, {12, 20}},
+    {"region ending mid-bar", {{1, 0, 7}, {2, 10, 18}}, "1 2*", true, {6, 7}, {0, 7}, {10, 18}},
+    {"region shorter than a bar", {{1, 0, 1.5}, {2, 4, 12}}, "1 2*", true, {0, 0.1}, {0, 1.5}, {4, 12}},
+    {"next earlier in the timeline", {{1, 0, 8}, {2, 10, 18}}, "2 1*", true, {16, 18}, {10, 18}, {0, 8}},
+    {"next earlier, left mid-bar", {{1, 0, 8}, {2, 10, 17}}, "2 1*", true, {16, 17}, {10, 17}, {0, 8}},
+    {"host without get_config_var", {{1, 0, 8}, {2, 8, 16}}, "1 2*", false, {-1, -1}, {0, 8}, {8, 16}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandOver, ::testing::ValuesIn(kHandOverCases),
+                         [](const ::testing::TestParamInfo<HandOverCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+// --- A whole show ------------------------------------------------------------------------------------
+
+class LiveShow : public LiveShowFixture {};
+
+TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
+  AddRegions({{1, 0, 8},      // ends on a bar line
+              {2, 8, 15},     // ends mid-bar
+              {3, 20, 21.5},  // shorter than a bar
+              {4, 40, 48},
+              {5, 24, 32},  // earlier in the timeline than the song before it
+              {6, 50, 58},
+              {7, 60, 64}});
+  Load();
+  UseSetlist("1 2* 3* 4* 5* P 6 7");
+  ASSERT_TRUE(StartShow());
+
+  struct Expected {
+    Event::Kind kind;
+    double value;
+    double from, to;  // window of the position the tick saw
+  };
+  std::vector<Event> events = RunUntilStopped(60000).events;
+  const Expected firstPart[] = {
+      {Event::Jump, 8, 6, 8},        {Event::Current, 1, 8, 8.1},   {Event::Jump, 20, 14, 15},
+      {Event::Current, 2, 15, 15.1}, {Event::Jump, 40, 20, 20.1},   {Event::Current, 3, 21.5, 21.6},
+      {Event::Jump, 24, 46, 48},     {Event::Current, 4, 24, 24.1}, {Event::Stop, 0, 32, 32.1},
+      {Event::Current, 5, 32, 32.1},
+  };
+  ASSERT_EQ(events.size(), std::size(firstPart));
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE("event " + std::to_string(i));
+    EXPECT_EQ(events[i].kind, firstPart[i].kind);
+    EXPECT_DOUBLE_EQ(events[i].value, firstPart[i].value);
+    EXPECT_GE(events[i].pos, firstPart[i].from);
+    EXPECT_LT(events[i].pos, firstPart[i].to);
+  }
+  EXPECT_EQ(g_setlist.currentIndex, 5) << "the pause is current";
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+
+  // The band goes on by hand: song 6 ends and stays current, as song 7 does not start by itself.
+  ASSERT_TRUE(PlayNext());
+  EXPECT_EQ(g_setlist.currentIndex, 6);
+  events = RunUntilStopped(20000).events;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, Event::Stop);
+  EXPECT_GE(events[0].pos, 58);
+  EXPECT_EQ(g_setlist.currentIndex, 6);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+
+  ASSERT_TRUE(PlayNext());
+  RunUntilStopped(20000);
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED) << "the last song ends the show";
+  for (int i : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(IsPlayed(i)) << i;
+  EXPECT_FALSE(IsPlayed(5));
+}
+
+TEST_F(LiveShow, OutsideAShowAutoStartSongsStillFollowOneAnother) {
+  // Played through the engine actions, with no show running to take the after-song step.
+  AddRegions({{1, 0, 8}, {2, 8, 16}, {3, 16, 24}});
+  Load();
+  UseSetlist("1 2* 3*");
+  ASSERT_TRUE(PlayCurrent());
+  const std::vector<Event> events = RunUntilStopped(30000).events;
+  std::vector<double> jumps;
+  for (const Event& e : events)
+    if (e.kind == Event::Jump) jumps.push_back(e.value);
+  EXPECT_EQ(jumps, (std::vector<double>{8, 16}));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, Event::Stop);
+  EXPECT_GE(events.back().pos, 24);
+  EXPECT_LT(events.back().prevPos, 24);
+  EXPECT_EQ(g_setlist.currentIndex, 2);
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+}
+
+// --- Stopping at the region end -------------------------------------------------------------------
+
+struct StopCase {
+  const char* what;
+  const char* setlist;
+  int currentAfter;
+  ShowStatus statusAfter;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
+class StopAtRegionEnd : public LiveShowFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
+  const StopCase& c = GetParam();
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist(c.setlist);
+  ASSERT_TRUE(StartShow());
+  const std::vector<Event> events = RunUntilStopped(12000).events;
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].kind, Event::Stop);
+  EXPECT_LT(events[0].prevPos, 8);
+  EXPECT_GE(events[0].pos, 8);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_setlist.currentIndex, c.currentAfter);
+  EXPECT_EQ(g_showClock.status, c.statusAfter);
+  EXPECT_TRUE(IsPlayed(0));
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  // Nothing more happens while the band waits.
+  RunTicksFor(3000);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_setlist.currentIndex, c.currentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopAtRegionEnd,
+    ::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
+                      StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
+                      StopCase{"last song, only a pause after it", "1 P", 0, ShowStatus::FINISHED},
+                      StopCase{"last song", "1", 0, ShowStatus::FINISHED}));
+
+// --- The user stops the host behind the engine's back ---------------------------------------------
+
+TEST_F(LiveShow, AHostPausedMidSongStopsTheEngineAfter700msWithoutMarkingTheSong) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2*");
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(3000);
+  host.Pause();  // right after a tick: the position stands from here on
+  host.ClearCalls();
+
+  RunTicksFor(21 * kTickMs);  // 693 ms
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(host.CallCount("OnStopButton"), 0);
+
+  RunTicksFor(kTickMs);  // 726 ms
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(host.CallCount("OnStopButton"), 1);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_FALSE(IsPlayed(0));
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+}
+
+TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  UseSetlist("1");
+  ASSERT_TRUE(PlayCurrent());
+  RunTicksFor(1000);
+  host.Pause();
+  RunTicksFor(2000);
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+}
+
+// --- Settings the engine borrows ------------------------------------------------------------------
+
+TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  UseSetlist("1");
+  struct Path {
+    const char* what;
+    bool (*start)();
+    std::function<void()> stop;
+  };
+  const Path paths[] = {
+      {"engine stop", &PlayCurrent, [] { StopEngine(); }},
+      {"live stop", &PlayCurrent, [] { StopLive(); }},
+      {"end of show", &StartShow, [] { EndShow(); }},
+      {"show reset", &StartShow, [] { ResetShow(); }},
+      {"last song ends", &StartShow, [this] { RunUntilStopped(10000); }},
+      {"user pause", &StartShow,
+       [this] {
+         RunTicksFor(1000);
+         host.Pause();
+         RunUntilStopped(2000);
+       }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.what);
+    host.SetRepeat(true);
+    ASSERT_TRUE(p.start());
+    EXPECT_FALSE(host.RepeatOn()) << "a song plays without repeat";
+    p.stop();
+    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_TRUE(host.RepeatOn());
+    EXPECT_FALSE(g_liveEngine.repeatSaved);
+  }
+}
+
+TEST_F(LiveShow, StoppingInTheLastBarAfterTheJumpGivesBackSmoothSeek) {
+  host.SetConfigInt("smoothseek", 4);
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2*");
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(6500);
+  ASSERT_TRUE(g_liveEngine.nextQueued);
+  EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 7);
+  StopLive();
+  EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
+  EXPECT_FALSE(g_liveEngine.nextQueued);
+  EXPECT_FALSE(host.IsPlaying());
+  RunTicksFor(3000);
+  EXPECT_EQ(g_setlist.currentIndex, 0) << "no hand-over after a stop";
+}
+
+TEST_F(LiveShow, AJumpIsRetriedWhenSmoothSeekCannotBeSet) {
+  host.SetConfigVarSize("smoothseek", 2);  // too small to be the setting
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2*");
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(6500);
+  EXPECT_FALSE(g_liveEngine.nextQueued);
+  EXPECT_TRUE(SeekPlayTargets().empty());
+  host.SetConfigVarSize("smoothseek", 4);
+  RunTicksFor(kTickMs);
+  EXPECT_TRUE(g_liveEngine.nextQueued);
+  EXPECT_EQ(SeekPlayTargets(), std::vector<double>{8});
+}
+
+// --- Playing by hand ------------------------------------------------------------------------------
+
+TEST_F(LiveShow, PlayCurrentStartsTheCurrentSongAtItsRegionStart) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2", 1);
+  host.SetTimeSelection(3, 5);
+  ASSERT_TRUE(PlayCurrent());
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+  EXPECT_DOUBLE_EQ(host.SelectionEnd(), 0) << "a time selection would loop the song";
+  EXPECT_EQ(g_liveEngine.regionId, 2);
+  EXPECT_DOUBLE_EQ(g_liveEngine.regionStart, 8);
+  EXPECT_DOUBLE_EQ(g_liveEngine.regionEnd, 16);
+}
+
+TEST_F(LiveShow, PlayCurrentRefusesAPauseOrASongWithoutRegion) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  for (const char* setlist : {"P 1", "9 1"}) {
+    SCOPED_TRACE(setlist);
+    UseSetlist(setlist);
+    host.ClearCalls();
+    EXPECT_FALSE(PlayCurrent());
+    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
+    EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
+  }
+}
+
+TEST_F(LiveShow, PlayNextSkipsPausesAndDoesNothingFromTheLastSong) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 P P 2 P");
+  ASSERT_TRUE(PlayNext());
+  EXPECT_EQ(g_setlist.currentIndex, 3);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+
+  StopEngine();
+  host.ClearCalls();
+  EXPECT_FALSE(PlayNext());
+  EXPECT_EQ(g_setlist.currentIndex, 3);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
+  EXPECT_FALSE(host.IsPlaying());
+}
+
+TEST_F(LiveShow, PlayNextDoesNotTryPastASongWhoseRegionIsGone) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 9 2");
+  EXPECT_FALSE(PlayNext());
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_FALSE(host.IsPlaying());
+}
+
+// --- Starting a show ------------------------------------------------------------------------------
+
+TEST_F(LiveShow, StartShowBeginsAtTheFirstSongAndStoresTheShow) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("P 2 1");
+  g_window.playedSet = {0, 2};
+  ASSERT_TRUE(StartShow());
+  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_EQ(g_showClock.startMs, clock.wallMs);
+  EXPECT_EQ(g_showClock.currentIndex, 1);
+  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, g_showClock.durationSeconds);
+  EXPECT_TRUE(g_window.playedSet.empty());
+  EXPECT_EQ(g_window.page, Page::LIVE);
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+  EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "LIVE");
+  EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_current").value_or(""), "1");
+}
+
+TEST_F(LiveShow, AShowThatCannotPlayStaysPrepared) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  UseSetlist("P P");
+  EXPECT_FALSE(StartShow());
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+
+  UseSetlist("1");
+  g_host.OnPlayButton = nullptr;  // the song is selected, but playback cannot start
+  EXPECT_FALSE(StartShow());
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(g_showClock.startMs, 0);
+  EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "PREPARED");
+  EXPECT_NE(g_window.page, Page::LIVE);
+}
+
+}  // namespace

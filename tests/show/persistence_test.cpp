@@ -1,0 +1,333 @@
+#include "show/persistence.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host_api.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "support/module_host_fixture.h"
+#include "support/setlist_text.h"
+#include "ui/interface_state.h"
+
+namespace {
+
+// A project whose regions 1 to 9 are all there, so that only the stored texts decide a load.
+class Persistence : public ModuleHostFixture {
+ protected:
+  void SetUp() override {
+    ModuleHostFixture::SetUp();
+    for (int n = 1; n <= 9; ++n)
+      host.Project().AddRegion(n, "Song " + std::to_string(n), (n - 1) * 300.0, (n - 1) * 300.0 + 240.0);
+  }
+};
+using Keys = std::map<std::string, std::string>;
+
+// Runs the test body under a C locale whose decimal separator is a comma, as a host process may.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    previous_ = previous != nullptr ? previous : "C";
+    for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+      if (std::setlocale(LC_ALL, name) != nullptr) {
+        active_ = true;
+        break;
+      }
+  }
+  ~CommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  bool Active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
+TEST_F(Persistence, ASetlistIsStoredAsTheExactTextsAndReadsBackIdentically) {
+  const Setlist stored = SetlistFrom("3* P 5", 2);
+  ASSERT_TRUE(SaveSetlist(stored));
+  const std::vector<std::string> expected = {
+      "Gigbolt,Setlist.Count,3",
+      "Gigbolt,Setlist.Item.0.RegionID,3",
+      "Gigbolt,Setlist.Item.0.Type,SONG",
+      "Gigbolt,Setlist.Item.0.AutoStart,1",
+      "Gigbolt,Setlist.Item.1.RegionID,-1",
+      "Gigbolt,Setlist.Item.1.Type,PAUSE",
+      "Gigbolt,Setlist.Item.1.AutoStart,0",
+      "Gigbolt,Setlist.Item.2.RegionID,5",
+      "Gigbolt,Setlist.Item.2.Type,SONG",
+      "Gigbolt,Setlist.Item.2.AutoStart,0",
+  };
+  EXPECT_EQ(Writes(), expected);
+
+  Setlist loaded = SetlistFrom("9 8", 1);
+  ASSERT_TRUE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "3* P 5");
+  EXPECT_EQ(loaded.currentIndex, 0);
+}
+
+TEST_F(Persistence, ShorterListsLeaveTheOldEntriesStoredButUnread) {
+  ASSERT_TRUE(SaveSetlist(SetlistFrom("3 4 5")));
+  ASSERT_TRUE(SaveSetlist(SetlistFrom("6")));
+  EXPECT_EQ(Stored("Setlist.Count"), "1");
+  EXPECT_EQ(Stored("Setlist.Item.2.RegionID"), "5");
+  Setlist loaded;
+  ASSERT_TRUE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "6");
+}
+
+struct LoadCase {
+  const char* name;
+  Keys keys;
+  const char* expectedList;
+  double expectedDuration;
+};
+
+TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
+  const Keys threeSongs = {{"Setlist.Count", "3"},           {"Setlist.Item.0.RegionID", "3"},
+                           {"Setlist.Item.0.Type", "SONG"},  {"Setlist.Item.1.RegionID", "-1"},
+                           {"Setlist.Item.1.Type", "PAUSE"}, {"Setlist.Item.2.RegionID", "5"},
+                           {"Setlist.Item.2.Type", "SONG"},  {"show_duration", "3600.000"}};
+  auto with = [&](Keys changes) {
+    Keys keys = threeSongs;
+    for (const auto& change : changes) {
+      if (change.second.empty())
+        keys.erase(change.first);
+      else
+        keys[change.first] = change.second;
+    }
+    return keys;
+  };
+  const LoadCase cases[] = {
+      {"nothing stored", {}, "", 2700.0},
+      {"a valid list and its duration", threeSongs, "3 P 5", 3600.0},
+      {"count missing", with({{"Setlist.Count", ""}}), "", 2700.0},
+      {"count negative", with({{"Setlist.Count", "-1"}}), "", 2700.0},
+      {"count unparsable reads as 0", with({{"Setlist.Count", "many"}}), "", 2700.0},
+      {"count 0: the duration is not read", with({{"Setlist.Count", "0"}}), "", 2700.0},
+      {"count smaller than the entries stored", with({{"Setlist.Count", "1"}}), "3", 3600.0},
+      {"a region number missing", with({{"Setlist.Item.2.RegionID", ""}}), "", 2700.0},
+      {"a song number 0", with({{"Setlist.Item.2.RegionID", "0"}}), "", 2700.0},
+      {"a song number unparsable", with({{"Setlist.Item.0.RegionID", "x3"}}), "", 2700.0},
+      {"a lower-case pause is a song numbered -1", with({{"Setlist.Item.1.Type", "pause"}}), "", 2700.0},
+      {"a missing type means a song", with({{"Setlist.Item.2.Type", ""}}), "3 P 5", 3600.0},
+      {"a pause keeps no region number or flag",
+       with({{"Setlist.Item.1.RegionID", "7"}, {"Setlist.Item.1.AutoStart", "1"}}), "3 P 5", 3600.0},
+      {"auto-start after a pause is cleared",
+       with({{"Setlist.Item.0.AutoStart", "1"}, {"Setlist.Item.2.AutoStart", "1"}}), "3* P 5", 3600.0},
+      {"auto-start is any non-zero integer",
+       with({{"Setlist.Item.0.AutoStart", "2"},
+             {"Setlist.Item.1.Type", "SONG"},
+             {"Setlist.Item.1.RegionID", "4"},
+             {"Setlist.Item.2.AutoStart", "yes"}}),
+       "3* 4 5", 3600.0},
+      {"duration abc", with({{"show_duration", "abc"}}), "3 P 5", 2700.0},
+      {"duration -5", with({{"show_duration", "-5"}}), "3 P 5", 2700.0},
+      {"duration 0", with({{"show_duration", "0"}}), "3 P 5", 2700.0},
+      {"duration infinite", with({{"show_duration", "inf"}}), "3 P 5", 2700.0},
+      {"duration with trailing text", with({{"show_duration", "1800.5 seconds"}}), "3 P 5", 1800.5},
+      {"duration missing", with({{"show_duration", ""}}), "3 P 5", 2700.0},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.Project().extState.clear();
+    for (const auto& key : c.keys) Store(key.first, key.second);
+    g_setlist = SetlistFrom("8 9", 1);
+    g_showClock.durationSeconds = 1234.0;
+    LoadProjectState();
+    EXPECT_EQ(Describe(g_setlist), c.expectedList);
+    EXPECT_EQ(g_setlist.currentIndex, g_setlist.items.empty() ? -1 : 0);
+    EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, c.expectedDuration);
+  }
+}
+
+TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {
+  Store("Setlist.Count", "0");
+  Store("show_duration", "3600.000");
+  LoadProjectState();
+  EXPECT_EQ(ReadsOf("Setlist.Count"), 1);
+  EXPECT_EQ(ReadsOf("show_duration"), 0);
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 2700.0);
+}
+
+// A region deleted or renumbered in the project must not cost the band its running order: the entry
+// stays (shown as "Song n", skipped by playback) and the next save writes it back unchanged.
+TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
+  host.Project().DeleteRegion(5);
+  ASSERT_TRUE(SaveSetlist(SetlistFrom("3* P 5 7*")));
+  ASSERT_TRUE(SaveShowDuration(3600.0));
+
+  LoadProjectState();
+  EXPECT_EQ(Describe(g_setlist), "3* P 5 7*");
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+
+  for (int n = 1; n <= 9; ++n) host.Project().DeleteRegion(n);  // no regions left at all
+  LoadProjectState();
+  EXPECT_EQ(Describe(g_setlist), "3* P 5 7*");
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+
+  host.ClearCalls();
+  ASSERT_TRUE(SaveSetlist(g_setlist));
+  EXPECT_EQ(Stored("Setlist.Count"), "4");
+  EXPECT_EQ(Stored("Setlist.Item.2.RegionID"), "5");
+  EXPECT_EQ(Stored("Setlist.Item.3.AutoStart"), "1");
+}
+
+TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
+  Setlist other;
+  g_liveEngine.setlist = &other;
+  g_liveEngine.playing = true;
+  g_liveEngine.regionId = 4;
+  g_liveEngine.regionEnd = 90.0;
+  g_liveEngine.repeatSaved = true;
+  g_liveEngine.nextQueued = true;
+  g_liveEngine.queuedRegionId = 5;
+  LoadProjectState();
+  EXPECT_EQ(g_liveEngine.setlist, &g_setlist);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_liveEngine.regionId, -1);
+  EXPECT_DOUBLE_EQ(g_liveEngine.regionEnd, 0.0);
+  EXPECT_FALSE(g_liveEngine.repeatSaved);
+  EXPECT_FALSE(g_liveEngine.nextQueued);
+  EXPECT_EQ(g_liveEngine.queuedRegionId, -1);
+  EXPECT_EQ(g_window.setlist, &g_setlist);
+}
+
+TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {
+  g_showClock.status = ShowStatus::LIVE;
+  g_showClock.startMs = 1766000000000;
+  g_showClock.finishMs = 0;
+  g_showClock.currentIndex = 2;
+  g_showClock.durationSeconds = 2700.0;
+  ASSERT_TRUE(SaveShowState());
+  const std::vector<std::string> expected = {"Gigbolt,show_status,LIVE", "Gigbolt,show_start,1766000000000",
+                                             "Gigbolt,show_finish,0", "Gigbolt,show_current,2",
+                                             "Gigbolt,show_duration,2700.000"};
+  EXPECT_EQ(Writes(), expected);
+
+  g_showClock.status = ShowStatus::FINISHED;
+  g_showClock.finishMs = 1766000900123;
+  g_showClock.currentIndex = -1;
+  g_showClock.durationSeconds = 5400.0625;
+  host.ClearCalls();
+  ASSERT_TRUE(SaveShowState());
+  EXPECT_EQ(Stored("show_status"), "FINISHED");
+  EXPECT_EQ(Stored("show_finish"), "1766000900123");
+  EXPECT_EQ(Stored("show_current"), "-1");
+  EXPECT_EQ(Stored("show_duration"), "5400.062");  // rounded to even like "%.3f"
+}
+
+TEST_F(Persistence, TheShowStateIsNeverReadBack) {
+  Store("Setlist.Count", "1");
+  Store("Setlist.Item.0.RegionID", "3");
+  Store("show_status", "LIVE");
+  Store("show_start", "1766000000000");
+  LoadProjectState();
+  EXPECT_EQ(ReadsOf("show_status"), 0);
+  EXPECT_EQ(ReadsOf("show_start"), 0);
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(g_showClock.startMs, 0);
+}
+
+TEST_F(Persistence, TheShowDurationSettingRefusesLengthsNotAboveZero) {
+  for (double refused : {0.0, -5.0}) {
+    EXPECT_FALSE(SaveShowDuration(refused));
+    EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 2700.0);
+  }
+  EXPECT_TRUE(Writes().empty());
+  ASSERT_TRUE(SaveShowDuration(3600.0));
+  EXPECT_EQ(Writes(), std::vector<std::string>{"Gigbolt,show_duration,3600.000000"});
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+}
+
+TEST_F(Persistence, NumbersIgnoreTheProcessLocale) {
+  CommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_TRUE(SaveShowDuration(2700.25));
+  EXPECT_EQ(Stored("show_duration"), "2700.250000");
+  ASSERT_TRUE(SaveShowState());
+  EXPECT_EQ(Stored("show_duration"), "2700.250");
+  ASSERT_TRUE(SaveSetlist(SetlistFrom("3")));
+  Store("show_duration", "0.8");
+  LoadProjectState();
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 0.8);
+}
+
+TEST_F(Persistence, EveryReadAndWriteGoesToTheHostAtTheMomentOfTheCall) {
+  Store("Setlist.Count", "1");
+  Store("Setlist.Item.0.RegionID", "3");
+  Setlist loaded;
+  ASSERT_TRUE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "3");
+
+  Store("Setlist.Count", "2");
+  Store("Setlist.Item.1.RegionID", "4");
+  Store("Setlist.Item.1.AutoStart", "1");
+  ASSERT_TRUE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "3 4*");
+  EXPECT_EQ(ReadsOf("Setlist.Count"), 2);
+
+  Store("show_duration", "1800");
+  LoadProjectState();
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1800.0);
+  Store("show_duration", "4500");
+  LoadProjectState();
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 4500.0);
+
+  // A write lands in the project at once, and the next read sees what the project holds then.
+  ASSERT_TRUE(SaveSetlist(SetlistFrom("6 7")));
+  EXPECT_EQ(Stored("Setlist.Item.1.RegionID"), "7");
+  Store("Setlist.Item.1.RegionID", "8");
+  ASSERT_TRUE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "6 8");
+}
+
+TEST_F(Persistence, WithoutTheExtensionStateFunctionsNothingIsStoredOrLoaded) {
+  Store("Setlist.Count", "1");
+  Store("Setlist.Item.0.RegionID", "3");
+  g_host.SetProjExtState = nullptr;
+  EXPECT_FALSE(SaveSetlist(SetlistFrom("5")));
+  EXPECT_FALSE(SaveShowState());
+  EXPECT_FALSE(SaveShowDuration(1800.0));
+  EXPECT_EQ(Stored("Setlist.Item.0.RegionID"), "3");
+
+  g_host.GetProjExtState = nullptr;
+  Setlist loaded = SetlistFrom("9");
+  EXPECT_FALSE(LoadSetlist(loaded));
+  EXPECT_EQ(Describe(loaded), "");
+  EXPECT_EQ(loaded.currentIndex, -1);
+}
+
+TEST_F(Persistence, TheModuleLoadsTheStoredSetlistAtStartUpBeforeItRegistersItsTimer) {
+  Store("Setlist.Count", "2");
+  Store("Setlist.Item.0.RegionID", "3");
+  Store("Setlist.Item.1.RegionID", "-1");
+  Store("Setlist.Item.1.Type", "PAUSE");
+  Store("show_duration", "3000.000000");
+  ClearHostApi();
+  host.ClearCalls();
+  ASSERT_TRUE(LoadModule());
+  EXPECT_EQ(Describe(g_setlist), "3 P");
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3000.0);
+
+  int firstRead = -1;
+  int timerRegistration = -1;
+  const std::vector<standin::HostCall>& calls = host.Calls();
+  for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+    if (firstRead < 0 && calls[static_cast<std::size_t>(i)].name == "GetProjExtState") firstRead = i;
+    if (calls[static_cast<std::size_t>(i)].name == "Register" &&
+        calls[static_cast<std::size_t>(i)].args == "timer")
+      timerRegistration = i;
+  }
+  ASSERT_GE(firstRead, 0);
+  ASSERT_GE(timerRegistration, 0);
+  EXPECT_LT(firstRead, timerRegistration);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The show clock's arithmetic, ending and resetting a show, and the timed start.
+#include "show/show_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "show/live_engine.h"
+#include "support/live_show.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+
+namespace {
+
+// --- Arithmetic -------------------------------------------------------------------------------------
+
+struct ClockCase {
+  const char* what;
+  double duration;
+  const char* setlist;
+  int current;
+  double playingAt;  // where the engine plays the current song; < 0: the engine is stopped
+  double hostAt;     // where the stopped host stands
+  double elapsed;
+  double playbackRemaining, remaining;
+  bool hasDelay;
+  double delay;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.what; }
+
+class ClockArithmetic : public LiveShowFixture, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockArithmetic, RemainingMusicAndDelayFollowTheSetlist) {
+  const ClockCase& c = GetParam();
+  AddRegions({{1, 0, 200}, {2, 200, 500}, {3, 500, 900}});
+  Load();
+  UseSetlist(c.setlist, c.current);
+  g_showClock.durationSeconds = c.duration;
+  g_showClock.status = ShowStatus::LIVE;
+  g_showClock.startMs = clock.wallMs - static_cast<std::int64_t>(c.elapsed * 1000);
+  if (c.playingAt >= 0) {
+    ASSERT_TRUE(PlayCurrent());
+    host.Seek(c.playingAt);
+  } else {
+    host.SetEditCursor(c.hostAt);
+  }
+  UpdateShowClock();
+  EXPECT_EQ(g_showClock.currentIndex, c.current);
+  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, c.elapsed);
+  EXPECT_DOUBLE_EQ(g_showClock.playbackRemainingSeconds, c.playbackRemaining);
+  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, c.remaining);
+  EXPECT_EQ(g_showClock.hasDelay, c.hasDelay);
+  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, c.delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockArithmetic,
+    ::testing::Values(
+        ClockCase{"2700 s, 50 s into a 200 s song", 2700, "1 2 3", 0, 50, 0, 60, 850, 2640, false, 0},
+        ClockCase{"900 s: the music overruns by 50 s", 900, "1 2 3", 0, 50, 0, 100, 850, 800, true, 50},
+        ClockCase{"a pause is current", 2700, "1 P 2 3", 1, -1, 0, 60, 700, 2640, false, 0},
+        ClockCase{"stopped between songs, the host inside the current region", 2700, "1 2 3", 1, -1, 250, 600,
+                  700, 2100, false, 0},
+        ClockCase{"playing, the position already past the current region", 2700, "1 2 3", 0, 210, 0, 60, 900,
+                  2640, false, 0},
+        ClockCase{"a song whose region is gone counts nothing", 2700, "1 9 3", 0, 50, 0, 60, 550, 2640, false,
+                  0},
+        ClockCase{"set time used up", 900, "1 2 3", 2, 800, 0, 1000, 100, 0, true, 200}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return "Case" + std::to_string(info.index); });
+
+// --- Ending and resetting -------------------------------------------------------------------------
+
+class ShowClockTest : public LiveShowFixture {
+ protected:
+  std::string Stored(const char* key) { return host.Project().ExtStateValue("Gigbolt", key).value_or(""); }
+};
+
+TEST_F(ShowClockTest, AfterTheEndTheTimesStandStill) {
+  AddRegions({{1, 0, 200}, {2, 200, 500}, {3, 500, 900}});
+  Load();
+  UseSetlist("1 2 3");
+  g_showClock.durationSeconds = 850;
+  ASSERT_TRUE(StartShow());
+  clock.AdvanceMs(100000);
+  ShowTick();
+  ASSERT_TRUE(g_showClock.hasDelay);
+  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, 50);
+
+  ASSERT_TRUE(EndShow());
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(g_showClock.finishMs, clock.wallMs);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(Stored("show_status"), "FINISHED");
+  EXPECT_EQ(Stored("show_finish"), std::to_string(clock.wallMs));
+
+  clock.AdvanceMs(50000);
+  ShowTick();
+  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, 100);
+  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, 750);
+  EXPECT_DOUBLE_EQ(g_showClock.playbackRemainingSeconds, 0);
+  EXPECT_FALSE(g_showClock.hasDelay);
+  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, 0);
+}
+
+TEST_F(ShowClockTest, OnlyALiveShowCanEnd) {
+  AddRegions({{1, 0, 200}});
+  Load();
+  UseSetlist("1");
+  ASSERT_TRUE(PlayCurrent());
+  host.ClearCalls();
+  EXPECT_FALSE(EndShow());
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(host.Calls().empty());
+}
+
+TEST_F(ShowClockTest, ResetShowPreparesAFreshShowAndKeepsTheDuration) {
+  AddRegions({{1, 0, 200}, {2, 200, 500}});
+  Load();
+  UseSetlist("1 2");
+  g_showClock.durationSeconds = 1800;
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(2000);
+  g_window.autoStartEnabled = true;
+  g_window.autoStartHour = 21;
+  g_window.playedSet = {0};
+  g_window.liveTransport = LiveTransport::REPLAY;
+
+  ResetShow();
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(g_showClock.startMs, 0);
+  EXPECT_EQ(g_showClock.finishMs, 0);
+  EXPECT_EQ(g_showClock.currentIndex, -1);
+  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, 0);
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1800);
+  EXPECT_TRUE(g_window.playedSet.empty());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_FALSE(g_window.autoStartEnabled);
+  EXPECT_EQ(g_window.autoStartHour, 0);
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(Stored("show_status"), "PREPARED");
+  EXPECT_EQ(Stored("show_start"), "0");
+
+  ShowTick();
+  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, 1800);
+}
+
+// --- Timed start ----------------------------------------------------------------------------------
+
+class TimedStart : public LiveShowFixture {
+ protected:
+  void SetUp() override {
+    LiveShowFixture::SetUp();
+    AddRegions({{1, 0, 200}});
+    Load();
+    UseSetlist("1");
+    SetTimedStart(true, 20, 30);
+  }
+
+  static void SetTimedStart(bool enabled, int hour, int minute) {
+    g_window.autoStartEnabled = enabled;
+    g_window.autoStartHour = hour;
+    g_window.autoStartMinute = minute;
+  }
+
+  // Ticks until the show is live or `ms` passed; true when it went live.
+  bool TicksUntilLive(std::uint64_t ms) {
+    for (std::uint64_t passed = 0; passed < ms; passed += kTickMs) {
+      NextTick();
+      ShowTick();
+      if (g_showClock.status == ShowStatus::LIVE) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(TimedStart, TheShowStartsOnAnyTickInsideTheMinuteAndNeverLate) {
+  struct Case {
+    int hour, minute, second;  // local time of the ticks while the live page is open
+    bool starts;
+  };
+  const Case cases[] = {{20, 29, 59, false}, {20, 30, 0, true}, {20, 30, 59, true}, {20, 31, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second));
+    ResetShow();  // as the band leaves a show: the timed start is off and forgotten
+    SetTimedStart(true, 20, 30);
+    EnterLivePage();
+    clock.SetLocalTime(c.hour, c.minute, c.second);
+    EXPECT_EQ(TicksUntilLive(2000), c.starts);
+    EXPECT_EQ(host.IsPlaying(), c.starts);
+  }
+}
+
+TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
+  EnterLivePage();
+  clock.SetLocalTime(20, 30, 0);
+  ASSERT_TRUE(TicksUntilLive(kTickMs));
+  const std::int64_t started = g_showClock.startMs;
+  EndShow();
+  clock.SetLocalTime(20, 30, 30);
+  RunTicksFor(2000);
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(g_showClock.startMs, started);
+}
+
+TEST_F(TimedStart, ALivePageOpenedAfterTheMinuteWaitsForAChangedTime) {
+  clock.SetLocalTime(20, 30, 10);
+  EXPECT_FALSE(TicksUntilLive(2000)) << "the mode-select page does not start a show";
+  clock.SetLocalTime(20, 31, 0);
+  EnterLivePage();
+  EXPECT_FALSE(TicksUntilLive(2000));
+
+  SetTimedStart(true, 20, 45);
+  clock.SetLocalTime(20, 44, 59);
+  EXPECT_FALSE(TicksUntilLive(2000));
+  clock.SetLocalTime(20, 45, 0);
+  EXPECT_TRUE(TicksUntilLive(kTickMs));
+}
+
+TEST_F(TimedStart, AStartThatFailsIsTriedAgainWithinTheMinute) {
+  UseSetlist("");
+  EnterLivePage();
+  clock.SetLocalTime(20, 30, 0);
+  EXPECT_FALSE(TicksUntilLive(20000));
+  UseSetlist("1");
+  EXPECT_TRUE(TicksUntilLive(kTickMs));
+}
+
+TEST_F(TimedStart, OutOfRangeOrDisabledTimesNeverStartAShow) {
+  struct Case {
+    bool enabled;
+    int hour, minute;
+    int atHour, atMinute;  // the minute the setting would name if it were not checked
+  };
+  const Case cases[] = {{true, 24, 0, 0, 0},
+                        {true, 0, 60, 1, 0},
+                        {true, -1, 90, 0, 30},
+                        {true, 20, -1, 19, 59},
+                        {false, 20, 30, 20, 30}};
+  EnterLivePage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    SetTimedStart(c.enabled, c.hour, c.minute);
+    clock.SetLocalTime(c.atHour, c.atMinute, 0);
+    EXPECT_FALSE(TicksUntilLive(3000));
+  }
+  // A valid time set afterwards is armed, even for a minute that was already ticking.
+  SetTimedStart(true, 20, 30);
+  clock.SetLocalTime(20, 30, 10);
+  EXPECT_TRUE(TicksUntilLive(kTickMs));
+}
+
+}  // namespace
