@@ -1,3 +1,39 @@
 #include "host/timer.h"
 
-void TimerCallback() {}
+#include "host/project_change.h"
+#include "practise/practise_engine.h"
+#include "project/transport.h"
+#include "show/show_tick.h"
+#include "show/snapshot.h"
+#include "ui/ui_callbacks.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+bool g_tickRunning = false;
+
+class TickGuard {
+ public:
+  TickGuard() : entered_(!g_tickRunning) { g_tickRunning = true; }
+  ~TickGuard() {
+    if (entered_) g_tickRunning = false;
+  }
+  bool Entered() const { return entered_; }
+
+ private:
+  bool entered_;
+};
+
+}  // namespace
+
+void TimerTick() {
+  TickGuard guard;
+  if (!guard.Entered()) return;
+  DetectProjectChange();
+  RunShowTickSteps(&PractiseTick);
+  PublishSnapshot();
+  RefreshFromEngine();
+  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
+}
+
+void TimerCallback() { TimerTick(); }

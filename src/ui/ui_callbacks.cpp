@@ -1,0 +1,156 @@
+#include "ui/ui_callbacks.h"
+
+#include <cmath>
+
+#include "host/host_api.h"
+#include "practise/practise_engine.h"
+#include "project/markers.h"
+#include "project/tracks.h"
+#include "project/transport.h"
+#include "show/live_engine.h"
+#include "show/persistence.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+void MarkCurrentProjectDirty() {
+  if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
+}
+
+}  // namespace
+
+void ConfigurePluginUI() {
+  g_window.setlist = &g_setlist;
+  RefreshLiveList();
+  UiCallbacks& c = g_window.callbacks;
+  c.OnLiveMode = [] {
+    if (g_window.setlist != nullptr && !g_window.setlist->items.empty())
+      EnterLivePage();
+    else
+      EnterSetupPage();
+  };
+  c.OnPractiseMode = [] { EnterPractisePage(); };
+  c.OnExitMode = [] { ResetShow(); };
+  c.OnStartShow = [] {
+    StartShow();
+    PublishSnapshot();
+    RefreshFromEngine();
+  };
+  c.OnEndShow = [] { EndShow(); };
+  c.OnPlayNext = [] { PlayNext(); };
+  c.OnStop = [] { StopLive(); };
+  c.OnPlaySelected = [] { PlayCurrent(); };
+  c.OnSelectSong = [](int index) { OnSelectSong(index); };
+  c.OnShowSetup = [] { EnterSetupPage(); };
+  c.OnBackToLive = [] { EnterLivePage(); };
+  c.OnShowDuration = [](double seconds) {
+    SaveShowDuration(seconds);
+    if (seconds > 0.0) {
+      g_window.snapshot.durationSeconds = seconds;
+      UpdateExceedWarning();
+      if (g_window.page == Page::SETLIST_SETUP) InvalidateWindow(true);
+    }
+  };
+  c.OnPractisePlay = [] { StartPractise(); };
+  c.OnPractiseStop = [] {
+    if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+    if (g_practise.active || g_practise.countingIn) StopPractise();
+  };
+  c.OnLoopChanged = [] { g_practise.loop = g_window.loop; };
+  c.OnSoundCheckMode = [] { EnterSoundCheckPage(); };
+  c.GetTrackRows = [] { return ListTrackRows(); };
+  c.OnTrackMute = [](int trackIndex, bool muted) { return SetTrackMute(trackIndex, muted); };
+  c.OnTrackSolo = [](int trackIndex, bool soloed) { return SetTrackSolo(trackIndex, soloed); };
+}
+
+void OnSelectSong(int index) {
+  if (g_liveEngine.playing) {
+    ShowWindowMessage("Cannot select another song during playback.", "Gigbolt", MessageIcon::Warning);
+    return;
+  }
+  if (!SelectItem(g_setlist, index)) {
+    ShowWindowMessage("Could not select this song.", "Gigbolt", MessageIcon::Error);
+    return;
+  }
+  SaveSetlist(g_setlist);
+  if (!g_liveEngine.playing && g_showClock.status == ShowStatus::LIVE) {
+    const bool pause = g_setlist.items[static_cast<std::size_t>(index)].isPause;
+    const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
+    if (wanted != g_window.liveTransport) {
+      g_window.liveTransport = wanted;
+      if (IsLivePage(g_window.page)) LayoutAndRepaint();
+    }
+  }
+}
+
+void RefreshFromEngine() {
+  g_window.snapshot = g_publishedSnapshot;
+  if (g_window.snapshot.status == ShowStatus::FINISHED && IsLivePage(g_window.page)) g_window.page = Page::FINISHED;
+  if (!WindowExists()) return;
+  WindowRefreshFromEngine();
+}
+
+bool SetShowDurationMinutes(int minutes) {
+  if (minutes < 5 || !g_window.callbacks.OnShowDuration) return false;
+  g_window.callbacks.OnShowDuration(minutes * 60.0);
+  SaveSetlist(g_setlist);
+  MarkCurrentProjectDirty();
+  RefreshSetupPage();
+  InvalidateWindow(true);
+  return true;
+}
+
+bool SetAutoStartEnabled(bool on) {
+  if (!AutoStartControlsExist()) return false;
+  g_window.autoStartEnabled = on;
+  g_window.autoStartBanner.clear();
+  SyncAutoStartControls();
+  InvalidateWindow(true);
+  return true;
+}
+
+void SetLoop(bool on) {
+  if (on == g_window.loop) return;
+  g_window.loop = on;
+  SyncLoopButton();
+  if (g_window.callbacks.OnLoopChanged) g_window.callbacks.OnLoopChanged();
+}
+
+bool SelectPractiseSong(int regionId) {
+  if (!FindRegion(regionId)) return false;
+  g_window.practiseRegionId = regionId;
+  g_window.practiseStartChoice = -2;
+  g_window.practiseStopChoice = -1;
+  if (WindowExists()) RefreshPractiseChoices();
+  return true;
+}
+
+bool SetPractiseStart(int choice) {
+  if (choice < -2) return false;
+  g_window.practiseStartChoice = choice;
+  if (!WindowExists()) return true;
+  return SelectPractiseStartEntry(choice);
+}
+
+bool SetPractiseStop(int choice) {
+  if (choice < -1) return false;
+  g_window.practiseStopChoice = choice;
+  if (!WindowExists()) return true;
+  return SelectPractiseStopEntry(choice);
+}
+
+bool SetPractiseRate(double rate) {
+  if (std::isnan(rate)) return false;
+  int best = 0;
+  for (int i = 1; i < static_cast<int>(kRateChoiceCount); ++i)
+    if (std::fabs(rate - kRateChoices[i]) < std::fabs(rate - kRateChoices[best])) best = i;
+  if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
+  g_window.practiseRate = kRateChoices[best];
+  SelectRateEntry(best);
+  SetMasterPlayRate(g_window.practiseRate);
+  return true;
+}
