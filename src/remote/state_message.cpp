@@ -20,6 +20,8 @@
 #include "show/show_clock.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
+#include "ui/live_texts.h"
+#include "ui/practise_texts.h"
 #include "ui/text_format.h"
 
 namespace {
@@ -106,8 +108,8 @@ std::int64_t RoundedMinutes(double seconds) {
   return static_cast<std::int64_t>(minutes);
 }
 
-// The section the live page shows next to the song: the last marker of the current song at or
-// before the published play position. Empty unless the option is on and a live page is shown.
+// The section the live page shows next to the song, at the published play position. Empty unless
+// the option is on and a live page is shown.
 std::string CurrentMarkerName(const std::vector<Region>& regions) {
   const ShowSnapshot& snap = g_publishedSnapshot;
   if (!g_window.showMarkerNames || !IsLivePage(g_window.page)) return {};
@@ -116,20 +118,9 @@ std::string CurrentMarkerName(const std::vector<Region>& regions) {
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
-  std::string name;
-  double best = -1.0;
-  for (const ProjectMarker& marker : ListMarkersInRegion(*region)) {
-    if (marker.position <= snap.position && marker.position >= best) {
-      name = marker.name;
-      best = marker.position;
-    }
-  }
-  return name;
-}
-
-std::string TimeSignatureText(const TimeSignature& sig) {
-  if (!sig.valid) return "--";
-  return DecimalText(sig.numerator) + "/" + DecimalText(sig.denominator);
+  const std::vector<ProjectMarker> markers = ListMarkersInRegion(*region);
+  const int section = CurrentSectionIndex(markers, snap.position);
+  return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
 }
 
 void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
@@ -200,19 +191,6 @@ void WriteSoundCheck(JsonWriter& w) {
   w.EndArray();
 }
 
-// The marker the practise run has reached: markers are scanned in the host's order up to the first
-// one beyond the play position (with half a millisecond of slack for the host's rounding).
-int CurrentPractiseMarker(const std::vector<ProjectMarker>& markers) {
-  if (!g_practise.playing) return -1;
-  const double position = HostPlayPosition();
-  int current = -1;
-  for (std::size_t i = 0; i < markers.size(); ++i) {
-    if (markers[i].position > position + 0.0005) break;
-    current = static_cast<int>(i);
-  }
-  return current;
-}
-
 void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
   const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
   const std::vector<ProjectMarker> markers = song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
@@ -231,7 +209,7 @@ void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
   w.EndArray();
   w.Int("startChoice", g_window.practiseStartChoice);
   w.Int("stopChoice", g_window.practiseStopChoice);
-  w.Int("currentMarker", CurrentPractiseMarker(markers));
+  w.Int("currentMarker", g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
   w.Int("precountBeats", g_window.preCountBeats);
   w.Bool("loop", g_window.loop);
   w.Number("rate", g_window.practiseRate);
