@@ -253,7 +253,6 @@ TEST_F(StateMessageTest, TempoAndRateFromTheHostAtThePlayPosition) {
   EXPECT_EQ(Raw(state, {"repeat"}), "true");
 
   // A project without a known tempo has no valid signature.
-  p.tempo.SetBase(0.0, 4, 4);
   p.tempo.Clear();
   p.tempo.SetBase(0.0, 4, 4);
   state = State();
@@ -295,8 +294,8 @@ TEST_F(StateMessageTest, NamesAreEscapedAndTheLineStaysValidJson) {
     g_setlist.items = {{5, false, false}};
     g_setlist.currentIndex = 0;
     const Value state = State();
-    const std::string sent = c.sent != nullptr ? c.sent : Raw(state, {"regions"});
     if (c.sent != nullptr) {
+      const std::string sent = c.sent;
       EXPECT_EQ(state.Find("regions")->elements.at(0).Find("name")->raw, sent);
       EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->raw, sent);
       EXPECT_EQ(Raw(state, {"practise", "songName"}), sent);
@@ -390,7 +389,8 @@ TEST_F(StateMessageTest, RegionsWithoutLengthCountNothing) {
   g_setlist.items = {{1, false, false}, {2, false, false}, {2, false, false}};
   g_setlist.currentIndex = 0;
   const Value state = State();
-  EXPECT_EQ(state.Find("regions")->elements.at(0).Find("duration")->raw, "0.0000");
+  // The host lists regions in timeline order: region 2 first.
+  EXPECT_EQ(state.Find("regions")->elements.at(1).Find("duration")->raw, "0.0000");
   EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Region 1");
   EXPECT_EQ(Raw(state, {"setup", "songCount"}), "3");
   EXPECT_EQ(Raw(state, {"setup", "musicTime"}), "\"02:04:06\"");
