@@ -6,6 +6,7 @@
 #include "practise/practise_engine.h"
 #include "project/transport.h"
 #include "show/persistence.h"
+#include "ui/ui_callbacks.h"
 
 #ifdef _WIN32
 #define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
@@ -58,6 +59,7 @@ int Load(reaper_plugin_info_t* rec) {
     return 0;
   }
   LoadProjectState();
+  ConfigurePluginUI();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
