@@ -9,7 +9,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/command_fields.h"
-#include "remote/server.h"
+#include "remote/remote_control.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -28,10 +28,6 @@ void MarkCurrentProjectDirty() {
   if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
 }
 
-void Broadcast() {
-  if (RemoteServer* server = TheRemoteServer()) server->BroadcastState();
-}
-
 // A setlist edit from the phone is stored at once and brings the window to the editor, so the
 // laptop shows what the phone changed.
 void SetlistTail() {
@@ -43,13 +39,13 @@ void SetlistTail() {
 void LiveTail() {
   PublishSnapshot();
   RefreshFromEngine();
-  Broadcast();
+  BroadcastRemoteState();
 }
 
 void PractiseTail() {
   PublishSnapshot();
   UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
-  Broadcast();
+  BroadcastRemoteState();
 }
 
 template <typename Callback, typename... Args>
@@ -67,7 +63,7 @@ void SetDisplayOption(bool& option, Line line) {
       InvalidateWindow(true);
     }
   }
-  Broadcast();
+  BroadcastRemoteState();
 }
 
 void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
@@ -87,7 +83,7 @@ void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
 template <typename Setter>
 void PractiseIndexCommand(Setter setter, Line line) {
   if (const std::optional<int> index = ReadIntField(line, "index")) setter(*index);
-  Broadcast();
+  BroadcastRemoteState();
 }
 
 void SetAutoStartTime(Line line) {
@@ -110,7 +106,7 @@ void SetPreCount(Line line) {
     g_window.preCountBeats = *beats;
     SyncPreCountButtons();
   }
-  Broadcast();
+  BroadcastRemoteState();
 }
 
 struct Command {
@@ -126,7 +122,7 @@ const Command kCommands[] = {
     {"OPEN_OPTIONS",
      [](Line) {
        EnterOptionsPage();
-       Broadcast();
+       BroadcastRemoteState();
      }},
     {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
     {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
@@ -161,7 +157,7 @@ const Command kCommands[] = {
        PublishSnapshot();
        EnterLivePage();
        RefreshFromEngine();
-       Broadcast();
+       BroadcastRemoteState();
      }},
     {"LIVE_SELECT",
      [](Line line) {
@@ -207,7 +203,7 @@ const Command kCommands[] = {
     {"PRACTISE_LOOP",
      [](Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetLoop(*enabled);
-       Broadcast();
+       BroadcastRemoteState();
      }},
     {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }},
     {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }},
@@ -216,7 +212,7 @@ const Command kCommands[] = {
     {"PRACTISE_RATE",
      [](Line line) {
        if (const std::optional<double> rate = ReadNumberField(line, "rate")) SetPractiseRate(*rate);
-       Broadcast();
+       BroadcastRemoteState();
      }},
 };
 
