@@ -19,6 +19,7 @@ void ShowWindowMessage(const char* text, const char* title, MessageIcon icon);
 
 // While one of these lives, ShowWindowMessage shows nothing. A remote command runs under one: the
 // person who sent it is at the phone, and a box would only block the host's screen on stage.
+// Kept in silent_messages.cpp for every build; the window's ShowWindowMessage asks WindowMessagesSilenced.
 class ScopedSilentMessages {
  public:
   ScopedSilentMessages();

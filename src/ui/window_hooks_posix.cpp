@@ -5,14 +5,6 @@ void ShowOrToggleWindow() {}
 void DestroyInterface() {}
 bool WindowExists() { return false; }
 void ShowWindowMessage(const char*, const char*, MessageIcon) {}
-
-namespace {
-int g_silentMessageScopes = 0;  // user-interface thread only
-}  // namespace
-ScopedSilentMessages::ScopedSilentMessages() { ++g_silentMessageScopes; }
-ScopedSilentMessages::~ScopedSilentMessages() { --g_silentMessageScopes; }
-bool WindowMessagesSilenced() { return g_silentMessageScopes > 0; }
-
 void WindowEnterPage(Page) {}
 void WindowRefreshFromEngine() {}
 void LayoutPage() {}
