@@ -18,7 +18,8 @@ void StopRemoteControl() {
 }
 
 void PublishProjectName() {
-  if (RemoteServer* server = TheRemoteServer()) server->SetProjectName(ProjectDisplayName(RememberedProjectPath()));
+  if (RemoteServer* server = TheRemoteServer())
+    server->SetProjectName(ProjectDisplayName(RememberedProjectPath()));
 }
 
 void PumpRemoteCommands() {

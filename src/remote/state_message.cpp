@@ -193,7 +193,8 @@ void WriteSoundCheck(JsonWriter& w) {
 
 void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
   const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
-  const std::vector<ProjectMarker> markers = song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+  const std::vector<ProjectMarker> markers =
+      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
   w.BeginObject("practise");
   w.Int("regionId", g_window.practiseRegionId);
   w.String("songName", song != nullptr ? song->name : std::string());

@@ -83,9 +83,13 @@ class CommandsTest : public HostFixture {
     return builds > before;
   }
 
-  void UseSetlist(const std::string& text, int currentIndex = 0) { g_setlist = SetlistFrom(text, currentIndex); }
+  void UseSetlist(const std::string& text, int currentIndex = 0) {
+    g_setlist = SetlistFrom(text, currentIndex);
+  }
 
-  std::optional<std::string> Stored(const std::string& key) { return host.Project().ExtStateValue("Gigbolt", key); }
+  std::optional<std::string> Stored(const std::string& key) {
+    return host.Project().ExtStateValue("Gigbolt", key);
+  }
 
   peer::SocketLibrary sockets;
   int builds = 0;
@@ -174,7 +178,8 @@ TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMe
   Run(R"({"cmd":"EXIT_MODE"})");
   EXPECT_EQ(g_window.page, Page::MODE_SELECT);
   // The other mode commands need their callbacks.
-  for (const char* line : {R"({"cmd":"MODE_LIVE"})", R"({"cmd":"MODE_PRACTISE"})", R"({"cmd":"MODE_SOUND_CHECK"})"}) {
+  for (const char* line :
+       {R"({"cmd":"MODE_LIVE"})", R"({"cmd":"MODE_PRACTISE"})", R"({"cmd":"MODE_SOUND_CHECK"})"}) {
     Run(line);
     EXPECT_EQ(g_window.page, Page::MODE_SELECT) << line;
   }
@@ -462,7 +467,8 @@ TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
     const char* line;
     std::function<void(Selection&)> change;  // what the command changes; nothing when refused
   } cases[] = {
-      {R"({"cmd":"PRACTISE_REGION","index":2})", [](Selection& s) { s.region = 2, s.start = -2, s.stop = -1; }},
+      {R"({"cmd":"PRACTISE_REGION","index":2})",
+       [](Selection& s) { s.region = 2, s.start = -2, s.stop = -1; }},
       {R"({"cmd":"PRACTISE_REGION","index":9})", nullptr},
       {R"({"cmd":"PRACTISE_REGION"})", nullptr},
       {R"({"cmd":"PRACTISE_START","index":-2})", [](Selection& s) { s.start = -2; }},

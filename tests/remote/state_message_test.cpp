@@ -23,14 +23,38 @@ namespace {
 
 using strict_json::Value;
 
-const std::vector<std::string> kTopLevelKeys = {
-    "type",         "protocol",     "instanceId",    "projectName",       "page",
-    "showStatus",   "playing",      "position",      "currentIndex",      "showMarkerNamesInLiveMode",
-    "showTimeSignatureAndBpm",      "currentMarkerName",                  "selectedIndex",
-    "showElapsed",  "showRemaining", "playbackRemaining",                 "hasDelay",
-    "delaySeconds", "liveTransport", "timeSignature",  "bpm",             "playbackRate",
-    "repeat",       "autoStartShow", "autoStartHour",  "autoStartMinute", "regions",
-    "setlist",      "setup",        "soundCheck",     "practise",         "remote"};
+const std::vector<std::string> kTopLevelKeys = {"type",
+                                                "protocol",
+                                                "instanceId",
+                                                "projectName",
+                                                "page",
+                                                "showStatus",
+                                                "playing",
+                                                "position",
+                                                "currentIndex",
+                                                "showMarkerNamesInLiveMode",
+                                                "showTimeSignatureAndBpm",
+                                                "currentMarkerName",
+                                                "selectedIndex",
+                                                "showElapsed",
+                                                "showRemaining",
+                                                "playbackRemaining",
+                                                "hasDelay",
+                                                "delaySeconds",
+                                                "liveTransport",
+                                                "timeSignature",
+                                                "bpm",
+                                                "playbackRate",
+                                                "repeat",
+                                                "autoStartShow",
+                                                "autoStartHour",
+                                                "autoStartMinute",
+                                                "regions",
+                                                "setlist",
+                                                "setup",
+                                                "soundCheck",
+                                                "practise",
+                                                "remote"};
 
 class StateMessageTest : public HostFixture {
  protected:
@@ -119,13 +143,16 @@ TEST_F(StateMessageTest, SmallShowGivesTheGoldenLine) {
       "\"regions\":[{\"id\":1,\"name\":\"Opener\",\"start\":0.0000,\"end\":180.0000,\"duration\":180.0000},"
       "{\"id\":2,\"name\":\"Say \\\"Hi\\\"\\\\\",\"start\":200.0000,\"end\":300.5000,\"duration\":100.5000}],"
       "\"setlist\":["
-      "{\"index\":0,\"regionId\":1,\"duration\":180.0000,\"name\":\"Opener\",\"pause\":false,\"autoStart\":false,"
+      "{\"index\":0,\"regionId\":1,\"duration\":180.0000,\"name\":\"Opener\",\"pause\":false,\"autoStart\":"
+      "false,"
       "\"played\":true},"
       "{\"index\":1,\"regionId\":2,\"duration\":100.5000,\"name\":\"Say \\\"Hi\\\"\\\\\",\"pause\":false,"
       "\"autoStart\":true,\"played\":false},"
-      "{\"index\":2,\"regionId\":-1,\"duration\":0.0000,\"name\":\"PAUSE\",\"pause\":true,\"autoStart\":false,"
+      "{\"index\":2,\"regionId\":-1,\"duration\":0.0000,\"name\":\"PAUSE\",\"pause\":true,\"autoStart\":"
+      "false,"
       "\"played\":false},"
-      "{\"index\":3,\"regionId\":7,\"duration\":0.0000,\"name\":\"Region 7\",\"pause\":false,\"autoStart\":false,"
+      "{\"index\":3,\"regionId\":7,\"duration\":0.0000,\"name\":\"Region "
+      "7\",\"pause\":false,\"autoStart\":false,"
       "\"played\":false}],"
       "\"setup\":{\"durationMinutes\":45,\"songCount\":3,\"musicTime\":\"00:04:40\"},"
       "\"soundCheck\":["
@@ -133,7 +160,8 @@ TEST_F(StateMessageTest, SmallShowGivesTheGoldenLine) {
       "{\"name\":\"Kick\",\"muted\":false,\"soloed\":false,\"trackIndex\":1,\"indentLevel\":1},"
       "{\"name\":\"(UNNAMED TRACK)\",\"muted\":true,\"soloed\":true,\"trackIndex\":2,\"indentLevel\":0}],"
       "\"practise\":{\"regionId\":1,\"songName\":\"Opener\",\"songDuration\":180.0000,\"markers\":["
-      "{\"index\":0,\"position\":0.0000,\"name\":\"Intro\"},{\"index\":1,\"position\":30.0000,\"name\":\"Verse\"}],"
+      "{\"index\":0,\"position\":0.0000,\"name\":\"Intro\"},{\"index\":1,\"position\":30.0000,\"name\":"
+      "\"Verse\"}],"
       "\"startChoice\":-2,\"stopChoice\":-1,\"currentMarker\":-1,\"precountBeats\":4,\"loop\":true,"
       "\"rate\":0.8500,\"active\":false,\"countingIn\":false,\"playing\":false,\"position\":0.0000},"
       "\"remote\":{\"clients\":0}}";
@@ -158,12 +186,13 @@ TEST_F(StateMessageTest, EveryObjectHasItsKeysInTheirOrder) {
     ASSERT_FALSE(list->elements.empty()) << a.array;
     for (const Value& element : list->elements) EXPECT_EQ(element.Keys(), a.keys) << a.array;
   }
-  EXPECT_EQ(state.Find("setup")->Keys(), (std::vector<std::string>{"durationMinutes", "songCount", "musicTime"}));
+  EXPECT_EQ(state.Find("setup")->Keys(),
+            (std::vector<std::string>{"durationMinutes", "songCount", "musicTime"}));
   const Value* practise = state.Find("practise");
-  EXPECT_EQ(practise->Keys(), (std::vector<std::string>{"regionId", "songName", "songDuration", "markers",
-                                                         "startChoice", "stopChoice", "currentMarker",
-                                                         "precountBeats", "loop", "rate", "active", "countingIn",
-                                                         "playing", "position"}));
+  EXPECT_EQ(practise->Keys(),
+            (std::vector<std::string>{"regionId", "songName", "songDuration", "markers", "startChoice",
+                                      "stopChoice", "currentMarker", "precountBeats", "loop", "rate",
+                                      "active", "countingIn", "playing", "position"}));
   ASSERT_EQ(practise->Find("markers")->elements.size(), 2u);
   for (const Value& marker : practise->Find("markers")->elements)
     EXPECT_EQ(marker.Keys(), (std::vector<std::string>{"index", "position", "name"}));
@@ -205,7 +234,7 @@ TEST_F(StateMessageTest, AutoStartTimeIsMinusOneUnlessBothPartsAreInRange) {
     int minute;
     const char* sentHour;
     const char* sentMinute;
-  } cases[] = {{23, 59, "23", "59"}, {0, 0, "0", "0"},    {24, 0, "-1", "-1"},
+  } cases[] = {{23, 59, "23", "59"}, {0, 0, "0", "0"},     {24, 0, "-1", "-1"},
                {0, 60, "-1", "-1"},  {-1, 30, "-1", "-1"}, {20, -5, "-1", "-1"}};
   for (const auto& c : cases) {
     g_window.autoStartHour = c.hour;
@@ -223,9 +252,9 @@ TEST_F(StateMessageTest, NamesOfPagesStatusesAndTransportModes) {
     const char* status;
     const char* transport;
   } cases[] = {
-      {0, "MODE_SELECT", "PREPARED", "NEXT"}, {1, "LIVE", "LIVE", "SELECTED"},
+      {0, "MODE_SELECT", "PREPARED", "NEXT"},     {1, "LIVE", "LIVE", "SELECTED"},
       {2, "SETLIST_SETUP", "FINISHED", "REPLAY"}, {3, "PRACTISE", "PREPARED", "NEXT"},
-      {7, "FINISHED", "PREPARED", "NEXT"},      {8, "UNKNOWN", "PREPARED", "NEXT"},
+      {7, "FINISHED", "PREPARED", "NEXT"},        {8, "UNKNOWN", "PREPARED", "NEXT"},
       {-1, "UNKNOWN", "PREPARED", "NEXT"},
   };
   for (const auto& c : cases) {
@@ -361,8 +390,8 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
     bool playing;
     double position;
     const char* marker;
-  } cases[] = {{true, 105.0, "-1"},     {true, 110.0, "0"},   {true, 129.9996, "1"},
-               {true, 129.9994, "0"},   {true, 150.0, "1"},   {false, 150.0, "-1"}};
+  } cases[] = {{true, 105.0, "-1"},   {true, 110.0, "0"}, {true, 129.9996, "1"},
+               {true, 129.9994, "0"}, {true, 150.0, "1"}, {false, 150.0, "-1"}};
   for (const auto& c : cases) {
     g_practise.playing = c.playing;
     host.SetEditCursor(c.position);
