@@ -185,12 +185,7 @@ bool FakeHost::RunCommand(int command) {
 
 bool FakeHost::RunAction(const std::string& idString) {
   const int command = CommandNumber(idString);
-  if (command == 0) return false;
-  Sync();
-  const std::vector<CommandHookFn> hooks = commandHooks_;
-  for (CommandHookFn hook : hooks)
-    if (hook(command, 0)) return true;
-  return false;
+  return command != 0 && RunCommand(command);  // registered numbers never meet the host's own commands
 }
 
 void FakeHost::FireMenuHook(const std::string& menuId, int flag) {

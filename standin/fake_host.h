@@ -280,7 +280,6 @@ class FakeHost {
   std::optional<double> SmoothSeekLanding();
   void MixPreview(double seconds);
   int RegisterKey(const char* key, void* info);
-  void* Lookup(const char* name);
   ReaProject* NextHandle();
   std::size_t CurrentTabIndex() const;
 

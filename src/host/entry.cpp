@@ -5,7 +5,9 @@
 #include "host/timer.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "remote/remote_control.h"
 #include "show/persistence.h"
+#include "ui/ui_callbacks.h"
 
 #ifdef _WIN32
 #define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
@@ -22,6 +24,7 @@ void* AsHostPointer(Fn fn) {
 
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
+  StopRemoteControl();
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
   return 0;
@@ -58,6 +61,8 @@ int Load(reaper_plugin_info_t* rec) {
     return 0;
   }
   LoadProjectState();
+  ConfigurePluginUI();
+  StartRemoteControl();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -66,6 +71,7 @@ int Load(reaper_plugin_info_t* rec) {
 
 int Unload() {
   RestorePitchShiftMode();
+  StopRemoteControl();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();

@@ -14,8 +14,9 @@ void ManualClock::AdvanceMs(std::uint64_t ms) {
   const std::uint64_t dayMs = 24ull * 3600 * 1000;
   std::uint64_t ofDay =
       (static_cast<std::uint64_t>(localTime.hour) * 3600 + localTime.minute * 60 + localTime.second) * 1000 +
-      (extraNs / 1000000) + ms;
+      static_cast<std::uint64_t>(localMs) + ms;
   ofDay %= dayMs;
+  localMs = static_cast<int>(ofDay % 1000);
   const std::uint64_t seconds = ofDay / 1000;
   localTime.hour = static_cast<int>(seconds / 3600);
   localTime.minute = static_cast<int>((seconds % 3600) / 60);
@@ -26,6 +27,7 @@ void ManualClock::SetLocalTime(int hour, int minute, int second) {
   localTime.hour = hour;
   localTime.minute = minute;
   localTime.second = second;
+  localMs = 0;
 }
 
 void UseManualClock(ManualClock* clock) { g_manual = clock; }

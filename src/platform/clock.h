@@ -25,6 +25,7 @@ struct ManualClock {
   std::uint64_t tickMs = 1000;
   std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
   TimeOfDay localTime{12, 0, 0};
+  int localMs = 0;  // milliseconds past localTime's second, so small steps add up
   std::uint64_t extraNs = 0;  // sub-millisecond part of the monotonic clock
 
   // Moves all readings forward by `ms`; the time of day wraps at midnight.

@@ -32,3 +32,16 @@ TEST(SystemClock, MonotonicReadingsNeverGoBackAndTheWallClockIsAfter2020) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ManualClock, SmallStepsAddUpInTheTimeOfDay) {
+  platform::ManualClock clock;
+  clock.SetLocalTime(20, 29, 59);
+  for (int i = 0; i < 31; ++i) clock.AdvanceMs(33);  // 1023 ms in timer-sized steps
+  EXPECT_EQ(clock.localTime.hour, 20);
+  EXPECT_EQ(clock.localTime.minute, 30);
+  EXPECT_EQ(clock.localTime.second, 0);
+}
+
+}  // namespace

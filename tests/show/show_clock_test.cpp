@@ -190,9 +190,18 @@ TEST_F(TimedStart, TheShowStartsOnAnyTickInsideTheMinuteAndNeverLate) {
     SetTimedStart(true, 20, 30);
     EnterLivePage();
     clock.SetLocalTime(c.hour, c.minute, c.second);
-    EXPECT_EQ(TicksUntilLive(2000), c.starts);
+    EXPECT_EQ(TicksUntilLive(900), c.starts);  // within the second the clock was set to
     EXPECT_EQ(host.IsPlaying(), c.starts);
   }
+}
+
+TEST_F(TimedStart, TheShowStartsWhenTheTicksRunIntoTheMinute) {
+  EnterLivePage();
+  clock.SetLocalTime(20, 29, 58);
+  EXPECT_TRUE(TicksUntilLive(3000));
+  const platform::TimeOfDay t = platform::LocalTimeOfDay();
+  EXPECT_EQ(t.minute, 30);
+  EXPECT_EQ(t.second, 0);
 }
 
 TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
@@ -216,7 +225,7 @@ TEST_F(TimedStart, ALivePageOpenedAfterTheMinuteWaitsForAChangedTime) {
 
   SetTimedStart(true, 20, 45);
   clock.SetLocalTime(20, 44, 59);
-  EXPECT_FALSE(TicksUntilLive(2000));
+  EXPECT_FALSE(TicksUntilLive(900));
   clock.SetLocalTime(20, 45, 0);
   EXPECT_TRUE(TicksUntilLive(kTickMs));
 }

@@ -1,6 +1,8 @@
 #include "support/module_reset.h"
 
 #include "host/host_api.h"
+#include "host/project_change.h"
+#include "project/transport.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
@@ -18,4 +20,8 @@ void ResetModuleState() {
   g_publishedSnapshot = ShowSnapshot{};
   g_window = PluginWindow{};
   g_practise = PractiseEngine{};
+  ForgetRememberedProject();
+  // Borrowed host settings are given back to whichever host is bound, and forgotten.
+  RestoreSmoothSeek();
+  RestorePitchShiftMode();
 }

@@ -1,0 +1,155 @@
+#include "host/timer.h"
+
+#include <gtest/gtest.h>
+
+#include "host/host_api.h"
+#include "host/project_change.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "support/host_fixture.h"
+#include "support/module_reset.h"
+#include "support/setlist_text.h"
+#include "support/stored_setlist.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+
+namespace {
+
+class TimerTest : public HostFixture {
+ protected:
+  void SetUp() override {
+    ResetModuleState();
+    host.Project().path = "/shows/first.rpp";
+    host.Project().AddRegion(1, "One", 0.0, 60.0);
+    host.Project().AddRegion(2, "Two", 60.0, 120.0);
+    StoreSetlist(host.Project(), SetlistFrom("1 2*"), 3600.0);
+    ASSERT_TRUE(LoadModule());
+    Tick();  // the first tick meets the project
+  }
+  void TearDown() override { ResetModuleState(); }
+
+  // A second project tab with its own songs and setlist.
+  ReaProject* OpenSecondProject() {
+    standin::FakeProject other;
+    other.path = "/shows/second.rpp";
+    other.AddRegion(7, "Seven", 0.0, 30.0);
+    StoreSetlist(other, SetlistFrom("7"), 1200.0);
+    return host.AddProject(std::move(other));
+  }
+};
+
+TEST_F(TimerTest, SwitchingProjectStopsTheShowAndLoadsTheOtherProjectsSetlist) {
+  ASSERT_TRUE(StartShow());
+  g_window.autoStartEnabled = true;
+  g_window.autoStartHour = 21;
+  RunMs(300);
+  ASSERT_TRUE(host.IsPlaying());
+  ASSERT_EQ(g_window.page, Page::LIVE);
+  const int stopsBefore = host.CallCount("OnStopButton");
+
+  OpenSecondProject();
+  host.Play();  // the host plays the new tab; the module must not have started it
+  Tick();
+
+  EXPECT_GT(host.CallCount("OnStopButton"), stopsBefore);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(g_showClock.startMs, 0);
+  EXPECT_FALSE(g_window.autoStartEnabled);
+  EXPECT_EQ(g_window.autoStartHour, 0);
+  EXPECT_EQ(Describe(g_setlist), "7");
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1200.0);
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_TRUE(g_window.playedSet.empty());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+}
+
+TEST_F(TimerTest, SavingUnderANewPathCountsAsAProjectChange) {
+  EnterSetupPage();
+  const int countReads = host.CallCount("GetProjExtState");
+  host.SetProjectPath("/shows/first-copy.rpp");
+  Tick();
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_GT(host.CallCount("GetProjExtState"), countReads) << "the project's state is read again";
+  EXPECT_EQ(RememberedProjectPath(), "/shows/first-copy.rpp");
+
+  // The same handle and path on the next tick is no change.
+  EnterSetupPage();
+  Tick();
+  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+}
+
+TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
+  EnterSetupPage();
+  host.CloseProject();
+  ASSERT_EQ(host.CurrentProject(), nullptr);
+  const int stops = host.CallCount("OnStopButton");
+  Tick();
+  EXPECT_EQ(host.CallCount("OnStopButton"), stops + 1);
+  EXPECT_TRUE(g_setlist.items.empty());
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+
+  EnterSetupPage();
+  Tick(3);
+  EXPECT_EQ(host.CallCount("OnStopButton"), stops + 1);
+  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+}
+
+TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
+  UnloadModule();
+  ResetModuleState();
+  ClearHostApi();
+  host.Omit("EnumProjects");
+  ASSERT_TRUE(LoadModule());
+  EnterSetupPage();
+  OpenSecondProject();
+  Tick(2);
+  EXPECT_EQ(Describe(g_setlist), "1 2*");
+  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+}
+
+// A host call made inside the tick that lets the host run its timers again.
+// It re-enters once, so that a missing guard shows as a second project lookup rather than a crash.
+int g_reentries = 0;
+double ReenteringPlayPosition() {
+  standin::FakeHost* host = standin::FakeHost::Current();
+  if (g_reentries++ == 0) host->FireTimer();
+  return host->PlayPosition();
+}
+
+TEST_F(TimerTest, ATickStartedInsideATickReturnsWithoutEffect) {
+  UnloadModule();
+  ResetModuleState();
+  ClearHostApi();
+  host.Override("GetPlayPosition", reinterpret_cast<void*>(&ReenteringPlayPosition));
+  ASSERT_TRUE(LoadModule());
+  host.ClearCalls();
+  g_reentries = 0;
+  Tick();
+  ASSERT_GT(g_reentries, 0);
+  // One tick asks for the current project once; a nested tick would have asked again.
+  EXPECT_EQ(host.CallCount("EnumProjects"), 1);
+  EXPECT_EQ(Describe(g_setlist), "1 2*");
+}
+
+struct DisplayNameCase {
+  const char* path;
+  const char* name;
+};
+
+TEST(ProjectDisplayName, TakesTheFileNameWithoutItsLastExtension) {
+  const DisplayNameCase cases[] = {
+      {"C:\\Shows\\my.live.set.rpp", "my.live.set"},
+      {"/home/band/.rpp", ".rpp"},
+      {"", "Untitled Project"},
+      {"/home/band/tour/", "tour"},
+      {"C:\\Shows\\Gig\\\\", "Gig"},
+      {"plain", "plain"},
+      {"/", "Untitled Project"},
+  };
+  for (const DisplayNameCase& c : cases) EXPECT_EQ(ProjectDisplayName(c.path), c.name) << c.path;
+}
+
+}  // namespace

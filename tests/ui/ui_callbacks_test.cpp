@@ -1,0 +1,153 @@
+#include "ui/ui_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "practise/practise_engine.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "support/module_host_fixture.h"
+#include "support/setlist_text.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+
+namespace {
+
+struct RateCase {
+  double rate;
+  int index;
+};
+
+TEST(NearestRateIndex, PrefersNormalOnTiesWithItAndTheLowerEntryOtherwise) {
+  const RateCase cases[] = {
+      {0.975, 10},  // halfway between 0.95 and normal
+      {1.025, 10},  // halfway between normal and 1.05
+      {0.525, 0},   // halfway between 0.50 and 0.55
+      {2.0, 20},
+      {0.1, 0},
+      {0.8, 6},
+      {std::numeric_limits<double>::quiet_NaN(), 10},
+  };
+  for (const RateCase& c : cases) EXPECT_EQ(NearestRateIndex(c.rate), c.index) << c.rate;
+}
+
+class UiCallbacksTest : public ModuleHostFixture {
+ protected:
+  void SetUp() override {
+    ModuleHostFixture::SetUp();
+    host.Project().AddRegion(1, "One", 0.0, 60.0);
+    host.Project().AddRegion(2, "Two", 60.0, 120.0);
+    g_setlist = SetlistFrom("1 P 2");
+    ResetLiveEngine(&g_setlist);
+    ConfigurePluginUI();
+  }
+};
+
+TEST_F(UiCallbacksTest, PractiseRateMustBeAnOfferedChoice) {
+  EXPECT_FALSE(SetPractiseRate(1.02));
+  EXPECT_DOUBLE_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
+  EXPECT_FALSE(SetPractiseRate(std::nan("")));
+
+  host.SetPlayRate(0.8);
+  ASSERT_TRUE(SetPractiseRate(1.0004));
+  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(host.PlayRate(), 1.0) << "the host rate becomes exactly 1.0";
+
+  ASSERT_TRUE(SetPractiseRate(0.7505));
+  EXPECT_DOUBLE_EQ(g_window.practiseRate, 0.75);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.75);
+}
+
+TEST_F(UiCallbacksTest, ShowDurationInWholeMinutesOfFiveOrMore) {
+  EXPECT_FALSE(SetShowDurationMinutes(4));
+  EXPECT_FALSE(Stored("show_duration").has_value());
+
+  ASSERT_TRUE(SetShowDurationMinutes(5));
+  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 300.0);
+  EXPECT_DOUBLE_EQ(g_window.snapshot.durationSeconds, 300.0);
+  EXPECT_EQ(Stored("show_duration").value_or(""), "300.000000");
+  EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3");
+  EXPECT_TRUE(host.Project().dirty);
+}
+
+TEST_F(UiCallbacksTest, WithoutAWindowTheAutoStartSwitchRefusesAndStaysOff) {
+  EXPECT_FALSE(SetAutoStartEnabled(true));
+  EXPECT_FALSE(g_window.autoStartEnabled);
+}
+
+TEST_F(UiCallbacksTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
+  g_showClock.status = ShowStatus::LIVE;
+  OnSelectSong(1);
+  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
+  OnSelectSong(2);
+  EXPECT_EQ(g_setlist.currentIndex, 2);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3") << "the selection is stored";
+  EXPECT_DOUBLE_EQ(host.EditCursor(), 60.0);
+}
+
+TEST_F(UiCallbacksTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
+  ASSERT_TRUE(PlayCurrent());
+  OnSelectSong(2);
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  StopEngine();
+  OnSelectSong(7);
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(host.CallCount("SetProjExtState"), 0);
+}
+
+TEST_F(UiCallbacksTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
+  EnterLivePage();
+  g_publishedSnapshot.status = ShowStatus::FINISHED;
+  RefreshFromEngine();
+  EXPECT_EQ(g_window.page, Page::FINISHED);
+  EXPECT_EQ(g_window.snapshot.status, ShowStatus::FINISHED);
+
+  EnterSetupPage();
+  RefreshFromEngine();
+  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP) << "other pages stay";
+}
+
+TEST_F(UiCallbacksTest, PractiseSongAndChoices) {
+  EXPECT_FALSE(SelectPractiseSong(9));
+  EXPECT_EQ(g_window.practiseRegionId, -1);
+  g_window.practiseStartChoice = 3;
+  ASSERT_TRUE(SelectPractiseSong(2));
+  EXPECT_EQ(g_window.practiseRegionId, 2);
+  EXPECT_EQ(g_window.practiseStartChoice, -2);
+  EXPECT_EQ(g_window.practiseStopChoice, -1);
+
+  EXPECT_FALSE(SetPractiseStart(-3));
+  EXPECT_TRUE(SetPractiseStart(4));
+  EXPECT_EQ(g_window.practiseStartChoice, 4);
+  EXPECT_FALSE(SetPractiseStop(-2));
+  EXPECT_TRUE(SetPractiseStop(-1));
+  EXPECT_EQ(g_window.practiseStopChoice, -1);
+}
+
+TEST_F(UiCallbacksTest, LoopAndTrackCallbacksReachTheEngineAndTheHost) {
+  host.Project().AddTrack("Click");
+  SetLoop(true);
+  EXPECT_TRUE(g_window.loop);
+  EXPECT_TRUE(g_practise.loop);
+  ASSERT_EQ(g_window.callbacks.GetTrackRows().size(), 1u);
+  EXPECT_TRUE(g_window.callbacks.OnTrackMute(0, true));
+  EXPECT_TRUE(host.Project().Track(0).mute);
+  EXPECT_FALSE(g_window.callbacks.OnTrackSolo(3, true));
+}
+
+TEST_F(UiCallbacksTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
+  g_window.callbacks.OnLiveMode();
+  EXPECT_EQ(g_window.page, Page::LIVE);
+  g_setlist = Setlist{};
+  g_window.callbacks.OnLiveMode();
+  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+}
+
+}  // namespace
