@@ -59,7 +59,7 @@ void DestroyInterface() {
 bool WindowExists() { return g_controls.window != nullptr; }
 
 void ShowWindowMessage(const char* text, const char* title, MessageIcon icon) {
-  if (g_controls.window == nullptr) return;
+  if (g_controls.window == nullptr || WindowMessagesSilenced()) return;
   const std::wstring wideText = Utf8ToWide(text != nullptr ? text : "");
   const std::wstring wideTitle = Utf8ToWide(title != nullptr ? title : "");
   MessageBoxW(g_controls.window, wideText.c_str(), wideTitle.c_str(),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "show/setlist.h"
+#include "ui/ui_callbacks.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
@@ -130,6 +131,23 @@ TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStays
   RunMs(33);
   EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
   EXPECT_TRUE(g_window.snapshot.playing);
+}
+
+TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  MessageBoxCatcher catcher;
+  {
+    ScopedSilentMessages silence;
+    SelectRow(g_controls.liveSetlistList, 2);
+  }
+  // Messages sent to the window's thread are handled meanwhile, so a box would have been caught.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_TRUE(catcher.Messages().empty());
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
 }
 
 TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTimeHasCome) {

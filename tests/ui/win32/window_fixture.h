@@ -12,7 +12,6 @@
 #include "support/host_fixture.h"
 #include "support/module_reset.h"
 #include "ui/interface_state.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_controls.h"
 #include "ui/window_hooks.h"
 
@@ -163,7 +162,6 @@ class ModuleFixture : public HostFixture {
   void SetUp() override {
     ResetModuleState();
     ASSERT_TRUE(LoadModule());
-    ConfigurePluginUI();  // TEMP-UNTIL-ENTRY-CONFIGURES
     // The host's first tick: the module takes up the current project.
     Tick();
   }
