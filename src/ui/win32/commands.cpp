@@ -1,5 +1,6 @@
 // What each button, list and chooser of the window does (WM_COMMAND), and the setup list's row actions.
 #include <windows.h>
+// The shell declarations need the Windows header first.
 #include <shellapi.h>
 
 #include <algorithm>
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
-
-bool IsClick(int code) { return code == BN_CLICKED; }
-// LBN_SELCHANGE and CBN_SELCHANGE share one value.
-bool IsSelChange(int code) { return code == LBN_SELCHANGE; }
 
 void Call(const std::function<void()>& callback) {
   if (callback) callback();
@@ -62,14 +59,16 @@ void LiveListSelectionChanged() {
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId) || regionId < 0) return;
+  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId) || regionId < 0)
+    return;
   if (!AddSong(*g_window.setlist, static_cast<int>(regionId))) {
     ShowWindowMessage("This song is already in the setlist.", "Gigbolt", MessageIcon::Warning);
     return;
   }
   SaveEdit();
   RefreshSetupPage();
-  if (SendMessageW(g_controls.regionCombo, CB_GETCOUNT, 0, 0) > 0) SendMessageW(g_controls.regionCombo, CB_SETCURSEL, 0, 0);
+  if (SendMessageW(g_controls.regionCombo, CB_GETCOUNT, 0, 0) > 0)
+    SendMessageW(g_controls.regionCombo, CB_SETCURSEL, 0, 0);
 }
 
 void AddPauseClicked() {
@@ -92,7 +91,8 @@ void AutoStartClicked() {
 void DurationChanged() {
   LRESULT minutes = 0;
   if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
-  if (g_window.callbacks.OnShowDuration) g_window.callbacks.OnShowDuration(static_cast<double>(minutes) * 60.0);
+  if (g_window.callbacks.OnShowDuration)
+    g_window.callbacks.OnShowDuration(static_cast<double>(minutes) * 60.0);
   UpdateExceedWarning();
   if (g_window.setlist != nullptr) SaveSetlist(*g_window.setlist);
   MarkDirty();
@@ -127,7 +127,8 @@ void LoopClicked() {
 
 void RateChanged() {
   LRESULT index = -1;
-  if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 && index < static_cast<LRESULT>(kRateChoiceCount))
+  if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
+      index < static_cast<LRESULT>(kRateChoiceCount))
     g_window.practiseRate = kRateChoices[index];
   SetMasterPlayRate(g_window.practiseRate);
 }
@@ -151,7 +152,8 @@ void DonateClicked() {
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
   std::vector<BackingTrackRow>& rows = g_window.trackRows;
-  const std::function<bool(int, bool)>& callback = solo ? g_window.callbacks.OnTrackSolo : g_window.callbacks.OnTrackMute;
+  const std::function<bool(int, bool)>& callback =
+      solo ? g_window.callbacks.OnTrackSolo : g_window.callbacks.OnTrackMute;
   if (row >= rows.size() || !callback) return;
   BackingTrackRow& track = rows[row];
   bool& flag = solo ? track.soloed : track.muted;
@@ -166,68 +168,104 @@ void TrackFlagClicked(std::size_t row, bool solo) {
 
 }  // namespace
 
+namespace {
+
+// Which notifications a control's row acts on.
+enum class When { Any, Clicked, SelChanged };
+
+struct CommandRow {
+  int id;
+  When when;
+  void (*action)();
+};
+
+void StartChoiceChanged() {
+  LRESULT choice = 0;
+  if (ComboSelectionData(g_controls.practiseStartCombo, choice))
+    g_window.practiseStartChoice = static_cast<int>(choice);
+}
+
+void StopChoiceChanged() {
+  LRESULT choice = 0;
+  if (ComboSelectionData(g_controls.practiseStopCombo, choice))
+    g_window.practiseStopChoice = static_cast<int>(choice);
+}
+
+const UiCallbacks& Callbacks() { return g_window.callbacks; }
+
+const CommandRow kCommands[] = {
+    {kIdStartShow, When::Any, StartShowClicked},
+    {kIdEndShow, When::Any, [] { Call(Callbacks().OnEndShow); }},
+    {kIdPlayNext, When::Any, [] { Call(Callbacks().OnPlayNext); }},
+    {kIdStop, When::Any, [] { Call(Callbacks().OnStop); }},
+    {kIdPlaySelected, When::Any, [] { Call(Callbacks().OnPlaySelected); }},
+    {kIdShowSetup, When::Any, [] { Call(Callbacks().OnShowSetup); }},
+    {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
+    {kIdAddSong, When::Clicked, AddSongClicked},
+    {kIdAddPause, When::Clicked, AddPauseClicked},
+    {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
+    {kIdDurationCombo, When::SelChanged, DurationChanged},
+    {kIdHourCombo, When::SelChanged, StartTimeChanged},
+    {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
+    {kIdLiveMode, When::Any, [] { Call(Callbacks().OnLiveMode); }},
+    {kIdPractiseMode, When::Any, [] { Call(Callbacks().OnPractiseMode); }},
+    {kIdAbout, When::Any, EnterAboutPage},
+    {kIdExitPractise, When::Any, [] { Call(Callbacks().OnExitMode); }},
+    {kIdExitLive, When::Any, [] { Call(Callbacks().OnExitMode); }},
+    {kIdOptions, When::Any, EnterOptionsPage},
+    {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
+    {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
+    {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
+    {kIdPractisePlay, When::Clicked, [] { Call(Callbacks().OnPractisePlay); }},
+    {kIdPractiseStopButton, When::Clicked, [] { Call(Callbacks().OnPractiseStop); }},
+    {kIdSoundCheck, When::Clicked, [] { Call(Callbacks().OnSoundCheckMode); }},
+    {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
+    {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
+    {kIdLoop, When::Clicked, LoopClicked},
+    {kIdRateCombo, When::SelChanged, RateChanged},
+    {kIdAboutBack, When::Any, EnterModeSelect},
+    {kIdExitOptions, When::Any, EnterModeSelect},
+    {kIdSoundCheckExit, When::Any, EnterModeSelect},
+    {kIdDonate, When::Any, DonateClicked},
+    {kIdHideInterface, When::Any, DestroyInterface},
+    {kIdMarkerNamesCheck, When::Clicked,
+     [] { OptionClicked(g_controls.markerNamesCheck, g_window.showMarkerNames); }},
+    {kIdTimeSigBpmCheck, When::Clicked,
+     [] { OptionClicked(g_controls.timeSigBpmCheck, g_window.showTimeSigBpm); }},
+};
+
+bool Applies(When when, int code) {
+  switch (when) {
+    case When::Clicked:
+      return code == BN_CLICKED;
+    case When::SelChanged:
+      return code == LBN_SELCHANGE;  // CBN_SELCHANGE has the same value
+    case When::Any:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
 void HandleCommand(int id, int code, HWND control) {
-  const UiCallbacks& cb = g_window.callbacks;
+  // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
-    Call(cb.OnBackToLive);
+    Call(g_window.callbacks.OnBackToLive);
     return;
   }
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {
-    if (IsClick(code)) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
+    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
     return;
   }
   if (id >= kIdTrackSoloFirst && id <= kIdTrackSoloLast) {
-    if (IsClick(code)) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
+    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
     return;
   }
-  switch (id) {
-    case kIdStartShow: StartShowClicked(); break;
-    case kIdEndShow: Call(cb.OnEndShow); break;
-    case kIdPlayNext: Call(cb.OnPlayNext); break;
-    case kIdStop: Call(cb.OnStop); break;
-    case kIdPlaySelected: Call(cb.OnPlaySelected); break;
-    case kIdShowSetup: Call(cb.OnShowSetup); break;
-    case kIdLiveSetlist: if (IsSelChange(code)) LiveListSelectionChanged(); break;
-    case kIdAddSong: if (IsClick(code)) AddSongClicked(); break;
-    case kIdAddPause: if (IsClick(code)) AddPauseClicked(); break;
-    case kIdAutoStartCheck: if (IsClick(code)) AutoStartClicked(); break;
-    case kIdDurationCombo: if (IsSelChange(code)) DurationChanged(); break;
-    case kIdHourCombo:
-    case kIdMinuteCombo: if (IsSelChange(code)) StartTimeChanged(); break;
-    case kIdLiveMode: Call(cb.OnLiveMode); break;
-    case kIdPractiseMode: Call(cb.OnPractiseMode); break;
-    case kIdAbout: EnterAboutPage(); break;
-    case kIdExitPractise:
-    case kIdExitLive: Call(cb.OnExitMode); break;
-    case kIdOptions: EnterOptionsPage(); break;
-    case kIdPractiseSongCombo: if (IsSelChange(code)) PractiseSongChanged(); break;
-    case kIdPractiseStartCombo:
-      if (IsSelChange(code)) {
-        LRESULT choice = 0;
-        if (ComboSelectionData(g_controls.practiseStartCombo, choice)) g_window.practiseStartChoice = static_cast<int>(choice);
-      }
-      break;
-    case kIdPractiseStopCombo:
-      if (IsSelChange(code)) {
-        LRESULT choice = 0;
-        if (ComboSelectionData(g_controls.practiseStopCombo, choice)) g_window.practiseStopChoice = static_cast<int>(choice);
-      }
-      break;
-    case kIdPractisePlay: if (IsClick(code)) Call(cb.OnPractisePlay); break;
-    case kIdPractiseStopButton: if (IsClick(code)) Call(cb.OnPractiseStop); break;
-    case kIdSoundCheck: if (IsClick(code)) Call(cb.OnSoundCheckMode); break;
-    case kIdPreCount4: if (IsClick(code)) PreCountClicked(4); break;
-    case kIdPreCount8: if (IsClick(code)) PreCountClicked(8); break;
-    case kIdLoop: if (IsClick(code)) LoopClicked(); break;
-    case kIdRateCombo: if (IsSelChange(code)) RateChanged(); break;
-    case kIdAboutBack:
-    case kIdExitOptions:
-    case kIdSoundCheckExit: EnterModeSelect(); break;
-    case kIdDonate: DonateClicked(); break;
-    case kIdHideInterface: DestroyInterface(); break;
-    case kIdMarkerNamesCheck: if (IsClick(code)) OptionClicked(g_controls.markerNamesCheck, g_window.showMarkerNames); break;
-    case kIdTimeSigBpmCheck: if (IsClick(code)) OptionClicked(g_controls.timeSigBpmCheck, g_window.showTimeSigBpm); break;
-    default: break;
+  for (const CommandRow& row : kCommands) {
+    if (row.id != id) continue;
+    if (Applies(row.when, code)) row.action();
+    return;
   }
 }
 

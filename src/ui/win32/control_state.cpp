@@ -38,7 +38,9 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   if (wcscmp(current, text) != 0) SetWindowTextW(control, text);
 }
 
-int SetlistCount() { return g_window.setlist != nullptr ? static_cast<int>(g_window.setlist->items.size()) : 0; }
+int SetlistCount() {
+  return g_window.setlist != nullptr ? static_cast<int>(g_window.setlist->items.size()) : 0;
+}
 
 void HideLiveControls(bool includeExit) {
   const WindowControls& c = g_controls;
@@ -208,7 +210,8 @@ void UpdateButtonLabels() {
       for (HWND h : {c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton})
         if (h != nullptr) ShowWindow(h, SW_SHOW);
       if (c.soundCheckExitButton != nullptr)
-        EnableWindow(c.soundCheckExitButton, c.practisePlayButton != nullptr && IsWindowEnabled(c.practisePlayButton));
+        EnableWindow(c.soundCheckExitButton,
+                     c.practisePlayButton != nullptr && IsWindowEnabled(c.practisePlayButton));
       break;
   }
 }
@@ -231,7 +234,8 @@ void ScrollLiveListToCurrent() {
   // Keep the two rows after the current one in view.
   const int target = std::min(static_cast<int>(count) - 1, current + 2);
   const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-  if (top - 1 + visible < target) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, target - visible + 1)), 0);
+  if (top - 1 + visible < target)
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, target - visible + 1)), 0);
 }
 
 void WindowRefreshFromEngine() {
@@ -295,7 +299,8 @@ void SyncPreCountButtons() {
 void SyncAutoStartControls() {
   const WindowControls& c = g_controls;
   const bool on = g_window.autoStartEnabled;
-  if (c.autoStartCheck != nullptr) SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (c.autoStartCheck != nullptr)
+    SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
     SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(g_window.autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
@@ -310,10 +315,15 @@ bool AutoStartControlsExist() { return g_controls.autoStartCheck != nullptr; }
 
 bool HourMinuteCombosExist() { return g_controls.hourCombo != nullptr && g_controls.minuteCombo != nullptr; }
 
-bool SelectPractiseStartEntry(int choice) { return SelectComboEntryByData(g_controls.practiseStartCombo, choice); }
+bool SelectPractiseStartEntry(int choice) {
+  return SelectComboEntryByData(g_controls.practiseStartCombo, choice);
+}
 
-bool SelectPractiseStopEntry(int choice) { return SelectComboEntryByData(g_controls.practiseStopCombo, choice); }
+bool SelectPractiseStopEntry(int choice) {
+  return SelectComboEntryByData(g_controls.practiseStopCombo, choice);
+}
 
 void SelectRateEntry(int index) {
-  if (g_controls.rateCombo != nullptr) SendMessageW(g_controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (g_controls.rateCombo != nullptr)
+    SendMessageW(g_controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -47,7 +47,8 @@ LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lP
   if (action == -1) return PassOn(g_setupListProc, list, message, wParam, lParam);
   if (action >= 0)
     PostMessageW(GetParent(list), WM_SETLIST_ROW_ACTION,
-                 MAKEWPARAM(static_cast<WORD>(row), static_cast<WORD>(action)), reinterpret_cast<LPARAM>(list));
+                 MAKEWPARAM(static_cast<WORD>(row), static_cast<WORD>(action)),
+                 reinterpret_cast<LPARAM>(list));
   return 0;
 }
 

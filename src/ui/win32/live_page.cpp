@@ -58,7 +58,8 @@ void UpdateLiveTexts() {
 
   const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
   bool tempoChanged = false;
-  if (tempo.timeSignature) tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Utf8ToWide(*tempo.timeSignature));
+  if (tempo.timeSignature)
+    tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Utf8ToWide(*tempo.timeSignature));
   if (tempo.bpm) tempoChanged |= StoreWhenChanged(caches[kBpmText], Utf8ToWide(*tempo.bpm));
 
   const bool statusChanged =

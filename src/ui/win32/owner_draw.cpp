@@ -20,7 +20,8 @@ constexpr int kSetlistRowHeight = 48;
 bool IsToggle(int id) { return id == kIdPreCount4 || id == kIdPreCount8 || id == kIdLoop; }
 
 void DrawTextIn(HDC dc, const std::wstring& text, RECT r, UINT format) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void DrawButton(const DRAWITEMSTRUCT& item) {
@@ -28,7 +29,8 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
   RECT r = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  const bool on = IsToggle(static_cast<int>(item.CtlID)) && GetWindowLongPtrW(item.hwndItem, GWLP_USERDATA) != 0;
+  const bool on =
+      IsToggle(static_cast<int>(item.CtlID)) && GetWindowLongPtrW(item.hwndItem, GWLP_USERDATA) != 0;
   FillRect(dc, &r, GetSysColorBrush(on ? COLOR_BTNSHADOW : COLOR_BTNFACE));
   DrawEdge(dc, &r, pressed || on ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   wchar_t caption[256] = {};
@@ -58,7 +60,8 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
     DrawTextIn(item.hDC, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom}, DT_CENTER);
     return;
   }
-  if (row->played && (item.itemState & ODS_SELECTED) == 0) SetTextColor(item.hDC, GetSysColor(COLOR_GRAYTEXT));
+  if (row->played && (item.itemState & ODS_SELECTED) == 0)
+    SetTextColor(item.hDC, GetSysColor(COLOR_GRAYTEXT));
   DrawTextIn(item.hDC, Number(row->number), {r.left + 8, r.top, r.left + 48, r.bottom}, DT_LEFT);
   const std::wstring title = (row->autoStart ? L"\u21B3 " : L"") + row->title;
   DrawTextIn(item.hDC, title, {r.left + 56, r.top, r.right - 82, r.bottom}, DT_LEFT | DT_END_ELLIPSIS);
@@ -106,14 +109,15 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
 
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
-  const std::optional<TrackRowData> track = ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
+  const std::optional<TrackRowData> track =
+      ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   const RECT& r = item.rcItem;
   FillRect(item.hDC, &r, GetSysColorBrush(COLOR_WINDOW));
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(track->primary ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  DrawTextIn(item.hDC, Utf8ToWide(track->name), {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
-             DT_LEFT | DT_END_ELLIPSIS);
+  DrawTextIn(item.hDC, Utf8ToWide(track->name),
+             {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom}, DT_LEFT | DT_END_ELLIPSIS);
   const struct {
     int left, right;
     const char* letter;
@@ -145,7 +149,8 @@ void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
 }
 
 bool MeasureOwnerItem(MEASUREITEMSTRUCT& item) {
-  if (item.CtlType != ODT_LISTBOX || (item.CtlID != kIdLiveSetlist && item.CtlID != kIdSetupSetlist)) return false;
+  if (item.CtlType != ODT_LISTBOX || (item.CtlID != kIdLiveSetlist && item.CtlID != kIdSetupSetlist))
+    return false;
   item.itemHeight = kSetlistRowHeight;
   return true;
 }

@@ -28,7 +28,8 @@ const wchar_t* PageTitle(Page page) {
 }
 
 void Line(HDC dc, const std::wstring& text, RECT r, UINT align) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 std::wstring TextOf(HWND control) {

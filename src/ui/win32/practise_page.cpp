@@ -45,8 +45,9 @@ void UpdatePractiseStatus(double position, bool active, bool countingIn, bool pl
   const WindowControls& c = g_controls;
   if (c.window == nullptr || (g_window.page != Page::PRACTISE && g_window.page != Page::SOUND_CHECK)) return;
   EnableWhenDifferent(c.practiseStopButton, active);
-  for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton, c.exitPractiseButton,
-                 c.soundCheckExitButton, c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
+  for (HWND h :
+       {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton, c.exitPractiseButton,
+        c.soundCheckExitButton, c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
     EnableWhenDifferent(h, !active);
   if (c.markersList == nullptr) return;
   const int reached = CurrentMarkerHighlight(playing, position);

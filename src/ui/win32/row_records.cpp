@@ -10,7 +10,8 @@ const RowRecord* RowRecordOf(HWND list, int row) {
 void AddRowWithRecord(HWND list, const wchar_t* text, RowRecord* record) {
   const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   if (index == LB_ERR || index == LB_ERRSPACE ||
-      SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(record)) == LB_ERR) {
+      SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(record)) ==
+          LB_ERR) {
     delete record;
   }
 }

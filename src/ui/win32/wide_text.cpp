@@ -9,7 +9,8 @@ std::wstring Convert(UINT codePage, DWORD flags, const std::string& text) {
   const int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
   if (length <= 0) return std::wstring();
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length) != length) return std::wstring();
+  if (MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length) != length)
+    return std::wstring();
   return wide;
 }
 

@@ -70,7 +70,8 @@ std::vector<ChooserEntry> TwoDigitEntries(int count) {
 
 void FillChoosers(const WindowControls& c) {
   std::vector<ChooserEntry> rates;
-  for (int i = 0; i < static_cast<int>(kRateChoiceCount); ++i) rates.push_back({RateChoiceText(kRateChoices[i]), i});
+  for (int i = 0; i < static_cast<int>(kRateChoiceCount); ++i)
+    rates.push_back({RateChoiceText(kRateChoices[i]), i});
   FillChooser(c.rateCombo, rates, -1);
   SelectNearestRate(c.rateCombo, GetMasterPlayRate());
   std::vector<ChooserEntry> durations;
@@ -89,11 +90,13 @@ void CreateChildControls(HWND window) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < kControlSpecCount; ++i) {
     const ControlSpec& spec = kControlSpecs[i];
-    HWND control = CreateWindowExW(spec.exStyle, spec.className, spec.text, WS_CHILD | spec.style, 0, 0, 0, 0,
-                                   window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    HWND control =
+        CreateWindowExW(spec.exStyle, spec.className, spec.text, WS_CHILD | spec.style, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
     c.*spec.slot = control;
     if (control == nullptr) continue;
-    if (HFONT font = FontFor(spec.font, c.fonts)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (HFONT font = FontFor(spec.font, c.fonts))
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "show/setlist.h"
-#include "ui/ui_callbacks.h"
 #include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -51,10 +51,14 @@ class LiveButtonsTest : public WindowFixture {
       const char* name;
       HWND control;
       State state;
-    } rows[] = {{"START SHOW", c.startShowButton, e.startShow}, {"END SHOW", c.endShowButton, e.endShow},
-                {"PLAY NEXT", c.playNextButton, e.playNext},    {"PLAY SELECTED", c.playSelectedButton, e.playSelected},
-                {"STOP", c.stopButton, e.stop},                 {"SHOW SETUP", c.showSetupButton, e.showSetup},
-                {"EXIT LIVE", c.exitLiveButton, e.exitLive},    {"list", c.liveSetlistList, e.list}};
+    } rows[] = {{"START SHOW", c.startShowButton, e.startShow},
+                {"END SHOW", c.endShowButton, e.endShow},
+                {"PLAY NEXT", c.playNextButton, e.playNext},
+                {"PLAY SELECTED", c.playSelectedButton, e.playSelected},
+                {"STOP", c.stopButton, e.stop},
+                {"SHOW SETUP", c.showSetupButton, e.showSetup},
+                {"EXIT LIVE", c.exitLiveButton, e.exitLive},
+                {"list", c.liveSetlistList, e.list}};
     for (const auto& row : rows) {
       EXPECT_EQ(Shown(row.control), row.state.shown) << row.name;
       EXPECT_EQ(Enabled(row.control), row.state.enabled) << row.name;
@@ -105,7 +109,8 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   Click(g_controls.playSelectedButton);
   RunMs(33);
   ASSERT_TRUE(g_window.snapshot.playing);
-  Expect("playing the picked song", {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+  Expect("playing the picked song",
+         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
 
   Click(g_controls.endShowButton);
   RunMs(33);

@@ -102,7 +102,8 @@ TEST_F(WindowControlsTest, EveryControlHasItsClassIdTextAndStyles) {
     EXPECT_EQ(style & e.styleBits & ~typeMask, e.styleBits & ~typeMask);
   }
   // The setlist lists and the markers list draw a sunken edge.
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList, g_controls.tracksList})
+  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
+                    g_controls.tracksList})
     EXPECT_NE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 }
 

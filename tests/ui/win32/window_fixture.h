@@ -28,12 +28,12 @@ inline void ForgetUnmanagedSetting() {
 }
 inline bool LeaveTestWindowsUnmanaged() {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kWineDriverKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kWineDriverKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
     return false;
   const char value[] = "N";
-  const bool set =
-      RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value) == ERROR_SUCCESS;
+  const bool set = RegSetValueExA(key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                                  sizeof value) == ERROR_SUCCESS;
   RegCloseKey(key);
   if (set) std::atexit(ForgetUnmanagedSetting);
   return set;
@@ -141,7 +141,8 @@ class MessageBoxCatcher {
     // The icon's static has id 20 on Windows and 0x440 under Wine.
     HICON icon = nullptr;
     for (int id : {0x14, 0x440})
-      if (icon == nullptr) icon = reinterpret_cast<HICON>(SendDlgItemMessageW(candidate, id, STM_GETICON, 0, 0));
+      if (icon == nullptr)
+        icon = reinterpret_cast<HICON>(SendDlgItemMessageW(candidate, id, STM_GETICON, 0, 0));
     message.warningIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_WARNING);
     message.errorIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_ERROR);
     Caught().push_back(message);

@@ -31,8 +31,8 @@ struct PageCase {
 std::vector<Placement> MenuPage(int Wd, int) {
   std::vector<Placement> p;
   int y = 390;
-  for (ControlSlot slot : {&W::liveModeButton, &W::practiseModeButton, &W::soundCheckButton, &W::optionsButton,
-                           &W::aboutButton, &W::hideInterfaceButton}) {
+  for (ControlSlot slot : {&W::liveModeButton, &W::practiseModeButton, &W::soundCheckButton,
+                           &W::optionsButton, &W::aboutButton, &W::hideInterfaceButton}) {
     p.push_back({slot, 60, y, Wd - 120, 50, true});
     y += 58;
   }
@@ -132,8 +132,8 @@ void PrintTo(const PageCase& page, std::ostream* os) { *os << page.name; }
 
 std::string Describe(HWND control) {
   const std::wstring text = TextOf(control);
-  return "control id " + std::to_string(GetDlgCtrlID(control)) + " text \"" + std::string(text.begin(), text.end()) +
-         "\"";
+  return "control id " + std::to_string(GetDlgCtrlID(control)) + " text \"" +
+         std::string(text.begin(), text.end()) + "\"";
 }
 
 TEST_P(WindowLayout, EveryControlIsPlacedShownAndEnabledAsThePageSays) {

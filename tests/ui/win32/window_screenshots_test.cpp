@@ -2,9 +2,10 @@
 // build/win/artifacts/screens so a person can look at what the window shows. They are not compared with
 // anything; the test only makes sure each picture was taken and holds more than a blank window.
 #include <gtest/gtest.h>
-// GDI+ writes the PNG files; its header needs the COM declarations the lean Windows header leaves out.
 #include <windows.h>
+// GDI+ writes the PNG files; its header needs the COM declarations the lean Windows header leaves out.
 #include <objidl.h>
+// After both.
 #include <gdiplus.h>
 
 #include <set>
@@ -91,7 +92,8 @@ class WindowScreenshots : public WindowFixture {
     const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
     const std::wstring path = folder_ + L"\\" + std::wstring(name.begin(), name.end()) + L".png";
     Gdiplus::Status saved = Gdiplus::GenericError;
-    if (image != nullptr) saved = Gdiplus::DllExports::GdipSaveImageToFile(image, path.c_str(), &png, nullptr);
+    if (image != nullptr)
+      saved = Gdiplus::DllExports::GdipSaveImageToFile(image, path.c_str(), &png, nullptr);
     Gdiplus::DllExports::GdipDisposeImage(image);
     DeleteObject(bitmap);
     DeleteDC(memory);
