@@ -278,4 +278,29 @@ TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
   EXPECT_EQ(TextOf(g_controls.soundCheckExitButton), L"EXIT SOUND-CHECK MODE");
 }
 
+using WindowRefresh = WindowFixture;
+
+TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
+  EnterPractisePage();
+  ASSERT_FALSE(Enabled(g_controls.loopButton));
+  Tick();
+  for (HWND h : {g_controls.loopButton, g_controls.preCount4Button, g_controls.preCount8Button,
+                 g_controls.practisePlayButton})
+    EXPECT_TRUE(Enabled(h)) << GetDlgCtrlID(h);
+  EXPECT_FALSE(Enabled(g_controls.practiseStopButton));
+}
+
+TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTick) {
+  host.Project().AddTrack("Drums");
+  EnterSoundCheckPage();
+  ASSERT_EQ(g_window.trackRows.size(), 1u);
+  ASSERT_FALSE(g_window.trackRows[0].muted);
+  host.Project().Track(0).mute = true;
+  host.Project().AddTrack("Bass");
+  Tick();
+  ASSERT_EQ(g_window.trackRows.size(), 2u);
+  EXPECT_TRUE(g_window.trackRows[0].muted);
+  EXPECT_EQ(SendMessageW(g_controls.tracksList, LB_GETCOUNT, 0, 0), 2);
+}
+
 }  // namespace
