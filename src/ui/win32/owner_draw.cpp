@@ -12,6 +12,7 @@
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
   RECT r = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  const bool on =
-      IsToggle(static_cast<int>(item.CtlID)) && GetWindowLongPtrW(item.hwndItem, GWLP_USERDATA) != 0;
+  const bool on = IsToggle(static_cast<int>(item.CtlID)) && ToggleIsOn(item.hwndItem);
   FillRect(dc, &r, GetSysColorBrush(on ? COLOR_BTNSHADOW : COLOR_BTNFACE));
   DrawEdge(dc, &r, pressed || on ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   wchar_t caption[256] = {};
