@@ -4,9 +4,24 @@
 #include "host/host_api.h"
 #include "remote/server.h"
 
+namespace {
+std::uint64_t g_lastTestTickMs = 0;
+}
+
+platform::ManualClock HostFixture::ContinuedClock() {
+  platform::ManualClock clock;
+  if (g_lastTestTickMs + 1000 > clock.tickMs) {
+    const std::uint64_t forward = g_lastTestTickMs + 1000 - clock.tickMs;
+    clock.tickMs += forward;
+    clock.wallMs += static_cast<std::int64_t>(forward);
+  }
+  return clock;
+}
+
 HostFixture::HostFixture() = default;
 
 HostFixture::~HostFixture() {
+  if (clock.tickMs > g_lastTestTickMs) g_lastTestTickMs = clock.tickMs;
   UnloadModule();
   // The module's table would otherwise still point into this host for the next test.
   ClearHostApi();
