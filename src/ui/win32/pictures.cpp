@@ -148,4 +148,6 @@ void DrawImageFit(HDC dc, Picture* picture, const RECT& box) {
   gp::GdipDisposeImage(scaled);
 }
 
-void DrawMenuLogo(HDC dc, int width) { DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325}); }
+void DrawMenuLogo(HDC dc, int width) {
+  DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325});
+}

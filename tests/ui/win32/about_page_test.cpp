@@ -61,8 +61,8 @@ class AboutPageTest : public WindowFixture {
   // Sends one wheel message; true when the window took it (it asked for a repaint).
   bool Wheel(int delta) {
     ValidateRect(g_controls.window, nullptr);
-    SendMessageW(g_controls.window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
-                 MAKELPARAM(200, 400));
+    SendMessageW(g_controls.window, WM_MOUSEWHEEL,
+                 MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), MAKELPARAM(200, 400));
     RECT update{};
     return GetUpdateRect(g_controls.window, &update, FALSE) != FALSE;
   }

@@ -53,7 +53,10 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 // Scaled to the tighter side, rounded to whole pixels, centred with integer halves.
 const FitCase kFits[] = {
-    {"portrait into the About page's square", &WindowPictures::portraitImage, {33, 24, 233, 224}, {33, 24, 233, 224}},
+    {"portrait into the About page's square",
+     &WindowPictures::portraitImage,
+     {33, 24, 233, 224},
+     {33, 24, 233, 224}},
     {"logo into the menu page's box", &WindowPictures::logoImage, {30, 25, 530, 325}, {40, 25, 520, 325}},
     {"portrait into a wide box", &WindowPictures::portraitImage, {10, 10, 311, 110}, {110, 10, 210, 110}},
     {"logo into a tall box", &WindowPictures::logoImage, {0, 0, 160, 400}, {0, 150, 160, 250}},
@@ -101,8 +104,8 @@ TEST_F(PicturesTest, ARememberedSizeFailureSkipsOneDrawingAndIsForgotten) {
 }
 
 TEST_F(PicturesTest, ADecodedPictureNoLongerNeedsTheBytesItCameFrom) {
-  auto bytes = std::make_unique<std::vector<unsigned char>>(kEmbeddedPortraitJpeg,
-                                                            kEmbeddedPortraitJpeg + kEmbeddedPortraitJpegSize);
+  auto bytes = std::make_unique<std::vector<unsigned char>>(
+      kEmbeddedPortraitJpeg, kEmbeddedPortraitJpeg + kEmbeddedPortraitJpegSize);
   Picture* picture = LoadEmbeddedImage(bytes->data(), bytes->size());
   ASSERT_NE(picture, nullptr);
   std::fill(bytes->begin(), bytes->end(), 0);
@@ -120,7 +123,8 @@ TEST_F(PicturesTest, BytesThatAreNoPictureGiveNoPicture) {
   EXPECT_EQ(LoadEmbeddedImage(kEmbeddedLogoPng, 0), nullptr);
 }
 
-TEST_F(PicturesTest, ShowingAndHidingKeepsThePicturesHidePluginInterfaceEndsTheSessionAndTheNextActionStartsANewOne) {
+TEST_F(PicturesTest,
+       ShowingAndHidingKeepsThePicturesHidePluginInterfaceEndsTheSessionAndTheNextActionStartsANewOne) {
   Picture* logo = g_pictures.logoImage;
   Picture* portrait = g_pictures.portraitImage;
   ShowHideAction();  // hidden

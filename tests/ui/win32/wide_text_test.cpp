@@ -1,12 +1,13 @@
 // Host names reach the window as UTF-16: UTF-8 where the bytes are UTF-8, and names written in the
 // system's ANSI code page (an older project's Latin-1 accents) through that code page, not dropped.
+#include "ui/win32/wide_text.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
 #include "ui/page_transitions.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
