@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "ui/interface_state.h"
 #include "ui/live_texts.h"
+#include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -100,6 +101,7 @@ void PaintWindow(HDC dc) {
 
   switch (page) {
     case Page::MODE_SELECT:
+      DrawMenuLogo(dc, R);
       Text(dc, Font::Menu, L"MENU", {15, 337, R - 15, 370}, theme::kHeadingText, DT_CENTER);
       break;
     case Page::OPTIONS:
@@ -116,6 +118,8 @@ void PaintWindow(HDC dc) {
         PaintShowPanel(dc, R);
       break;
     case Page::ABOUT:
+      PaintAboutPage(dc, R, client.bottom);
+      break;
     case Page::PRACTISE:
     case Page::SOUND_CHECK:
       // Their controls cover the page.

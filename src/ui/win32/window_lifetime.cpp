@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ui/win32/pictures.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -34,6 +35,9 @@ void ShowOrToggleWindow() {
     ShowWindow(g_controls.window, IsWindowVisible(g_controls.window) ? SW_HIDE : SW_SHOW);
     return;
   }
+  // The pictures live as long as the GDI+ session: a failed start leaves them null and the window
+  // is made all the same.
+  StartPictures();
   if (!EnsureClassRegistered()) return;
   ForgetRefreshMemory();
   HWND window = CreateWindowExA(
@@ -54,6 +58,7 @@ void ShowOrToggleWindow() {
 void DestroyInterface() {
   if (g_controls.window != nullptr) DestroyWindow(g_controls.window);
   g_controls.window = nullptr;
+  StopPictures();
 }
 
 bool WindowExists() { return g_controls.window != nullptr; }

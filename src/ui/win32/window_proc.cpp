@@ -3,6 +3,7 @@
 
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint.h"
+#include "ui/win32/pictures.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -59,6 +60,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return brush;
       break;
     }
+    case WM_MOUSEWHEEL:
+      if (HandleAboutWheel(wParam)) return 0;
+      break;
     case WM_COMMAND:
       HandleCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;

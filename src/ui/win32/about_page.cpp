@@ -1,0 +1,156 @@
+// The About page: the portrait with the introduction beside it, and below them the "HOW TO USE" text
+// in a view of its own that scrolls with the mouse wheel and shows where it is with a drawn bar.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "ui/interface_state.h"
+#include "ui/win32/about_texts.h"
+#include "ui/win32/pictures.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr int kLeft = 33;
+constexpr int kIntroLeft = 248;
+constexpr RECT kPortraitBox{33, 24, 233, 224};
+constexpr int kWheelStep = 48;
+constexpr UINT kParagraphFormat = DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kHeadingFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+constexpr COLORREF kParagraphColour = RGB(230, 230, 230);
+constexpr COLORREF kHeadingColour = RGB(245, 245, 245);
+constexpr COLORREF kTrackColour = RGB(45, 45, 45);
+constexpr COLORREF kThumbColour = RGB(110, 110, 110);
+
+HFONT SegoeUi(int height, int weight) {
+  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
+}
+
+// The page's three fonts, made for one paint.
+struct AboutFonts {
+  HFONT paragraph = SegoeUi(13, FW_NORMAL);
+  HFONT section = SegoeUi(15, FW_BOLD);
+  HFONT title = SegoeUi(17, FW_BOLD);
+  AboutFonts() = default;
+  AboutFonts(const AboutFonts&) = delete;
+  AboutFonts& operator=(const AboutFonts&) = delete;
+  ~AboutFonts() {
+    for (HFONT font : {paragraph, section, title})
+      if (font != nullptr) DeleteObject(font);
+  }
+};
+
+// Where word-wrapped `text` ends when it starts at `top` between `left` and `right`.
+int WrappedBottom(HDC dc, const wchar_t* text, int left, int top, int right) {
+  RECT r{left, top, right, top + 10000};
+  DrawTextW(dc, text, -1, &r, kParagraphFormat | DT_CALCRECT);
+  return r.bottom;
+}
+
+// One line or paragraph of the scrolling text; top and bottom count from the view's top, unscrolled.
+struct Piece {
+  const wchar_t* text;
+  HFONT font;
+  COLORREF colour;
+  UINT format;
+  int top;
+  int bottom;
+};
+
+// Lays the "HOW TO USE" text out from 0 down; returns its pieces and sets `height` to where it ends.
+std::vector<Piece> LayOutHowToUse(HDC dc, const AboutFonts& fonts, int right, int& height) {
+  std::vector<Piece> pieces;
+  int y = 0;
+  pieces.push_back({L"HOW TO USE", fonts.title, kHeadingColour, kHeadingFormat, y, y + 36});
+  y += 36;
+  const std::vector<AboutSection>& sections = HowToUseSections();
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    if (s > 0) y += 18;
+    pieces.push_back({sections[s].heading, fonts.section, kHeadingColour, kHeadingFormat, y, y + 23});
+    y += 23;
+    SelectObject(dc, fonts.paragraph);
+    for (const AboutParagraph& paragraph : sections[s].paragraphs) {
+      const int bottom = WrappedBottom(dc, paragraph.text, kLeft, y, right);
+      pieces.push_back({paragraph.text, fonts.paragraph, kParagraphColour, kParagraphFormat, y, bottom});
+      y = bottom + paragraph.gap;
+    }
+  }
+  height = y;
+  return pieces;
+}
+
+// The introduction beside the portrait; returns where its last paragraph ends.
+int DrawIntroduction(HDC dc, const AboutFonts& fonts, int right) {
+  SelectObject(dc, fonts.paragraph);
+  SetTextColor(dc, kParagraphColour);
+  int y = kPortraitBox.top;
+  int end = y;
+  for (const wchar_t* text : AboutIntroduction()) {
+    RECT r{kIntroLeft, y, right, WrappedBottom(dc, text, kIntroLeft, y, right)};
+    DrawTextW(dc, text, -1, &r, kParagraphFormat);
+    end = r.bottom;
+    y = end + 4;
+  }
+  return end;
+}
+
+void Fill(HDC dc, RECT r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+void PaintAboutPage(HDC dc, int width, int height) {
+  const int right = width - 33;
+  const int bottom = height - 62;
+  DrawImageFit(dc, g_pictures.portraitImage, kPortraitBox);
+
+  AboutFonts fonts;
+  const int saved = SaveDC(dc);
+  SetBkMode(dc, TRANSPARENT);
+  const int introEnd = DrawIntroduction(dc, fonts, right);
+
+  const int y1 = std::max(introEnd, static_cast<int>(kPortraitBox.bottom)) + 27;
+  const int y2 = bottom;
+  int content = 0;
+  const std::vector<Piece> pieces = LayOutHowToUse(dc, fonts, right, content);
+  const int view = std::max(1, y2 - y1);
+  // The limit follows the text and the window; a position past it (a shorter text) moves back to it
+  // before anything is drawn, so the view never shows the text scrolled past its end.
+  g_window.aboutScrollMax = std::max(0, content - view);
+  g_window.aboutScroll = std::clamp(g_window.aboutScroll, 0, g_window.aboutScrollMax);
+
+  IntersectClipRect(dc, kLeft, y1, right, y2);
+  const int origin = y1 - g_window.aboutScroll;
+  for (const Piece& piece : pieces) {
+    RECT r{kLeft, origin + piece.top, right, origin + piece.bottom};
+    if (r.bottom < y1 || r.top > y2) continue;  // wholly outside the view
+    SelectObject(dc, piece.font);
+    SetTextColor(dc, piece.colour);
+    DrawTextW(dc, piece.text, -1, &r, piece.format);
+  }
+  RestoreDC(dc, saved);  // the clipping, fonts and colours as the caller had them
+
+  if (g_window.aboutScrollMax > 0) {
+    Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
+    const int thumb = std::max(24, view * view / std::max(content, view));
+    const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) *
+                                        g_window.aboutScroll / g_window.aboutScrollMax);
+    Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
+  }
+}
+
+bool HandleAboutWheel(WPARAM wParam) {
+  if (g_window.page != Page::ABOUT || g_window.aboutScrollMax <= 0) return false;
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  if (delta > 0) g_window.aboutScroll = std::max(0, g_window.aboutScroll - kWheelStep);
+  if (delta < 0) g_window.aboutScroll = std::min(g_window.aboutScrollMax, g_window.aboutScroll + kWheelStep);
+  InvalidateWindow(true);
+  return true;
+}

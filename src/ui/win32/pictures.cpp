@@ -1,0 +1,123 @@
+// Decoding the embedded pictures with GDI+'s flat interface and drawing them fitted into a box.
+#include "ui/win32/pictures.h"
+
+#include <windows.h>
+// GDI+ needs the COM declarations the lean Windows header leaves out.
+#include <objidl.h>
+// After both.
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "ui/win32/embedded_pictures.h"
+
+namespace gp = Gdiplus::DllExports;
+
+WindowPictures g_pictures;
+
+namespace {
+
+// The decoder reads from a stream; the stream owns the memory block and frees it on release.
+IStream* StreamOver(const unsigned char* bytes, std::size_t length) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length);
+  if (block == nullptr) return nullptr;
+  void* target = GlobalLock(block);
+  if (target == nullptr) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(target, bytes, length);
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || stream == nullptr) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  return stream;
+}
+
+}  // namespace
+
+Picture* LoadEmbeddedImage(const unsigned char* bytes, std::size_t length) {
+  if (bytes == nullptr || length == 0) return nullptr;
+  IStream* stream = StreamOver(bytes, length);
+  if (stream == nullptr) return nullptr;
+  Gdiplus::GpImage* decoded = nullptr;
+  if (gp::GdipLoadImageFromStreamICM(stream, &decoded) != Gdiplus::Ok || decoded == nullptr) {
+    stream->Release();
+    return nullptr;
+  }
+  // A decoded image may go on reading its stream; the clone stands alone, so the stream can go.
+  Gdiplus::GpImage* clone = nullptr;
+  const Gdiplus::Status cloned = gp::GdipCloneImage(decoded, &clone);
+  gp::GdipDisposeImage(decoded);
+  stream->Release();
+  if (cloned != Gdiplus::Ok || clone == nullptr) return nullptr;
+  Picture* picture = new Picture;
+  picture->image = clone;
+  return picture;
+}
+
+void DeletePicture(Picture* picture) {
+  if (picture == nullptr) return;
+  if (picture->image != nullptr) gp::GdipDisposeImage(picture->image);
+  delete picture;
+}
+
+void StartPictures() {
+  if (g_pictures.gdiplusStarted) return;
+  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return;
+  g_pictures.gdiplusToken = token;
+  g_pictures.gdiplusStarted = true;
+  g_pictures.logoImage = LoadEmbeddedImage(kEmbeddedLogoPng, kEmbeddedLogoPngSize);
+  g_pictures.portraitImage = LoadEmbeddedImage(kEmbeddedPortraitJpeg, kEmbeddedPortraitJpegSize);
+}
+
+void StopPictures() {
+  DeletePicture(g_pictures.logoImage);
+  DeletePicture(g_pictures.portraitImage);
+  g_pictures.logoImage = nullptr;
+  g_pictures.portraitImage = nullptr;
+  if (!g_pictures.gdiplusStarted) return;
+  Gdiplus::GdiplusShutdown(g_pictures.gdiplusToken);
+  g_pictures.gdiplusToken = 0;
+  g_pictures.gdiplusStarted = false;
+}
+
+void DrawImageFit(HDC dc, Picture* picture, const RECT& box) {
+  if (picture == nullptr || picture->image == nullptr) return;
+  if (picture->lastStatus != Gdiplus::Ok) {
+    picture->lastStatus = Gdiplus::Ok;
+    return;
+  }
+  const int w = box.right - box.left;
+  const int h = box.bottom - box.top;
+  if (w < 1 || h < 1) return;
+  UINT iw = 0;
+  UINT ih = 0;
+  Gdiplus::Status status = gp::GdipGetImageWidth(picture->image, &iw);
+  if (status == Gdiplus::Ok) status = gp::GdipGetImageHeight(picture->image, &ih);
+  if (status != Gdiplus::Ok) {
+    picture->lastStatus = status;
+    return;
+  }
+  if (iw == 0 || ih == 0) return;
+  const double scale = std::min(static_cast<double>(w) / iw, static_cast<double>(h) / ih);
+  const int dw = std::max(1, static_cast<int>(std::floor(scale * iw + 0.5)));
+  const int dh = std::max(1, static_cast<int>(std::floor(scale * ih + 0.5)));
+  const int x = box.left + (w - dw) / 2;
+  const int y = box.top + (h - dh) / 2;
+  Gdiplus::GpGraphics* graphics = nullptr;
+  if (gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok || graphics == nullptr) return;
+  gp::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
+  gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHighQuality);
+  gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
+  gp::GdipDrawImageRectI(graphics, picture->image, x, y, dw, dh);
+  gp::GdipDeleteGraphics(graphics);
+}
+
+void DrawMenuLogo(HDC dc, int width) { DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325}); }
