@@ -57,10 +57,11 @@ void PaintShowPanel(HDC dc, int R) {
   theme::DrawPanel(dc, {15, 75, R - 15, 240});
   Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.status, snap.playing)), {15, 83, R - 15, 108},
        theme::kStatusText, DT_CENTER);
-  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText, DT_CENTER);
+  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
+       DT_CENTER);
   const std::string line =
-      ShowTimeLine(snap.elapsedSeconds, g_window.showTimeSigBpm, WideToUtf8(g_window.textCaches[kTimeSigText]),
-                   WideToUtf8(g_window.textCaches[kBpmText]));
+      ShowTimeLine(snap.elapsedSeconds, g_window.showTimeSigBpm,
+                   WideToUtf8(g_window.textCaches[kTimeSigText]), WideToUtf8(g_window.textCaches[kBpmText]));
   Text(dc, Font::LiveShowTime, Utf8ToWide(line), {15, 164, R - 15, 194}, theme::kShowTimeText, DT_CENTER);
   if (snap.hasDelay)
     Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.delaySeconds)), {15, 201, R - 15, 226},
@@ -85,7 +86,8 @@ void PaintSetupSummary(HDC dc, int R) {
   theme::DrawTextLine(dc, HeldText(c.songsLabel), {33, 115, R - 33, 139}, theme::kSetupText, DT_LEFT);
   theme::DrawTextLine(dc, HeldText(c.musicTimeLabel), {33, 143, R - 33, 167}, theme::kSetupText, DT_LEFT);
   const std::wstring warning = HeldText(c.exceedLabel);
-  if (!warning.empty()) theme::DrawTextLine(dc, warning, {33, 171, R - 33, 195}, theme::kWarningText, DT_CENTER);
+  if (!warning.empty())
+    theme::DrawTextLine(dc, warning, {33, 171, R - 33, 195}, theme::kWarningText, DT_CENTER);
 }
 
 }  // namespace

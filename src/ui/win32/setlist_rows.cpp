@@ -93,7 +93,8 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   const bool withAutoStart = !row->isPause && row->autoStartAllowed;
   const int X = r.right - (withAutoStart ? 148 : 110);
   if (row->isPause) {
-    theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText, DT_LEFT);
+    theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
+                        DT_LEFT);
   } else {
     theme::DrawTextLine(dc, Number(row->number), {r.left + 7, r.top, r.left + 45, r.bottom}, kSetupNumber,
                         DT_CENTER);

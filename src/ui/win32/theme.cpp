@@ -91,7 +91,8 @@ void DrawTextLine(HDC dc, const std::wstring& text, const RECT& rect, COLORREF c
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   RECT r = rect;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void DrawPanel(HDC dc, const RECT& rect) {

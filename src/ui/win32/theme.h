@@ -57,7 +57,8 @@ class SelectedFont {
 // The object stays the caller's (a control's font, a stock object).
 class Selected {
  public:
-  Selected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+  Selected(HDC dc, HGDIOBJ object)
+      : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
   ~Selected() {
     if (previous_ != nullptr) SelectObject(dc_, previous_);
   }

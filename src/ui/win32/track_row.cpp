@@ -29,15 +29,19 @@ void DrawFlagButton(HDC dc, const RECT& rect, const char* letter, bool on, const
 
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
-  const std::optional<TrackRowData> track = ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
+  const std::optional<TrackRowData> track =
+      ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   theme::Fill(dc, r, RGB(21, 21, 21));
   theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
-  theme::DrawTextLine(dc, Utf8ToWide(track->name), {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
+  theme::DrawTextLine(dc, Utf8ToWide(track->name),
+                      {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
                       track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);
-  DrawFlagButton(dc, {r.right - 76, r.top + 4, r.right - 44, r.bottom - 4}, kMuteCaption, track->muted, kMute);
-  DrawFlagButton(dc, {r.right - 40, r.top + 4, r.right - 8, r.bottom - 4}, kSoloCaption, track->soloed, kSolo);
+  DrawFlagButton(dc, {r.right - 76, r.top + 4, r.right - 44, r.bottom - 4}, kMuteCaption, track->muted,
+                 kMute);
+  DrawFlagButton(dc, {r.right - 40, r.top + 4, r.right - 8, r.bottom - 4}, kSoloCaption, track->soloed,
+                 kSolo);
   theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, RGB(37, 37, 37), 1);
 }

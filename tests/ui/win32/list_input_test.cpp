@@ -17,7 +17,8 @@ class SetupListClicks : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    for (int i = 1; i <= 3; ++i) host.Project().AddRegion(i, "Song " + std::to_string(i), 60.0 * i, 60.0 * i + 50);
+    for (int i = 1; i <= 3; ++i)
+      host.Project().AddRegion(i, "Song " + std::to_string(i), 60.0 * i, 60.0 * i + 50);
     Start("1 2 P 3");
   }
   void Start(const std::string& setlist) {

@@ -60,7 +60,8 @@ TEST_F(OwnerDraw, ButtonsAreColouredByWhatTheyDoAndByTheirState) {
       {"re-play pressed", &WindowControls::playSelectedButton, L"RE-PLAY CURRENT SONG", ODS_SELECTED,
        RGB(220, 175, 45), RGB(245, 205, 80)},
       {"plain", &WindowControls::optionsButton, nullptr, 0, RGB(51, 51, 51), RGB(85, 85, 85)},
-      {"plain pressed", &WindowControls::optionsButton, nullptr, ODS_SELECTED, RGB(0, 170, 254), RGB(85, 85, 85)},
+      {"plain pressed", &WindowControls::optionsButton, nullptr, ODS_SELECTED, RGB(0, 170, 254),
+       RGB(85, 85, 85)},
       {"disabled", &WindowControls::startShowButton, nullptr, ODS_DISABLED, RGB(42, 42, 42), RGB(58, 58, 58)},
       {"disabled play next", &WindowControls::playNextButton, nullptr, ODS_DISABLED, RGB(42, 42, 42),
        RGB(58, 58, 58)},
@@ -144,7 +145,9 @@ class LiveRows : public OwnerDraw {
     width_ = ClientSizeOf(list_).cx;
   }
   // Row `row` as the list draws it, selected or not.
-  void Draw(Canvas& canvas, int row, bool selected) { DrawItemInto(canvas, list_, row, selected ? ODS_SELECTED : 0); }
+  void Draw(Canvas& canvas, int row, bool selected) {
+    DrawItemInto(canvas, list_, row, selected ? ODS_SELECTED : 0);
+  }
 
   HWND list_ = nullptr;
   int width_ = 0;
@@ -259,9 +262,9 @@ TEST_F(SetupRows, ASelectedRowIsTintedGreen) {
 
 TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSolo) {
   standin::FakeProject& p = host.Project();
-  p.AddTrack("Band", 1);               // level 0, opens a folder
-  p.AddTrack("Band", 1, true);         // level 1, muted, opens another
-  p.AddTrack("Band", -2, false, 1);    // level 2, soloed, closes both
+  p.AddTrack("Band", 1);             // level 0, opens a folder
+  p.AddTrack("Band", 1, true);       // level 1, muted, opens another
+  p.AddTrack("Band", -2, false, 1);  // level 2, soloed, closes both
   EnterSoundCheckPage();
   ASSERT_EQ(g_window.trackRows.size(), 3u);
   HWND list = g_controls.tracksList;

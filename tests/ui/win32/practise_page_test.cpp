@@ -39,8 +39,8 @@ TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
   RunMs(33);
   ASSERT_TRUE(g_window.page == Page::PRACTISE);
   EXPECT_TRUE(Enabled(c.practiseStopButton));
-  for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton, c.exitPractiseButton,
-                 c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
+  for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
+                 c.exitPractiseButton, c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
     EXPECT_FALSE(Enabled(h)) << GetDlgCtrlID(h);
   EXPECT_TRUE(Enabled(c.rateCombo));
 

@@ -1,11 +1,11 @@
 // Names from the host reach the window through Utf8ToWide: UTF-8 when the bytes are UTF-8, else the
 // ANSI code page, so a name written in Latin-1 is shown instead of being dropped.
+#include "ui/win32/wide_text.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
-
-#include "ui/win32/wide_text.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ TEST(Utf8ToWide, UnicodeNamesConvertAsUtf8) {
 }
 
 TEST(Utf8ToWide, BytesThatAreNotUtf8AreReadInTheAnsiCodePage) {
-  for (const std::string& name : {std::string("Caf\xE9"), std::string("\xC3\x28 broken"),
-                                  std::string("cut short \xE2\x86")}) {
+  for (const std::string& name :
+       {std::string("Caf\xE9"), std::string("\xC3\x28 broken"), std::string("cut short \xE2\x86")}) {
     SCOPED_TRACE(name);
     const std::wstring shown = Utf8ToWide(name);
     EXPECT_FALSE(shown.empty());

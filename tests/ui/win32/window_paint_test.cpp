@@ -68,9 +68,12 @@ struct PageCase {
 
 TEST_F(WindowPaint, TheMenuIsBlackEveryOtherPageDarkGreyAndOnlyTheMenuAndAboutHaveNoTitle) {
   const PageCase cases[] = {
-      {"menu", Page::MODE_SELECT, kBlack, false},     {"live", Page::LIVE, kWindowBackground, true},
-      {"setup", Page::SETLIST_SETUP, kWindowBackground, true}, {"practise", Page::PRACTISE, kWindowBackground, true},
-      {"about", Page::ABOUT, kWindowBackground, false},     {"options", Page::OPTIONS, kWindowBackground, true},
+      {"menu", Page::MODE_SELECT, kBlack, false},
+      {"live", Page::LIVE, kWindowBackground, true},
+      {"setup", Page::SETLIST_SETUP, kWindowBackground, true},
+      {"practise", Page::PRACTISE, kWindowBackground, true},
+      {"about", Page::ABOUT, kWindowBackground, false},
+      {"options", Page::OPTIONS, kWindowBackground, true},
       {"sound-check", Page::SOUND_CHECK, kWindowBackground, true},
       {"finished", Page::FINISHED, kWindowBackground, true},
   };
@@ -103,8 +106,8 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
   Canvas warned(R(), H());
   Paint(warned);
   EXPECT_EQ(warned.RgbAt(25, 40), Rgb(kPanelFill));
-  EXPECT_EQ(warned.RgbAt(R() / 2, 31), Rgb(kPanelBorder));  // top edge
-  EXPECT_EQ(warned.RgbAt(15, 110), Rgb(kPanelBorder));      // left edge
+  EXPECT_EQ(warned.RgbAt(R() / 2, 31), Rgb(kPanelBorder));   // top edge
+  EXPECT_EQ(warned.RgbAt(15, 110), Rgb(kPanelBorder));       // left edge
   EXPECT_EQ(warned.RgbAt(R() / 2, 197), Rgb(kPanelBorder));  // bottom edge
   EXPECT_EQ(warned.RgbAt(R() / 2, 26), Rgb(kWindowBackground));
   EXPECT_GT(warned.Count({15, 204, R() - 15, 232}, kSetupText), 0);  // "SETLIST"

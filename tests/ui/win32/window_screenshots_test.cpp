@@ -48,7 +48,8 @@ class WindowScreenshots : public WindowFixture {
 
     standin::FakeProject demo;
     std::string error;
-    ASSERT_TRUE(standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", demo, error)) << error;
+    ASSERT_TRUE(standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", demo, error))
+        << error;
     host.OpenProject(std::move(demo));
     Tick();  // the module takes up the demo project and its stored setlist
     ASSERT_EQ(g_setlist.items.size(), 8u);
