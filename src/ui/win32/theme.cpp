@@ -6,13 +6,13 @@ namespace theme {
 
 namespace {
 
-struct FontSpec {
-  const wchar_t* face;
+struct FontFace {
+  const wchar_t* name;
   int height;
   int weight;
 };
 
-FontSpec SpecOf(Font font) {
+FontFace FaceOf(Font font) {
   switch (font) {
     case Font::PageTitle:
       return {L"Arial", 14, FW_BOLD};
@@ -41,13 +41,13 @@ FontSpec SpecOf(Font font) {
 }
 
 HFONT MakeFont(Font font) {
-  const FontSpec spec = SpecOf(font);
+  const FontFace face = FaceOf(font);
   // The title keeps the plain ANSI face; every other text is drawn with ClearType.
   const bool title = font == Font::PageTitle;
-  return CreateFontW(spec.height, 0, 0, 0, spec.weight, FALSE, FALSE, FALSE,
+  return CreateFontW(face.height, 0, 0, 0, face.weight, FALSE, FALSE, FALSE,
                      static_cast<DWORD>(title ? ANSI_CHARSET : DEFAULT_CHARSET), OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, static_cast<DWORD>(title ? DEFAULT_QUALITY : CLEARTYPE_QUALITY),
-                     DEFAULT_PITCH | FF_DONTCARE, spec.face);
+                     DEFAULT_PITCH | FF_DONTCARE, face.name);
 }
 
 }  // namespace
