@@ -11,8 +11,9 @@ committed files; run this script again only to change the pictures (Debian: pyth
 fonts-dejavu-core; Debian's own interpreter, where python3-pil installs).
 """
 
-import math
+import hashlib
 import os
+import struct
 import sys
 
 from PIL import Image, ImageChops, ImageCms, ImageDraw, ImageFilter, ImageFont
@@ -25,6 +26,20 @@ LOGO_SIZE = (1080, 675)
 PORTRAIT_SIZE = (768, 768)
 VERSION = "1.0"
 HOSTS = "FOR REAPER 5, 6 AND 7"
+
+
+def srgb_profile():
+    """An sRGB ICC profile, the same bytes on every run: the header's creation time is fixed and the
+    profile's MD5 identity computed again for it."""
+    profile = bytearray(ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes())
+    profile[24:36] = struct.pack(">6H", 2024, 1, 1, 0, 0, 0)
+    if any(profile[84:100]):
+        hashed = bytearray(profile)
+        hashed[44:48] = bytes(4)  # profile flags
+        hashed[64:68] = bytes(4)  # rendering intent
+        hashed[84:100] = bytes(16)
+        profile[84:100] = hashlib.md5(hashed).digest()
+    return bytes(profile)
 
 
 def font(name, size):
@@ -127,8 +142,7 @@ def make_logo():
                    (160, 160, 160))
 
     logo = picture.resize(LOGO_SIZE, Image.LANCZOS).convert("RGBA")
-    profile = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
-    logo.save(os.path.join(HERE, "logo.png"), "PNG", icc_profile=profile, optimize=True)
+    logo.save(os.path.join(HERE, "logo.png"), "PNG", icc_profile=srgb_profile(), optimize=True)
 
 
 def make_portrait():
@@ -201,8 +215,8 @@ def make_portrait():
 
     # Arms: one on the neck, one over the strings.
     draw.line((300 * s, 320 * s, 250 * s, 420 * s), fill=dark, width=int(40 * s))
-    draw.line((250 * s, 420 * s, 206 * s, 306 * s), fill=dark, width=int(32 * s))
-    draw.ellipse((190 * s, 286 * s, 226 * s, 322 * s), fill=dark)
+    draw.line((250 * s, 420 * s, 210 * s, 345 * s), fill=dark, width=int(32 * s))
+    draw.ellipse((190 * s, 325 * s, 228 * s, 363 * s), fill=dark)
     draw.line((466 * s, 320 * s, 492 * s, 420 * s), fill=dark, width=int(40 * s))
     draw.line((492 * s, 420 * s, 440 * s, 470 * s), fill=dark, width=int(32 * s))
 

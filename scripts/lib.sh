@@ -20,7 +20,7 @@ need_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-RUN_PACKAGES=(wine wine64 xvfb xauth)
+RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
 
 # Prepares the Wine prefix once, so the first test does not pay for it.
 wine_prefix_ready() {

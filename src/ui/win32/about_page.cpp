@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "ui/interface_state.h"
@@ -17,6 +18,8 @@ constexpr int kLeft = 33;
 constexpr int kIntroLeft = 248;
 constexpr RECT kPortraitBox{33, 24, 233, 224};
 constexpr int kWheelStep = 48;
+// The scrolling text stops this far left of the view's right edge, clear of the drawn bar.
+constexpr int kBarGutter = 8;
 constexpr UINT kParagraphFormat = DT_WORDBREAK | DT_NOPREFIX;
 constexpr UINT kHeadingFormat = DT_SINGLELINE | DT_NOPREFIX;
 
@@ -119,7 +122,8 @@ void PaintAboutPage(HDC dc, int width, int height) {
   const int y1 = std::max(introEnd, static_cast<int>(kPortraitBox.bottom)) + 27;
   const int y2 = bottom;
   int content = 0;
-  const std::vector<Piece> pieces = LayOutHowToUse(dc, fonts, right, content);
+  const int textRight = right - kBarGutter;
+  const std::vector<Piece> pieces = LayOutHowToUse(dc, fonts, textRight, content);
   const int view = std::max(1, y2 - y1);
   // The limit follows the text and the window; a position past it (a shorter text) moves back to it
   // before anything is drawn, so the view never shows the text scrolled past its end.
@@ -129,7 +133,7 @@ void PaintAboutPage(HDC dc, int width, int height) {
   IntersectClipRect(dc, kLeft, y1, right, y2);
   const int origin = y1 - g_window.aboutScroll;
   for (const Piece& piece : pieces) {
-    RECT r{kLeft, origin + piece.top, right, origin + piece.bottom};
+    RECT r{kLeft, origin + piece.top, textRight, origin + piece.bottom};
     if (r.bottom < y1 || r.top > y2) continue;  // wholly outside the view
     SelectObject(dc, piece.font);
     SetTextColor(dc, piece.colour);

@@ -38,6 +38,33 @@ IStream* StreamOver(const unsigned char* bytes, std::size_t length) {
   return stream;
 }
 
+// The picture resampled to dw x dh in a bitmap of its own. Resampling straight onto a device context
+// loses the first row or column at some positions under Wine; drawn one to one, the copy lands exactly.
+Gdiplus::GpBitmap* ScaledCopy(Gdiplus::GpImage* image, UINT iw, UINT ih, int dw, int dh) {
+  Gdiplus::GpBitmap* scaled = nullptr;
+  if (gp::GdipCreateBitmapFromScan0(dw, dh, 0, PixelFormat32bppPARGB, nullptr, &scaled) != Gdiplus::Ok ||
+      scaled == nullptr)
+    return nullptr;
+  Gdiplus::GpGraphics* graphics = nullptr;
+  if (gp::GdipGetImageGraphicsContext(scaled, &graphics) != Gdiplus::Ok || graphics == nullptr) {
+    gp::GdipDisposeImage(scaled);
+    return nullptr;
+  }
+  gp::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
+  gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHighQuality);
+  gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
+  // Resampling reads beyond the picture's border; mirroring the border there keeps the outermost rows
+  // and columns solid instead of fading them out.
+  Gdiplus::GpImageAttributes* attributes = nullptr;
+  if (gp::GdipCreateImageAttributes(&attributes) == Gdiplus::Ok)
+    gp::GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+  gp::GdipDrawImageRectRectI(graphics, image, 0, 0, dw, dh, 0, 0, static_cast<INT>(iw), static_cast<INT>(ih),
+                             Gdiplus::UnitPixel, attributes, nullptr, nullptr);
+  if (attributes != nullptr) gp::GdipDisposeImageAttributes(attributes);
+  gp::GdipDeleteGraphics(graphics);
+  return scaled;
+}
+
 }  // namespace
 
 Picture* LoadEmbeddedImage(const unsigned char* bytes, std::size_t length) {
@@ -111,13 +138,16 @@ void DrawImageFit(HDC dc, Picture* picture, const RECT& box) {
   const int dh = std::max(1, static_cast<int>(std::floor(scale * ih + 0.5)));
   const int x = box.left + (w - dw) / 2;
   const int y = box.top + (h - dh) / 2;
+  Gdiplus::GpBitmap* scaled = ScaledCopy(picture->image, iw, ih, dw, dh);
+  if (scaled == nullptr) return;
   Gdiplus::GpGraphics* graphics = nullptr;
-  if (gp::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok || graphics == nullptr) return;
-  gp::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
-  gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHighQuality);
-  gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
-  gp::GdipDrawImageRectI(graphics, picture->image, x, y, dw, dh);
-  gp::GdipDeleteGraphics(graphics);
+  if (gp::GdipCreateFromHDC(dc, &graphics) == Gdiplus::Ok && graphics != nullptr) {
+    gp::GdipDrawImageRectI(graphics, scaled, x, y, dw, dh);  // one to one: no resampling here
+    gp::GdipDeleteGraphics(graphics);
+  }
+  gp::GdipDisposeImage(scaled);
 }
 
-void DrawMenuLogo(HDC dc, int width) { DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325}); }
+void DrawMenuLogo(HDC dc, int width) {
+  DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325});
+}

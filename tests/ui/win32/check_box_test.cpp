@@ -40,12 +40,12 @@ TEST_F(OptionBoxes, AreDrawnDarkWithTheirTickAndCaption) {
     const int top = BoxTop(box);
     Canvas canvas(size.cx, size.cy);
     Capture(canvas, box);
-    EXPECT_EQ(canvas.RgbAt(25, 1), Rgb(kBackground));
-    EXPECT_EQ(canvas.RgbAt(size.cx - 2, size.cy - 2), Rgb(kBackground));
-    EXPECT_EQ(canvas.RgbAt(2, top + 9), Rgb(kOutline));
-    EXPECT_EQ(canvas.RgbAt(19, top + 9), Rgb(kOutline));
-    EXPECT_GT(canvas.Count({3, top + 1, 19, top + 17}, kTickAndCaption), 0);
-    EXPECT_GT(canvas.Count({30, 0, size.cx, size.cy}, kTickAndCaption), 0);
+    EXPECT_EQ(RgbAt(canvas, 25, 1), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, size.cx - 2, size.cy - 2), Rgb(kBackground));
+    EXPECT_EQ(RgbAt(canvas, 2, top + 9), Rgb(kOutline));
+    EXPECT_EQ(RgbAt(canvas, 19, top + 9), Rgb(kOutline));
+    EXPECT_GT(CountOf(canvas, {3, top + 1, 19, top + 17}, kTickAndCaption), 0);
+    EXPECT_GT(CountOf(canvas, {30, 0, size.cx, size.cy}, kTickAndCaption), 0);
   }
 }
 
@@ -56,10 +56,10 @@ TEST_F(OptionBoxes, KeepTheirLookWhenTheStateChangesFromOutside) {
   SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
   Canvas canvas(size.cx, size.cy);
   Capture(canvas, box);
-  EXPECT_EQ(canvas.Count({3, top + 1, 19, top + 17}, kTickAndCaption), 0);
-  EXPECT_EQ(canvas.Count({3, top + 1, 19, top + 17}, kBackground), 16 * 16);
-  EXPECT_EQ(canvas.RgbAt(2, top + 9), Rgb(kOutline));
-  EXPECT_EQ(canvas.RgbAt(25, 1), Rgb(kBackground));
+  EXPECT_EQ(CountOf(canvas, {3, top + 1, 19, top + 17}, kTickAndCaption), 0);
+  EXPECT_EQ(CountOf(canvas, {3, top + 1, 19, top + 17}, kBackground), 16 * 16);
+  EXPECT_EQ(RgbAt(canvas, 2, top + 9), Rgb(kOutline));
+  EXPECT_EQ(RgbAt(canvas, 25, 1), Rgb(kBackground));
 }
 
 }  // namespace

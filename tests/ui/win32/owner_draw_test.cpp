@@ -72,20 +72,20 @@ TEST_F(OwnerDraw, ButtonsAreColouredByWhatTheyDoAndByTheirState) {
     if (c.caption != nullptr) SetWindowTextW(button, c.caption);
     Canvas canvas(200, 48);
     DrawItemInto(canvas, button, 0, c.state);
-    EXPECT_EQ(canvas.RgbAt(6, 24), Rgb(c.fill));
-    EXPECT_EQ(canvas.RgbAt(100, 0), Rgb(c.border));
-    EXPECT_EQ(canvas.RgbAt(100, 47), Rgb(c.border));
+    EXPECT_EQ(RgbAt(canvas, 6, 24), Rgb(c.fill));
+    EXPECT_EQ(RgbAt(canvas, 100, 0), Rgb(c.border));
+    EXPECT_EQ(RgbAt(canvas, 100, 47), Rgb(c.border));
   }
 }
 
 TEST_F(OwnerDraw, OnlyPlayNextSongHasRoundedCornersOnTheWindowBackground) {
   Canvas next(200, 48);
   DrawItemInto(next, g_controls.playNextButton, 0, 0);
-  EXPECT_EQ(next.RgbAt(0, 0), Rgb(kWindowBackground));
-  EXPECT_EQ(next.RgbAt(199, 47), Rgb(kWindowBackground));
+  EXPECT_EQ(RgbAt(next, 0, 0), Rgb(kWindowBackground));
+  EXPECT_EQ(RgbAt(next, 199, 47), Rgb(kWindowBackground));
   Canvas stop(200, 48);
   DrawItemInto(stop, g_controls.stopButton, 0, 0);
-  EXPECT_EQ(stop.RgbAt(0, 0), Rgb(RGB(122, 41, 41)));
+  EXPECT_EQ(RgbAt(stop, 0, 0), Rgb(RGB(122, 41, 41)));
 }
 
 TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAgain) {
@@ -98,14 +98,14 @@ TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAga
   ASSERT_EQ(TextOf(g_controls.playSelectedButton), L"RE-PLAY CURRENT SONG");
   Canvas gold(300, 50);
   DrawItemInto(gold, g_controls.playSelectedButton, 0, EnabledState(g_controls.playSelectedButton));
-  EXPECT_EQ(gold.RgbAt(6, 25), Rgb(RGB(122, 96, 24)));
+  EXPECT_EQ(RgbAt(gold, 6, 25), Rgb(RGB(122, 96, 24)));
 
   SelectRow(g_controls.liveSetlistList, 2);
   RunMs(100);
   ASSERT_EQ(TextOf(g_controls.playSelectedButton), L"PLAY SELECTED SONG");
   Canvas green(300, 50);
   DrawItemInto(green, g_controls.playSelectedButton, 0, EnabledState(g_controls.playSelectedButton));
-  EXPECT_EQ(green.RgbAt(6, 25), Rgb(RGB(46, 122, 62)));
+  EXPECT_EQ(RgbAt(green, 6, 25), Rgb(RGB(46, 122, 62)));
 }
 
 TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
@@ -115,21 +115,21 @@ TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   ASSERT_FALSE(IsWindowEnabled(loop));
   Canvas off(70, 46);
   DrawItemInto(off, loop, 0, EnabledState(loop));
-  EXPECT_EQ(off.Count({0, 0, 70, 46}, kRing), 0);
+  EXPECT_EQ(CountOf(off, {0, 0, 70, 46}, kRing), 0);
 
   Click(loop);
   ASSERT_TRUE(g_window.loop);
   Canvas on(70, 46);
   DrawItemInto(on, loop, 0, EnabledState(loop));
-  EXPECT_EQ(on.RgbAt(1, 23), Rgb(kRing));
-  EXPECT_EQ(on.RgbAt(35, 1), Rgb(kRing));
-  EXPECT_EQ(on.RgbAt(35, 5), Rgb(RGB(42, 42, 42))) << "still drawn disabled";
+  EXPECT_EQ(RgbAt(on, 1, 23), Rgb(kRing));
+  EXPECT_EQ(RgbAt(on, 35, 1), Rgb(kRing));
+  EXPECT_EQ(RgbAt(on, 35, 5), Rgb(RGB(42, 42, 42))) << "still drawn disabled";
 
   // A push button that is not a toggle gets no ring, whatever its user data says.
   SetWindowLongPtrW(g_controls.practisePlayButton, GWLP_USERDATA, 1);
   Canvas play(105, 46);
   DrawItemInto(play, g_controls.practisePlayButton, 0, 0);
-  EXPECT_EQ(play.Count({0, 0, 105, 46}, kRing), 0);
+  EXPECT_EQ(CountOf(play, {0, 0, 105, 46}, kRing), 0);
 }
 
 // ---- Live rows ---------------------------------------------------------------------------------------
@@ -159,42 +159,42 @@ constexpr COLORREF kStrike = RGB(150, 150, 150);
 TEST_F(LiveRows, APlayedSongIsStruckThroughWithItsDurationDimmed) {
   Canvas played(width_, 48);
   Draw(played, 0, false);
-  EXPECT_EQ(played.RgbAt(52, 24), Rgb(kStrike));
-  EXPECT_EQ(played.RgbAt(width_ - 8, 24), Rgb(kStrike));
-  EXPECT_EQ(played.RgbAt(52, 10), Rgb(kRowBackground));
-  EXPECT_GT(played.Count({width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
-  EXPECT_EQ(played.Count({width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
-  EXPECT_GT(played.Count({8, 0, 48, 48}, RGB(100, 100, 100)), 0);
+  EXPECT_EQ(RgbAt(played, 52, 24), Rgb(kStrike));
+  EXPECT_EQ(RgbAt(played, width_ - 8, 24), Rgb(kStrike));
+  EXPECT_EQ(RgbAt(played, 52, 10), Rgb(kRowBackground));
+  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
+  EXPECT_EQ(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
+  EXPECT_GT(CountOf(played, {8, 0, 48, 48}, RGB(100, 100, 100)), 0);
 
   Canvas waiting(width_, 48);
   Draw(waiting, 3, false);
-  EXPECT_EQ(waiting.RgbAt(52, 24), Rgb(kRowBackground));
-  EXPECT_EQ(waiting.Count({0, 22, width_, 27}, kStrike), 0);
-  EXPECT_GT(waiting.Count({width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
-  EXPECT_GT(waiting.Count({8, 0, 48, 48}, RGB(130, 130, 130)), 0);
+  EXPECT_EQ(RgbAt(waiting, 52, 24), Rgb(kRowBackground));
+  EXPECT_EQ(CountOf(waiting, {0, 22, width_, 27}, kStrike), 0);
+  EXPECT_GT(CountOf(waiting, {width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
+  EXPECT_GT(CountOf(waiting, {8, 0, 48, 48}, RGB(130, 130, 130)), 0);
 }
 
 TEST_F(LiveRows, TheSelectedRowIsLitWithABarAndGreenTextAPlayedOneKeepsItsStrike) {
   Canvas current(width_, 48);
   Draw(current, 1, true);
-  EXPECT_EQ(current.RgbAt(2, 24), Rgb(kLiveGreen));
-  EXPECT_EQ(current.RgbAt(6, 3), Rgb(RGB(51, 43, 26)));
-  EXPECT_GT(current.Count({56, 0, width_ - 82, 48}, kLiveGreen), 0);
+  EXPECT_EQ(RgbAt(current, 2, 24), Rgb(kLiveGreen));
+  EXPECT_EQ(RgbAt(current, 6, 3), Rgb(RGB(51, 43, 26)));
+  EXPECT_GT(CountOf(current, {56, 0, width_ - 82, 48}, kLiveGreen), 0);
 
   Canvas played(width_, 48);
   Draw(played, 0, true);
-  EXPECT_GT(played.Count({56, 0, width_ - 82, 48}, kLiveGreen), 0);
-  EXPECT_EQ(played.RgbAt(52, 24), Rgb(kStrike));
-  EXPECT_GT(played.Count({width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
+  EXPECT_GT(CountOf(played, {56, 0, width_ - 82, 48}, kLiveGreen), 0);
+  EXPECT_EQ(RgbAt(played, 52, 24), Rgb(kStrike));
+  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
 }
 
 TEST_F(LiveRows, APauseRowIsGreyOrGreenWhenSelected) {
   Canvas pause(width_, 48);
   Draw(pause, 2, false);
-  EXPECT_GT(pause.Count({8, 0, width_ - 8, 48}, RGB(130, 130, 130)), 0);
+  EXPECT_GT(CountOf(pause, {8, 0, width_ - 8, 48}, RGB(130, 130, 130)), 0);
   Canvas selected(width_, 48);
   Draw(selected, 2, true);
-  EXPECT_GT(selected.Count({8, 0, width_ - 8, 48}, kLiveGreen), 0);
+  EXPECT_GT(CountOf(selected, {8, 0, width_ - 8, 48}, kLiveGreen), 0);
 }
 
 TEST_F(LiveRows, ARowWithoutItsRecordShowsOnlyItsBackgroundAndSelectionBar) {
@@ -202,8 +202,8 @@ TEST_F(LiveRows, ARowWithoutItsRecordShowsOnlyItsBackgroundAndSelectionBar) {
   const int row = static_cast<int>(SendMessageW(list_, LB_GETCOUNT, 0, 0)) - 1;
   Canvas canvas(width_, 48);
   Draw(canvas, row, true);
-  EXPECT_EQ(canvas.Count({0, 0, 5, 48}, kLiveGreen), 5 * 48);
-  EXPECT_EQ(canvas.Count({5, 0, width_, 48}, RGB(51, 43, 26)), (width_ - 5) * 48);
+  EXPECT_EQ(CountOf(canvas, {0, 0, 5, 48}, kLiveGreen), 5 * 48);
+  EXPECT_EQ(CountOf(canvas, {5, 0, width_, 48}, RGB(51, 43, 26)), (width_ - 5) * 48);
 }
 
 // ---- Setup rows --------------------------------------------------------------------------------------
@@ -242,20 +242,20 @@ TEST_F(SetupRows, SongsThatMayStartByThemselvesGetTheAButtonPausesAndSongsAfterA
     Canvas canvas(width_, 48);
     DrawItemInto(canvas, list_, c.row, 0);
     const int top = 10;  // above the captions, inside the buttons (rows' buttons run from 8 to 40)
-    EXPECT_EQ(canvas.RgbAt(width_ - 140, top), Rgb(c.autoStartButton));
-    EXPECT_EQ(canvas.RgbAt(width_ - 100, top), Rgb(kRowButton));     // "↑"
-    EXPECT_EQ(canvas.RgbAt(width_ - 62, top), Rgb(kRowButton));      // "↓"
-    EXPECT_EQ(canvas.RgbAt(width_ - 24, top), Rgb(kRemoveButton));   // "×"
-    EXPECT_EQ(canvas.RgbAt(width_ - 81, top), Rgb(kRowBackground));  // the gap between "↑" and "↓"
-    EXPECT_EQ(canvas.RgbAt(width_ - 3, top), Rgb(kRowBackground));
-    EXPECT_EQ(canvas.RgbAt(width_ / 2, 47), Rgb(kRowLine));
+    EXPECT_EQ(RgbAt(canvas, width_ - 140, top), Rgb(c.autoStartButton));
+    EXPECT_EQ(RgbAt(canvas, width_ - 100, top), Rgb(kRowButton));     // "↑"
+    EXPECT_EQ(RgbAt(canvas, width_ - 62, top), Rgb(kRowButton));      // "↓"
+    EXPECT_EQ(RgbAt(canvas, width_ - 24, top), Rgb(kRemoveButton));   // "×"
+    EXPECT_EQ(RgbAt(canvas, width_ - 81, top), Rgb(kRowBackground));  // the gap between "↑" and "↓"
+    EXPECT_EQ(RgbAt(canvas, width_ - 3, top), Rgb(kRowBackground));
+    EXPECT_EQ(RgbAt(canvas, width_ / 2, 47), Rgb(kRowLine));
   }
 }
 
 TEST_F(SetupRows, ASelectedRowIsTintedGreen) {
   Canvas canvas(width_, 48);
   DrawItemInto(canvas, list_, 0, ODS_SELECTED);
-  EXPECT_EQ(canvas.RgbAt(3, 3), Rgb(RGB(34, 51, 42)));
+  EXPECT_EQ(RgbAt(canvas, 3, 3), Rgb(RGB(34, 51, 42)));
 }
 
 // ---- Track rows --------------------------------------------------------------------------------------
@@ -274,18 +274,18 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
     SCOPED_TRACE(row);
     Canvas canvas(W, 42);
     DrawItemInto(canvas, list, row, 0);
-    nameLeft[row] = canvas.LeftmostOther({0, 1, W - 88, 40}, kRowBackground);
+    nameLeft[row] = LeftmostOther(canvas, {0, 1, W - 88, 40}, kRowBackground);
     const bool muted = row == 1;
     const bool soloed = row == 2;
-    EXPECT_EQ(canvas.RgbAt(W - 70, 8), Rgb(muted ? RGB(180, 40, 40) : kRowButton));
-    EXPECT_EQ(canvas.RgbAt(W - 60, 4), Rgb(muted ? RGB(220, 70, 70) : RGB(85, 85, 85)));
-    EXPECT_EQ(canvas.RgbAt(W - 34, 8), Rgb(soloed ? RGB(190, 155, 30) : kRowButton));
-    EXPECT_EQ(canvas.RgbAt(W - 24, 4), Rgb(soloed ? RGB(235, 200, 70) : RGB(85, 85, 85)));
-    EXPECT_EQ(canvas.RgbAt(W / 2, 41), Rgb(kRowLine));
+    EXPECT_EQ(RgbAt(canvas, W - 70, 8), Rgb(muted ? RGB(180, 40, 40) : kRowButton));
+    EXPECT_EQ(RgbAt(canvas, W - 60, 4), Rgb(muted ? RGB(220, 70, 70) : RGB(85, 85, 85)));
+    EXPECT_EQ(RgbAt(canvas, W - 34, 8), Rgb(soloed ? RGB(190, 155, 30) : kRowButton));
+    EXPECT_EQ(RgbAt(canvas, W - 24, 4), Rgb(soloed ? RGB(235, 200, 70) : RGB(85, 85, 85)));
+    EXPECT_EQ(RgbAt(canvas, W / 2, 41), Rgb(kRowLine));
     // The first track's name is white, the others light grey.
     const RECT name{0, 0, W - 88, 41};
-    EXPECT_EQ(canvas.Count(name, RGB(255, 255, 255)) > 0, row == 0);
-    EXPECT_EQ(canvas.Count(name, RGB(205, 205, 205)) > 0, row != 0);
+    EXPECT_EQ(CountOf(canvas, name, RGB(255, 255, 255)) > 0, row == 0);
+    EXPECT_EQ(CountOf(canvas, name, RGB(205, 205, 205)) > 0, row != 0);
   }
   ASSERT_GT(nameLeft[0], 0);
   EXPECT_EQ(nameLeft[1] - nameLeft[0], 22);

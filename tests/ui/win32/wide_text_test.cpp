@@ -1,5 +1,5 @@
-// Names from the host reach the window through Utf8ToWide: UTF-8 when the bytes are UTF-8, else the
-// ANSI code page, so a name written in Latin-1 is shown instead of being dropped.
+// Host names reach the window as UTF-16: UTF-8 where the bytes are UTF-8, and names written in the
+// system's ANSI code page (an older project's Latin-1 accents) through that code page, not dropped.
 #include "ui/win32/wide_text.h"
 
 #include <gtest/gtest.h>
@@ -7,38 +7,65 @@
 
 #include <string>
 
+#include "ui/page_transitions.h"
+#include "ui/win32/window_fixture.h"
+
 namespace {
 
-std::wstring ThroughAnsi(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-  return wide;
-}
+// Western code pages read these bytes as Latin-1 does.
+bool LatinAnsiCodePage() { return GetACP() == 1252 || GetACP() == 28591; }
 
-TEST(Utf8ToWide, UnicodeNamesConvertAsUtf8) {
-  EXPECT_EQ(Utf8ToWide(""), L"");
-  EXPECT_EQ(Utf8ToWide("Caf\xC3\xA9 \xE2\x86\xB3 B\xC3\xBChne"), L"Caf\u00E9 \u21B3 B\u00FChne");
-  EXPECT_EQ(Utf8ToWide("\xF0\x9F\x8E\xB8"), L"\U0001F3B8");  // outside the basic plane: a surrogate pair
-}
+struct WideCase {
+  const char* name;
+  std::string narrow;
+  std::wstring wide;
+  bool needsLatinAnsi;
+};
 
-TEST(Utf8ToWide, BytesThatAreNotUtf8AreReadInTheAnsiCodePage) {
-  for (const std::string& name :
-       {std::string("Caf\xE9"), std::string("\xC3\x28 broken"), std::string("cut short \xE2\x86")}) {
-    SCOPED_TRACE(name);
-    const std::wstring shown = Utf8ToWide(name);
-    EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(shown, ThroughAnsi(name));
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
+
+const WideCase kCases[] = {
+    {"empty", "", L"", false},
+    {"plain ASCII", "Encore", L"Encore", false},
+    {"UTF-8 accent", "Caf\xC3\xA9 Noir", L"Caf\u00E9 Noir", false},
+    {"UTF-8 beyond Latin-1", "\xE2\x82\xAC 5 \xF0\x9F\x8E\xB8", L"\u20AC 5 \U0001F3B8", false},
+    {"Latin-1 accent", "Caf\xE9 Noir", L"Caf\u00E9 Noir", true},
+    {"Latin-1 letters in a row", "Gr\xFC\xDF", L"Gr\u00FC\u00DF", true},
+    {"a cut UTF-8 sequence", "Intro \xC3", L"Intro \u00C3", true},
+};
+
+class Utf8ToWideTest : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(Utf8ToWideTest, ConvertsAsTheWindowShowsIt) {
+  const WideCase& c = GetParam();
+  if (c.needsLatinAnsi && !LatinAnsiCodePage()) {
+    // Another code page gives other letters, but the name is still shown.
+    EXPECT_FALSE(Utf8ToWide(c.narrow).empty());
+    return;
   }
-  if (GetACP() == 1252) {
-    EXPECT_EQ(Utf8ToWide("Caf\xE9"), L"Caf\u00E9");
-  }
+  EXPECT_EQ(Utf8ToWide(c.narrow), c.wide);
 }
 
+INSTANTIATE_TEST_SUITE_P(Names, Utf8ToWideTest, ::testing::ValuesIn(kCases));
+
+// The show panel reads the tempo texts back from the window's caches as the module's UTF-8.
 TEST(WideToUtf8, GivesBackTheModulesText) {
   EXPECT_EQ(WideToUtf8(L""), "");
   EXPECT_EQ(WideToUtf8(L"7/8"), "7/8");
-  EXPECT_EQ(WideToUtf8(L"Caf\u00E9"), "Caf\xC3\xA9");
+  EXPECT_EQ(WideToUtf8(L"Caf\u00E9 \U0001F3B8"), "Caf\xC3\xA9 \xF0\x9F\x8E\xB8");
+}
+
+using LatinNames = WindowFixture;
+
+TEST_F(LatinNames, ARegionNamedInLatin1IsListedWithItsAccent) {
+  if (!LatinAnsiCodePage()) GTEST_SKIP() << "the ANSI code page is not a western one";
+  host.Project().AddRegion(1, "Caf\xE9 Noir", 0.0, 180.0);
+  host.Project().AddRegion(2, "Fin", 180.0, 300.0);
+  Tick();
+  EnterSetupPage();
+  ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
+  const std::wstring listed = ComboText(g_controls.regionCombo, 0);
+  EXPECT_NE(listed.find(L"Caf\u00E9 Noir"), std::wstring::npos) << listed;
 }
 
 }  // namespace

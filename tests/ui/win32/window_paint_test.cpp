@@ -82,9 +82,9 @@ TEST_F(WindowPaint, TheMenuIsBlackEveryOtherPageDarkGreyAndOnlyTheMenuAndAboutHa
     g_window.page = c.page;
     Canvas canvas(R(), H());
     Paint(canvas);
-    EXPECT_EQ(canvas.RgbAt(3, H() - 3), Rgb(c.background));
-    EXPECT_EQ(canvas.RgbAt(R() - 3, 40), Rgb(c.background));
-    EXPECT_EQ(canvas.Count({15, 2, R() - 15, 20}, kTitle) > 0, c.hasTitle);
+    EXPECT_EQ(RgbAt(canvas, 3, H() - 3), Rgb(c.background));
+    EXPECT_EQ(RgbAt(canvas, R() - 3, 40), Rgb(c.background));
+    EXPECT_EQ(CountOf(canvas, {15, 2, R() - 15, 20}, kTitle) > 0, c.hasTitle);
   }
 }
 
@@ -92,11 +92,11 @@ TEST_F(WindowPaint, TheMenuWordAndTheOptionsHeadingAreInTheHeadingColour) {
   g_window.page = Page::MODE_SELECT;
   Canvas menu(R(), H());
   Paint(menu);
-  EXPECT_GT(menu.Count({15, 337, R() - 15, 370}, kHeading), 0);
+  EXPECT_GT(CountOf(menu, {15, 337, R() - 15, 370}, kHeading), 0);
   g_window.page = Page::OPTIONS;
   Canvas options(R(), H());
   Paint(options);
-  EXPECT_GT(options.Count({30, 58, R() - 30, 90}, kHeading), 0);
+  EXPECT_GT(CountOf(options, {30, 58, R() - 30, 90}, kHeading), 0);
 }
 
 TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTheMusicIsLonger) {
@@ -105,54 +105,56 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
   ASSERT_TRUE(SetShowDurationMinutes(45));
   Canvas warned(R(), H());
   Paint(warned);
-  EXPECT_EQ(warned.RgbAt(25, 40), Rgb(kPanelFill));
-  EXPECT_EQ(warned.RgbAt(R() / 2, 31), Rgb(kPanelBorder));   // top edge
-  EXPECT_EQ(warned.RgbAt(15, 110), Rgb(kPanelBorder));       // left edge
-  EXPECT_EQ(warned.RgbAt(R() / 2, 197), Rgb(kPanelBorder));  // bottom edge
-  EXPECT_EQ(warned.RgbAt(R() / 2, 26), Rgb(kWindowBackground));
-  EXPECT_GT(warned.Count({15, 204, R() - 15, 232}, kSetupText), 0);  // "SETLIST"
-  EXPECT_GT(warned.Count({33, 115, R() - 33, 139}, kSetupText), 0);  // songs
-  EXPECT_GT(warned.Count({33, 143, R() - 33, 167}, kSetupText), 0);  // music time
-  EXPECT_GT(warned.Count({33, 171, R() - 33, 195}, kWarning), 0);
+  EXPECT_EQ(RgbAt(warned, 25, 40), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(warned, R() / 2, 31), Rgb(kPanelBorder));   // top edge
+  EXPECT_EQ(RgbAt(warned, 15, 110), Rgb(kPanelBorder));       // left edge
+  EXPECT_EQ(RgbAt(warned, R() / 2, 197), Rgb(kPanelBorder));  // bottom edge
+  EXPECT_EQ(RgbAt(warned, R() / 2, 26), Rgb(kWindowBackground));
+  EXPECT_GT(CountOf(warned, {15, 204, R() - 15, 232}, kSetupText), 0);  // "SETLIST"
+  EXPECT_GT(CountOf(warned, {33, 115, R() - 33, 139}, kSetupText), 0);  // songs
+  EXPECT_GT(CountOf(warned, {33, 143, R() - 33, 167}, kSetupText), 0);  // music time
+  EXPECT_GT(CountOf(warned, {33, 171, R() - 33, 195}, kWarning), 0);
 
   ASSERT_TRUE(SetShowDurationMinutes(55));
   Canvas fits(R(), H());
   Paint(fits);
-  EXPECT_EQ(fits.Count({33, 171, R() - 33, 195}, kWarning), 0);
-  EXPECT_EQ(fits.Count({33, 171, R() - 33, 195}, kPanelFill), (R() - 66) * 24);
+  EXPECT_EQ(CountOf(fits, {33, 171, R() - 33, 195}, kWarning), 0);
+  EXPECT_EQ(CountOf(fits, {33, 171, R() - 33, 195}, kPanelFill), (R() - 66) * 24);
 }
 
 TEST_F(WindowPaint, AnEmptySetlistStillGetsTheSetupPanel) {
   EnterSetupPage();
   Canvas canvas(R(), H());
   Paint(canvas);
-  EXPECT_EQ(canvas.RgbAt(25, 40), Rgb(kPanelFill));
-  EXPECT_EQ(canvas.RgbAt(R() / 2, 31), Rgb(kPanelBorder));
+  EXPECT_EQ(RgbAt(canvas, 25, 40), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 31), Rgb(kPanelBorder));
 }
 
 TEST_F(WindowPaint, TheShowPanelWithStatusSongShowTimeAndDelayLines) {
   LiveShow(true);
   Canvas canvas(R(), H());
   Paint(canvas);
-  EXPECT_EQ(canvas.RgbAt(20, 235), Rgb(kPanelFill));
-  EXPECT_EQ(canvas.RgbAt(R() / 2, 75), Rgb(kPanelBorder));
-  EXPECT_EQ(canvas.RgbAt(R() / 2, 239), Rgb(kPanelBorder));
-  EXPECT_EQ(canvas.RgbAt(R() / 2, 72), Rgb(kWindowBackground));
-  EXPECT_GT(canvas.Count({15, 83, R() - 15, 108}, kStatus), 0);
-  EXPECT_GT(canvas.Count({15, 118, R() - 15, 150}, kSong), 0);
-  EXPECT_GT(canvas.Count({15, 164, R() - 15, 194}, kShowTime), 0);
-  EXPECT_GT(canvas.Count({15, 201, R() - 15, 226}, kDelay), 0);
+  EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 75), Rgb(kPanelBorder));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 239), Rgb(kPanelBorder));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 72), Rgb(kWindowBackground));
+  EXPECT_GT(CountOf(canvas, {15, 83, R() - 15, 108}, kStatus), 0);
+  EXPECT_GT(CountOf(canvas, {15, 118, R() - 15, 150}, kSong), 0);
+  EXPECT_GT(CountOf(canvas, {15, 164, R() - 15, 194}, kShowTime), 0);
+  EXPECT_GT(CountOf(canvas, {15, 201, R() - 15, 226}, kDelay), 0);
   // Each line keeps to its own strip.
-  EXPECT_EQ(canvas.Count({15, 75, R() - 15, 240}, kSong), canvas.Count({15, 118, R() - 15, 150}, kSong));
-  EXPECT_EQ(canvas.Count({15, 75, R() - 15, 240}, kDelay), canvas.Count({15, 201, R() - 15, 226}, kDelay));
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kSong),
+            CountOf(canvas, {15, 118, R() - 15, 150}, kSong));
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kDelay),
+            CountOf(canvas, {15, 201, R() - 15, 226}, kDelay));
 }
 
 TEST_F(WindowPaint, NoDelayLineWhileTheDelayFlagIsClearEvenWithADelayStored) {
   LiveShow(false);
   Canvas canvas(R(), H());
   Paint(canvas);
-  EXPECT_EQ(canvas.Count({15, 75, R() - 15, 240}, kDelay), 0);
-  EXPECT_EQ(canvas.RgbAt(20, 235), Rgb(kPanelFill));
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kDelay), 0);
+  EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kPanelFill));
 }
 
 TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
@@ -178,8 +180,8 @@ TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDi
   {
     Canvas canvas(R(), H());
     Paint(canvas);
-    EXPECT_EQ(canvas.Count(strip, kBannerLabel), 0) << "auto-start is off";
-    EXPECT_EQ(canvas.RgbAt(20, 235), Rgb(kWindowBackground)) << "no show panel before the show";
+    EXPECT_EQ(CountOf(canvas, strip, kBannerLabel), 0) << "auto-start is off";
+    EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kWindowBackground)) << "no show panel before the show";
   }
   clock.SetLocalTime(19, 59, 30);
   ASSERT_TRUE(SetAutoStartEnabled(true));
@@ -188,17 +190,17 @@ TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDi
   {
     Canvas canvas(R(), H());
     Paint(canvas);
-    EXPECT_GT(canvas.Count(left, kBannerLabel), 0);
-    EXPECT_EQ(canvas.Count(right, kBannerLabel), 0);
-    EXPECT_GT(canvas.Count(right, kBannerCountdown), 0);
-    EXPECT_EQ(canvas.Count(left, kBannerCountdown), 0);
+    EXPECT_GT(CountOf(canvas, left, kBannerLabel), 0);
+    EXPECT_EQ(CountOf(canvas, right, kBannerLabel), 0);
+    EXPECT_GT(CountOf(canvas, right, kBannerCountdown), 0);
+    EXPECT_EQ(CountOf(canvas, left, kBannerCountdown), 0);
   }
   clock.SetLocalTime(20, 0, 0);
   {
     Canvas canvas(R(), H());
     Paint(canvas);
-    EXPECT_EQ(canvas.Count(strip, kBannerLabel), 0);
-    EXPECT_EQ(canvas.Count(strip, kBannerCountdown), 0);
+    EXPECT_EQ(CountOf(canvas, strip, kBannerLabel), 0);
+    EXPECT_EQ(CountOf(canvas, strip, kBannerCountdown), 0);
   }
 }
 
