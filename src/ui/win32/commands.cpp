@@ -194,11 +194,14 @@ void StopChoiceChanged() {
 const UiCallbacks& Callbacks() { return g_window.callbacks; }
 
 const CommandRow kCommands[] = {
-    {kIdStartShow, When::Any, StartShowClicked},
-    {kIdEndShow, When::Any, [] { Call(Callbacks().OnEndShow); }},
-    {kIdPlayNext, When::Any, [] { Call(Callbacks().OnPlayNext); }},
-    {kIdStop, When::Any, [] { Call(Callbacks().OnStop); }},
-    {kIdPlaySelected, When::Any, [] { Call(Callbacks().OnPlaySelected); }},
+    // Owner-drawn buttons also report a double click; the show and transport buttons take it as the one
+    // click it follows, or a quick double click on PLAY NEXT SONG would skip a song before the next tick
+    // disables the button.
+    {kIdStartShow, When::Clicked, StartShowClicked},
+    {kIdEndShow, When::Clicked, [] { Call(Callbacks().OnEndShow); }},
+    {kIdPlayNext, When::Clicked, [] { Call(Callbacks().OnPlayNext); }},
+    {kIdStop, When::Clicked, [] { Call(Callbacks().OnStop); }},
+    {kIdPlaySelected, When::Clicked, [] { Call(Callbacks().OnPlaySelected); }},
     {kIdShowSetup, When::Any, [] { Call(Callbacks().OnShowSetup); }},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},

@@ -8,11 +8,10 @@
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {
-
-enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
 
 bool StoreWhenChanged(std::wstring& cache, const std::wstring& text) {
   if (cache == text) return false;

@@ -1,13 +1,23 @@
-// Plain painting of the client area: a background, the page's title, and the live page's and setup
-// page's texts where the panels will be. The themed painter replaces this routine.
+// The window's own client area: background, page title, and what each page paints between its
+// controls (the show panel, the auto-start banner, the setup summary, the headings).
 #include "ui/win32/paint.h"
 
+#include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "ui/interface_state.h"
+#include "ui/live_texts.h"
+#include "ui/win32/pictures.h"
+#include "ui/win32/theme.h"
+#include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
 
 namespace {
+
+using theme::Font;
+using theme::SelectedFont;
 
 const wchar_t* PageTitle(Page page) {
   switch (page) {
@@ -22,21 +32,62 @@ const wchar_t* PageTitle(Page page) {
       return L"OPTIONS";
     case Page::SOUND_CHECK:
       return L"SOUND-CHECK MODE";
-    default:
-      return L"";
+    case Page::MODE_SELECT:
+    case Page::ABOUT:
+      break;
   }
+  return nullptr;
 }
 
-void Line(HDC dc, const std::wstring& text, RECT r, UINT align) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+void Text(HDC dc, Font font, const std::wstring& text, const RECT& rect, COLORREF colour, UINT align) {
+  SelectedFont selected(dc, font);
+  theme::DrawTextLine(dc, text, rect, colour, align);
 }
 
-std::wstring TextOf(HWND control) {
+// A text holder's text, at most 128 characters; empty without the control.
+std::wstring HeldText(HWND control) {
   if (control == nullptr) return std::wstring();
   wchar_t text[129] = {};
   GetWindowTextW(control, text, 129);
   return text;
+}
+
+void PaintShowPanel(HDC dc, int R) {
+  const ShowSnapshot& snap = g_window.snapshot;
+  theme::DrawPanel(dc, {15, 75, R - 15, 240});
+  Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.status, snap.playing)), {15, 83, R - 15, 108},
+       theme::kStatusText, DT_CENTER);
+  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
+       DT_CENTER);
+  const std::string line =
+      ShowTimeLine(snap.elapsedSeconds, g_window.showTimeSigBpm,
+                   WideToUtf8(g_window.textCaches[kTimeSigText]), WideToUtf8(g_window.textCaches[kBpmText]));
+  Text(dc, Font::LiveShowTime, Utf8ToWide(line), {15, 164, R - 15, 194}, theme::kShowTimeText, DT_CENTER);
+  if (snap.hasDelay)
+    Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.delaySeconds)), {15, 201, R - 15, 226},
+         theme::kDelayText, DT_CENTER);
+}
+
+void PaintAutoStartBanner(HDC dc, int R) {
+  const std::optional<AutoStartBanner> banner =
+      ComposeAutoStartBanner(g_window.autoStartEnabled, g_window.autoStartHour, g_window.autoStartMinute,
+                             platform::LocalTimeOfDay());
+  if (!banner) return;
+  const RECT strip{15, 79, R - 15, 105};
+  Text(dc, Font::BannerLabel, Utf8ToWide(banner->scheduled), strip, theme::kBannerLabel, DT_LEFT);
+  Text(dc, Font::BannerCountdown, Utf8ToWide(banner->countdown), strip, theme::kBannerCountdown, DT_RIGHT);
+}
+
+void PaintSetupSummary(HDC dc, int R) {
+  const WindowControls& c = g_controls;
+  theme::DrawPanel(dc, {15, 31, R - 15, 198});
+  Text(dc, Font::SetupHeading, L"SETLIST", {15, 204, R - 15, 232}, theme::kSetupText, DT_LEFT);
+  SelectedFont font(dc, Font::SetupSummary);
+  theme::DrawTextLine(dc, HeldText(c.songsLabel), {33, 115, R - 33, 139}, theme::kSetupText, DT_LEFT);
+  theme::DrawTextLine(dc, HeldText(c.musicTimeLabel), {33, 143, R - 33, 167}, theme::kSetupText, DT_LEFT);
+  const std::wstring warning = HeldText(c.exceedLabel);
+  if (!warning.empty())
+    theme::DrawTextLine(dc, warning, {33, 171, R - 33, 195}, theme::kWarningText, DT_CENTER);
 }
 
 }  // namespace
@@ -45,22 +96,35 @@ void PaintWindow(HDC dc) {
   RECT client{};
   GetClientRect(g_controls.window, &client);
   const int R = client.right;
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  Line(dc, PageTitle(g_window.page), {15, 2, R - 15, 20}, DT_CENTER);
-  const std::wstring* caches = g_window.textCaches;
-  if (IsLivePage(g_window.page) && g_window.snapshot.status != ShowStatus::PREPARED) {
-    Line(dc, caches[0], {15, 83, R - 15, 108}, DT_CENTER);
-    Line(dc, caches[1], {15, 118, R - 15, 150}, DT_CENTER);
-    Line(dc, L"Show Time: " + caches[2], {15, 164, R - 15, 194}, DT_CENTER);
-    Line(dc, caches[5], {15, 201, R - 15, 226}, DT_CENTER);
-  } else if (IsLivePage(g_window.page)) {
-    Line(dc, g_window.autoStartBanner, {15, 79, R - 15, 105}, DT_LEFT);
-  } else if (g_window.page == Page::SETLIST_SETUP) {
-    Line(dc, TextOf(g_controls.songsLabel), {33, 115, R - 33, 139}, DT_LEFT);
-    Line(dc, TextOf(g_controls.musicTimeLabel), {33, 143, R - 33, 167}, DT_LEFT);
-    Line(dc, TextOf(g_controls.exceedLabel), {33, 171, R - 33, 195}, DT_CENTER);
-    Line(dc, L"SETLIST", {15, 204, R - 15, 232}, DT_LEFT);
+  const Page page = g_window.page;
+  theme::Fill(dc, client, page == Page::MODE_SELECT ? theme::kMenuBackground : theme::kWindowBackground);
+  if (const wchar_t* title = PageTitle(page))
+    Text(dc, Font::PageTitle, title, {15, 2, R - 15, 20}, theme::kPageTitle, DT_CENTER);
+
+  switch (page) {
+    case Page::MODE_SELECT:
+      DrawMenuLogo(dc, R);
+      Text(dc, Font::Menu, L"MENU", {15, 337, R - 15, 370}, theme::kHeadingText, DT_CENTER);
+      break;
+    case Page::OPTIONS:
+      Text(dc, Font::OptionsHeading, L"LIVE MODE", {30, 58, R - 30, 90}, theme::kHeadingText, DT_LEFT);
+      break;
+    case Page::SETLIST_SETUP:
+      PaintSetupSummary(dc, R);
+      break;
+    case Page::LIVE:
+    case Page::FINISHED:
+      if (g_window.snapshot.status == ShowStatus::PREPARED)
+        PaintAutoStartBanner(dc, R);
+      else
+        PaintShowPanel(dc, R);
+      break;
+    case Page::ABOUT:
+      PaintAboutPage(dc, R, client.bottom);
+      break;
+    case Page::PRACTISE:
+    case Page::SOUND_CHECK:
+      // Their controls cover the page.
+      break;
   }
 }

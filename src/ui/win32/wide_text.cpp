@@ -22,3 +22,14 @@ std::wstring Utf8ToWide(const std::string& text) {
   if (!wide.empty()) return wide;
   return Convert(CP_ACP, 0, text);
 }
+
+std::string WideToUtf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  if (WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &narrow[0], length, nullptr, nullptr) != length)
+    return std::string();
+  return narrow;
+}

@@ -10,6 +10,7 @@
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/list_input.h"
+#include "ui/win32/owner_draw.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -100,6 +101,8 @@ void CreateChildControls(HWND window) {
   }
   SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+  InstallCheckBoxProc(c.markerNamesCheck);
+  InstallCheckBoxProc(c.timeSigBpmCheck);
   FillChoosers(c);
   // A window made again while auto-start is set shows that setting, not the defaults.
   SyncAutoStartControls();

@@ -9,6 +9,9 @@
 #include "ui/interface_state.h"
 #include "ui/text_format.h"
 
+// Which of PluginWindow's six text caches holds which live-page text.
+enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
+
 // The window procedure of the "GigboltWindow" class.
 LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -51,6 +51,15 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
       if (MeasureOwnerItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
       break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+      LRESULT brush = 0;
+      if (AnswerControlColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), brush))
+        return brush;
+      break;
+    }
     case WM_MOUSEWHEEL:
       if (HandleAboutWheel(wParam)) return 0;
       break;

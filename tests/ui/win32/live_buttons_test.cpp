@@ -3,12 +3,14 @@
 // playback, and after the show has finished.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "show/setlist.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
+#include "ui/win32/window_ops.h"
 
 namespace {
 
@@ -166,6 +168,58 @@ TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTime
   EXPECT_EQ(g_window.autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   RunMs(30000, 1000);
   EXPECT_EQ(g_window.autoStartBanner, L"");
+}
+
+// A quick double click as the mouse gives it to a button: press, release, the second press (which an
+// owner-drawn button reports as BN_DOUBLECLICKED), release.
+void DoubleClick(HWND button) {
+  RECT r{};
+  GetClientRect(button, &r);
+  const LPARAM middle = MAKELPARAM(r.right / 2, r.bottom / 2);
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  SendMessageW(button, WM_LBUTTONUP, 0, middle);
+  SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, middle);
+  SendMessageW(button, WM_LBUTTONUP, 0, middle);
+}
+
+TEST_F(LiveButtonsTest, ADoubleClickOnPlayNextSongPlaysTheNextSongOnlyOnce) {
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  Click(g_controls.stopButton);
+  RunMs(33);
+  SelectRow(g_controls.liveSetlistList, 1);  // the pause: PLAY NEXT SONG is offered
+  RunMs(33);
+  ASSERT_TRUE(Shown(g_controls.playNextButton) && Enabled(g_controls.playNextButton));
+  DoubleClick(g_controls.playNextButton);
+  RunMs(33);
+  EXPECT_TRUE(g_window.snapshot.playing);
+  EXPECT_EQ(g_setlist.currentIndex, 2) << "the song after the pause, not the one after it";
+}
+
+struct DoubleClickCase {
+  const char* name;
+  ControlSlot slot;
+  std::function<void()> UiCallbacks::*callback;
+};
+
+TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) {
+  const DoubleClickCase cases[] = {
+      {"START SHOW", &WindowControls::startShowButton, &UiCallbacks::OnStartShow},
+      {"END SHOW", &WindowControls::endShowButton, &UiCallbacks::OnEndShow},
+      {"PLAY NEXT SONG", &WindowControls::playNextButton, &UiCallbacks::OnPlayNext},
+      {"STOP", &WindowControls::stopButton, &UiCallbacks::OnStop},
+      {"PLAY SELECTED SONG", &WindowControls::playSelectedButton, &UiCallbacks::OnPlaySelected},
+  };
+  for (const DoubleClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND button = Ctl(c.slot);
+    // Shown and enabled, so the button reacts to the mouse as it would on the page.
+    SetShownEnabled(button, true, true);
+    int calls = 0;
+    g_window.callbacks.*c.callback = [&calls] { ++calls; };
+    DoubleClick(button);
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ TEST_P(Utf8ToWideTest, ConvertsAsTheWindowShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Names, Utf8ToWideTest, ::testing::ValuesIn(kCases));
 
+// The show panel reads the tempo texts back from the window's caches as the module's UTF-8.
+TEST(WideToUtf8, GivesBackTheModulesText) {
+  EXPECT_EQ(WideToUtf8(L""), "");
+  EXPECT_EQ(WideToUtf8(L"7/8"), "7/8");
+  EXPECT_EQ(WideToUtf8(L"Caf\u00E9 \U0001F3B8"), "Caf\xC3\xA9 \xF0\x9F\x8E\xB8");
+}
+
 using LatinNames = WindowFixture;
 
 TEST_F(LatinNames, ARegionNamedInLatin1IsListedWithItsAccent) {

@@ -1,6 +1,9 @@
-// Pictures of every page of the real window with a small show in it, written as PNG files to
-// build/win/artifacts/screens so a person can look at what the window shows. They are not compared with
-// anything; the test only makes sure each picture was taken and holds more than a blank window.
+// Pictures of every page of the real window with the demo project (examples/demo.rpp) loaded, written
+// as PNG files to build/win/artifacts/screens so a person can look at what the window shows: the menu,
+// the options, the About page, the setup page, the live page before, during and after a show, the
+// practise page with a song chosen and the sound-check page with the project's tracks. They are not
+// compared with anything; the test only makes sure each picture was taken and holds more than a blank
+// window.
 #include <gtest/gtest.h>
 #include <windows.h>
 // GDI+ writes the PNG files; its header needs the COM declarations the lean Windows header leaves out.
@@ -12,7 +15,9 @@
 #include <string>
 
 #include "show/setlist.h"
+#include "standin/rpp_project.h"
 #include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -41,25 +46,13 @@ class WindowScreenshots : public WindowFixture {
     folder_ = ScreensFolder();
     MakeFolders(folder_);
 
-    standin::FakeProject& p = host.Project();
-    p.tempo.SetBase(120.0, 4, 4);
-    p.AddRegion(1, "Opening Night", 0.0, 214.0);
-    p.AddMarker(1, "Intro", 0.0);
-    p.AddMarker(2, "Verse", 16.0);
-    p.AddMarker(3, "Chorus", 48.0);
-    p.AddRegion(2, "Slow Burn", 214.0, 470.0);
-    p.AddRegion(3, "", 470.0, 695.0);
-    p.AddRegion(4, "Encore", 695.0, 900.0);
-    p.AddTrack("Click", 0);
-    p.AddTrack("Backing", 1);
-    p.AddTrack("Keys", 0, true);
-    p.AddTrack("Strings", -1);
-    p.AddTrack("Guide vocals", 0, false, 1);
-    ASSERT_TRUE(AddSong(g_setlist, 1));
-    ASSERT_TRUE(AddSong(g_setlist, 2));
-    ASSERT_TRUE(ToggleAutoStart(g_setlist, 1));
-    ASSERT_TRUE(AddPause(g_setlist));
-    ASSERT_TRUE(AddSong(g_setlist, 3));
+    standin::FakeProject demo;
+    std::string error;
+    ASSERT_TRUE(standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", demo, error))
+        << error;
+    host.OpenProject(std::move(demo));
+    Tick();  // the module takes up the demo project and its stored setlist
+    ASSERT_EQ(g_setlist.items.size(), 8u);
   }
 
   void TearDown() override {
@@ -113,12 +106,24 @@ TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("02-options"), 2u);
   EnterAboutPage();
   EXPECT_GT(Take("03-about"), 2u);
+
+  // A set planned shorter than its music: the setup page warns, and the show runs late.
   EnterSetupPage();
+  ASSERT_TRUE(SetShowDurationMinutes(20));
   EXPECT_GT(Take("04-setlist-setup"), 2u);
+
+  clock.SetLocalTime(19, 45, 0);
+  ASSERT_TRUE(SetAutoStartEnabled(true));
+  ChooseEntry(g_controls.hourCombo, 20);
   EnterLivePage();
-  EXPECT_GT(Take("05-live-prepared"), 2u);
+  RunMs(100);
+  EXPECT_GT(Take("05-live-scheduled"), 2u);
+  ASSERT_TRUE(SetAutoStartEnabled(false));
+
+  // Through the first song and the hand-over into the second, which starts by itself.
   Click(g_controls.startShowButton);
-  RunMs(20000, 500);
+  RunMs(200000, 500);
+  ASSERT_TRUE(g_window.snapshot.playing);
   EXPECT_GT(Take("06-live-playing"), 2u);
   Click(g_controls.stopButton);
   RunMs(100);
@@ -128,9 +133,19 @@ TEST_F(WindowScreenshots, EveryPage) {
   ASSERT_EQ(g_window.page, Page::FINISHED);
   EXPECT_GT(Take("08-live-finished"), 2u);
   Click(g_controls.exitLiveButton);
+
+  // A song chosen to practise from its chorus, playing into the next section.
   EnterPractisePage();
+  ASSERT_TRUE(SelectPractiseSong(2));
+  ASSERT_TRUE(SetPractiseStart(2));
+  Click(g_controls.preCount4Button);
   RunMs(100);
+  Click(g_controls.practisePlayButton);
+  RunMs(12000, 500);
   EXPECT_GT(Take("09-practise"), 2u);
+  Click(g_controls.practiseStopButton);
+  RunMs(100);
+
   EnterSoundCheckPage();
   RunMs(100);
   EXPECT_GT(Take("10-sound-check"), 2u);

@@ -1,0 +1,63 @@
+// The WM_CTLCOLOR* answers: dark inputs and lists, light texts on the statics, and see-through statics
+// where the window's own painting must show behind them.
+#include <windows.h>
+
+#include "ui/win32/paint.h"
+#include "ui/win32/theme.h"
+#include "ui/win32/window_controls.h"
+
+namespace {
+
+constexpr COLORREF kEditText = RGB(255, 255, 255);
+constexpr COLORREF kListText = RGB(235, 235, 235);
+constexpr COLORREF kStaticText = RGB(190, 190, 190);
+
+LRESULT AsResult(HGDIOBJ brush) { return reinterpret_cast<LRESULT>(brush); }
+
+// Statics that stand on the painted panels, or only hold a text the painter draws.
+bool SeeThroughStatic(HWND control) {
+  const WindowControls& c = g_controls;
+  for (HWND h : {c.showDurationLabel, c.startTimeLabel, c.hourUnitLabel, c.minuteUnitLabel, c.autoStartLabel,
+                 c.songsLabel, c.musicTimeLabel, c.exceedLabel})
+    if (h != nullptr && h == control) return true;
+  return false;
+}
+
+}  // namespace
+
+bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush) {
+  const WindowControls& c = g_controls;
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+      SetTextColor(dc, kEditText);
+      SetBkColor(dc, theme::kInputBackground);
+      brush = AsResult(GetStockObject(DKGRAY_BRUSH));
+      return true;
+    case WM_CTLCOLORLISTBOX:
+      SetTextColor(dc, kListText);
+      SetBkColor(dc, theme::kInputBackground);
+      brush = AsResult(theme::ControlBrush(theme::kInputBackground));
+      return true;
+    case WM_CTLCOLORBTN:
+      if (control != nullptr && control == c.autoStartCheck) {
+        SetTextColor(dc, theme::kCheckBoxText);
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, theme::kWindowBackground);
+        brush = AsResult(theme::ControlBrush(theme::kWindowBackground));
+        return true;
+      }
+      if (control != nullptr && (control == c.markerNamesCheck || control == c.timeSigBpmCheck)) {
+        brush = AsResult(GetStockObject(HOLLOW_BRUSH));
+        return true;
+      }
+      return false;
+    case WM_CTLCOLORSTATIC:
+      SetTextColor(dc, kStaticText);
+      SetBkMode(dc, TRANSPARENT);
+      brush = SeeThroughStatic(control) ? AsResult(GetStockObject(HOLLOW_BRUSH))
+                                        : AsResult(theme::ControlBrush(theme::kPanelFill));
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,126 @@
+// The rows of the two setlist lists. Each row's record (its item data) holds what it shows; a row without
+// one shows only its background.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/text_format.h"
+#include "ui/win32/owner_draw.h"
+#include "ui/win32/row_records.h"
+#include "ui/win32/theme.h"
+#include "ui/win32/wide_text.h"
+
+namespace {
+
+constexpr COLORREF kRowBackground = RGB(21, 21, 21);
+constexpr COLORREF kRowLine = RGB(37, 37, 37);
+
+// Live list.
+constexpr COLORREF kLiveSelectedRow = RGB(51, 43, 26);
+constexpr COLORREF kLiveCurrent = RGB(68, 255, 68);
+constexpr COLORREF kLiveText = RGB(130, 130, 130);
+constexpr COLORREF kLivePlayedText = RGB(100, 100, 100);
+constexpr COLORREF kDuration = RGB(130, 160, 200);
+constexpr COLORREF kPlayedDuration = RGB(90, 110, 130);
+constexpr COLORREF kStrikeThrough = RGB(150, 150, 150);
+
+// Setup list.
+constexpr COLORREF kSetupSelectedRow = RGB(34, 51, 42);
+constexpr COLORREF kSetupText = RGB(235, 235, 235);
+constexpr COLORREF kSetupNumber = RGB(150, 150, 150);
+constexpr COLORREF kAutoStartOnFill = RGB(36, 96, 55);
+constexpr COLORREF kAutoStartOnText = RGB(68, 255, 68);
+
+// In-row buttons.
+constexpr int kRowButtonWidth = 34;
+constexpr int kRowButtonStep = 38;
+
+const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return nullptr;
+  return RowRecordOf(item.hwndItem, static_cast<int>(item.itemID));
+}
+
+HGDIOBJ ListFont(const DRAWITEMSTRUCT& item) {
+  return reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+}
+
+std::wstring Number(std::uint64_t n) { return Utf8ToWide(FormatRowNumber(n)); }
+
+}  // namespace
+
+void DrawLiveRow(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  theme::Fill(dc, r, selected ? kLiveSelectedRow : kRowBackground);
+  if (selected) theme::Fill(dc, {r.left, r.top, r.left + 5, r.bottom}, kLiveCurrent);
+  const RowRecord* row = RecordOf(item);
+  if (row == nullptr) return;
+  theme::Selected font(dc, ListFont(item));
+
+  if (row->isPause) {
+    theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom},
+                        selected ? kLiveCurrent : kLiveText, DT_CENTER);
+    return;
+  }
+  const COLORREF c = selected ? kLiveCurrent : row->played ? kLivePlayedText : kLiveText;
+  theme::DrawTextLine(dc, Number(row->number), {r.left + 8, r.top, r.left + 48, r.bottom}, c, DT_LEFT);
+  const std::wstring title = row->autoStart ? L"\u21B3 " + row->title : row->title;
+  theme::DrawTextLine(dc, title, {r.left + 56, r.top, r.right - 82, r.bottom}, c, DT_LEFT | DT_END_ELLIPSIS);
+  theme::DrawTextLine(dc, row->duration, {r.right - 74, r.top, r.right - 10, r.bottom},
+                      row->played ? kPlayedDuration : kDuration, DT_RIGHT);
+  if (row->played) {
+    const int middle = (r.top + r.bottom) / 2;
+    theme::DrawLine(dc, r.left + 7, middle, r.right - 7, middle, kStrikeThrough, 2);
+  }
+}
+
+void DrawRowButton(HDC dc, const RECT& rect, const wchar_t* caption, bool removeStyle) {
+  theme::Fill(dc, rect, removeStyle ? RGB(66, 37, 37) : RGB(51, 51, 51));
+  theme::RoundOutline(dc, rect, removeStyle ? RGB(136, 68, 68) : RGB(85, 85, 85), 1, 8);
+  theme::DrawTextLine(dc, caption, rect, removeStyle ? RGB(255, 120, 120) : RGB(180, 180, 180), DT_CENTER);
+}
+
+void DrawSetupRow(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  theme::Fill(dc, r, kRowBackground);
+  if ((item.itemState & ODS_SELECTED) != 0) theme::Fill(dc, r, kSetupSelectedRow);
+  const RowRecord* row = RecordOf(item);
+  if (row == nullptr) return;
+  theme::Selected font(dc, ListFont(item));
+
+  const bool withAutoStart = !row->isPause && row->autoStartAllowed;
+  const int X = r.right - (withAutoStart ? 148 : 110);
+  if (row->isPause) {
+    theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
+                        DT_LEFT);
+  } else {
+    theme::DrawTextLine(dc, Number(row->number), {r.left + 7, r.top, r.left + 45, r.bottom}, kSetupNumber,
+                        DT_CENTER);
+    theme::DrawTextLine(dc, row->title, {r.left + 45, r.top, X - 93, r.bottom}, kSetupText,
+                        DT_LEFT | DT_END_ELLIPSIS);
+    theme::DrawTextLine(dc, row->duration, {X - 89, r.top, X - 7, r.bottom}, kDuration, DT_CENTER);
+  }
+
+  // The strip of buttons ends 7 pixels before the right edge: "A" (songs that may start by themselves),
+  // then move up, move down and remove.
+  int left = X - 7;
+  auto nextButton = [&] {
+    const RECT b{left, r.top + 8, left + kRowButtonWidth, r.bottom - 8};
+    left += kRowButtonStep;
+    return b;
+  };
+  if (withAutoStart) {
+    const RECT a = nextButton();
+    DrawRowButton(dc, a, L"A", false);
+    if (row->autoStart) {
+      theme::Fill(dc, a, kAutoStartOnFill);
+      theme::DrawTextLine(dc, L"A", a, kAutoStartOnText, DT_CENTER);
+    }
+  }
+  DrawRowButton(dc, nextButton(), L"\u2191", false);
+  DrawRowButton(dc, nextButton(), L"\u2193", false);
+  DrawRowButton(dc, nextButton(), L"\u00D7", true);
+  theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, kRowLine, 1);
+}

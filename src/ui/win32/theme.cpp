@@ -1,0 +1,111 @@
+#include "ui/win32/theme.h"
+
+#include <map>
+
+namespace theme {
+
+namespace {
+
+struct FontFace {
+  const wchar_t* name;
+  int height;
+  int weight;
+};
+
+FontFace FaceOf(Font font) {
+  switch (font) {
+    case Font::PageTitle:
+      return {L"Arial", 14, FW_BOLD};
+    case Font::Menu:
+      return {L"Segoe UI", 24, FW_BOLD};
+    case Font::OptionsHeading:
+      return {L"Segoe UI", 17, FW_BOLD};
+    case Font::LiveStatus:
+      return {L"Segoe UI", 22, FW_NORMAL};
+    case Font::LiveSong:
+      return {L"Segoe UI", 22, FW_BOLD};
+    case Font::LiveShowTime:
+      return {L"Segoe UI", 16, FW_NORMAL};
+    case Font::LiveDelay:
+      return {L"Segoe UI", 22, FW_BOLD};
+    case Font::BannerLabel:
+      return {L"Segoe UI", 18, FW_NORMAL};
+    case Font::BannerCountdown:
+      return {L"Segoe UI", 18, FW_BOLD};
+    case Font::SetupHeading:
+      return {L"Segoe UI", 22, FW_NORMAL};
+    case Font::SetupSummary:
+      return {L"Segoe UI", 16, FW_NORMAL};
+  }
+  return {L"Segoe UI", 16, FW_NORMAL};
+}
+
+HFONT MakeFont(Font font) {
+  const FontFace face = FaceOf(font);
+  // The title keeps the plain ANSI face; every other text is drawn with ClearType.
+  const bool title = font == Font::PageTitle;
+  return CreateFontW(face.height, 0, 0, 0, face.weight, FALSE, FALSE, FALSE,
+                     static_cast<DWORD>(title ? ANSI_CHARSET : DEFAULT_CHARSET), OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(title ? DEFAULT_QUALITY : CLEARTYPE_QUALITY),
+                     DEFAULT_PITCH | FF_DONTCARE, face.name);
+}
+
+}  // namespace
+
+SelectedFont::SelectedFont(HDC dc, Font font) : dc_(dc), font_(MakeFont(font)), previous_(nullptr) {
+  if (font_ != nullptr) previous_ = SelectObject(dc_, font_);
+}
+
+SelectedFont::~SelectedFont() {
+  if (previous_ != nullptr) SelectObject(dc_, previous_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+void RoundOutline(HDC dc, const RECT& rect, COLORREF colour, int penWidth, int corner) {
+  HPEN pen = CreatePen(PS_SOLID, penWidth, colour);
+  {
+    Selected usePen(dc, pen);
+    Selected hollow(dc, GetStockObject(HOLLOW_BRUSH));
+    RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, corner, corner);
+  }
+  DeleteObject(pen);
+}
+
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int penWidth) {
+  HPEN pen = CreatePen(PS_SOLID, penWidth, colour);
+  {
+    Selected usePen(dc, pen);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+  }
+  DeleteObject(pen);
+}
+
+void DrawTextLine(HDC dc, const std::wstring& text, const RECT& rect, COLORREF colour, UINT align) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  RECT r = rect;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void DrawPanel(HDC dc, const RECT& rect) {
+  Fill(dc, rect, kPanelFill);
+  RoundOutline(dc, rect, kPanelBorder, 1, 12);
+}
+
+HBRUSH ControlBrush(COLORREF colour) {
+  // Asked for on every control repaint, so each colour's brush is made once and kept.
+  static std::map<COLORREF, HBRUSH> brushes;
+  HBRUSH& brush = brushes[colour];
+  if (brush == nullptr) brush = CreateSolidBrush(colour);
+  return brush;
+}
+
+}  // namespace theme

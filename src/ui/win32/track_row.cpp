@@ -1,0 +1,47 @@
+// The rows of the sound-check track list: the track's name indented by its folder level, and its mute and
+// solo buttons, whose places are also the list's click areas.
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/interface_state.h"
+#include "ui/practise_texts.h"
+#include "ui/win32/owner_draw.h"
+#include "ui/win32/theme.h"
+#include "ui/win32/wide_text.h"
+
+namespace {
+
+struct FlagLook {
+  COLORREF onFill;
+  COLORREF onBorder;
+};
+constexpr FlagLook kMute{RGB(180, 40, 40), RGB(220, 70, 70)};
+constexpr FlagLook kSolo{RGB(190, 155, 30), RGB(235, 200, 70)};
+
+void DrawFlagButton(HDC dc, const RECT& rect, const char* letter, bool on, const FlagLook& look) {
+  theme::Fill(dc, rect, on ? look.onFill : RGB(51, 51, 51));
+  theme::RoundOutline(dc, rect, on ? look.onBorder : RGB(85, 85, 85), 1, 8);
+  theme::DrawTextLine(dc, Utf8ToWide(letter), rect, RGB(255, 255, 255), DT_CENTER);
+}
+
+}  // namespace
+
+void DrawTrackRow(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  const std::optional<TrackRowData> track =
+      ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
+  if (!track) return;
+  HDC dc = item.hDC;
+  const RECT& r = item.rcItem;
+  theme::Fill(dc, r, RGB(21, 21, 21));
+  theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  theme::DrawTextLine(dc, Utf8ToWide(track->name),
+                      {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
+                      track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);
+  DrawFlagButton(dc, {r.right - 76, r.top + 4, r.right - 44, r.bottom - 4}, kMuteCaption, track->muted,
+                 kMute);
+  DrawFlagButton(dc, {r.right - 40, r.top + 4, r.right - 8, r.bottom - 4}, kSoloCaption, track->soloed,
+                 kSolo);
+  theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, RGB(37, 37, 37), 1);
+}

@@ -1,0 +1,96 @@
+// Releases of the mouse on the setup list's in-row buttons, sent to the real list: which button a
+// pixel belongs to, the gaps between them, and the strip of a row that has no "A" button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "show/setlist.h"
+#include "support/setlist_text.h"
+#include "ui/page_transitions.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+constexpr int kRowHeight = 48;
+
+class SetupListClicks : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    for (int i = 1; i <= 3; ++i)
+      host.Project().AddRegion(i, "Song " + std::to_string(i), 60.0 * i, 60.0 * i + 50);
+    Start("1 2 P 3");
+  }
+  void Start(const std::string& setlist) {
+    g_setlist = SetlistFrom(setlist);
+    EnterSetupPage();
+    list_ = g_controls.setupSetlistList;
+    RECT client{};
+    GetClientRect(list_, &client);
+    width_ = client.right;
+  }
+  // A release `fromRight` pixels left of the list's right edge, in the middle of `row`; then what it
+  // posted is handled.
+  void ReleaseAt(int row, int fromRight) {
+    SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(width_ - fromRight, row * kRowHeight + kRowHeight / 2));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+  HWND list_ = nullptr;
+  int width_ = 0;
+};
+
+TEST_F(SetupListClicks, AReleaseInTheGapBetweenUpAndDownDoesNothing) {
+  SendMessageW(list_, LB_SETCURSEL, 3, 0);
+  // "↑" covers R-117 .. R-84, "↓" R-79 .. R-46: the gap is R-83 .. R-80.
+  for (int fromRight = 83; fromRight >= 80; --fromRight) {
+    SCOPED_TRACE(fromRight);
+    for (int row : {1, 2}) ReleaseAt(row, fromRight);
+    EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
+    EXPECT_EQ(Selection(list_), 3);
+  }
+  ReleaseAt(1, 84);  // the last pixel of "↑"
+  EXPECT_EQ(Describe(g_setlist), "2 1 P 3");
+}
+
+struct StripCase {
+  const char* name;
+  int row;
+  int fromRight;
+  const char* after;
+};
+
+TEST_F(SetupListClicks, EachButtonOfTheStripDoesItsActionAndAPauseRowHasNoA) {
+  const StripCase cases[] = {
+      {"song: A", 1, 138, "1 2* P 3"},
+      {"song: first pixel of A", 1, 155, "1 2* P 3"},
+      {"song: gap after A", 1, 119, "1 2 P 3"},
+      {"song: up", 1, 100, "2 1 P 3"},
+      {"song: down", 1, 62, "1 P 2 3"},
+      {"song: remove", 1, 24, "1 P 3"},
+      {"song: last pixel of remove", 1, 8, "1 P 3"},
+      {"song: right of the strip", 1, 6, "1 2 P 3"},
+      {"pause: where A would be", 2, 138, "1 2 P 3"},
+      {"pause: up", 2, 117, "1 P 2 3"},
+      {"pause: down", 2, 62, "1 2 3 P"},
+      {"pause: remove", 2, 24, "1 2 3"},
+      {"song after a pause: no A", 3, 138, "1 2 P 3"},
+      {"song after a pause: up", 3, 100, "1 2 3 P"},
+  };
+  for (const StripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("1 2 P 3");
+    ReleaseAt(c.row, c.fromRight);
+    EXPECT_EQ(Describe(g_setlist), c.after);
+  }
+}
+
+TEST_F(SetupListClicks, AReleaseBelowTheLastRowIsTheListsOwn) {
+  SendMessageW(list_, LB_SETCURSEL, 0, 0);
+  ReleaseAt(6, 24);
+  EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
+  EXPECT_EQ(Selection(list_), 0);
+}
+
+}  // namespace

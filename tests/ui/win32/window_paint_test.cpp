@@ -1,0 +1,207 @@
+// What the window paints on its own client area, page by page, taken into a memory picture: the
+// backgrounds, the titles, the setup summary panel, the live show panel with its coloured lines and the
+// auto-start banner.
+#include <gtest/gtest.h>
+
+#include "show/setlist.h"
+#include "support/setlist_text.h"
+#include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/paint.h"
+#include "ui/win32/pixels.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWindowBackground = RGB(26, 26, 26);
+constexpr COLORREF kPanelFill = RGB(34, 34, 34);
+constexpr COLORREF kPanelBorder = RGB(51, 51, 51);
+constexpr COLORREF kTitle = RGB(143, 143, 143);
+constexpr COLORREF kHeading = RGB(235, 235, 235);
+constexpr COLORREF kStatus = RGB(255, 255, 255);
+constexpr COLORREF kSong = RGB(68, 255, 68);
+constexpr COLORREF kShowTime = RGB(224, 224, 224);
+constexpr COLORREF kDelay = RGB(255, 0, 0);
+constexpr COLORREF kBannerLabel = RGB(190, 190, 190);
+constexpr COLORREF kBannerCountdown = RGB(220, 190, 70);
+constexpr COLORREF kSetupText = RGB(220, 220, 220);
+constexpr COLORREF kWarning = RGB(255, 170, 0);
+
+class WindowPaint : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.Project().AddRegion(1, "Opener", 0.0, 1800.0);
+    host.Project().AddRegion(2, "Closer", 1800.0, 3030.0);
+    size_ = ClientSize();
+  }
+
+  // The client area as PaintWindow paints it now.
+  void Paint(Canvas& canvas) { PaintWindow(canvas.dc()); }
+
+  int R() const { return size_.cx; }
+  int H() const { return size_.cy; }
+
+  // A show under way on the live page, as the snapshot tells the painter.
+  void LiveShow(bool hasDelay) {
+    g_setlist = SetlistFrom("1 2", 0);
+    g_window.page = Page::LIVE;
+    g_window.snapshot.status = ShowStatus::LIVE;
+    g_window.snapshot.playing = true;
+    g_window.snapshot.elapsedSeconds = 75.0;
+    g_window.snapshot.hasDelay = hasDelay;
+    g_window.snapshot.delaySeconds = 330.0;
+  }
+
+ private:
+  SIZE size_{};
+};
+
+struct PageCase {
+  const char* name;
+  Page page;
+  COLORREF background;
+  bool hasTitle;
+};
+
+TEST_F(WindowPaint, TheMenuIsBlackEveryOtherPageDarkGreyAndOnlyTheMenuAndAboutHaveNoTitle) {
+  const PageCase cases[] = {
+      {"menu", Page::MODE_SELECT, kBlack, false},
+      {"live", Page::LIVE, kWindowBackground, true},
+      {"setup", Page::SETLIST_SETUP, kWindowBackground, true},
+      {"practise", Page::PRACTISE, kWindowBackground, true},
+      {"about", Page::ABOUT, kWindowBackground, false},
+      {"options", Page::OPTIONS, kWindowBackground, true},
+      {"sound-check", Page::SOUND_CHECK, kWindowBackground, true},
+      {"finished", Page::FINISHED, kWindowBackground, true},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_window.page = c.page;
+    Canvas canvas(R(), H());
+    Paint(canvas);
+    EXPECT_EQ(RgbAt(canvas, 3, H() - 3), Rgb(c.background));
+    EXPECT_EQ(RgbAt(canvas, R() - 3, 40), Rgb(c.background));
+    EXPECT_EQ(CountOf(canvas, {15, 2, R() - 15, 20}, kTitle) > 0, c.hasTitle);
+  }
+}
+
+TEST_F(WindowPaint, TheMenuWordAndTheOptionsHeadingAreInTheHeadingColour) {
+  g_window.page = Page::MODE_SELECT;
+  Canvas menu(R(), H());
+  Paint(menu);
+  EXPECT_GT(CountOf(menu, {15, 337, R() - 15, 370}, kHeading), 0);
+  g_window.page = Page::OPTIONS;
+  Canvas options(R(), H());
+  Paint(options);
+  EXPECT_GT(CountOf(options, {30, 58, R() - 30, 90}, kHeading), 0);
+}
+
+TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTheMusicIsLonger) {
+  g_setlist = SetlistFrom("1 2");  // 50:30 of music
+  EnterSetupPage();
+  ASSERT_TRUE(SetShowDurationMinutes(45));
+  Canvas warned(R(), H());
+  Paint(warned);
+  EXPECT_EQ(RgbAt(warned, 25, 40), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(warned, R() / 2, 31), Rgb(kPanelBorder));   // top edge
+  EXPECT_EQ(RgbAt(warned, 15, 110), Rgb(kPanelBorder));       // left edge
+  EXPECT_EQ(RgbAt(warned, R() / 2, 197), Rgb(kPanelBorder));  // bottom edge
+  EXPECT_EQ(RgbAt(warned, R() / 2, 26), Rgb(kWindowBackground));
+  EXPECT_GT(CountOf(warned, {15, 204, R() - 15, 232}, kSetupText), 0);  // "SETLIST"
+  EXPECT_GT(CountOf(warned, {33, 115, R() - 33, 139}, kSetupText), 0);  // songs
+  EXPECT_GT(CountOf(warned, {33, 143, R() - 33, 167}, kSetupText), 0);  // music time
+  EXPECT_GT(CountOf(warned, {33, 171, R() - 33, 195}, kWarning), 0);
+
+  ASSERT_TRUE(SetShowDurationMinutes(55));
+  Canvas fits(R(), H());
+  Paint(fits);
+  EXPECT_EQ(CountOf(fits, {33, 171, R() - 33, 195}, kWarning), 0);
+  EXPECT_EQ(CountOf(fits, {33, 171, R() - 33, 195}, kPanelFill), (R() - 66) * 24);
+}
+
+TEST_F(WindowPaint, AnEmptySetlistStillGetsTheSetupPanel) {
+  EnterSetupPage();
+  Canvas canvas(R(), H());
+  Paint(canvas);
+  EXPECT_EQ(RgbAt(canvas, 25, 40), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 31), Rgb(kPanelBorder));
+}
+
+TEST_F(WindowPaint, TheShowPanelWithStatusSongShowTimeAndDelayLines) {
+  LiveShow(true);
+  Canvas canvas(R(), H());
+  Paint(canvas);
+  EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kPanelFill));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 75), Rgb(kPanelBorder));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 239), Rgb(kPanelBorder));
+  EXPECT_EQ(RgbAt(canvas, R() / 2, 72), Rgb(kWindowBackground));
+  EXPECT_GT(CountOf(canvas, {15, 83, R() - 15, 108}, kStatus), 0);
+  EXPECT_GT(CountOf(canvas, {15, 118, R() - 15, 150}, kSong), 0);
+  EXPECT_GT(CountOf(canvas, {15, 164, R() - 15, 194}, kShowTime), 0);
+  EXPECT_GT(CountOf(canvas, {15, 201, R() - 15, 226}, kDelay), 0);
+  // Each line keeps to its own strip.
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kSong),
+            CountOf(canvas, {15, 118, R() - 15, 150}, kSong));
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kDelay),
+            CountOf(canvas, {15, 201, R() - 15, 226}, kDelay));
+}
+
+TEST_F(WindowPaint, NoDelayLineWhileTheDelayFlagIsClearEvenWithADelayStored) {
+  LiveShow(false);
+  Canvas canvas(R(), H());
+  Paint(canvas);
+  EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kDelay), 0);
+  EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kPanelFill));
+}
+
+TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
+  LiveShow(true);
+  g_window.snapshot.status = ShowStatus::FINISHED;
+  g_window.snapshot.playing = false;
+  Canvas live(R(), H());
+  Paint(live);
+  g_window.page = Page::FINISHED;
+  Canvas finished(R(), H());
+  Paint(finished);
+  for (int y = 0; y < H(); y += 3)
+    for (int x = 0; x < R(); x += 3) ASSERT_EQ(live.At(x, y), finished.At(x, y)) << x << "," << y;
+}
+
+TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDisappears) {
+  g_setlist = SetlistFrom("1 2", 0);
+  EnterLivePage();
+  const RECT strip{15, 79, R() - 15, 105};
+  // The scheduled time starts at the left end, the countdown ends at the right end.
+  const RECT left{15, 79, 200, 105};
+  const RECT right{R() - 100, 79, R() - 15, 105};
+  {
+    Canvas canvas(R(), H());
+    Paint(canvas);
+    EXPECT_EQ(CountOf(canvas, strip, kBannerLabel), 0) << "auto-start is off";
+    EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kWindowBackground)) << "no show panel before the show";
+  }
+  clock.SetLocalTime(19, 59, 30);
+  ASSERT_TRUE(SetAutoStartEnabled(true));
+  g_window.autoStartHour = 20;
+  g_window.autoStartMinute = 0;
+  {
+    Canvas canvas(R(), H());
+    Paint(canvas);
+    EXPECT_GT(CountOf(canvas, left, kBannerLabel), 0);
+    EXPECT_EQ(CountOf(canvas, right, kBannerLabel), 0);
+    EXPECT_GT(CountOf(canvas, right, kBannerCountdown), 0);
+    EXPECT_EQ(CountOf(canvas, left, kBannerCountdown), 0);
+  }
+  clock.SetLocalTime(20, 0, 0);
+  {
+    Canvas canvas(R(), H());
+    Paint(canvas);
+    EXPECT_EQ(CountOf(canvas, strip, kBannerLabel), 0);
+    EXPECT_EQ(CountOf(canvas, strip, kBannerCountdown), 0);
+  }
+}
+
+}  // namespace
