@@ -28,7 +28,7 @@ struct Span {
 
 struct HandOverCase {
   const char* what;
-  std::vector<LiveShowFixture::RegionSpec> regions;
+  std::vector<LiveShowFixture::RegionBounds> regions;
   const char* setlist;  // the song left, then its auto-start successor, which is the last song
   bool withConfigVar;
   Span jump;  // the jump is requested while the position is in [start, end); none when start < 0

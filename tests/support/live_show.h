@@ -17,7 +17,7 @@ class LiveShowFixture : public HostFixture {
  public:
   static constexpr std::uint64_t kTickMs = 33;
 
-  struct RegionSpec {
+  struct RegionBounds {
     int number;
     double start;
     double end;
@@ -50,8 +50,8 @@ class LiveShowFixture : public HostFixture {
 
   void Load() { ASSERT_TRUE(LoadModule()); }
 
-  void AddRegions(const std::vector<RegionSpec>& regions) {
-    for (const RegionSpec& r : regions)
+  void AddRegions(const std::vector<RegionBounds>& regions) {
+    for (const RegionBounds& r : regions)
       host.Project().AddRegion(r.number, "Song " + std::to_string(r.number), r.start, r.end);
   }
 

@@ -52,9 +52,9 @@ void HideLiveControls(bool includeExit) {
 
 // Hides every control that the current page does not own.
 void HideOtherPagesControls(Page page) {
-  for (int i = 0; i < kControlSpecCount; ++i) {
-    HWND h = ControlOf(kControlSpecs[i]);
-    if (h != nullptr && (kControlSpecs[i].pages & PageBit(page)) == 0) ShowWindow(h, SW_HIDE);
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND h = ControlOf(kControlTable[i]);
+    if (h != nullptr && (kControlTable[i].pages & PageBit(page)) == 0) ShowWindow(h, SW_HIDE);
   }
 }
 
@@ -120,9 +120,9 @@ void SetShownEnabled(HWND control, bool shown, bool enabled) {
 }
 
 void HideControlsOfPages(unsigned pages) {
-  for (int i = 0; i < kControlSpecCount; ++i) {
-    HWND h = ControlOf(kControlSpecs[i]);
-    if (h != nullptr && (kControlSpecs[i].pages & pages) != 0) ShowWindow(h, SW_HIDE);
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND h = ControlOf(kControlTable[i]);
+    if (h != nullptr && (kControlTable[i].pages & pages) != 0) ShowWindow(h, SW_HIDE);
   }
 }
 

@@ -23,7 +23,7 @@ using W = WindowControls;
 
 }  // namespace
 
-const ControlSpec kControlSpecs[] = {
+const ControlEntry kControlTable[] = {
     {&W::liveModeButton, L"BUTTON", kIdLiveMode, L"LIVE MODE", kOwnerDrawn, 0, FontKind::Regular22, kMenu},
     {&W::practiseModeButton, L"BUTTON", kIdPractiseMode, L"PRACTISE MODE", kOwnerDrawn, 0,
      FontKind::Regular22, kMenu},
@@ -121,4 +121,4 @@ const ControlSpec kControlSpecs[] = {
      FontKind::None, kSoundCheck},
 };
 
-const int kControlSpecCount = static_cast<int>(sizeof kControlSpecs / sizeof kControlSpecs[0]);
+const int kControlEntryCount = static_cast<int>(sizeof kControlTable / sizeof kControlTable[0]);

@@ -14,7 +14,7 @@ constexpr unsigned PageBit(Page page) { return 1u << static_cast<int>(page); }
 constexpr unsigned kLivePages = PageBit(Page::LIVE) | PageBit(Page::FINISHED);
 constexpr unsigned kPractisePages = PageBit(Page::PRACTISE) | PageBit(Page::SOUND_CHECK);
 
-struct ControlSpec {
+struct ControlEntry {
   HWND WindowControls::*slot;
   const wchar_t* className;
   int id;
@@ -25,8 +25,8 @@ struct ControlSpec {
   unsigned pages;  // the pages the control is placed on (text holders: the page whose texts they hold)
 };
 
-extern const ControlSpec kControlSpecs[];
-extern const int kControlSpecCount;
+extern const ControlEntry kControlTable[];
+extern const int kControlEntryCount;
 
 // The control's handle in g_controls (null while no window exists).
-inline HWND ControlOf(const ControlSpec& spec) { return g_controls.*spec.slot; }
+inline HWND ControlOf(const ControlEntry& entry) { return g_controls.*entry.slot; }

@@ -41,8 +41,8 @@ void SetText(HWND control, const wchar_t* text) {
 
 // Hides and disables every child; the places they leave are repainted.
 void ClearPage(HWND window) {
-  for (int i = 0; i < kControlSpecCount; ++i) {
-    HWND control = ControlOf(kControlSpecs[i]);
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
     if (control == nullptr) continue;
     const bool wasVisible = (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
     EnableWindow(control, FALSE);

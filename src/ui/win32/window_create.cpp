@@ -89,14 +89,14 @@ void CreateChildControls(HWND window) {
   WindowControls& c = g_controls;
   CreateFonts(c.fonts);
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  for (int i = 0; i < kControlSpecCount; ++i) {
-    const ControlSpec& spec = kControlSpecs[i];
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    const ControlEntry& entry = kControlTable[i];
     HWND control =
-        CreateWindowExW(spec.exStyle, spec.className, spec.text, WS_CHILD | spec.style, 0, 0, 0, 0, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
-    c.*spec.slot = control;
+        CreateWindowExW(entry.exStyle, entry.className, entry.text, WS_CHILD | entry.style, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance, nullptr);
+    c.*entry.slot = control;
     if (control == nullptr) continue;
-    if (HFONT font = FontFor(spec.font, c.fonts))
+    if (HFONT font = FontFor(entry.font, c.fonts))
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);

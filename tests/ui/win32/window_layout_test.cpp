@@ -146,8 +146,8 @@ TEST_P(WindowLayout, EveryControlIsPlacedShownAndEnabledAsThePageSays) {
   ASSERT_GT(client.cy, 700);
   const std::vector<Placement> expected = GetParam().expected(client.cx, client.cy);
 
-  for (int i = 0; i < kControlSpecCount; ++i) {
-    HWND control = ControlOf(kControlSpecs[i]);
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
     ASSERT_NE(control, nullptr);
     const auto placed = std::find_if(expected.begin(), expected.end(),
                                      [&](const Placement& p) { return Ctl(p.slot) == control; });
