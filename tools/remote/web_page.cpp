@@ -47,7 +47,7 @@ body.offline main { opacity:.45; }
 #nextNote { color:var(--dim); font-size:.9rem; }
 .clocks { display:grid; grid-template-columns:repeat(3, 1fr); gap:8px; margin-bottom:12px; }
 .clocks > div { background:var(--panel); border-radius:12px; padding:8px 6px; text-align:center; }
-.clock { font-size:1.45rem; font-weight:800; font-variant-numeric:tabular-nums; letter-spacing:.02em; }
+.clock { font-size:clamp(1.05rem, 6.2vw, 1.6rem); white-space:nowrap; font-weight:800; font-variant-numeric:tabular-nums; letter-spacing:.02em; }
 #delayBox.late { background:var(--stop); }
 #delayBox.late .label { color:#fff; }
 .buttons { display:grid; gap:8px; margin-bottom:12px; }
@@ -112,7 +112,7 @@ const char kBody[] = R"page(<body class="offline">
   <div class="clocks">
     <div><div class="label">SHOW CLOCK</div><div class="clock" id="clock">00:00:00</div></div>
     <div><div class="label">REMAINING</div><div class="clock" id="remaining">00:00:00</div></div>
-    <div id="delayBox"><div class="label">DELAY</div><div class="clock" id="delay">--:--:--</div></div>
+    <div id="delayBox"><div class="label">DELAY</div><div class="clock" id="delay">ON TIME</div></div>
   </div>
   <div class="buttons">
     <div class="row2"><button class="mid" id="startShow">START SHOW</button><button class="mid" id="endShow">END SHOW</button></div>
@@ -267,7 +267,7 @@ function renderLive(s) {
   $("clock").textContent = hms(s.showElapsed);
   $("remaining").textContent = hms(s.showRemaining);
   const late = s.hasDelay === true;
-  $("delay").textContent = late ? hms(s.delaySeconds) : "--:--:--";
+  $("delay").textContent = late ? hms(s.delaySeconds) : "ON TIME";
   $("delayBox").classList.toggle("late", late);
 
   const b = liveButtons(s);
