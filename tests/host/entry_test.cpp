@@ -6,6 +6,7 @@
 
 #include "host/actions.h"
 #include "host/host_api.h"
+#include "remote/server.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -128,6 +129,8 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     cases.push_back({"command_id", n});
     cases.push_back({"gaccel", n});
   }
+  ASSERT_NE(TheRemoteServer(), nullptr);
+  TheRemoteServer()->SetDiscoveryPort(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " #" + std::to_string(c.nth));
     standin::FakeHost fresh;
@@ -139,6 +142,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_TRUE(fresh.Timers().empty());
     EXPECT_TRUE(fresh.MenuHooks().empty());
     EXPECT_TRUE(fresh.CommandHooks().empty());
+    EXPECT_EQ(TheRemoteServer()->Port(), 0) << "no server keeps running";
 
     // A later load starts from a clean state.
     fresh.ClearRegistrationFailures();
@@ -149,7 +153,9 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_EQ(fresh.MenuHooks().size(), 1u);
     EXPECT_EQ(fresh.CommandHooks().size(), 1u);
     EXPECT_EQ(fresh.CallCount("AddExtensionsMainMenu"), 1);
+    EXPECT_GT(TheRemoteServer()->Port(), 0);
     ReaperPluginEntry(nullptr, nullptr);
+    EXPECT_EQ(TheRemoteServer()->Port(), 0);
   }
 }
 

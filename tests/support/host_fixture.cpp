@@ -2,16 +2,35 @@
 
 #include "host/entry.h"
 #include "host/host_api.h"
+#include "remote/server.h"
+
+namespace {
+std::uint64_t g_lastTestTickMs = 0;
+}
+
+platform::ManualClock HostFixture::ContinuedClock() {
+  platform::ManualClock clock;
+  if (g_lastTestTickMs + 1000 > clock.tickMs) {
+    const std::uint64_t forward = g_lastTestTickMs + 1000 - clock.tickMs;
+    clock.tickMs += forward;
+    clock.wallMs += static_cast<std::int64_t>(forward);
+  }
+  return clock;
+}
 
 HostFixture::HostFixture() = default;
 
 HostFixture::~HostFixture() {
+  if (clock.tickMs > g_lastTestTickMs) g_lastTestTickMs = clock.tickMs;
   UnloadModule();
   // The module's table would otherwise still point into this host for the next test.
   ClearHostApi();
 }
 
 bool HostFixture::LoadModule() {
+  // In-process loads start the module's server; the system picks the discovery port, so test runs in
+  // parallel (and a stand-in program on the product port) never meet.
+  if (RemoteServer* server = TheRemoteServer()) server->SetDiscoveryPort(0);
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   return loaded_;
 }

@@ -25,9 +25,13 @@ class HostFixture : public ::testing::Test {
   // Lets `ms` pass in steps of `stepMs`, firing the timer after each step, as the host does.
   void RunMs(std::uint64_t ms, std::uint64_t stepMs = 30);
 
-  platform::ManualClock clock;
+  // Starts where the previous test's clock stopped: as in a real process, the monotonic clock never goes
+  // back, so module state that remembers a time (the server's last build) stays meaningful.
+  platform::ManualClock clock = ContinuedClock();
 
  private:
+  static platform::ManualClock ContinuedClock();
+
   // Installs `clock` before the host reads its first time.
   struct ClockInstaller {
     explicit ClockInstaller(platform::ManualClock* c) { platform::UseManualClock(c); }
