@@ -45,9 +45,10 @@ body.offline main { opacity:.45; }
 #section { font-size:1.25rem; color:var(--accent); min-height:1.25em; overflow-wrap:anywhere; }
 #next { font-size:1.6rem; font-weight:700; line-height:1.15; overflow-wrap:anywhere; }
 #nextNote { color:var(--dim); font-size:.9rem; }
-.clocks { display:grid; grid-template-columns:repeat(3, 1fr); gap:8px; margin-bottom:12px; }
+.clocks { display:grid; grid-template-columns:repeat(3, minmax(0, 1fr)); gap:8px; margin-bottom:12px; }
 .clocks > div { background:var(--panel); border-radius:12px; padding:8px 6px; text-align:center; }
-.clock { font-size:clamp(1.05rem, 6.2vw, 1.6rem); white-space:nowrap; font-weight:800; font-variant-numeric:tabular-nums; letter-spacing:.02em; }
+.clock { font-size:clamp(.95rem, 5vw, 1.6rem); white-space:nowrap; font-weight:800; font-variant-numeric:tabular-nums; letter-spacing:.02em; }
+.clocks .label { font-size:.7rem; letter-spacing:.05em; white-space:nowrap; }
 #delayBox.late { background:var(--stop); }
 #delayBox.late .label { color:#fff; }
 .buttons { display:grid; gap:8px; margin-bottom:12px; }

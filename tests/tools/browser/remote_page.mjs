@@ -62,6 +62,8 @@ try {
   assert.equal(await page.$eval("#setlist li:first-child", (li) => li.classList.contains("played")), true);
   assert.equal(await text("#next"), "Paper Lanterns");
   assert.equal(await text("#nextNote"), "after a pause");
+  // Nothing sticks out sideways on a phone's width.
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), "no sideways scroll");
   await page.screenshot({ path: path.join(shots, "remote_live.png") });
 
   // One tap only arms STOP; the show plays on until the second tap.
@@ -108,7 +110,7 @@ try {
   await page.tap("#tracks li:first-child .ms.m");
   await until("Click muted", () => document.querySelector("#tracks li:first-child .ms.m").classList.contains("on"));
   step("a track muted from the practise view");
-  await page.screenshot({ path: path.join(shots, "remote_practise.png") });
+  await page.screenshot({ path: path.join(shots, "remote_practise.png"), fullPage: true });
 
   assert.deepEqual(problems, []);
   console.log("ok");
