@@ -77,24 +77,27 @@ std::string JsonValue(ArgumentType type, const nlohmann::json& value) {
       if (value.is_number_unsigned()) {
         const auto n = value.get<std::uint64_t>();
         return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::to_string(n)
-                                                                                 : std::string();
+                                                                                : std::string();
       }
       if (value.is_number_integer()) {
         const auto n = value.get<std::int64_t>();
-        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? std::to_string(n)
-                                                                                             : std::string();
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                   ? std::to_string(n)
+                   : std::string();
       }
       return std::string();
     case ArgumentType::Number:
       if (value.is_number_integer()) return value.dump();
-      if (value.is_number_float() && std::isfinite(value.get<double>())) return NumberText(value.get<double>());
+      if (value.is_number_float() && std::isfinite(value.get<double>()))
+        return NumberText(value.get<double>());
       return std::string();
   }
   return std::string();
 }
 
 // Puts the arguments into the command's own order and checks that none is missing.
-bool Complete(const CommandSpec& command, const WireArguments& given, WireArguments* ordered, std::string* error) {
+bool Complete(const CommandSpec& command, const WireArguments& given, WireArguments* ordered,
+              std::string* error) {
   for (const ArgumentSpec& argument : command.arguments) {
     bool found = false;
     for (const auto& pair : given) {

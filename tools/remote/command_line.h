@@ -2,11 +2,10 @@
 // each argument written as the type the command reads (integer, number or boolean).
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace remote_tool {
 

@@ -18,7 +18,8 @@ constexpr int kRepeatIntervalMs = 250;
 constexpr std::size_t kDatagramBytes = 2048;
 
 std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -76,7 +77,8 @@ DiscoveryOutcome Discover(std::uint32_t address, std::uint16_t discoveryPort, in
     platform::Ipv4Endpoint from;
     const long received = platform::ReceiveDatagram(socket, buffer, sizeof buffer, &from);
     if (received <= 0) continue;
-    const auto instance = ParseDiscoveryReply(std::string(buffer, static_cast<std::size_t>(received)), from.address);
+    const auto instance =
+        ParseDiscoveryReply(std::string(buffer, static_cast<std::size_t>(received)), from.address);
     if (!instance) continue;
     bool known = false;
     for (const InstanceInfo& seen : outcome.instances) known = known || SameInstance(seen, *instance);
@@ -87,8 +89,8 @@ DiscoveryOutcome Discover(std::uint32_t address, std::uint16_t discoveryPort, in
 }
 
 std::string DescribeInstance(const InstanceInfo& instance) {
-  std::string text = "\"" + DisplayText(instance.projectName) + "\" on " + DisplayText(instance.host) + " at " +
-                     FormatIpv4(instance.address) + ":" + std::to_string(instance.port);
+  std::string text = "\"" + DisplayText(instance.projectName) + "\" on " + DisplayText(instance.host) +
+                     " at " + FormatIpv4(instance.address) + ":" + std::to_string(instance.port);
   if (!instance.instanceId.empty()) text += " (instance " + DisplayText(instance.instanceId) + ")";
   return text;
 }

@@ -25,8 +25,9 @@ std::int64_t IntField(const nlohmann::json& object, const char* key, std::int64_
   if (value == nullptr) return fallback;
   if (value->is_number_unsigned()) {
     const auto n = value->get<std::uint64_t>();
-    return n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(n)
-                                                                                       : fallback;
+    return n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? static_cast<std::int64_t>(n)
+               : fallback;
   }
   return value->is_number_integer() ? value->get<std::int64_t>() : fallback;
 }

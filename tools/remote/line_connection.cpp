@@ -10,7 +10,8 @@ constexpr int kSendTimeoutMs = 5000;
 constexpr std::size_t kReceiveChunk = 64 * 1024;
 
 std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 

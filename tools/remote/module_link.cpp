@@ -126,7 +126,8 @@ void ModuleLink::ServeConnection(LineConnection& connection, const std::string& 
   while (!Stopping()) {
     const ReadResult result = connection.ReadLine(kReadSliceMs, &line);
     if (result == ReadResult::Lost) break;
-    if (result == ReadResult::Line && IsForwardableState(line)) Change([&](LinkSnapshot& s) { s.state = line; });
+    if (result == ReadResult::Line && IsForwardableState(line))
+      Change([&](LinkSnapshot& s) { s.state = line; });
   }
   std::lock_guard<std::mutex> lock(sendMutex_);
   active_ = nullptr;

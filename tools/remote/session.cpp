@@ -16,8 +16,8 @@ constexpr int kWelcomeWaitMs = 5000;
 
 bool ResolveTarget(const TargetOptions& options, Target* target, std::string* error) {
   if (options.portGiven) {
-    target->endpoint = platform::Ipv4Endpoint{options.hostGiven ? options.host : platform::kLoopbackAddress,
-                                              options.port};
+    target->endpoint =
+        platform::Ipv4Endpoint{options.hostGiven ? options.host : platform::kLoopbackAddress, options.port};
     target->description = FormatEndpoint(target->endpoint);
     return true;
   }

@@ -36,8 +36,9 @@ void Print(const std::string& line) {
 
 // One event for the page: the link's condition and the last state object (null before the first).
 std::string LinkEvent(const LinkSnapshot& s) {
-  return std::string("{\"connected\":") + (s.connected ? "true" : "false") + ",\"where\":" + JsonQuote(s.where) +
-         ",\"problem\":" + JsonQuote(s.problem) + ",\"state\":" + (s.state.empty() ? "null" : s.state) + "}";
+  return std::string("{\"connected\":") + (s.connected ? "true" : "false") +
+         ",\"where\":" + JsonQuote(s.where) + ",\"problem\":" + JsonQuote(s.problem) +
+         ",\"state\":" + (s.state.empty() ? "null" : s.state) + "}";
 }
 
 void Refuse(httplib::Response& res, int status, const std::string& why) {
@@ -102,8 +103,8 @@ void TellAddresses(platform::Ipv4Endpoint listen) {
   const std::vector<std::uint32_t> addresses = LocalIpv4Addresses();
   Print("Gigbolt web remote on port " + port + ".");
   if (addresses.empty()) {
-    Print("This machine has no network address yet; join the band's network, then open http://ADDRESS:" + port +
-          "/ on a phone.");
+    Print("This machine has no network address yet; join the band's network, then open http://ADDRESS:" +
+          port + "/ on a phone.");
   } else {
     Print("On a phone or tablet on the same network, open:");
     for (std::uint32_t address : addresses) Print("  http://" + FormatIpv4(address) + ":" + port + "/");
@@ -126,7 +127,8 @@ int RunWebRemote(const TargetOptions& target, platform::Ipv4Endpoint listen) {
     res.set_header("Content-Security-Policy", kWebPagePolicy);
     res.set_content(WebPage(), "text/html; charset=utf-8");
   });
-  server.Get("/events", [&](const httplib::Request&, httplib::Response& res) { ServeEvents(link, streams, res); });
+  server.Get("/events",
+             [&](const httplib::Request&, httplib::Response& res) { ServeEvents(link, streams, res); });
   server.Get("/state", [&](const httplib::Request&, httplib::Response& res) {
     const LinkSnapshot s = link.Current();
     if (s.state.empty()) {

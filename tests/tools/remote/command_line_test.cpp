@@ -13,7 +13,7 @@ namespace {
 
 struct WordsCase {
   std::vector<std::string> words;
-  std::string line;  // expected line, empty when refused
+  std::string line;   // expected line, empty when refused
   std::string error;  // a piece of the expected message when refused
 };
 
@@ -27,9 +27,11 @@ TEST(CommandLineFromWords, TypesEachArgumentAsTheCommandReadsIt) {
       {{"OPTIONS_LIVE_MARKERS", "enabled=false"}, "{\"cmd\":\"OPTIONS_LIVE_MARKERS\",\"enabled\":false}", ""},
       // Arguments go out in the command's own order, whatever order they were typed in.
       {{"SETUP_AUTOSTART_TIME", "minute=5", "hour=20"},
-       "{\"cmd\":\"SETUP_AUTOSTART_TIME\",\"hour\":20,\"minute\":5}", ""},
+       "{\"cmd\":\"SETUP_AUTOSTART_TIME\",\"hour\":20,\"minute\":5}",
+       ""},
       {{"PROJECT_TRACK_SOLO", "trackIndex=3", "soloed=true"},
-       "{\"cmd\":\"PROJECT_TRACK_SOLO\",\"trackIndex\":3,\"soloed\":true}", ""},
+       "{\"cmd\":\"PROJECT_TRACK_SOLO\",\"trackIndex\":3,\"soloed\":true}",
+       ""},
       {{}, "", "no command"},
       {{"live_stop"}, "", "unknown command 'live_stop'"},
       {{"LIVE_STOP", "index=1"}, "", "LIVE_STOP takes no arguments"},
@@ -54,7 +56,8 @@ TEST(CommandLineFromWords, TypesEachArgumentAsTheCommandReadsIt) {
     std::string line;
     std::string error;
     const bool ok = CommandLineFromWords(c.words, &line, &error);
-    const std::string what = c.words.empty() ? "(none)" : c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
+    const std::string what =
+        c.words.empty() ? "(none)" : c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
     if (c.line.empty()) {
       EXPECT_FALSE(ok) << what;
       EXPECT_NE(error.find(c.error), std::string::npos) << what << ": " << error;
@@ -132,9 +135,9 @@ TEST(CommandLineFromJson, AnUnreadableBodyIsRefused) {
 
 TEST(IsJsonNumber, FollowsTheJsonGrammar) {
   const std::pair<const char*, bool> cases[] = {
-      {"0", true},     {"-0", true},    {"12", true},   {"0.5", true},  {"-3.25e-2", true}, {"1E6", true},
-      {"", false},     {"-", false},    {"01", false},  {"+1", false},  {".5", false},      {"5.", false},
-      {"1e", false},   {"1e+", false},  {"0x1", false}, {"1 ", false},  {"nan", false},     {"Infinity", false},
+      {"0", true},   {"-0", true},   {"12", true},   {"0.5", true}, {"-3.25e-2", true}, {"1E6", true},
+      {"", false},   {"-", false},   {"01", false},  {"+1", false}, {".5", false},      {"5.", false},
+      {"1e", false}, {"1e+", false}, {"0x1", false}, {"1 ", false}, {"nan", false},     {"Infinity", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsJsonNumber(c.first), c.second) << c.first;
 }

@@ -31,8 +31,9 @@ TEST(DiscoveryClient, ReadsTheModulesReply) {
   EXPECT_EQ(instance->host, "stage-laptop");
   EXPECT_EQ(instance->instanceId, "0123456789ABCDEF");
   EXPECT_EQ(instance->projectName, name);
-  EXPECT_EQ(DescribeInstance(*instance),
-            "\"Caf\xC3\xA9 \"live\" \\ set\" on stage-laptop at 192.168.1.20:40123 (instance 0123456789ABCDEF)");
+  EXPECT_EQ(
+      DescribeInstance(*instance),
+      "\"Caf\xC3\xA9 \"live\" \\ set\" on stage-laptop at 192.168.1.20:40123 (instance 0123456789ABCDEF)");
 }
 
 TEST(DiscoveryClient, IgnoresDatagramsThatAreNoReply) {
@@ -49,11 +50,13 @@ TEST(DiscoveryClient, IgnoresDatagramsThatAreNoReply) {
       "{\"type\":\"KESTRYL_DISCOVERY\",\"port\":40123.5}",
       "{\"type\":\"KESTRYL_DISCOVERY\",\"port\":40123,\"projectName\":\"\xFF\"}",
   };
-  for (const char* datagram : cases) EXPECT_FALSE(ParseDiscoveryReply(datagram, kSender).has_value()) << datagram;
+  for (const char* datagram : cases)
+    EXPECT_FALSE(ParseDiscoveryReply(datagram, kSender).has_value()) << datagram;
 }
 
 TEST(DiscoveryClient, ToleratesMissingOrMistypedTexts) {
-  const auto instance = ParseDiscoveryReply("{\"type\":\"KESTRYL_DISCOVERY\",\"port\":9,\"host\":7}", kSender);
+  const auto instance =
+      ParseDiscoveryReply("{\"type\":\"KESTRYL_DISCOVERY\",\"port\":9,\"host\":7}", kSender);
   ASSERT_TRUE(instance.has_value());
   EXPECT_EQ(instance->host, "");
   EXPECT_EQ(instance->projectName, "");

@@ -21,10 +21,12 @@ class ModuleLinkTest : public RemoteServerTest {
 
   // Broadcasts (past the build limit) until the link shows a snapshot that satisfies `done`.
   bool BroadcastUntil(ModuleLink& link, const std::function<bool(const LinkSnapshot&)>& done) {
-    return peer::WaitFor([&] {
-      Broadcast();
-      return done(link.WaitForChange(link.Current().version, 20));
-    }, 10000);
+    return peer::WaitFor(
+        [&] {
+          Broadcast();
+          return done(link.WaitForChange(link.Current().version, 20));
+        },
+        10000);
   }
 
   std::string state = "{\"type\":\"STATE\",\"n\":1}";

@@ -31,10 +31,11 @@ TEST(StateView, SaysWhatTheWindowSaysOfTheShow) {
     bool playing;
     const char* text;
   } cases[] = {
-      {"PREPARED", false, "SHOW READY"}, {"LIVE", true, "PLAYING"},         {"LIVE", false, "STOPPED"},
+      {"PREPARED", false, "SHOW READY"},    {"LIVE", true, "PLAYING"},         {"LIVE", false, "STOPPED"},
       {"FINISHED", false, "SHOW FINISHED"}, {"SOMETHING", true, "SHOW READY"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadStateView(State(c.status, c.playing, 0)).status, c.text) << c.status;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadStateView(State(c.status, c.playing, 0)).status, c.text) << c.status;
 }
 
 TEST(StateView, NamesTheCurrentAndTheNextSong) {
@@ -44,12 +45,8 @@ TEST(StateView, NamesTheCurrentAndTheNextSong) {
     const char* next;
     bool pauseBeforeNext;
   } cases[] = {
-      {0, "Opener", "Ballad", true},
-      {1, "PAUSE", "Ballad", false},
-      {2, "Ballad", "Closer", false},
-      {3, "Closer", "-", false},
-      {4, "-", "-", false},
-      {-1, "-", "-", false},
+      {0, "Opener", "Ballad", true}, {1, "PAUSE", "Ballad", false}, {2, "Ballad", "Closer", false},
+      {3, "Closer", "-", false},     {4, "-", "-", false},          {-1, "-", "-", false},
   };
   for (const auto& c : cases) {
     const StateView view = ReadStateView(State("LIVE", true, c.current));
@@ -67,9 +64,10 @@ TEST(StateView, RendersOneLineForPipesAndABlockForTerminals) {
   EXPECT_EQ(RenderViewLine(view),
             "PLAYING | song 1/4 Opener - Verse | clock 00:01:02 | remaining 00:43:57 | delay 00:02:05 | "
             "next Ballad (after a pause)");
-  EXPECT_EQ(RenderViewBlock(view, "127.0.0.1:4000"),
-            "Gigbolt  Club night  (127.0.0.1:4000)\n\n  PLAYING\n\n  NOW   1/4  Opener\n        section: Verse\n"
-            "  NEXT  Ballad  (after a pause)\n\n  show clock 00:01:02   remaining 00:43:57   DELAY 00:02:05\n");
+  EXPECT_EQ(
+      RenderViewBlock(view, "127.0.0.1:4000"),
+      "Gigbolt  Club night  (127.0.0.1:4000)\n\n  PLAYING\n\n  NOW   1/4  Opener\n        section: Verse\n"
+      "  NEXT  Ballad  (after a pause)\n\n  show clock 00:01:02   remaining 00:43:57   DELAY 00:02:05\n");
 }
 
 TEST(StateView, ReadsAnythingWithoutTrustingIt) {
@@ -93,7 +91,9 @@ TEST(StateView, ReadsAnythingWithoutTrustingIt) {
 
 TEST(StateView, KeepsTerminalControlsOutOfNames) {
   nlohmann::json state = State("LIVE", true, 0);
-  state["setlist"][0]["name"] = "Red\x1b]0;owned\x07 Song \xC2\x9B" "2J\xC3\xA9";
+  state["setlist"][0]["name"] =
+      "Red\x1b]0;owned\x07 Song \xC2\x9B"
+      "2J\xC3\xA9";
   state["currentMarkerName"] = "Line\nfeed";
   const StateView view = ReadStateView(state);
   EXPECT_EQ(view.current, "Red?]0;owned? Song ?2J\xC3\xA9");
@@ -102,8 +102,8 @@ TEST(StateView, KeepsTerminalControlsOutOfNames) {
 
 TEST(FormatHms, WholeSecondsWithoutWrappingHours) {
   const std::pair<double, const char*> cases[] = {
-      {-3.0, "00:00:00"}, {0.0, "00:00:00"}, {59.99, "00:00:59"}, {3600.0, "01:00:00"},
-      {90061.0, "25:01:01"}, {std::nan(""), "00:00:00"},
+      {-3.0, "00:00:00"},   {0.0, "00:00:00"},     {59.99, "00:00:59"},
+      {3600.0, "01:00:00"}, {90061.0, "25:01:01"}, {std::nan(""), "00:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatHms(c.first), c.second) << c.first;
 }
