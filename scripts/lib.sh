@@ -19,7 +19,8 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+BUILD_PACKAGES=(cmake make g++ python3 pkg-config googletest libgtest-dev libgmock-dev libcpp-httplib-dev nlohmann-json3-dev
+                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
 
 # Prepares the Wine prefix once, so the first test does not pay for it.

@@ -34,6 +34,9 @@ void CloseSocket(SocketHandle socket);
 // Ends both directions without releasing the handle, which wakes a wait on it where the system
 // allows; the handle must still be closed.
 void ShutdownSocket(SocketHandle socket);
+// Ends the sending direction only: the peer reads what was sent, then the end of the stream, while
+// this side can still read what the peer sends until it closes too.
+void ShutdownSending(SocketHandle socket);
 
 bool BindSocket(SocketHandle socket, Ipv4Endpoint local);
 // Listens with the largest backlog the system allows.
@@ -71,6 +74,8 @@ long ReceiveDatagram(SocketHandle socket, char* buffer, std::size_t size, Ipv4En
 int LastSocketError();
 // True for "would block" and "operation in progress": nothing to do now, try again later.
 bool IsWouldBlockError(int error);
+// True when the peer's machine answered that nothing listens on that port.
+bool IsConnectionRefusedError(int error);
 
 // The machine's host name, at most 255 bytes; false when the system cannot tell.
 bool GetHostName(std::string* name);

@@ -57,6 +57,10 @@ void ShutdownSocket(SocketHandle socket) {
   if (socket != kInvalidSocket) shutdown(Fd(socket), SHUT_RDWR);
 }
 
+void ShutdownSending(SocketHandle socket) {
+  if (socket != kInvalidSocket) shutdown(Fd(socket), SHUT_WR);
+}
+
 bool BindSocket(SocketHandle socket, Ipv4Endpoint local) {
   const sockaddr_in address = ToSockaddr(local);
   return bind(Fd(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
@@ -139,6 +143,8 @@ long ReceiveDatagram(SocketHandle socket, char* buffer, std::size_t size, Ipv4En
 int LastSocketError() { return errno; }
 
 bool IsWouldBlockError(int error) { return error == EWOULDBLOCK || error == EAGAIN || error == EINPROGRESS; }
+
+bool IsConnectionRefusedError(int error) { return error == ECONNREFUSED; }
 
 bool GetHostName(std::string* name) {
   char buffer[256] = {};

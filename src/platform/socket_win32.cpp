@@ -80,6 +80,10 @@ void ShutdownSocket(SocketHandle socket) {
   if (socket != kInvalidSocket) shutdown(Raw(socket), SD_BOTH);
 }
 
+void ShutdownSending(SocketHandle socket) {
+  if (socket != kInvalidSocket) shutdown(Raw(socket), SD_SEND);
+}
+
 bool BindSocket(SocketHandle socket, Ipv4Endpoint local) {
   const sockaddr_in address = ToSockaddr(local);
   return bind(Raw(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
@@ -155,6 +159,8 @@ long ReceiveDatagram(SocketHandle socket, char* buffer, std::size_t size, Ipv4En
 int LastSocketError() { return WSAGetLastError(); }
 
 bool IsWouldBlockError(int error) { return error == WSAEWOULDBLOCK || error == WSAEINPROGRESS; }
+
+bool IsConnectionRefusedError(int error) { return error == WSAECONNREFUSED; }
 
 // The DNS host name, as gethostname would give it, but without needing the socket library started:
 // the module reads it while the host is still loading it.

@@ -88,6 +88,9 @@ bool StartRegion(const Region& region) {
   }
   g_host.OnPlayButton();
   e.playing = true;
+  // A song that starts where the transport already stands has not moved yet; the stop check must not
+  // take the time the transport stood still before the start for a user's stop.
+  g_positionWatch.lastMoveTick = platform::TickMs();
   return true;
 }
 

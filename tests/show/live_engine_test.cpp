@@ -239,6 +239,21 @@ TEST_F(LiveShow, AHostPausedMidSongStopsTheEngineAfter700msWithoutMarkingTheSong
   EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
 }
 
+TEST_F(LiveShow, AShowStartedInsideATickWhereTheTransportStoodIsNotTakenForAUserStop) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2*");
+  RunTicksFor(3000);  // the transport stands at the first song's start the whole time
+  // A phone's command runs inside the tick, before the show's steps, with no time passing between.
+  ASSERT_TRUE(StartShow());
+  ShowTick();
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(host.IsPlaying());
+  RunTicksFor(1000);
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+}
+
 TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
   AddRegions({{1, 0, 8}});
   Load();

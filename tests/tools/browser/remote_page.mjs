@@ -1,0 +1,119 @@
+// Drives the web remote's page in the system's Chromium, as a phone on stage would use it.
+//   node remote_page.mjs URL SCREENSHOT_DIR
+// Lines "standin: COMMAND" ask the test that runs this script to type COMMAND into the stand-in
+// host; "step: ..." lines tell how far it got.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const [url, shots] = process.argv.slice(2);
+const step = (what) => console.log("step: " + what);
+const standin = (command) => console.log("standin: " + command);
+
+const browser = await chromium.launch({ executablePath: process.env.GIGBOLT_CHROMIUM, headless: true });
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });
+  page.on("requestfailed", (request) => {
+    if (!request.url().endsWith("/events")) problems.push("request failed: " + request.url());
+  });
+  const text = (selector) => page.locator(selector).textContent();
+  const until = (what, fn, arg, timeout = 20000) => page.waitForFunction(fn, arg, { timeout }).catch((error) => {
+    throw new Error("never saw " + what + ": " + error.message);
+  });
+
+  await page.goto(url);
+  await until("the link to the module", () => document.body.classList.contains("online"));
+  await until("the demo setlist", () => document.querySelectorAll("#setlist li").length === 8);
+  step("the page shows the demo show's setlist");
+  assert.deepEqual(await page.$$eval("#setlist li .name", (names) => names.map((n) => n.textContent)),
+                   ["Opening Night", "Neon Rivers", "PAUSE", "Paper Lanterns", "Region 4", "Slow Burn",
+                    "Harbour Waltz", "Last Call"]);
+  assert.equal(await text("#status"), "SHOW READY");
+  assert.equal(await text("#current"), "Opening Night");
+  assert.equal(await text("#next"), "Neon Rivers");
+  // Before the show only START SHOW is offered, as in the window.
+  assert.ok(await page.isEnabled("#startShow"));
+  assert.ok(await page.isDisabled("#endShow"));
+  for (const id of ["#playNext", "#playSelected", "#stop"]) assert.ok(await page.isHidden(id), id + " hidden");
+
+  await page.tap("#startShow");
+  await until("the show playing", () => document.getElementById("status").textContent === "PLAYING");
+  step("the show started from the page");
+  assert.equal(await text("#current"), "Opening Night");
+  assert.ok(await page.isDisabled("#startShow"));
+  assert.ok(await page.isEnabled("#endShow"));
+  assert.ok(await page.isEnabled("#stop"));
+  const started = await text("#clock");
+  await until("the show clock moving", (t) => document.getElementById("clock").textContent !== t, started);
+  step("the show clock moves: " + started + " -> " + await text("#clock"));
+
+  // Near the end of the first song: the auto-start song follows, the first is struck through.
+  standin("seek 176");
+  await until("the next song current", () => document.getElementById("current").textContent === "Neon Rivers");
+  step("the current song changed to Neon Rivers");
+  assert.equal(await page.$eval("#setlist li:first-child .name", (n) => getComputedStyle(n).textDecorationLine),
+               "line-through");
+  assert.equal(await page.$eval("#setlist li:first-child", (li) => li.classList.contains("played")), true);
+  assert.equal(await text("#next"), "Paper Lanterns");
+  assert.equal(await text("#nextNote"), "after a pause");
+  // Nothing sticks out sideways on a phone's width.
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), "no sideways scroll");
+  await page.screenshot({ path: path.join(shots, "remote_live.png") });
+
+  // One tap only arms STOP; the show plays on until the second tap.
+  await page.tap("#stop");
+  assert.equal(await text("#stop"), "TAP AGAIN TO STOP");
+  const armed = await text("#clock");
+  await until("the clock moving on after one tap", (t) => document.getElementById("clock").textContent !== t, armed);
+  assert.equal(await text("#status"), "PLAYING");
+  await page.tap("#stop");
+  await until("the show stopped", () => document.getElementById("status").textContent === "STOPPED");
+  step("STOP took the second tap");
+  assert.equal(await text("#stop"), "STOP");
+  assert.ok(await page.isDisabled("#stop"));
+  assert.ok(await page.isHidden("#playNext"));
+  assert.equal(await text("#playSelected"), "RE-PLAY CURRENT SONG");
+  assert.ok(await page.isEnabled("#playSelected"));
+
+  // An armed STOP left alone disarms by itself; END SHOW asks for its second tap too.
+  await page.tap("#endShow");
+  assert.equal(await text("#endShow"), "TAP AGAIN TO END");
+  await until("END SHOW disarmed", () => document.getElementById("endShow").textContent === "END SHOW");
+  assert.equal(await text("#status"), "STOPPED");
+
+  // The practise view: songs, choices, and the tracks with their folder indentation.
+  await page.tap("#tabPractise");
+  await until("the practise choices", () => document.querySelectorAll("#song option").length === 7);
+  assert.deepEqual((await page.$$eval("#song option", (o) => o.map((x) => x.textContent))).slice(0, 2),
+                   ["Opening Night - 03:00", "Neon Rivers - 03:30"]);
+  await page.selectOption("#rate", "6");  // 0.80
+  // After a reload the page knows only what the module says: the rate took.
+  await page.reload();
+  await until("the link after the reload", () => document.body.classList.contains("online"));
+  await page.tap("#tabPractise");
+  await until("the practise rate from the module", () => document.getElementById("rate").value === "6");
+  step("the practise rate set from the page");
+
+  await until("the tracks", () => document.querySelectorAll("#tracks li").length === 12);
+  const indent = await page.$$eval("#tracks li .name", (names) =>
+    Object.fromEntries(names.map((n) => [n.textContent, parseFloat(getComputedStyle(n).paddingLeft)])));
+  assert.equal(indent["Click"], 0);
+  assert.ok(indent["Kick"] > indent["Drums"] && indent["Drums"] > 0, JSON.stringify(indent));
+  assert.ok(indent["Overheads"] === indent["Kick"] && indent["Bass"] === indent["Drums"], JSON.stringify(indent));
+  assert.ok(await page.$eval("#tracks li:nth-child(10) .ms.m", (b) => b.classList.contains("on")), "Pad is muted");
+  await page.tap("#tracks li:first-child .ms.m");
+  await until("Click muted", () => document.querySelector("#tracks li:first-child .ms.m").classList.contains("on"));
+  step("a track muted from the practise view");
+  await page.screenshot({ path: path.join(shots, "remote_practise.png"), fullPage: true });
+
+  assert.deepEqual(problems, []);
+  console.log("ok");
+} finally {
+  await browser.close();
+}

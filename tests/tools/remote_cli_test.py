@@ -1,0 +1,122 @@
+"""gigbolt-remote against the stand-in host running the module with the demo show: discover the
+instance on 127.0.0.1, watch a show start and hand over, send commands, and the messages for a
+refused connection, no instance and a lost connection."""
+
+import argparse
+import os
+import shutil
+import socket
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from remote_programs import Programs, Running, discover_own_port, make_work_dir, quit_standin  # noqa: E402
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+def free_tcp_port():
+    """A port nothing listens on: bound, read back and closed again."""
+    probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def run(args):
+    programs = Programs(args)
+    missing = programs.missing()
+    if missing:
+        print("not built: " + ", ".join(missing))
+        return 77
+
+    work = make_work_dir("gigbolt_cli_")
+    standin = watch = None
+    try:
+        name = "cli show %d" % os.getpid()
+        standin = Running(programs.standin_command(programs.demo_project(work, name)), programs.timeout)
+        standin.expect_start("loaded ")
+        port = discover_own_port(programs, name)
+        where = ["--host", "127.0.0.1", "--port", str(port)]
+
+        def send(*words):
+            code, out, err = programs.run_remote("send", *(where + list(words)))
+            check(code == 0, "send %r: exit %r, %r" % (words, code, err))
+            return out.strip()
+
+        watch = Running(programs.remote_command("watch", *where), programs.timeout, stdin=False)
+        watch.expect_start("connected to 127.0.0.1:%d" % port)
+        watch.expect("the demo setlist before the show",
+                     lambda l: l.startswith("SHOW READY | song 1/8 Opening Night") and l.endswith("next Neon Rivers"))
+
+        check(send("MODE_LIVE") == 'sent {"cmd":"MODE_LIVE"}', "send prints the line it sent")
+        send("LIVE_START_SHOW")
+        watch.expect("the first song playing", lambda l: l.startswith("PLAYING | song 1/8 Opening Night"))
+        watch.expect("the show clock moving",
+                     lambda l: l.startswith("PLAYING") and "clock 00:00:00" not in l and "clock 00:00:0" in l)
+
+        # Near the end of the first song the auto-start song follows without a gap.
+        standin.send("seek 176")
+        line = watch.expect("the hand-over", lambda l: l.startswith("PLAYING | song 2/8 Neon Rivers"))
+        check(line.endswith("next Paper Lanterns (after a pause)"), "the next song after the pause: %r" % line)
+
+        send("LIVE_STOP")
+        watch.expect("stopped", lambda l: l.startswith("STOPPED | song 2/8 Neon Rivers"))
+        check(send("LIVE_SELECT", "index=3") == 'sent {"cmd":"LIVE_SELECT","index":3}', "an integer argument")
+        watch.expect("another song selected", lambda l: l.startswith("STOPPED | song 4/8 Paper Lanterns"))
+        check(send("PRACTISE_RATE", "rate=0.8") == 'sent {"cmd":"PRACTISE_RATE","rate":0.8}', "a number argument")
+        check(send("OPTIONS_LIVE_MARKERS", "enabled=false") ==
+              'sent {"cmd":"OPTIONS_LIVE_MARKERS","enabled":false}', "a boolean argument")
+
+        # What cannot be sent is refused before anything goes out.
+        code, out, err = programs.run_remote("send", *(where + ["LIVE_SELECT", "index=first"]))
+        check(code == 2 and "index must be an integer, not 'first'" in err, "a mistyped argument: %r" % err)
+        code, out, err = programs.run_remote("send", *(where + ["LIVE_STOPP"]))
+        check(code == 2 and "unknown command 'LIVE_STOPP'" in err, "an unknown command: %r" % err)
+        code, out, err = programs.run_remote("send", "--list")
+        check(code == 0 and "  PROJECT_TRACK_MUTE trackIndex=integer muted=true/false\n" in out, "the list: %r" % out)
+
+        # Clear messages when nothing answers or listens.
+        closed = free_tcp_port()
+        code, out, err = programs.run_remote("send", "--port", str(closed), "PING")
+        check(code == 1 and ("connection refused by 127.0.0.1:%d" % closed) in err, "refused: %r" % err)
+        silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        silent.bind(("127.0.0.1", 0))
+        try:
+            code, out, err = programs.run_remote("discover", "--host", "127.0.0.1", "--discovery-port",
+                                                 str(silent.getsockname()[1]))
+            check(code == 1 and "no Gigbolt instance answered on 127.0.0.1" in err, "no instance: %r" % err)
+            code, out, err = programs.run_remote("watch", "--host", "127.0.0.1", "--discovery-port",
+                                                 str(silent.getsockname()[1]))
+            check(code == 1 and "no Gigbolt instance answered on 127.0.0.1" in err, "watch, no instance: %r" % err)
+        finally:
+            silent.close()
+
+        # The host goes away while watch runs.
+        quit_standin(standin)
+        standin = None
+        check(watch.wait_exit() == 1, "watch ends with exit 1 when the connection is lost")
+        check(any(("connection to 127.0.0.1:%d lost" % port) in e for e in watch.errors), "lost: %r" % watch.errors)
+        watch = None
+    finally:
+        for program in (watch, standin):
+            if program is not None:
+                program.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    print("gigbolt-remote: all checks passed")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--platform", required=True, choices=["native", "windows"])
+    return run(parser.parse_args())
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,238 @@
+#include "tools/remote/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "remote/json_text.h"
+#include "tools/remote/command_catalog.h"
+
+namespace remote_tool {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Expected(const CommandSpec& command) {
+  if (command.arguments.empty()) return std::string(command.name) + " takes no arguments";
+  std::string text = std::string(command.name) + " takes";
+  for (const ArgumentSpec& argument : command.arguments)
+    text += std::string(" ") + argument.key + "=" + ArgumentTypeName(argument.type);
+  return text;
+}
+
+const char* MustBe(ArgumentType type) {
+  switch (type) {
+    case ArgumentType::Boolean:
+      return "true or false";
+    case ArgumentType::Integer:
+      return "an integer";
+    case ArgumentType::Number:
+      return "a number";
+  }
+  return "a value";
+}
+
+std::string UnknownCommand(const std::string& name) {
+  return "unknown command '" + name + "' (gigbolt-remote send --list shows the commands)";
+}
+
+// The wire text of a value typed on the command line, or an empty text when it is not of the type.
+std::string WordValue(ArgumentType type, const std::string& text) {
+  switch (type) {
+    case ArgumentType::Boolean:
+      return text == "true" || text == "false" ? text : std::string();
+    case ArgumentType::Integer: {
+      if (!IsJsonNumber(text)) return std::string();
+      int value = 0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::string();
+      return std::to_string(value);
+    }
+    case ArgumentType::Number: {
+      if (!IsJsonNumber(text)) return std::string();
+      double value = 0.0;
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (result.ec != std::errc() || !std::isfinite(value)) return std::string();
+      return text;
+    }
+  }
+  return std::string();
+}
+
+std::string NumberText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The wire text of a JSON value, or an empty text when it is not of the type.
+std::string JsonValue(ArgumentType type, const nlohmann::json& value) {
+  switch (type) {
+    case ArgumentType::Boolean:
+      return value.is_boolean() ? (value.get<bool>() ? "true" : "false") : std::string();
+    case ArgumentType::Integer:
+      if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::to_string(n)
+                                                                                : std::string();
+      }
+      if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                   ? std::to_string(n)
+                   : std::string();
+      }
+      return std::string();
+    case ArgumentType::Number:
+      if (value.is_number_integer()) return value.dump();
+      if (value.is_number_float() && std::isfinite(value.get<double>()))
+        return NumberText(value.get<double>());
+      return std::string();
+  }
+  return std::string();
+}
+
+// Puts the arguments into the command's own order and checks that none is missing.
+bool Complete(const CommandSpec& command, const WireArguments& given, WireArguments* ordered,
+              std::string* error) {
+  for (const ArgumentSpec& argument : command.arguments) {
+    bool found = false;
+    for (const auto& pair : given) {
+      if (pair.first != argument.key) continue;
+      ordered->push_back(pair);
+      found = true;
+      break;
+    }
+    if (!found) {
+      *error = std::string(command.name) + " needs " + argument.key + "=" + ArgumentTypeName(argument.type);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AlreadyGiven(const WireArguments& given, const std::string& key) {
+  for (const auto& pair : given)
+    if (pair.first == key) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string BuildCommandLine(const std::string& command, const WireArguments& arguments) {
+  std::string line = "{\"cmd\":" + JsonQuote(command);
+  for (const auto& pair : arguments) {
+    line += ',';
+    line += JsonQuote(pair.first);
+    line += ':';
+    line += pair.second;
+  }
+  line += '}';
+  return line;
+}
+
+bool CommandLineFromWords(const std::vector<std::string>& words, std::string* line, std::string* error) {
+  if (words.empty()) {
+    *error = "no command given";
+    return false;
+  }
+  const CommandSpec* command = FindCommand(words[0]);
+  if (command == nullptr) {
+    *error = UnknownCommand(words[0]);
+    return false;
+  }
+  WireArguments given;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const std::size_t equals = word.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      *error = "'" + word + "' is not key=value; " + Expected(*command);
+      return false;
+    }
+    const std::string key = word.substr(0, equals);
+    const ArgumentSpec* argument = FindArgument(*command, key);
+    if (argument == nullptr) {
+      *error = "unknown argument '" + key + "': " + Expected(*command);
+      return false;
+    }
+    if (AlreadyGiven(given, key)) {
+      *error = key + " is given twice";
+      return false;
+    }
+    const std::string value = WordValue(argument->type, word.substr(equals + 1));
+    if (value.empty()) {
+      *error = key + " must be " + MustBe(argument->type) + ", not '" + word.substr(equals + 1) + "'";
+      return false;
+    }
+    given.emplace_back(key, value);
+  }
+  WireArguments ordered;
+  if (!Complete(*command, given, &ordered, error)) return false;
+  *line = BuildCommandLine(command->name, ordered);
+  return true;
+}
+
+bool CommandLineFromJson(const nlohmann::json& body, std::string* line, std::string* error) {
+  if (!body.is_object()) {
+    *error = "the command must be a JSON object";
+    return false;
+  }
+  const auto name = body.find("cmd");
+  if (name == body.end() || !name->is_string()) {
+    *error = "the command needs a string member cmd";
+    return false;
+  }
+  const CommandSpec* command = FindCommand(name->get<std::string>());
+  if (command == nullptr) {
+    *error = UnknownCommand(name->get<std::string>());
+    return false;
+  }
+  WireArguments given;
+  for (auto member = body.begin(); member != body.end(); ++member) {
+    if (member.key() == "cmd") continue;
+    const ArgumentSpec* argument = FindArgument(*command, member.key());
+    if (argument == nullptr) {
+      *error = "unknown argument '" + member.key() + "': " + Expected(*command);
+      return false;
+    }
+    const std::string value = JsonValue(argument->type, member.value());
+    if (value.empty()) {
+      *error = member.key() + " must be " + MustBe(argument->type);
+      return false;
+    }
+    given.emplace_back(member.key(), value);
+  }
+  WireArguments ordered;
+  if (!Complete(*command, given, &ordered, error)) return false;
+  *line = BuildCommandLine(command->name, ordered);
+  return true;
+}
+
+bool IsJsonNumber(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && text[i] == '-') ++i;
+  if (i >= n || !IsDigit(text[i])) return false;
+  if (text[i] == '0') {
+    ++i;
+  } else {
+    while (i < n && IsDigit(text[i])) ++i;
+  }
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (i >= n || !IsDigit(text[i])) return false;
+    while (i < n && IsDigit(text[i])) ++i;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i >= n || !IsDigit(text[i])) return false;
+    while (i < n && IsDigit(text[i])) ++i;
+  }
+  return i == n;
+}
+
+}  // namespace remote_tool
