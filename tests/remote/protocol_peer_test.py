@@ -6,17 +6,16 @@ with a strict JSON parser (well-formed UTF-8, no NaN, no duplicate keys, members
 the state object's keys and their order, and drives a few commands, watching their effect arrive.
 The expected keys are written here from the protocol's definition, not taken from the module.
 """
-import argparse
 import json
 import os
-import queue
 import shutil
 import socket
-import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from programs import Programs, check, parse_arguments  # noqa: E402
 
 DISCOVERY_PORT = 48193
 DISCOVERY_REQUEST = b"KESTRYL_DISCOVER"
@@ -72,11 +71,6 @@ def strict_loads(raw):
     return json.loads(text, object_pairs_hook=members, parse_constant=no_constant)
 
 
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
-
-
 def check_state_shape(state):
     check(state.keys() == STATE_KEYS, "state keys %r" % state.keys())
     check(state["type"] == "STATE" and state["protocol"] == 2, "state header")
@@ -91,42 +85,6 @@ def check_state_shape(state):
     for key in ("position", "showElapsed", "showRemaining", "playbackRemaining", "delaySeconds", "bpm",
                 "playbackRate"):
         check(isinstance(state[key], float), "%s is a number with decimals" % key)
-
-
-class Standin:
-    """The stand-in host program with the module loaded; its output is collected on a thread."""
-
-    def __init__(self, command, timeout):
-        self.timeout = timeout
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._collect, daemon=True).start()
-
-    def _collect(self):
-        for raw in self.proc.stdout:
-            self.lines.put(raw.decode("utf-8", "replace").rstrip("\r\n"))
-
-    def expect(self, prefix):
-        deadline = time.monotonic() + self.timeout
-        while time.monotonic() < deadline:
-            try:
-                line = self.lines.get(timeout=max(0.01, deadline - time.monotonic()))
-            except queue.Empty:
-                continue
-            if line.startswith(prefix):
-                return line
-        raise AssertionError("the stand-in never printed %r" % prefix)
-
-    def quit(self):
-        try:
-            self.proc.stdin.write(b"quit\n")
-            self.proc.stdin.flush()
-            return self.proc.wait(timeout=self.timeout)
-        except (OSError, subprocess.TimeoutExpired):
-            self.proc.kill()
-            self.proc.wait()
-            return None
 
 
 class Phone:
@@ -205,19 +163,10 @@ def discover(project_name, timeout):
 
 
 def run(args):
-    if args.platform == "windows":
-        program = os.path.join(args.build_dir, "gigbolt-standin.exe")
-        prefix = [os.path.join(args.source_dir, "scripts", "wine-run"), program, "--headless"]
-        timeout = 60.0
-        host_path = lambda path: "Z:" + path
-    else:
-        program = os.path.join(args.build_dir, "gigbolt-standin")
-        prefix = [program]
-        timeout = 15.0
-        host_path = lambda path: path
-    if not os.path.exists(program):
-        print("no stand-in program at " + program)
+    programs = Programs(args)
+    if programs.not_built(programs.standin):
         return 77
+    timeout = programs.timeout
 
     work = tempfile.mkdtemp(prefix="gigbolt_peer_")
     standin = None
@@ -225,9 +174,9 @@ def run(args):
         # A name of its own, so that the reply of this very instance is recognised.
         project_name = "peer show %d" % os.getpid()
         project = os.path.join(work, project_name + ".rpp")
-        shutil.copyfile(os.path.join(args.source_dir, "tests", "fixtures", "two_songs.rpp"), project)
-        standin = Standin(prefix + ["--project", host_path(project)], timeout)
-        standin.expect("loaded ")
+        shutil.copyfile(programs.fixture("two_songs.rpp"), project)
+        standin = programs.start_standin("--project", programs.host_path(project))
+        standin.expect_start("loaded ")
 
         reply = discover(project_name, timeout)
         port = reply["port"]
@@ -306,14 +255,5 @@ def run(args):
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--platform", required=True, choices=["native", "windows"])
-    args = parser.parse_args()
-    return run(args)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(parse_arguments()))

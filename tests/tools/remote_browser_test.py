@@ -2,22 +2,19 @@
 (tests/tools/browser), opens the page that gigbolt-remote web serves on 127.0.0.1 for the stand-in
 host running the demo show. The HTTP interface is checked first with Python's own client."""
 
-import argparse
 import http.client
 import json
 import os
 import re
 import shutil
 import sys
+import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from remote_programs import Programs, Running, discover_own_port, make_work_dir, quit_standin  # noqa: E402
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
+from programs import Programs, Running, check, parse_arguments  # noqa: E402
+from remote_programs import demo_project, discover_own_port  # noqa: E402
 
 
 def request(port, method, path, body=None, headers=None):
@@ -62,9 +59,7 @@ def run(args):
         print("the web remote is part of the native build; its browser test runs there")
         return 77
     programs = Programs(args)
-    missing = programs.missing()
-    if missing:
-        print("not built: " + ", ".join(missing))
+    if programs.not_built(programs.standin, programs.remote):
         return 77
     node = shutil.which("node")
     chromium = shutil.which("chromium")
@@ -76,18 +71,17 @@ def run(args):
         print("skipped: playwright-core is not installed; run npm ci in " + browser_dir)
         return 77
 
-    work = make_work_dir("gigbolt_browser_")
+    work = tempfile.mkdtemp(prefix="gigbolt_browser_")
     shots = os.path.join(args.build_dir, "artifacts")
     os.makedirs(shots, exist_ok=True)
     standin = web = driver = None
     try:
         name = "browser show %d" % os.getpid()
-        standin = Running(programs.standin_command(programs.demo_project(work, name)), programs.timeout)
+        standin = programs.start_standin("--project", programs.host_path(demo_project(programs, work, name)))
         standin.expect_start("loaded ")
         port = discover_own_port(programs, name)
 
-        web = Running(programs.remote_command("web", "--listen", "127.0.0.1:0", "--host", "127.0.0.1",
-                                              "--port", str(port)), programs.timeout, stdin=False)
+        web = programs.start_remote("web", "--listen", "127.0.0.1:0", "--host", "127.0.0.1", "--port", str(port))
         url = web.expect_start("Gigbolt web remote: open http://127.0.0.1:").split("open ", 1)[1]
         web.expect_start("web remote: connected to 127.0.0.1:%d" % port)
         check_http(int(url.rstrip("/").rsplit(":", 1)[1]))
@@ -103,7 +97,7 @@ def run(args):
                 break
             else:
                 print(line)
-        check(driver.wait_exit() == 0, "the browser script failed: %r" % driver.errors)
+        check(driver.finish() == 0, "the browser script failed: %r" % driver.errors)
         driver = None
         print("screenshots: " + shots)
     finally:
@@ -111,19 +105,11 @@ def run(args):
             if program is not None:
                 program.stop()
         if standin is not None:
-            quit_standin(standin)
+            standin.quit()
         shutil.rmtree(work, ignore_errors=True)
     print("web remote in the browser: all checks passed")
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--platform", required=True, choices=["native", "windows"])
-    return run(parser.parse_args())
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(parse_arguments()))

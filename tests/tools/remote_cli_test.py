@@ -2,19 +2,16 @@
 instance on 127.0.0.1, watch a show start and hand over, send commands, and the messages for a
 refused connection, no instance and a lost connection."""
 
-import argparse
 import os
 import shutil
 import socket
 import sys
+import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from remote_programs import Programs, Running, discover_own_port, make_work_dir, quit_standin  # noqa: E402
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
+from programs import Programs, check, parse_arguments  # noqa: E402
+from remote_programs import demo_project, discover_own_port  # noqa: E402
 
 
 def free_tcp_port():
@@ -28,16 +25,14 @@ def free_tcp_port():
 
 def run(args):
     programs = Programs(args)
-    missing = programs.missing()
-    if missing:
-        print("not built: " + ", ".join(missing))
+    if programs.not_built(programs.standin, programs.remote):
         return 77
 
-    work = make_work_dir("gigbolt_cli_")
+    work = tempfile.mkdtemp(prefix="gigbolt_cli_")
     standin = watch = None
     try:
         name = "cli show %d" % os.getpid()
-        standin = Running(programs.standin_command(programs.demo_project(work, name)), programs.timeout)
+        standin = programs.start_standin("--project", programs.host_path(demo_project(programs, work, name)))
         standin.expect_start("loaded ")
         port = discover_own_port(programs, name)
         where = ["--host", "127.0.0.1", "--port", str(port)]
@@ -47,7 +42,7 @@ def run(args):
             check(code == 0, "send %r: exit %r, %r" % (words, code, err))
             return out.strip()
 
-        watch = Running(programs.remote_command("watch", *where), programs.timeout, stdin=False)
+        watch = programs.start_remote("watch", *where)
         watch.expect_start("connected to 127.0.0.1:%d" % port)
         watch.expect("the demo setlist before the show",
                      lambda l: l.startswith("SHOW READY | song 1/8 Opening Night") and l.endswith("next Neon Rivers"))
@@ -96,9 +91,9 @@ def run(args):
             silent.close()
 
         # The host goes away while watch runs.
-        quit_standin(standin)
+        standin.quit()
         standin = None
-        check(watch.wait_exit() == 1, "watch ends with exit 1 when the connection is lost")
+        check(watch.finish() == 1, "watch ends with exit 1 when the connection is lost")
         check(any(("connection to 127.0.0.1:%d lost" % port) in e for e in watch.errors), "lost: %r" % watch.errors)
         watch = None
     finally:
@@ -110,13 +105,5 @@ def run(args):
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--platform", required=True, choices=["native", "windows"])
-    return run(parser.parse_args())
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(parse_arguments()))
