@@ -15,3 +15,7 @@ std::string JsonQuote(const std::string& text);
 // Fixed point with exactly four decimals, "." as the decimal point whatever the locale, never an
 // exponent (2700 -> 2700.0000). A value that is not finite has no such form and is written 0.0000.
 std::string FormatJsonNumber(double value);
+
+// The same texts appended to `out`, for a line that is assembled in one growing text.
+void AppendJsonQuoted(const std::string& text, std::string* out);
+void AppendJsonNumber(double value, std::string* out);

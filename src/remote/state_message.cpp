@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,46 +34,66 @@ std::string DecimalText(std::int64_t value) {
 }
 
 // Appends members and elements in the order they are written, with no white space. Every value
-// after the first one of an object or array is preceded by a comma.
+// after the first one of an object or array is preceded by a comma. Keys are literals: each goes in
+// with its quotes, colon and any comma as one piece.
 class JsonWriter {
  public:
+  explicit JsonWriter(std::size_t expectedSize) { text_.reserve(expectedSize); }
+
   void BeginObject() { BeginValue('{'); }
-  void BeginObject(const char* key) {
+  template <std::size_t N>
+  void BeginObject(const char (&key)[N]) {
     Key(key);
     Open('{');
   }
   void EndObject() { Close('}'); }
-  void BeginArray(const char* key) {
+  template <std::size_t N>
+  void BeginArray(const char (&key)[N]) {
     Key(key);
     Open('[');
   }
   void EndArray() { Close(']'); }
 
-  void String(const char* key, const std::string& value) {
+  template <std::size_t N>
+  void String(const char (&key)[N], const std::string& value) {
     Key(key);
-    text_ += JsonQuote(value);
+    AppendJsonQuoted(value, &text_);
   }
-  void Int(const char* key, std::int64_t value) {
+  template <std::size_t N>
+  void Int(const char (&key)[N], std::int64_t value) {
     Key(key);
-    text_ += DecimalText(value);
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text_.append(buffer, r.ptr);
   }
-  void Number(const char* key, double value) {
+  template <std::size_t N>
+  void Number(const char (&key)[N], double value) {
     Key(key);
-    text_ += FormatJsonNumber(value);
+    AppendJsonNumber(value, &text_);
   }
-  void Bool(const char* key, bool value) {
+  template <std::size_t N>
+  void Bool(const char (&key)[N], bool value) {
     Key(key);
-    text_ += value ? "true" : "false";
+    if (value)
+      text_.append("true", 4);
+    else
+      text_.append("false", 5);
   }
 
   std::string Take() { return std::move(text_); }
 
  private:
-  void Key(const char* key) {
-    if (needComma_) text_ += ',';
-    text_ += '"';
-    text_ += key;
-    text_ += "\":";
+  template <std::size_t N>
+  void Key(const char (&key)[N]) {
+    char piece[N + 3];
+    std::size_t length = 0;
+    if (needComma_) piece[length++] = ',';
+    piece[length++] = '"';
+    std::memcpy(piece + length, key, N - 1);
+    length += N - 1;
+    piece[length++] = '"';
+    piece[length++] = ':';
+    text_.append(piece, length);
     needComma_ = true;
   }
   void BeginValue(char bracket) {
@@ -142,18 +163,17 @@ void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
   for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
     const SetlistItem& item = g_setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
-    std::string name;
+    const bool named = region != nullptr && !region->name.empty();
+    std::string fallback;
     if (item.isPause)
-      name = "PAUSE";
-    else if (region != nullptr && !region->name.empty())
-      name = region->name;
-    else
-      name = "Region " + DecimalText(item.regionId);
+      fallback = "PAUSE";
+    else if (!named)
+      fallback = "Region " + DecimalText(item.regionId);
     w.BeginObject();
     w.Int("index", static_cast<std::int64_t>(i));
     w.Int("regionId", item.regionId);
     w.Number("duration", region != nullptr ? RegionLength(*region) : 0.0);
-    w.String("name", name);
+    w.String("name", !item.isPause && named ? region->name : fallback);
     w.Bool("pause", item.isPause);
     w.Bool("autoStart", item.autoStart);
     w.Bool("played", IsPlayed(static_cast<int>(i)));
@@ -224,9 +244,14 @@ void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
 }  // namespace
 
 std::string BuildStateMessage() {
+  // One reading of the project serves every region and marker lookup of this line (inside a tick, the
+  // tick's own reading).
+  ScopedProjectView projectView;
   const ShowSnapshot& snap = g_publishedSnapshot;
   const RemoteServer* server = TheRemoteServer();
-  JsonWriter w;
+  // The line is about as long as the last one; room for it up front spares the text's regrowth.
+  static std::size_t lastSize = 0;
+  JsonWriter w(lastSize + lastSize / 8);
   w.BeginObject();
   w.String("type", "STATE");
   w.Int("protocol", ProtocolVersion);
@@ -240,7 +265,6 @@ std::string BuildStateMessage() {
   w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
   w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
 
-  // One enumeration serves every region lookup of this line.
   const std::vector<Region> regions = ListRegions();
   w.String("currentMarkerName", CurrentMarkerName(regions));
   w.Int("selectedIndex", snap.selectedIndex);
@@ -271,5 +295,7 @@ std::string BuildStateMessage() {
   w.Int("clients", server != nullptr ? server->ClientCount() : 0u);
   w.EndObject();
   w.EndObject();
-  return w.Take();
+  std::string line = w.Take();
+  lastSize = line.size();
+  return line;
 }
