@@ -24,13 +24,15 @@ void BuildProject(standin::FakeProject& project, const StageSize& size) {
   project.path = "/shows/Sommertour 2025/Bühne.rpp";
   project.tempo.SetBase(120.0, 4, 4);
   const int perRegion = size.regions > 0 ? size.markers / size.regions : 0;
+  // Times as a project has them: nothing falls on a whole second.
   int markerNumber = 1;
   for (int r = 0; r < size.regions; ++r) {
-    const double start = r * (kStageSongSeconds + 10.0);
+    const double start = 0.25 + r * (kStageSongSeconds + 10.37);
     project.AddRegion(r + 1, "Song " + std::to_string(r + 1) + " – Nachtfahrt", start,
                       start + kStageSongSeconds);
     for (int m = 0; m < perRegion; ++m)
-      project.AddMarker(markerNumber++, kSectionNames[m % 10], start + m * (kStageSongSeconds / perRegion));
+      project.AddMarker(markerNumber++, kSectionNames[m % 10],
+                        start + m * (kStageSongSeconds / perRegion) + 0.017 * m);
   }
   for (int t = 0; t < size.tracks; ++t) {
     const int inFolder = t % 8;

@@ -43,4 +43,4 @@ class StageShow {
 // Region numbers of the stage's setlist songs are 1..; this one is also the practise song, as after a
 // practise run before the show, so the state line lists its markers too.
 constexpr int kStagePractiseRegion = 3;
-constexpr double kStageSongSeconds = 290.0;
+constexpr double kStageSongSeconds = 290.6;

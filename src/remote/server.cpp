@@ -328,14 +328,16 @@ void RemoteServer::BroadcastState() {
   if (!provider) return;
   const std::int64_t now = platform::MonotonicNs();
   if (lastBuildTime != 0 && now - lastBuildTime < kMinBuildIntervalNs) return;
-  const std::string text = provider();
+  std::string text = provider();
   lastBuildTime = now;
   if (text.empty()) return;
-  if (text != lastSentState) {
-    lastSentState = text;
-    SendToAll(text + "\n");
+  const bool changed = text != lastSentState;
+  if (changed) lastSentState = text;
+  text += '\n';
+  if (changed) {
+    SendToAll(text);
   } else {
-    SendFirstState(text + "\n");
+    SendFirstState(text);
   }
 }
 

@@ -1,0 +1,33 @@
+// Samples of one measurement and what the table shows of them.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using BenchClock = std::chrono::steady_clock;
+
+inline double SecondsBetween(BenchClock::time_point start, BenchClock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+template <typename Work>
+double TimedSeconds(Work work) {
+  const BenchClock::time_point start = BenchClock::now();
+  work();
+  return SecondsBetween(start, BenchClock::now());
+}
+
+struct Figures {
+  double median = 0.0;
+  double p99 = 0.0;
+  double mean = 0.0;
+};
+
+// Nearest-rank median and 99th percentile, and the mean.
+Figures Summarise(std::vector<double> samples);
+
+// Stores the figures as the run's counters `prefix`median, `prefix`p99 and `prefix`mean.
+void Publish(benchmark::State& state, const std::string& prefix, const Figures& figures);
