@@ -1,18 +1,12 @@
 #include "bench/broadcast_cpu.h"
 
-#include <time.h>
-
 #include <atomic>
+
+#include "bench/figures.h"
 
 namespace {
 
 std::atomic<std::int64_t> g_broadcastCpuNs{0};
-
-std::int64_t ThreadCpuNs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 }  // namespace
 

@@ -1,7 +1,15 @@
 #include "bench/figures.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
+
+std::int64_t ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 Figures Summarise(std::vector<double> samples) {
   Figures f;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ double TimedSeconds(Work work) {
   const BenchClock::time_point start = BenchClock::now();
   work();
   return SecondsBetween(start, BenchClock::now());
+}
+
+// CPU time of the calling thread (user and system), in nanoseconds. Unlike the time on the wall it
+// leaves out the moments the system gives the processor to other programs.
+std::int64_t ThreadCpuNs();
+
+template <typename Work>
+double ThreadCpuSeconds(Work work) {
+  const std::int64_t start = ThreadCpuNs();
+  work();
+  return static_cast<double>(ThreadCpuNs() - start) / 1e9;
 }
 
 struct Figures {

@@ -128,39 +128,41 @@ void PrintTable(const CollectingReporter& r) {
   const auto both = [&](const std::string& run, const std::string& counter, double limit) {
     return Verdict(t.At(run, counter, false), limit) + " / " + Verdict(t.At(run, counter, true), limit);
   };
-  t.Add({"Tick at scale, median (p99)", t.Micro("TickAtScale", "us_", false),
-         t.Micro("TickAtScale", "us_", true), "< 250 us", both("TickAtScale", "us_median", 250.0)});
-  t.Add({"  ticks that build and send the state line", t.Micro("TickAtScale", "building_us_", false),
-         t.Micro("TickAtScale", "building_us_", true),
-         "share " + Fixed(100.0 * t.At("TickAtScale", "building_share", false), 0) + "%", ""});
-  t.Add({"  the other ticks", t.Micro("TickAtScale", "other_us_", false),
-         t.Micro("TickAtScale", "other_us_", true), "", ""});
-  t.Add({"One bare pass over " + Fixed(t.At("BarePass", "entries", false), 0) + " markers and regions",
-         t.Micro("BarePass", "us_", false), t.Micro("BarePass", "us_", true), "", ""});
   const auto ratio = [&](const std::string& run, const std::string& counter, const std::string& base,
-                         bool spaced) {
-    return t.At(run, counter, spaced) / t.At(base, "us_median", spaced);
+                         bool spaced) { return t.At(run, counter, spaced) / t.At(run, base, spaced); };
+  const auto ratios = [&](const std::string& prefix, bool spaced) {
+    return Fixed(ratio("TickAndPass", prefix + "median", "pass_us_median", spaced), 2) + " (" +
+           Fixed(ratio("TickAndPass", prefix + "p99", "pass_us_median", spaced), 2) + ")";
   };
-  const auto ratios = [&](const std::string& counter, bool spaced) {
-    return Fixed(ratio("TickAtScale", counter + "median", "BarePass", spaced), 2) + " (" +
-           Fixed(ratio("TickAtScale", counter + "p99", "BarePass", spaced), 2) + ")";
+  const auto ratioVerdict = [&](const std::string& run, const std::string& counter, const std::string& base,
+                                double limit) {
+    return Verdict(ratio(run, counter, base, false), limit) + " / " +
+           Verdict(ratio(run, counter, base, true), limit);
   };
-  t.Add({"Tick / one pass, median (p99)", ratios("us_", false), ratios("us_", true), "<= 4",
-         Verdict(ratio("TickAtScale", "us_median", "BarePass", false), 4.0) + " / " +
-             Verdict(ratio("TickAtScale", "us_median", "BarePass", true), 4.0)});
+
+  t.Add({"Tick at scale, median (p99)", t.Micro("TickAndPass", "tick_us_", false),
+         t.Micro("TickAndPass", "tick_us_", true), "< 250 us", both("TickAndPass", "tick_us_median", 250.0)});
+  t.Add({"  ticks that build and send the state line", t.Micro("TickAndPass", "building_us_", false),
+         t.Micro("TickAndPass", "building_us_", true),
+         "share " + Fixed(100.0 * t.At("TickAndPass", "building_share", false), 0) + "%", ""});
+  t.Add({"  the other ticks", t.Micro("TickAndPass", "other_us_", false),
+         t.Micro("TickAndPass", "other_us_", true), "", ""});
+  t.Add({"One bare pass over " + Fixed(t.At("TickAndPass", "entries", false), 0) + " markers and regions",
+         t.Micro("TickAndPass", "pass_us_", false), t.Micro("TickAndPass", "pass_us_", true), "", ""});
+  t.Add({"Tick / one pass, median (p99)", ratios("tick_us_", false), ratios("tick_us_", true), "<= 4",
+         ratioVerdict("TickAndPass", "tick_us_median", "pass_us_median", 4.0)});
   t.Add({"  ticks that build and send the state line", ratios("building_us_", false),
          ratios("building_us_", true), "", ""});
 
-  t.Add({"State line, one fresh reading of the project", t.Micro("StateLine", "us_", false),
-         t.Micro("StateLine", "us_", true), "", ""});
-  t.Add({"Same object with nlohmann/json, built and dumped", t.Micro("StateLineJsonLibrary", "us_", false),
-         t.Micro("StateLineJsonLibrary", "us_", true), "", ""});
-  const auto lineRatio = [&](bool spaced) {
-    return ratio("StateLine", "us_median", "StateLineJsonLibrary", spaced);
-  };
-  t.Add({"State line / library, median", Fixed(lineRatio(false), 2), Fixed(lineRatio(true), 2), "<= 0.5",
-         Verdict(lineRatio(false), 0.5) + " / " + Verdict(lineRatio(true), 0.5)});
-  t.Add({"State line size", Fixed(t.At("StateLine", "bytes", false), 0) + " bytes", "", "", ""});
+  t.Add({"State line, one fresh reading of the project", t.Micro("StateLines", "line_us_", false),
+         t.Micro("StateLines", "line_us_", true), "", ""});
+  t.Add({"Same object with nlohmann/json, built and dumped", t.Micro("StateLines", "library_us_", false),
+         t.Micro("StateLines", "library_us_", true), "", ""});
+  t.Add({"State line / library, median",
+         Fixed(ratio("StateLines", "line_us_median", "library_us_median", false), 2),
+         Fixed(ratio("StateLines", "line_us_median", "library_us_median", true), 2), "<= 0.5",
+         ratioVerdict("StateLines", "line_us_median", "library_us_median", 0.5)});
+  t.Add({"State line size", Fixed(t.At("StateLines", "bytes", false), 0) + " bytes", "", "", ""});
 
   for (const int phones : {1, 16, 64}) {
     const std::string run = "RemoteLatency/" + std::to_string(phones);

@@ -1,9 +1,10 @@
-// The show at stage scale on the test clock: the tick, one bare pass over the project's markers and
-// regions, and the state line beside the same object built with a JSON library.
+// The show at stage scale on the test clock: the tick beside one bare pass over the project's markers
+// and regions, and the state line beside the same object built with a JSON library.
 //
-// Each runs twice: back to back, as benchmarks usually run, and with its iterations 2 ms apart, which
-// leaves the processor as colder work between ticks would (a host's user-interface thread does plenty).
-// Within one spacing, the tick and the figures it is compared with meet the processor alike.
+// Each runs twice: back to back, as benchmarks usually run, and with every measured step 2 ms after
+// the last, which leaves the processor as colder, as the host's own work between ticks would. Times
+// are the thread's CPU time: what the module takes from the host's thread, whatever else the machine
+// runs meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -62,42 +63,20 @@ bool StageReady(benchmark::State& state) {
   return true;
 }
 
-// Runs `step` (which times its own part, in seconds) once per iteration, `spacingUs` apart.
-template <typename Step>
-std::vector<double> Microseconds(benchmark::State& state, Step step) {
-  const auto spacing = std::chrono::microseconds(state.range(0));
-  std::vector<double> us;
-  BenchClock::time_point next = BenchClock::now();
-  for (auto _ : state) {
-    if (spacing.count() > 0) {
-      next += spacing;
-      std::this_thread::sleep_until(next);
-    }
-    const double seconds = step();
-    state.SetIterationTime(seconds);
-    us.push_back(seconds * 1e6);
+// Waits until `spacing` has passed since the last wait (no wait when it is zero).
+class Spacer {
+ public:
+  explicit Spacer(std::int64_t spacingUs) : spacing_(spacingUs) {}
+  void Wait() {
+    if (spacing_.count() == 0) return;
+    next_ += spacing_;
+    std::this_thread::sleep_until(next_);
   }
-  return us;
-}
 
-void TickAtScale(benchmark::State& state) {
-  if (!StageReady(state)) return;
-  standin::FakeHost& host = g_stage->Host();
-  std::vector<double> building;
-  std::vector<double> other;
-  const std::vector<double> all = Microseconds(state, [&] {
-    g_stageClock.AdvanceMs(kTickMs);
-    const int linesBefore = g_linesBuilt;
-    const double seconds = TimedSeconds([&] { host.FireTimer(); });
-    (g_linesBuilt != linesBefore ? building : other).push_back(seconds * 1e6);
-    return seconds;
-  });
-  if (!g_stage->Running()) state.SkipWithError("the show stopped during the run");
-  Publish(state, "us_", Summarise(all));
-  Publish(state, "building_us_", Summarise(building));
-  Publish(state, "other_us_", Summarise(other));
-  state.counters["building_share"] = static_cast<double>(building.size()) / static_cast<double>(all.size());
-}
+ private:
+  std::chrono::microseconds spacing_;
+  BenchClock::time_point next_ = BenchClock::now();
+};
 
 // The least a tick that sees the project fresh must spend: count, then every entry with its name.
 std::size_t BareMarkerPass() {
@@ -119,39 +98,83 @@ std::size_t BareMarkerPass() {
   return nameBytes;
 }
 
-void BarePass(benchmark::State& state) {
+// Each iteration: one tick, then one bare pass, so that both meet the machine in the same moment
+// (other work on it comes and goes).
+void TickAndPass(benchmark::State& state) {
   if (!StageReady(state)) return;
-  const std::vector<double> us =
-      Microseconds(state, [] { return TimedSeconds([] { benchmark::DoNotOptimize(BareMarkerPass()); }); });
-  Publish(state, "us_", Summarise(us));
+  standin::FakeHost& host = g_stage->Host();
+  Spacer spacer(state.range(0));
+  std::vector<double> ticks;
+  std::vector<double> building;
+  std::vector<double> other;
+  std::vector<double> passes;
+  for (auto _ : state) {
+    spacer.Wait();
+    g_stageClock.AdvanceMs(kTickMs);
+    const int linesBefore = g_linesBuilt;
+    const double tick = ThreadCpuSeconds([&] { host.FireTimer(); });
+    spacer.Wait();
+    const double pass = ThreadCpuSeconds([] { benchmark::DoNotOptimize(BareMarkerPass()); });
+    state.SetIterationTime(tick);
+    ticks.push_back(tick * 1e6);
+    (g_linesBuilt != linesBefore ? building : other).push_back(tick * 1e6);
+    passes.push_back(pass * 1e6);
+  }
+  if (!g_stage->Running()) state.SkipWithError("the show stopped during the run");
+  Publish(state, "tick_us_", Summarise(ticks));
+  Publish(state, "building_us_", Summarise(building));
+  Publish(state, "other_us_", Summarise(other));
+  Publish(state, "pass_us_", Summarise(passes));
+  state.counters["building_share"] = static_cast<double>(building.size()) / static_cast<double>(ticks.size());
   state.counters["entries"] = g_stage->MarkerAndRegionCount();
 }
 
-// Both lines are built from one fresh reading of the project each, as every line must be.
-template <typename Build>
-void TimeLine(benchmark::State& state, Build build) {
+// Each iteration builds the module's line and the library's object, by turns first, each from one
+// fresh reading of the project, as every line must be.
+void StateLines(benchmark::State& state) {
   if (!StageReady(state)) return;
+  if (!SameStateObject(BuildStateMessage())) {
+    state.SkipWithError("the state line and the library's object differ");
+    return;
+  }
+  Spacer spacer(state.range(0));
+  std::vector<double> lines;
+  std::vector<double> library;
   std::size_t bytes = 0;
-  const std::vector<double> us = Microseconds(state, [&] {
+  bool lineFirst = true;
+  const auto timeLine = [&] {
+    spacer.Wait();
     std::string text;
-    const double seconds = TimedSeconds([&] {
-      ScopedProjectView reading;
-      text = build();
-    });
+    lines.push_back(1e6 * ThreadCpuSeconds([&] {
+                      ScopedProjectView reading;
+                      text = BuildStateMessage();
+                    }));
     bytes = text.size();
-    return seconds;
-  });
-  Publish(state, "us_", Summarise(us));
+  };
+  const auto timeLibrary = [&] {
+    spacer.Wait();
+    std::string text;
+    library.push_back(1e6 * ThreadCpuSeconds([&] {
+                        ScopedProjectView reading;
+                        text = SerialiseStateObject();
+                      }));
+    benchmark::DoNotOptimize(text.data());
+  };
+  for (auto _ : state) {
+    if (lineFirst) {
+      timeLine();
+      timeLibrary();
+    } else {
+      timeLibrary();
+      timeLine();
+    }
+    lineFirst = !lineFirst;
+    state.SetIterationTime(lines.back() / 1e6);
+  }
+  Publish(state, "line_us_", Summarise(lines));
+  Publish(state, "library_us_", Summarise(library));
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-
-void StateLine(benchmark::State& state) {
-  TimeLine(state, BuildStateMessage);
-  if (g_stage && !SameStateObject(BuildStateMessage()))
-    state.SkipWithError("the state line and the library's object differ");
-}
-
-void StateLineJsonLibrary(benchmark::State& state) { TimeLine(state, SerialiseStateObject); }
 
 }  // namespace
 
@@ -169,8 +192,6 @@ void RegisterStageBenchmarks() {
         ->Iterations(iterations)
         ->Unit(benchmark::kMicrosecond);
   };
-  stage("TickAtScale", TickAtScale, 4000);
-  stage("BarePass", BarePass, 2000);
-  stage("StateLine", StateLine, 2000);
-  stage("StateLineJsonLibrary", StateLineJsonLibrary, 2000);
+  stage("TickAndPass", TickAndPass, 4000);
+  stage("StateLines", StateLines, 1500);
 }

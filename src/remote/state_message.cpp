@@ -33,83 +33,96 @@ std::string DecimalText(std::int64_t value) {
   return std::string(buffer, r.ptr);
 }
 
-// Appends members and elements in the order they are written, with no white space. Every value
-// after the first one of an object or array is preceded by a comma. Keys are literals: each goes in
-// with its quotes, colon and any comma as one piece.
+// Writes members and elements in the order they come, with no white space, straight into one text
+// that grows as needed. Every value after the first one of an object or array is preceded by a comma.
+// Keys are literals.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::size_t expectedSize) { text_.reserve(expectedSize); }
+  explicit JsonWriter(std::size_t expectedSize) : text_(expectedSize > 4096 ? expectedSize : 4096, '\0') {}
 
-  void BeginObject() { BeginValue('{'); }
+  void BeginObject() { Bracket('{', true); }
   template <std::size_t N>
   void BeginObject(const char (&key)[N]) {
-    Key(key);
-    Open('{');
+    Done(Member(key, 1));
+    Bracket('{', false);
   }
-  void EndObject() { Close('}'); }
+  void EndObject() { Bracket('}', false); }
   template <std::size_t N>
   void BeginArray(const char (&key)[N]) {
-    Key(key);
-    Open('[');
+    Done(Member(key, 1));
+    Bracket('[', false);
   }
-  void EndArray() { Close(']'); }
+  void EndArray() { Bracket(']', false); }
 
   template <std::size_t N>
   void String(const char (&key)[N], const std::string& value) {
-    Key(key);
-    AppendJsonQuoted(value, &text_);
+    std::string converted;
+    const std::string& utf8 = JsonUtf8(value, &converted);
+    char* out = Member(key, JsonEscapedRoom(utf8.size()) + 2);
+    *out++ = '"';
+    out = WriteJsonEscaped(utf8, out);
+    *out++ = '"';
+    Done(out);
   }
   template <std::size_t N>
   void Int(const char (&key)[N], std::int64_t value) {
-    Key(key);
-    char buffer[24];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, r.ptr);
+    char* out = Member(key, 24);
+    Done(std::to_chars(out, out + 24, value).ptr);
   }
   template <std::size_t N>
   void Number(const char (&key)[N], double value) {
-    Key(key);
-    AppendJsonNumber(value, &text_);
+    Done(WriteJsonNumber(value, Member(key, kJsonNumberRoom)));
   }
   template <std::size_t N>
   void Bool(const char (&key)[N], bool value) {
-    Key(key);
-    if (value)
-      text_.append("true", 4);
-    else
-      text_.append("false", 5);
+    char* out = Member(key, 5);
+    const char* word = value ? "true" : "false";
+    const std::size_t length = value ? 4 : 5;
+    std::memcpy(out, word, length);
+    Done(out + length);
   }
 
-  std::string Take() { return std::move(text_); }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
 
  private:
+  // Room for `size` more bytes; where they go.
+  char* Room(std::size_t size) {
+    if (text_.size() - used_ < size) text_.resize(2 * text_.size() + size);
+    return &text_[used_];
+  }
+  // Writes the key with its comma, quotes and colon where there is room for `valueRoom` more, and
+  // returns where the value goes.
   template <std::size_t N>
-  void Key(const char (&key)[N]) {
-    char piece[N + 3];
-    std::size_t length = 0;
-    if (needComma_) piece[length++] = ',';
-    piece[length++] = '"';
-    std::memcpy(piece + length, key, N - 1);
-    length += N - 1;
-    piece[length++] = '"';
-    piece[length++] = ':';
-    text_.append(piece, length);
+  char* Member(const char (&key)[N], std::size_t valueRoom) {
+    char* out = Room(N + 3 + valueRoom);
+    if (needComma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, key, N - 1);
+    out += N - 1;
+    *out++ = '"';
+    *out++ = ':';
+    return out;
+  }
+  void Done(char* end) {
+    used_ = static_cast<std::size_t>(end - text_.data());
     needComma_ = true;
   }
-  void BeginValue(char bracket) {
-    if (needComma_) text_ += ',';
-    Open(bracket);
-  }
-  void Open(char bracket) {
-    text_ += bracket;
-    needComma_ = false;
-  }
-  void Close(char bracket) {
-    text_ += bracket;
-    needComma_ = true;
+  // An opening bracket starts a list whose first value has no comma before it; `asValue`: the bracket
+  // is itself a value, with a comma before it when one is due.
+  void Bracket(char bracket, bool asValue) {
+    const bool opening = bracket == '{' || bracket == '[';
+    char* out = Room(2);
+    if (asValue && needComma_) *out++ = ',';
+    *out++ = bracket;
+    used_ = static_cast<std::size_t>(out - text_.data());
+    needComma_ = !opening;
   }
 
   std::string text_;
+  std::size_t used_ = 0;
   bool needComma_ = false;
 };
 
