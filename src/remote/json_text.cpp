@@ -9,12 +9,6 @@
 
 namespace {
 
-bool IsAscii(const std::string& text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // Seconds and rates are far below 1e14: such a value is written exactly as the library's fixed form
 // with 4 decimals would write it (the exact binary value rounded to the nearest ten-thousandth, a tie
 // to the even one), from integer arithmetic instead of the general conversion. Null for larger values.
@@ -53,8 +47,7 @@ char* WriteSmallFixed4(double value, char* out) {
 }  // namespace
 
 const std::string& JsonUtf8(const std::string& text, std::string* converted) {
-  // Plain ASCII, as most names are, is valid UTF-8 without the closer look.
-  if (IsAscii(text) || platform::IsValidUtf8(text)) return text;
+  if (platform::IsValidUtf8(text)) return text;
   *converted = platform::AnsiToUtf8(text);
   return *converted;
 }
