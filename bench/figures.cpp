@@ -19,7 +19,10 @@ Figures Summarise(std::vector<double> samples) {
     const auto r = static_cast<std::size_t>(std::ceil(p * static_cast<double>(samples.size())));
     return samples[std::min(samples.size(), std::max<std::size_t>(r, 1)) - 1];
   };
-  f.median = rank(0.5);
+  // The usual median: of an even count, the mean of the two middle samples. (Half of all ticks build
+  // the state line, so the middle of the ticks lies between the two kinds.)
+  const std::size_t middle = samples.size() / 2;
+  f.median = samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2.0;
   f.p99 = rank(0.99);
   double sum = 0.0;
   for (const double s : samples) sum += s;

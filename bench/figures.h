@@ -38,7 +38,7 @@ struct Figures {
   double mean = 0.0;
 };
 
-// Nearest-rank median and 99th percentile, and the mean.
+// The median, the nearest-rank 99th percentile and the mean.
 Figures Summarise(std::vector<double> samples);
 
 // Stores the figures as the run's counters `prefix`median, `prefix`p99 and `prefix`mean.

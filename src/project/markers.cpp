@@ -99,6 +99,8 @@ ScopedProjectView::~ScopedProjectView() {
   r.taken = false;
 }
 
+const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }
+
 std::vector<Region> ListRegions() {
   if (ViewAlive()) return Reading().regions;
   std::vector<Region> regions;

@@ -37,6 +37,8 @@ class ScopedProjectView {
  public:
   ScopedProjectView();
   ~ScopedProjectView();
+  // The reading's regions, as ListRegions gives them, without a copy; valid while this view lives.
+  const std::vector<Region>& Regions() const;
   ScopedProjectView(const ScopedProjectView&) = delete;
   ScopedProjectView& operator=(const ScopedProjectView&) = delete;
 };

@@ -278,7 +278,7 @@ std::string BuildStateMessage() {
   w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
   w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
 
-  const std::vector<Region> regions = ListRegions();
+  const std::vector<Region>& regions = projectView.Regions();
   w.String("currentMarkerName", CurrentMarkerName(regions));
   w.Int("selectedIndex", snap.selectedIndex);
   w.Number("showElapsed", snap.elapsedSeconds);
