@@ -198,6 +198,7 @@ TEST_F(ProjectViewTest, AnswersEveryListAndLookupAsTheHostDoesFromOneEnumeration
   {
     ScopedProjectView view;
     EXPECT_EQ(Everything(), fresh);
+    EXPECT_EQ(Texts(view.Regions()), Texts(ListRegions()));
   }
   EXPECT_EQ(Enumerations(), 1);
 }
