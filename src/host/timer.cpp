@@ -2,6 +2,7 @@
 
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
+#include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/show_tick.h"
@@ -30,6 +31,9 @@ class TickGuard {
 void TimerTick() {
   TickGuard guard;
   if (!guard.Entered()) return;
+  // The steps below read the project's markers and regions many times; they share one reading, taken
+  // when the first of them asks, and the next tick reads the project afresh.
+  ScopedProjectView projectView;
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();

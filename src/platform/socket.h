@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -60,6 +61,10 @@ bool SetNoDelay(SocketHandle socket);
 enum class WaitResult { Ready, TimedOut, Failed };
 // Waits at most `timeoutMs` until the socket has something to read (for a listener: a connection).
 WaitResult WaitReadable(SocketHandle socket, int timeoutMs);
+// Waits at most `timeoutMs` until the listener has a connection waiting or one of `peers` has
+// something to read (data, or the peer's end of the connection). Failed only when the listener
+// cannot be waited on; a peer handle that another thread has meanwhile closed just ends the wait early.
+WaitResult WaitReadableAny(SocketHandle listener, const std::vector<SocketHandle>& peers, int timeoutMs);
 
 // Byte counts, or -1 on failure (LastSocketError then says why). ReceiveBytes returns 0 when the peer
 // closed the connection. Sending never raises a signal when the peer has gone away.

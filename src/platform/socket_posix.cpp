@@ -117,6 +117,24 @@ WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {
   return WaitResult::Ready;
 }
 
+WaitResult WaitReadableAny(SocketHandle listener, const std::vector<SocketHandle>& peers, int timeoutMs) {
+  std::vector<pollfd> entries(peers.size() + 1);
+  entries[0].fd = Fd(listener);
+  entries[0].events = POLLIN;
+  for (std::size_t i = 0; i < peers.size(); ++i) {
+    entries[i + 1].fd = Fd(peers[i]);
+    entries[i + 1].events = POLLIN;
+  }
+  const int result = poll(entries.data(), static_cast<nfds_t>(entries.size()), timeoutMs);
+  if (result < 0) return errno == EINTR ? WaitResult::TimedOut : WaitReadable(listener, timeoutMs);
+  if (result == 0) return WaitResult::TimedOut;
+  if ((entries[0].revents & POLLNVAL) != 0) {
+    errno = EBADF;
+    return WaitResult::Failed;
+  }
+  return WaitResult::Ready;
+}
+
 long SendBytes(SocketHandle socket, const char* data, std::size_t size) {
   return static_cast<long>(send(Fd(socket), data, size, MSG_NOSIGNAL));
 }

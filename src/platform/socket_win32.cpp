@@ -5,6 +5,7 @@
 // clang-format on
 
 #include <mutex>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -131,6 +132,23 @@ WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {
   const int result = select(0, &readable, nullptr, nullptr, &timeout);
   if (result == SOCKET_ERROR) return WaitResult::Failed;
   return result == 0 ? WaitResult::TimedOut : WaitResult::Ready;
+}
+
+WaitResult WaitReadableAny(SocketHandle listener, const std::vector<SocketHandle>& peers, int timeoutMs) {
+  // select's set holds 64 sockets; poll has no such limit.
+  std::vector<WSAPOLLFD> entries(peers.size() + 1);
+  entries[0].fd = Raw(listener);
+  entries[0].events = POLLRDNORM;
+  for (std::size_t i = 0; i < peers.size(); ++i) {
+    entries[i + 1].fd = Raw(peers[i]);
+    entries[i + 1].events = POLLRDNORM;
+  }
+  const int result = WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), timeoutMs);
+  // A peer closed meanwhile may fail the whole call: the listener alone decides.
+  if (result == SOCKET_ERROR) return WaitReadable(listener, timeoutMs);
+  if (result == 0) return WaitResult::TimedOut;
+  if ((entries[0].revents & POLLNVAL) != 0) return WaitResult::Failed;
+  return WaitResult::Ready;
 }
 
 long SendBytes(SocketHandle socket, const char* data, std::size_t size) {

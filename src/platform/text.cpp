@@ -38,6 +38,10 @@ std::size_t SequenceLength(const std::string& text, std::size_t i) {
 
 bool IsValidUtf8(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t length = SequenceLength(text, i);
     if (length == 0) return false;
     i += length;

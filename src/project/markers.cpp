@@ -1,5 +1,7 @@
 #include "project/markers.h"
 
+#include <cstring>
+
 #include "host/host_api.h"
 
 namespace {
@@ -30,22 +32,96 @@ void EnumerateMarkers(Visit visit) {
   }
 }
 
+Region RegionOf(const MarkerEntry& e) {
+  return Region{e.number, e.name != nullptr ? e.name : "", e.position, e.regionEnd};
+}
+
+ProjectMarker MarkerOf(const MarkerEntry& e) {
+  return ProjectMarker{e.name != nullptr ? e.name : "", e.position, e.number, e.color};
+}
+
+// Written as "not outside", so that a position comparing with nothing (not a number) counts as inside.
+bool InRegion(double position, const Region& region) {
+  return !(position < region.start || position >= region.end);
+}
+
+// A plain marker as read; its name lies in the reading's name text.
+struct ReadMarker {
+  double position = 0.0;
+  int number = 0;
+  int color = 0;
+  std::size_t nameAt = 0;
+  std::size_t nameLength = 0;
+};
+
+// The one reading a ScopedProjectView shares: every region and every plain marker, in the host's
+// order. Most markers are never asked for, so their names are kept side by side in one text and
+// become a ProjectMarker only when listed.
+struct ProjectReading {
+  int scopes = 0;
+  bool taken = false;
+  std::vector<Region> regions;
+  std::vector<ReadMarker> markers;
+  std::string markerNames;
+};
+
+ProjectReading g_reading;
+
+bool ViewAlive() { return g_reading.scopes > 0; }
+
+const ProjectReading& Reading() {
+  ProjectReading& r = g_reading;
+  if (r.taken) return r;
+  EnumerateMarkers([&](const MarkerEntry& e) {
+    if (e.isRegion) {
+      r.regions.push_back(RegionOf(e));
+      return;
+    }
+    const std::size_t length = e.name != nullptr ? std::strlen(e.name) : 0;
+    r.markers.push_back(ReadMarker{e.position, e.number, e.color, r.markerNames.size(), length});
+    r.markerNames.append(e.name != nullptr ? e.name : "", length);
+  });
+  r.taken = true;
+  return r;
+}
+
 }  // namespace
 
+ScopedProjectView::ScopedProjectView() { ++g_reading.scopes; }
+
+ScopedProjectView::~ScopedProjectView() {
+  ProjectReading& r = g_reading;
+  if (--r.scopes > 0) return;
+  // The lists keep their capacity for the next reading; their content goes.
+  r.regions.clear();
+  r.markers.clear();
+  r.markerNames.clear();
+  r.taken = false;
+}
+
+const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }
+
 std::vector<Region> ListRegions() {
+  if (ViewAlive()) return Reading().regions;
   std::vector<Region> regions;
   EnumerateMarkers([&](const MarkerEntry& e) {
-    if (!e.isRegion) return;
-    regions.push_back(Region{e.number, e.name != nullptr ? e.name : "", e.position, e.regionEnd});
+    if (e.isRegion) regions.push_back(RegionOf(e));
   });
   return regions;
 }
 
 std::vector<ProjectMarker> ListMarkersInRegion(const Region& region) {
   std::vector<ProjectMarker> markers;
+  if (ViewAlive()) {
+    const ProjectReading& r = Reading();
+    for (const ReadMarker& m : r.markers)
+      if (InRegion(m.position, region))
+        markers.push_back(
+            ProjectMarker{r.markerNames.substr(m.nameAt, m.nameLength), m.position, m.number, m.color});
+    return markers;
+  }
   EnumerateMarkers([&](const MarkerEntry& e) {
-    if (e.isRegion || e.position < region.start || e.position >= region.end) return;
-    markers.push_back(ProjectMarker{e.name != nullptr ? e.name : "", e.position, e.number, e.color});
+    if (!e.isRegion && InRegion(e.position, region)) markers.push_back(MarkerOf(e));
   });
   return markers;
 }
@@ -57,8 +133,16 @@ const Region* FindRegionIn(const std::vector<Region>& regions, int regionId) {
 }
 
 std::optional<Region> FindRegion(int regionId) {
-  const std::vector<Region> regions = ListRegions();
-  const Region* found = FindRegionIn(regions, regionId);
+  // Inside a view only the region found is copied.
+  const std::vector<Region>* regions = nullptr;
+  std::vector<Region> fresh;
+  if (ViewAlive()) {
+    regions = &Reading().regions;
+  } else {
+    fresh = ListRegions();
+    regions = &fresh;
+  }
+  const Region* found = FindRegionIn(*regions, regionId);
   if (found == nullptr) return std::nullopt;
   return *found;
 }

@@ -1,4 +1,5 @@
-// Songs are the project's regions; sections are the plain markers inside them. Always read afresh.
+// Songs are the project's regions; sections are the plain markers inside them. Always read afresh:
+// every list and lookup enumerates the host's markers and regions, unless a ScopedProjectView is alive.
 #pragma once
 
 #include <optional>
@@ -26,3 +27,18 @@ std::vector<ProjectMarker> ListMarkersInRegion(const Region& region);
 std::optional<Region> FindRegion(int regionId);
 // The same lookup in a list already read.
 const Region* FindRegionIn(const std::vector<Region>& regions, int regionId);
+
+// While one lives, the project's markers and regions are read from the host once, at the first list or
+// lookup, and every list and lookup until it ends is answered from that one reading. The timer tick
+// holds one, so that its steps (live engine, show clock, pages, state line) share one enumeration per
+// tick instead of repeating it; nothing is kept beyond it, so the next tick sees the project afresh.
+// Scopes nest; the reading ends with the outermost one.
+class ScopedProjectView {
+ public:
+  ScopedProjectView();
+  ~ScopedProjectView();
+  // The reading's regions, as ListRegions gives them, without a copy; valid while this view lives.
+  const std::vector<Region>& Regions() const;
+  ScopedProjectView(const ScopedProjectView&) = delete;
+  ScopedProjectView& operator=(const ScopedProjectView&) = delete;
+};

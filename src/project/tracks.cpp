@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/host_api.h"
 
@@ -39,6 +40,7 @@ std::vector<BackingTrackRow> ListTrackRows() {
     return rows;
   int level = 0;
   const int count = g_host.CountTracks(nullptr);
+  if (count > 0) rows.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     MediaTrack* track = g_host.GetTrack(nullptr, i);
     if (track == nullptr) continue;
@@ -52,8 +54,8 @@ std::vector<BackingTrackRow> ListTrackRows() {
     row.trackIndex = i;
     row.folderDepth = TrackInt(track, "I_FOLDERDEPTH");
     row.indentLevel = level;
-    rows.push_back(row);
     level = std::max(0, level + row.folderDepth);
+    rows.push_back(std::move(row));
   }
   return rows;
 }

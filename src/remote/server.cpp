@@ -38,20 +38,22 @@ std::string WelcomeLine(std::uint16_t port) {
          ",\"port\":" + std::to_string(port) + "}\n";
 }
 
-// Sends as much of the client's backlog as the system takes now, without waiting. False on a send
-// error: the client is gone.
+// Sends from `data` what the system takes now, without waiting, counting it in `sent`. False on a
+// send error: the client is gone.
+bool SendWithoutWaiting(platform::SocketHandle socket, const char* data, std::size_t size,
+                        std::size_t* sent) {
+  while (*sent < size) {
+    const long n = platform::SendBytes(socket, data + *sent, size - *sent);
+    if (n <= 0) return n == 0 || platform::IsWouldBlockError(platform::LastSocketError());
+    *sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Sends as much of the client's backlog as the system takes now. False when the client is gone.
 bool Flush(platform::SocketHandle socket, ClientEntry& client) {
   std::size_t sent = 0;
-  bool alive = true;
-  while (sent < client.backlog.size()) {
-    const long n = platform::SendBytes(socket, client.backlog.data() + sent, client.backlog.size() - sent);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && !platform::IsWouldBlockError(platform::LastSocketError())) alive = false;
-    break;
-  }
+  const bool alive = SendWithoutWaiting(socket, client.backlog.data(), client.backlog.size(), &sent);
   client.backlog.erase(0, sent);
   return alive;
 }
@@ -59,8 +61,17 @@ bool Flush(platform::SocketHandle socket, ClientEntry& client) {
 // Queues `line` behind whatever the client is still owed, so it never receives part of a line
 // followed by another. False when the client has to go.
 bool Deliver(platform::SocketHandle socket, ClientEntry& client, const std::string& line) {
-  client.backlog += line;
-  return Flush(socket, client) && client.backlog.size() <= RemoteServer::kMaxBacklog;
+  if (client.backlog.empty()) {
+    // Nothing owed: the line goes out straight from the caller's text; only what the system does not
+    // take now is kept.
+    std::size_t sent = 0;
+    if (!SendWithoutWaiting(socket, line.data(), line.size(), &sent)) return false;
+    client.backlog.assign(line, sent, std::string::npos);
+  } else {
+    client.backlog += line;
+    if (!Flush(socket, client)) return false;
+  }
+  return client.backlog.size() <= RemoteServer::kMaxBacklog;
 }
 
 // Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
@@ -202,8 +213,16 @@ void RemoteServer::SetDiscoveryPort(std::uint16_t discoveryPortToBind) {
 std::uint16_t RemoteServer::BoundDiscoveryPort() const { return running ? boundDiscoveryPort : 0; }
 
 void RemoteServer::AcceptLoop() {
+  std::vector<platform::SocketHandle> peers;
   while (running) {
-    const platform::WaitResult wait = platform::WaitReadable(listenSocket, kAcceptWaitMs);
+    {
+      std::lock_guard<std::mutex> lock(clientsLock);
+      peers.clear();
+      for (const auto& client : clients) peers.push_back(client.first);
+    }
+    // A phone's line wakes the wait at once, so its command waits only for the next tick; the wait
+    // stays bounded, so that Stop is noticed.
+    const platform::WaitResult wait = platform::WaitReadableAny(listenSocket, peers, kAcceptWaitMs);
     if (wait == platform::WaitResult::Failed) return;
     if (wait == platform::WaitResult::Ready) AcceptPending();
     ReadClients();
@@ -309,14 +328,16 @@ void RemoteServer::BroadcastState() {
   if (!provider) return;
   const std::int64_t now = platform::MonotonicNs();
   if (lastBuildTime != 0 && now - lastBuildTime < kMinBuildIntervalNs) return;
-  const std::string text = provider();
+  std::string text = provider();
   lastBuildTime = now;
   if (text.empty()) return;
-  if (text != lastSentState) {
-    lastSentState = text;
-    SendToAll(text + "\n");
+  const bool changed = text != lastSentState;
+  if (changed) lastSentState = text;
+  text += '\n';
+  if (changed) {
+    SendToAll(text);
   } else {
-    SendFirstState(text + "\n");
+    SendFirstState(text);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,63 +33,96 @@ std::string DecimalText(std::int64_t value) {
   return std::string(buffer, r.ptr);
 }
 
-// Appends members and elements in the order they are written, with no white space. Every value
-// after the first one of an object or array is preceded by a comma.
+// Writes members and elements in the order they come, with no white space, straight into one text
+// that grows as needed. Every value after the first one of an object or array is preceded by a comma.
+// Keys are literals.
 class JsonWriter {
  public:
-  void BeginObject() { BeginValue('{'); }
-  void BeginObject(const char* key) {
-    Key(key);
-    Open('{');
-  }
-  void EndObject() { Close('}'); }
-  void BeginArray(const char* key) {
-    Key(key);
-    Open('[');
-  }
-  void EndArray() { Close(']'); }
+  explicit JsonWriter(std::size_t expectedSize) : text_(expectedSize > 4096 ? expectedSize : 4096, '\0') {}
 
-  void String(const char* key, const std::string& value) {
-    Key(key);
-    text_ += JsonQuote(value);
+  void BeginObject() { Bracket('{', true); }
+  template <std::size_t N>
+  void BeginObject(const char (&key)[N]) {
+    Done(Member(key, 1));
+    Bracket('{', false);
   }
-  void Int(const char* key, std::int64_t value) {
-    Key(key);
-    text_ += DecimalText(value);
+  void EndObject() { Bracket('}', false); }
+  template <std::size_t N>
+  void BeginArray(const char (&key)[N]) {
+    Done(Member(key, 1));
+    Bracket('[', false);
   }
-  void Number(const char* key, double value) {
-    Key(key);
-    text_ += FormatJsonNumber(value);
+  void EndArray() { Bracket(']', false); }
+
+  template <std::size_t N>
+  void String(const char (&key)[N], const std::string& value) {
+    std::string converted;
+    const std::string& utf8 = JsonUtf8(value, &converted);
+    char* out = Member(key, JsonEscapedRoom(utf8.size()) + 2);
+    *out++ = '"';
+    out = WriteJsonEscaped(utf8, out);
+    *out++ = '"';
+    Done(out);
   }
-  void Bool(const char* key, bool value) {
-    Key(key);
-    text_ += value ? "true" : "false";
+  template <std::size_t N>
+  void Int(const char (&key)[N], std::int64_t value) {
+    char* out = Member(key, 24);
+    Done(std::to_chars(out, out + 24, value).ptr);
+  }
+  template <std::size_t N>
+  void Number(const char (&key)[N], double value) {
+    Done(WriteJsonNumber(value, Member(key, kJsonNumberRoom)));
+  }
+  template <std::size_t N>
+  void Bool(const char (&key)[N], bool value) {
+    char* out = Member(key, 5);
+    const char* word = value ? "true" : "false";
+    const std::size_t length = value ? 4 : 5;
+    std::memcpy(out, word, length);
+    Done(out + length);
   }
 
-  std::string Take() { return std::move(text_); }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
 
  private:
-  void Key(const char* key) {
-    if (needComma_) text_ += ',';
-    text_ += '"';
-    text_ += key;
-    text_ += "\":";
+  // Room for `size` more bytes; where they go.
+  char* Room(std::size_t size) {
+    if (text_.size() - used_ < size) text_.resize(2 * text_.size() + size);
+    return &text_[used_];
+  }
+  // Writes the key with its comma, quotes and colon where there is room for `valueRoom` more, and
+  // returns where the value goes.
+  template <std::size_t N>
+  char* Member(const char (&key)[N], std::size_t valueRoom) {
+    char* out = Room(N + 3 + valueRoom);
+    if (needComma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, key, N - 1);
+    out += N - 1;
+    *out++ = '"';
+    *out++ = ':';
+    return out;
+  }
+  void Done(char* end) {
+    used_ = static_cast<std::size_t>(end - text_.data());
     needComma_ = true;
   }
-  void BeginValue(char bracket) {
-    if (needComma_) text_ += ',';
-    Open(bracket);
-  }
-  void Open(char bracket) {
-    text_ += bracket;
-    needComma_ = false;
-  }
-  void Close(char bracket) {
-    text_ += bracket;
-    needComma_ = true;
+  // An opening bracket starts a list whose first value has no comma before it; `asValue`: the bracket
+  // is itself a value, with a comma before it when one is due.
+  void Bracket(char bracket, bool asValue) {
+    const bool opening = bracket == '{' || bracket == '[';
+    char* out = Room(2);
+    if (asValue && needComma_) *out++ = ',';
+    *out++ = bracket;
+    used_ = static_cast<std::size_t>(out - text_.data());
+    needComma_ = !opening;
   }
 
   std::string text_;
+  std::size_t used_ = 0;
   bool needComma_ = false;
 };
 
@@ -142,18 +176,17 @@ void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
   for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
     const SetlistItem& item = g_setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
-    std::string name;
+    const bool named = region != nullptr && !region->name.empty();
+    std::string fallback;
     if (item.isPause)
-      name = "PAUSE";
-    else if (region != nullptr && !region->name.empty())
-      name = region->name;
-    else
-      name = "Region " + DecimalText(item.regionId);
+      fallback = "PAUSE";
+    else if (!named)
+      fallback = "Region " + DecimalText(item.regionId);
     w.BeginObject();
     w.Int("index", static_cast<std::int64_t>(i));
     w.Int("regionId", item.regionId);
     w.Number("duration", region != nullptr ? RegionLength(*region) : 0.0);
-    w.String("name", name);
+    w.String("name", !item.isPause && named ? region->name : fallback);
     w.Bool("pause", item.isPause);
     w.Bool("autoStart", item.autoStart);
     w.Bool("played", IsPlayed(static_cast<int>(i)));
@@ -224,9 +257,14 @@ void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
 }  // namespace
 
 std::string BuildStateMessage() {
+  // One reading of the project serves every region and marker lookup of this line (inside a tick, the
+  // tick's own reading).
+  ScopedProjectView projectView;
   const ShowSnapshot& snap = g_publishedSnapshot;
   const RemoteServer* server = TheRemoteServer();
-  JsonWriter w;
+  // The line is about as long as the last one; room for it up front spares the text's regrowth.
+  static std::size_t lastSize = 0;
+  JsonWriter w(lastSize + lastSize / 8);
   w.BeginObject();
   w.String("type", "STATE");
   w.Int("protocol", ProtocolVersion);
@@ -240,8 +278,7 @@ std::string BuildStateMessage() {
   w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
   w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
 
-  // One enumeration serves every region lookup of this line.
-  const std::vector<Region> regions = ListRegions();
+  const std::vector<Region>& regions = projectView.Regions();
   w.String("currentMarkerName", CurrentMarkerName(regions));
   w.Int("selectedIndex", snap.selectedIndex);
   w.Number("showElapsed", snap.elapsedSeconds);
@@ -271,5 +308,7 @@ std::string BuildStateMessage() {
   w.Int("clients", server != nullptr ? server->ClientCount() : 0u);
   w.EndObject();
   w.EndObject();
-  return w.Take();
+  std::string line = w.Take();
+  lastSize = line.size();
+  return line;
 }

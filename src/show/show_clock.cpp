@@ -67,7 +67,8 @@ double RemainingMusicTime() {
   const Setlist* setlist = g_liveEngine.setlist;
   const int current = g_showClock.currentIndex;
   if (setlist == nullptr || !IsValidIndex(*setlist, current)) return 0.0;
-  const std::vector<Region> regions = ListRegions();
+  const ScopedProjectView projectView;
+  const std::vector<Region>& regions = projectView.Regions();
   double total = 0.0;
   const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
   if (!item.isPause) {

@@ -110,6 +110,26 @@ TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
   EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
 }
 
+TEST_F(TimerTest, ATickReadsTheMarkersOnceAndTheNextTickSeesTheProjectAfresh) {
+  ASSERT_TRUE(StartShow());
+  RunMs(57900);
+  ASSERT_TRUE(g_liveEngine.playing);
+
+  // The last bar of song 1 (58 to 60 s at 120 BPM): the engine looks up its auto-start successor and
+  // the show clock sums the rest of the setlist, both from the project.
+  host.ClearCalls();
+  AdvanceMs(150);
+  Tick();
+  ASSERT_EQ(host.CallCount("SetEditCurPos"), 1) << "the jump to song 2 was asked for";
+  EXPECT_EQ(host.CallCount("CountProjectMarkers"), 1);
+  const double remaining = g_showClock.playbackRemainingSeconds;
+
+  host.Project().MoveRegion(2, 60.0, 150.0);  // the next song grows by 30 s
+  AdvanceMs(30);
+  Tick();
+  EXPECT_NEAR(g_showClock.playbackRemainingSeconds, remaining - 0.03 + 30.0, 1e-6);
+}
+
 // A host call made inside the tick that lets the host run its timers again.
 // It re-enters once, so that a missing guard shows as a second project lookup rather than a crash.
 int g_reentries = 0;

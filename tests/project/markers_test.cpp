@@ -1,9 +1,12 @@
 // Songs (regions) and sections (markers) as the module reads them from the host, always afresh.
 #include "project/markers.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/host_api.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -93,6 +96,131 @@ TEST_F(MarkersTest, TheFirstRegionWithANumberIsTheOneFound) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->name, "Earlier");
   EXPECT_FALSE(FindRegion(4).has_value());
+}
+
+// The reading a ScopedProjectView shares, against the host's own answers, entry by entry.
+struct ServedEntry {
+  bool isRegion;
+  double position;
+  double end;
+  const char* name;  // null: the host gives no name
+  int number;
+  int color;
+  bool gap;  // the host answers 0 for this index
+};
+
+std::vector<ServedEntry>& Served() {
+  static std::vector<ServedEntry> entries;
+  return entries;
+}
+
+int& Enumerations() {
+  static int count = 0;
+  return count;
+}
+
+class ProjectViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearHostApi();
+    Enumerations() = 0;
+    const double nan = std::nan("");
+    Served() = {
+        {true, 0.0, 10.0, "Opener", 7, 0, false},   {false, 0.0, 0.0, "Intro", 1, 0x1000001, false},
+        {false, 5.0, 0.0, nullptr, 2, 0, false},    {true, 5.0, 35.0, "Overlap", 9, 0, false},
+        {false, 9.999, 0.0, "Pre", 3, 0, false},    {false, 0.0, 0.0, "never given", 99, 0, true},
+        {true, 10.0, 10.0, nullptr, 3, 0, false},   {false, 10.0, 0.0, "Verse", 4, 0x1000002, false},
+        {false, nan, 0.0, "Unplaced", 5, 0, false}, {true, 30.0, 40.0, "Later", 5, 0, false},
+        {false, 30.0, 0.0, "Chorus", 6, 0, false},  {true, 0.0, 10.0, "Earlier", 5, 0, false},
+        {false, 35.0, 0.0, "Bridge", 7, 0, false},  {true, nan, 20.0, "Unbounded", 11, 0, false},
+        {false, 40.0, 0.0, "End", 8, 0, false},
+    };
+    g_host.CountProjectMarkers = [](ReaProject*, int* markers, int* regions) {
+      ++Enumerations();
+      int m = 0;
+      int r = 0;
+      for (const ServedEntry& e : Served()) (e.isRegion ? r : m) += 1;
+      *markers = m;
+      *regions = r;
+      return m + r;
+    };
+    g_host.EnumProjectMarkers3 = [](ReaProject*, int index, bool* isRegion, double* position, double* end,
+                                    const char** name, int* number, int* color) {
+      if (index < 0 || index >= static_cast<int>(Served().size())) return 0;
+      const ServedEntry& e = Served()[static_cast<std::size_t>(index)];
+      if (e.gap) return 0;
+      *isRegion = e.isRegion;
+      *position = e.position;
+      *end = e.end;
+      *name = e.name;
+      *number = e.number;
+      *color = e.color;
+      return index + 1;
+    };
+  }
+  void TearDown() override { ClearHostApi(); }
+
+  static std::string Text(const Region& r) {
+    return std::to_string(r.id) + " " + r.name + " " + std::to_string(r.start) + " " + std::to_string(r.end);
+  }
+  static std::string Text(const ProjectMarker& m) {
+    return std::to_string(m.id) + " " + m.name + " " + std::to_string(m.position) + " " +
+           std::to_string(m.color);
+  }
+  template <typename T>
+  static std::vector<std::string> Texts(const std::vector<T>& items) {
+    std::vector<std::string> texts;
+    for (const T& item : items) texts.push_back(Text(item));
+    return texts;
+  }
+
+  // Every list and lookup the module makes, as text.
+  static std::vector<std::string> Everything() {
+    std::vector<std::string> all = Texts(ListRegions());
+    std::vector<Region> asked = ListRegions();
+    asked.push_back(Region{42, "not in the project", 9.0, 31.0});
+    for (const Region& region : asked) {
+      all.push_back("in " + Text(region));
+      for (const std::string& m : Texts(ListMarkersInRegion(region))) all.push_back(m);
+    }
+    for (const int id : {7, 3, 5, 9, 11, 4, -1}) {
+      const std::optional<Region> found = FindRegion(id);
+      all.push_back("find " + std::to_string(id) + ": " + (found ? Text(*found) : "none"));
+    }
+    return all;
+  }
+};
+
+TEST_F(ProjectViewTest, AnswersEveryListAndLookupAsTheHostDoesFromOneEnumeration) {
+  const std::vector<std::string> fresh = Everything();
+  ASSERT_GT(Enumerations(), 1);
+  Enumerations() = 0;
+  {
+    ScopedProjectView view;
+    EXPECT_EQ(Everything(), fresh);
+    EXPECT_EQ(Texts(view.Regions()), Texts(ListRegions()));
+  }
+  EXPECT_EQ(Enumerations(), 1);
+}
+
+TEST_F(ProjectViewTest, TheReadingEndsWithTheOutermostScopeAndTheNextOneIsFresh) {
+  {
+    ScopedProjectView outer;
+    ASSERT_EQ(ListRegions().size(), 6u);
+    {
+      ScopedProjectView inner;
+      Served()[0].name = "Renamed";
+      EXPECT_EQ(ListRegions()[0].name, "Opener") << "one reading for the whole scope";
+    }
+    EXPECT_EQ(FindRegion(7)->name, "Opener") << "an inner scope does not end the reading";
+    EXPECT_EQ(Enumerations(), 1);
+  }
+  EXPECT_EQ(ListRegions()[0].name, "Renamed");
+  {
+    ScopedProjectView next;
+    Served().erase(Served().begin());
+    EXPECT_FALSE(FindRegion(7).has_value());
+  }
 }
 
 }  // namespace

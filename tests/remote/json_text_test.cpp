@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "platform/text.h"
@@ -67,6 +71,60 @@ TEST(FormatJsonNumber, WritesFourDecimalsWithoutExponent) {
       {-inf, "0.0000"},
   };
   for (const NumberCase& c : cases) EXPECT_EQ(FormatJsonNumber(c.value), c.text) << c.text;
+}
+
+// Most numbers are written without the library's general conversion; the text must be the same as
+// the library's fixed form with four decimals, ties to even included.
+std::string LibraryFixed4(double value) {
+  char buffer[400];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+  return std::string(buffer, r.ptr);
+}
+
+TEST(FormatJsonNumber, WritesEveryFiniteValueAsTheLibrarysFixedFormDoes) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.00005,
+                          -0.00005,
+                          0.00015,
+                          0.00025,
+                          0.03125,
+                          -0.03125,
+                          1.00005,
+                          2.5e-5,
+                          4.9999e-5,
+                          0.3,
+                          1.0 / 3.0,
+                          299.99995,
+                          299.99985,
+                          12345.67895,
+                          99999999999999.99,
+                          99999999999999.9999,
+                          1e14,
+                          -1e14,
+                          1e14 + 1.0,
+                          123456789.00005,
+                          4.9406564584124654e-324,
+                          2.2250738585072014e-308,
+                          1e300};
+  for (const double value : cases) EXPECT_EQ(FormatJsonNumber(value), LibraryFixed4(value)) << value;
+
+  std::mt19937_64 random(2025);
+  for (int i = 0; i < 200000; ++i) {
+    // Any bit pattern, values spread over the magnitudes seconds take, and ties of the fourth decimal.
+    const std::uint64_t bits = random();
+    double anyValue = 0.0;
+    std::memcpy(&anyValue, &bits, sizeof anyValue);
+    const double spread =
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 100) - 90);
+    const double tie = (static_cast<double>(random() % 2000000000) + 0.5) / 10000.0;
+    for (const double value :
+         {anyValue, spread, -spread, tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) {
+      if (!std::isfinite(value)) continue;
+      ASSERT_EQ(FormatJsonNumber(value), LibraryFixed4(value)) << value;
+    }
+  }
 }
 
 }  // namespace

@@ -440,6 +440,14 @@ TEST_F(StateMessageTest, SameStateSameTextAndEveryLineReadsTheProjectAfresh) {
   EXPECT_EQ(State().Find("soundCheck")->elements.at(1).Find("muted")->raw, "true");
 }
 
+TEST_F(StateMessageTest, OneLineReadsTheMarkersOnceForAllItsLookups) {
+  BuildSmallShow();  // the live song's section and the practise song's markers are both in the line
+  host.ClearCalls();
+  const Value state = State();
+  ASSERT_EQ(state.Find("currentMarkerName")->text, "Verse");
+  EXPECT_EQ(host.CallCount("CountProjectMarkers"), 1);
+}
+
 TEST_F(StateMessageTest, ConnectedPhonesAreCounted) {
   peer::SocketLibrary sockets;
   RemoteServer* server = TheRemoteServer();

@@ -1,0 +1,11 @@
+// The benchmarks, registered in the order they must run: the module's server remembers when it last
+// built a state line, so the runs on the system clock come first, then those on the test clock,
+// which starts an hour ahead of the system clock.
+#pragma once
+
+void RegisterRemoteBenchmarks();
+void RegisterStageBenchmarks();
+void RegisterCountInBenchmark();
+
+// Unloads the stage the tick, pass and state-line benchmarks share.
+void DropStage();

@@ -1,0 +1,133 @@
+#include "bench/loopback_phones.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ConnectPhone(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+  return fd;
+}
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+LoopbackPhones::LoopbackPhones(std::uint16_t port, int count, Probe probe) : probe_(probe) {
+  connected_ = port != 0 && count > 0;
+  for (int i = 0; i < count && connected_; ++i) {
+    const int fd = ConnectPhone(port);
+    if (fd < 0)
+      connected_ = false;
+    else
+      sockets_.push_back(fd);
+  }
+  drainer_ = std::thread(&LoopbackPhones::DrainOthers, this);
+}
+
+LoopbackPhones::~LoopbackPhones() {
+  draining_ = false;
+  drainer_.join();
+  for (const int fd : sockets_) close(fd);
+}
+
+void LoopbackPhones::DrainOthers() {
+  std::vector<pollfd> polls;
+  for (std::size_t i = probe_ == Probe::PhoneZero ? 1 : 0; i < sockets_.size(); ++i)
+    polls.push_back(pollfd{sockets_[i], POLLIN, 0});
+  char buffer[65536];
+  while (draining_) {
+    if (polls.empty() || poll(polls.data(), polls.size(), 20) <= 0) {
+      if (polls.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    for (pollfd& p : polls) {
+      if (p.revents == 0) continue;
+      while (recv(p.fd, buffer, sizeof buffer, 0) > 0) {
+      }
+    }
+  }
+}
+
+bool LoopbackPhones::ReadProbe() {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = recv(sockets_[0], buffer, sizeof buffer, 0);
+    if (n > 0) {
+      probeInput_.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+}
+
+double LoopbackPhones::TimeCommand(const std::string& command, const std::string& expected, int timeoutMs) {
+  if (!connected_ || probe_ != Probe::PhoneZero) return -1.0;
+  // What arrived before the command cannot reflect it.
+  ReadProbe();
+  const std::size_t lastFeed = probeInput_.rfind('\n');
+  if (lastFeed != std::string::npos) probeInput_.erase(0, lastFeed + 1);
+
+  const std::string line = command + "\n";
+  const Clock::time_point sent = Clock::now();
+  if (send(sockets_[0], line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+    return -1.0;
+  std::size_t searchFrom = 0;
+  while (MsSince(sent) < timeoutMs) {
+    pollfd p{sockets_[0], POLLIN, 0};
+    if (poll(&p, 1, 5) > 0 && !ReadProbe()) return -1.0;
+    for (;;) {
+      const std::size_t feed = probeInput_.find('\n', searchFrom);
+      if (feed == std::string::npos) break;
+      const std::size_t found = probeInput_.find(expected, searchFrom);
+      if (found != std::string::npos && found < feed) {
+        const double ms = MsSince(sent);
+        probeInput_.erase(0, feed + 1);
+        return ms;
+      }
+      searchFrom = feed + 1;
+    }
+  }
+  return -1.0;
+}
+
+PeriodicTimer::PeriodicTimer(void (*fire)(void*), void* context, long periodUs) {
+  thread_ = std::thread([this, fire, context, periodUs] {
+    Clock::time_point next = Clock::now();
+    while (running_) {
+      fire(context);
+      next += std::chrono::microseconds(periodUs);
+      std::this_thread::sleep_until(next);
+    }
+  });
+}
+
+PeriodicTimer::~PeriodicTimer() {
+  running_ = false;
+  thread_.join();
+}
