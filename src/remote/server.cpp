@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "remote/line_buffer.h"
 
 namespace {
 
@@ -253,29 +254,16 @@ void RemoteServer::ReadClients() {
 }
 
 bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
-  std::string& pending = client.pendingInput;
-  std::size_t searchFrom = pending.size();
-  pending.append(bytes, size);
-  std::size_t lineStart = 0;
-  bool keep = true;
-  for (;;) {
-    const std::size_t lineFeed = pending.find('\n', searchFrom);
-    if (lineFeed == std::string::npos) break;
-    std::size_t lineEnd = lineFeed;
-    if (lineEnd > lineStart && pending[lineEnd - 1] == '\r') --lineEnd;
-    if (lineEnd > lineStart) {
-      std::lock_guard<std::mutex> lock(queueLock);
-      if (commands.size() >= kMaxQueuedCommands) {
-        keep = false;
-        break;
-      }
-      commands.emplace_back(pending, lineStart, lineEnd - lineStart);
+  std::vector<std::string> lines;
+  SplitLines(client.pendingInput, bytes, size, lines);
+  if (!lines.empty()) {
+    std::lock_guard<std::mutex> lock(queueLock);
+    for (std::string& line : lines) {
+      if (commands.size() >= kMaxQueuedCommands) return false;
+      commands.push_back(std::move(line));
     }
-    lineStart = lineFeed + 1;
-    searchFrom = lineStart;
   }
-  pending.erase(0, lineStart);
-  return keep && pending.size() <= kMaxPendingInput;
+  return client.pendingInput.size() <= kMaxPendingInput;
 }
 
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
