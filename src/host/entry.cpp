@@ -5,6 +5,7 @@
 #include "host/timer.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "remote/remote_control.h"
 #include "show/persistence.h"
 #include "ui/ui_callbacks.h"
 
@@ -23,6 +24,7 @@ void* AsHostPointer(Fn fn) {
 
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
+  StopRemoteControl();
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
   return 0;
@@ -60,6 +62,7 @@ int Load(reaper_plugin_info_t* rec) {
   }
   LoadProjectState();
   ConfigurePluginUI();
+  StartRemoteControl();
   if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -68,6 +71,7 @@ int Load(reaper_plugin_info_t* rec) {
 
 int Unload() {
   RestorePitchShiftMode();
+  StopRemoteControl();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();

@@ -18,26 +18,6 @@ namespace {
 ReaProject* g_rememberedProject = nullptr;
 std::string g_rememberedPath;
 
-void StopLiveEngineForReset() {
-  RestoreSmoothSeek();
-  LiveEngine& e = g_liveEngine;
-  e.songEnded = false;
-  e.nextQueued = false;
-  e.queuedFromIndex = -1;
-  e.queuedRegionId = -1;
-  e.queuedStart = 0.0;
-  e.queuedEnd = 0.0;
-  if (g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  e.playing = false;
-  e.regionId = -1;
-  e.regionStart = 0.0;
-  e.regionEnd = 0.0;
-  if (e.repeatSaved) {
-    SetRepeat(e.repeatWasOn);
-    e.repeatSaved = false;
-  }
-}
-
 }  // namespace
 
 std::string ProjectDisplayName(const std::string& path) {
@@ -61,7 +41,7 @@ void ResetForProjectChange() {
   RestorePitchShiftMode();
   if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
   if (g_practise.active || g_practise.countingIn) StopPractise();
-  StopLiveEngineForReset();
+  StopEngine();
   ResetShowClockValues();
   ResetAutoStart();
   ClearPlayedSet();

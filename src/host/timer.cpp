@@ -3,6 +3,7 @@
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "remote/remote_control.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
 #include "ui/ui_callbacks.h"
@@ -30,10 +31,13 @@ void TimerTick() {
   TickGuard guard;
   if (!guard.Entered()) return;
   DetectProjectChange();
+  PublishProjectName();
+  PumpRemoteCommands();
   RunShowTickSteps(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
   UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
+  BroadcastRemoteState();
 }
 
 void TimerCallback() { TimerTick(); }

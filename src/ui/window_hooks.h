@@ -14,8 +14,20 @@ void ShowOrToggleWindow();
 void DestroyInterface();
 bool WindowExists();
 
-// A message box over the window; nothing happens while there is none.
+// A message box over the window; nothing happens while there is none, or while messages are silenced.
 void ShowWindowMessage(const char* text, const char* title, MessageIcon icon);
+
+// While one of these lives, ShowWindowMessage shows nothing. A remote command runs under one: the
+// person who sent it is at the phone, and a box would only block the host's screen on stage.
+// Kept in silent_messages.cpp for every build; the window's ShowWindowMessage asks WindowMessagesSilenced.
+class ScopedSilentMessages {
+ public:
+  ScopedSilentMessages();
+  ~ScopedSilentMessages();
+  ScopedSilentMessages(const ScopedSilentMessages&) = delete;
+  ScopedSilentMessages& operator=(const ScopedSilentMessages&) = delete;
+};
+bool WindowMessagesSilenced();
 
 // The window steps of a page transition, run after the state changed.
 void WindowEnterPage(Page page);

@@ -2,6 +2,7 @@
 
 #include "host/entry.h"
 #include "host/host_api.h"
+#include "remote/server.h"
 
 HostFixture::HostFixture() = default;
 
@@ -12,6 +13,9 @@ HostFixture::~HostFixture() {
 }
 
 bool HostFixture::LoadModule() {
+  // In-process loads start the module's server; the system picks the discovery port, so test runs in
+  // parallel (and a stand-in program on the product port) never meet.
+  if (RemoteServer* server = TheRemoteServer()) server->SetDiscoveryPort(0);
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   return loaded_;
 }

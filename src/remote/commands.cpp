@@ -1,0 +1,232 @@
+#include "remote/commands.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "host/host_api.h"
+#include "practise/practise_engine.h"
+#include "project/tracks.h"
+#include "project/transport.h"
+#include "remote/command_fields.h"
+#include "remote/remote_control.h"
+#include "show/live_engine.h"
+#include "show/persistence.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+#include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+using Line = std::string_view;
+
+void MarkCurrentProjectDirty() {
+  if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
+}
+
+// A setlist edit from the phone is stored at once and brings the window to the editor, so the
+// laptop shows what the phone changed.
+void SetlistTail() {
+  SaveSetlist(g_setlist);
+  MarkCurrentProjectDirty();
+  EnterSetupPage();
+}
+
+void LiveTail() {
+  PublishSnapshot();
+  RefreshFromEngine();
+  BroadcastRemoteState();
+}
+
+void PractiseTail() {
+  PublishSnapshot();
+  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
+  BroadcastRemoteState();
+}
+
+template <typename Callback, typename... Args>
+void RunCallback(const Callback& callback, Args... args) {
+  if (callback) callback(args...);
+}
+
+// The two display options: the window's check box and layout follow the new value.
+void SetDisplayOption(bool& option, Line line) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) {
+    option = *enabled;
+    SyncOptionChecks();
+    if (WindowExists()) {
+      LayoutPage();
+      InvalidateWindow(true);
+    }
+  }
+  BroadcastRemoteState();
+}
+
+void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
+  if (const std::optional<int> index = ReadIntField(line, "index"))
+    if (edit(g_setlist, *index)) SetlistTail();
+}
+
+void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
+  const std::optional<int> trackIndex = ReadIntField(line, "trackIndex");
+  const std::optional<bool> state = ReadBoolField(line, stateKey);
+  if (!trackIndex || !state) return;
+  if (set(*trackIndex, *state)) MarkCurrentProjectDirty();
+  EnterSoundCheckPage();
+}
+
+// Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
+template <typename Setter>
+void PractiseIndexCommand(Setter setter, Line line) {
+  if (const std::optional<int> index = ReadIntField(line, "index")) setter(*index);
+  BroadcastRemoteState();
+}
+
+void SetAutoStartTime(Line line) {
+  const std::optional<int> hour = ReadIntField(line, "hour");
+  const std::optional<int> minute = ReadIntField(line, "minute");
+  if (!hour || !minute) return;
+  if (*hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) return;
+  // The time is chosen in the window's combos; without them there is nothing to set it in.
+  if (!HourMinuteCombosExist()) return;
+  g_window.autoStartHour = *hour;
+  g_window.autoStartMinute = *minute;
+  SyncAutoStartControls();
+  g_window.autoStartBanner.clear();
+  InvalidateWindow(true);
+}
+
+void SetPreCount(Line line) {
+  const std::optional<int> beats = ReadIntField(line, "beats");
+  if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
+    g_window.preCountBeats = *beats;
+    SyncPreCountButtons();
+  }
+  BroadcastRemoteState();
+}
+
+struct Command {
+  std::string_view name;
+  void (*run)(Line line);
+};
+
+const Command kCommands[] = {
+    {"PING", [](Line) {}},
+    {"REQUEST_STATE", [](Line) { PractiseTail(); }},
+    {"MODE_MENU", [](Line) { EnterModeSelect(); }},
+    {"OPEN_ABOUT", [](Line) { EnterAboutPage(); }},
+    {"OPEN_OPTIONS",
+     [](Line) {
+       EnterOptionsPage();
+       BroadcastRemoteState();
+     }},
+    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
+    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
+    {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
+    {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
+    {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }},
+    {"EXIT_MODE",
+     [](Line) {
+       if (g_window.callbacks.OnExitMode)
+         g_window.callbacks.OnExitMode();
+       else
+         EnterModeSelect();
+     }},
+    {"MODE_LIVE", [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
+    {"MODE_PRACTISE", [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
+    {"MODE_SOUND_CHECK", [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
+    {"LIVE_PLAY_NEXT", [](Line) { PlayNext(); }},
+    {"LIVE_STOP",
+     [](Line) {
+       StopLive();
+       LiveTail();
+     }},
+    {"LIVE_REPLAY",
+     [](Line) {
+       PlayCurrent();
+       LiveTail();
+     }},
+    {"LIVE_START_SHOW", [](Line) { StartShow(); }},
+    {"LIVE_END_SHOW",
+     [](Line) {
+       EndShow();
+       PublishSnapshot();
+       EnterLivePage();
+       RefreshFromEngine();
+       BroadcastRemoteState();
+     }},
+    {"LIVE_SELECT",
+     [](Line line) {
+       if (const std::optional<int> index = ReadIntField(line, "index"))
+         RunCallback(g_window.callbacks.OnSelectSong, *index);
+     }},
+    {"SETUP_ADD_REGION",
+     [](Line line) {
+       if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
+         if (AddSong(g_setlist, *regionId)) SetlistTail();
+     }},
+    {"SETUP_ADD_PAUSE",
+     [](Line) {
+       AddPause(g_setlist);
+       SetlistTail();
+     }},
+    {"SETUP_REMOVE", [](Line line) { EditSetlistAt(RemoveItem, line); }},
+    {"SETUP_MOVE_UP", [](Line line) { EditSetlistAt(MoveItemUp, line); }},
+    {"SETUP_MOVE_DOWN", [](Line line) { EditSetlistAt(MoveItemDown, line); }},
+    {"SETUP_TOGGLE_AUTOSTART", [](Line line) { EditSetlistAt(ToggleAutoStart, line); }},
+    {"SETUP_DURATION",
+     [](Line line) {
+       if (const std::optional<int> minutes = ReadIntField(line, "minutes"))
+         if (SetShowDurationMinutes(*minutes)) LiveTail();
+     }},
+    {"SETUP_AUTOSTART_SHOW",
+     [](Line line) {
+       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
+     }},
+    {"SETUP_AUTOSTART_TIME", SetAutoStartTime},
+    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(SetTrackMute, "muted", line); }},
+    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
+    {"PRACTISE_PLAY",
+     [](Line) {
+       RunCallback(g_window.callbacks.OnPractisePlay);
+       PractiseTail();
+     }},
+    {"PRACTISE_STOP",
+     [](Line) {
+       RunCallback(g_window.callbacks.OnPractiseStop);
+       PractiseTail();
+     }},
+    {"PRACTISE_LOOP",
+     [](Line line) {
+       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetLoop(*enabled);
+       BroadcastRemoteState();
+     }},
+    {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }},
+    {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }},
+    {"PRACTISE_STOP_POINT", [](Line line) { PractiseIndexCommand(SetPractiseStop, line); }},
+    {"PRACTISE_PRECOUNT", SetPreCount},
+    {"PRACTISE_RATE",
+     [](Line line) {
+       if (const std::optional<double> rate = ReadNumberField(line, "rate")) SetPractiseRate(*rate);
+       BroadcastRemoteState();
+     }},
+};
+
+}  // namespace
+
+void HandleRemoteCommand(const std::string& line) {
+  const std::optional<std::string> name = ReadStringField(line, "cmd");
+  if (!name || name->empty()) return;
+  for (const Command& command : kCommands) {
+    if (command.name != *name) continue;
+    // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
+    // shows only through the next state line.
+    ScopedSilentMessages silent;
+    command.run(line);
+    return;
+  }
+}

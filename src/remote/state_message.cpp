@@ -1,0 +1,275 @@
+#include "remote/state_message.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/project_change.h"
+#include "practise/practise_engine.h"
+#include "project/markers.h"
+#include "project/tracks.h"
+#include "project/transport.h"
+#include "remote/json_text.h"
+#include "remote/server.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+#include "ui/live_texts.h"
+#include "ui/practise_texts.h"
+#include "ui/text_format.h"
+
+namespace {
+
+std::string DecimalText(std::int64_t value) {
+  char buffer[24];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+// Appends members and elements in the order they are written, with no white space. Every value
+// after the first one of an object or array is preceded by a comma.
+class JsonWriter {
+ public:
+  void BeginObject() { BeginValue('{'); }
+  void BeginObject(const char* key) {
+    Key(key);
+    Open('{');
+  }
+  void EndObject() { Close('}'); }
+  void BeginArray(const char* key) {
+    Key(key);
+    Open('[');
+  }
+  void EndArray() { Close(']'); }
+
+  void String(const char* key, const std::string& value) {
+    Key(key);
+    text_ += JsonQuote(value);
+  }
+  void Int(const char* key, std::int64_t value) {
+    Key(key);
+    text_ += DecimalText(value);
+  }
+  void Number(const char* key, double value) {
+    Key(key);
+    text_ += FormatJsonNumber(value);
+  }
+  void Bool(const char* key, bool value) {
+    Key(key);
+    text_ += value ? "true" : "false";
+  }
+
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Key(const char* key) {
+    if (needComma_) text_ += ',';
+    text_ += '"';
+    text_ += key;
+    text_ += "\":";
+    needComma_ = true;
+  }
+  void BeginValue(char bracket) {
+    if (needComma_) text_ += ',';
+    Open(bracket);
+  }
+  void Open(char bracket) {
+    text_ += bracket;
+    needComma_ = false;
+  }
+  void Close(char bracket) {
+    text_ += bracket;
+    needComma_ = true;
+  }
+
+  std::string text_;
+  bool needComma_ = false;
+};
+
+double RegionLength(const Region& region) {
+  const double length = region.end - region.start;
+  return length > 0.0 ? length : 0.0;
+}
+
+// The stored duration comes from the project file, so it may be any positive number; the minutes
+// are clamped to what the wire's integer can carry instead of overflowing the conversion.
+std::int64_t RoundedMinutes(double seconds) {
+  const double minutes = seconds / 60.0 + 0.5;
+  if (!std::isfinite(minutes)) return 0;
+  constexpr double kLimit = 9.0e15;  // well inside both a double's exact integers and int64
+  if (minutes >= kLimit) return static_cast<std::int64_t>(kLimit);
+  if (minutes <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+  return static_cast<std::int64_t>(minutes);
+}
+
+// The section the live page shows next to the song, at the published play position. Empty unless
+// the option is on and a live page is shown.
+std::string CurrentMarkerName(const std::vector<Region>& regions) {
+  const ShowSnapshot& snap = g_publishedSnapshot;
+  if (!g_window.showMarkerNames || !IsLivePage(g_window.page)) return {};
+  if (!IsValidIndex(g_setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = g_setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+  if (item.isPause) return {};
+  const Region* region = FindRegionIn(regions, item.regionId);
+  if (region == nullptr) return {};
+  const std::vector<ProjectMarker> markers = ListMarkersInRegion(*region);
+  const int section = CurrentSectionIndex(markers, snap.position);
+  return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
+}
+
+void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
+  w.BeginArray("regions");
+  for (const Region& region : regions) {
+    w.BeginObject();
+    w.Int("id", region.id);
+    w.String("name", region.name);
+    w.Number("start", region.start);
+    w.Number("end", region.end);
+    w.Number("duration", RegionLength(region));
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
+  w.BeginArray("setlist");
+  for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
+    const SetlistItem& item = g_setlist.items[i];
+    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
+    std::string name;
+    if (item.isPause)
+      name = "PAUSE";
+    else if (region != nullptr && !region->name.empty())
+      name = region->name;
+    else
+      name = "Region " + DecimalText(item.regionId);
+    w.BeginObject();
+    w.Int("index", static_cast<std::int64_t>(i));
+    w.Int("regionId", item.regionId);
+    w.Number("duration", region != nullptr ? RegionLength(*region) : 0.0);
+    w.String("name", name);
+    w.Bool("pause", item.isPause);
+    w.Bool("autoStart", item.autoStart);
+    w.Bool("played", IsPlayed(static_cast<int>(i)));
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void WriteSetup(JsonWriter& w, const std::vector<Region>& regions) {
+  std::int64_t songCount = 0;
+  double musicTime = 0.0;
+  for (const SetlistItem& item : g_setlist.items) {
+    if (item.isPause) continue;
+    ++songCount;
+    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += RegionLength(*region);
+  }
+  w.BeginObject("setup");
+  w.Int("durationMinutes", RoundedMinutes(g_publishedSnapshot.durationSeconds));
+  w.Int("songCount", songCount);
+  w.String("musicTime", FormatHms(musicTime));
+  w.EndObject();
+}
+
+void WriteSoundCheck(JsonWriter& w) {
+  w.BeginArray("soundCheck");
+  for (const BackingTrackRow& row : ListTrackRows()) {
+    w.BeginObject();
+    w.String("name", row.name);
+    w.Bool("muted", row.muted);
+    w.Bool("soloed", row.soloed);
+    w.Int("trackIndex", row.trackIndex);
+    w.Int("indentLevel", row.indentLevel);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
+  const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
+  const std::vector<ProjectMarker> markers =
+      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+  w.BeginObject("practise");
+  w.Int("regionId", g_window.practiseRegionId);
+  w.String("songName", song != nullptr ? song->name : std::string());
+  w.Number("songDuration", song != nullptr ? RegionLength(*song) : 0.0);
+  w.BeginArray("markers");
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    w.BeginObject();
+    w.Int("index", static_cast<std::int64_t>(i));
+    w.Number("position", markers[i].position);
+    w.String("name", markers[i].name);
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Int("startChoice", g_window.practiseStartChoice);
+  w.Int("stopChoice", g_window.practiseStopChoice);
+  w.Int("currentMarker", g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
+  w.Int("precountBeats", g_window.preCountBeats);
+  w.Bool("loop", g_window.loop);
+  w.Number("rate", g_window.practiseRate);
+  w.Bool("active", g_practise.active);
+  w.Bool("countingIn", g_practise.countingIn);
+  w.Bool("playing", g_practise.playing);
+  w.Number("position", HostPlayPosition());
+  w.EndObject();
+}
+
+}  // namespace
+
+std::string BuildStateMessage() {
+  const ShowSnapshot& snap = g_publishedSnapshot;
+  const RemoteServer* server = TheRemoteServer();
+  JsonWriter w;
+  w.BeginObject();
+  w.String("type", "STATE");
+  w.Int("protocol", ProtocolVersion);
+  w.String("instanceId", server != nullptr ? server->InstanceId() : std::string());
+  w.String("projectName", ProjectDisplayName(RememberedProjectPath()));
+  w.String("page", PageName(static_cast<int>(g_window.page)));
+  w.String("showStatus", ShowStatusName(snap.status));
+  w.Bool("playing", g_liveEngine.playing);
+  w.Number("position", snap.position);
+  w.Int("currentIndex", snap.currentIndex);
+  w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
+  w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
+
+  // One enumeration serves every region lookup of this line.
+  const std::vector<Region> regions = ListRegions();
+  w.String("currentMarkerName", CurrentMarkerName(regions));
+  w.Int("selectedIndex", snap.selectedIndex);
+  w.Number("showElapsed", snap.elapsedSeconds);
+  w.Number("showRemaining", snap.remainingSeconds);
+  w.Number("playbackRemaining", snap.playbackRemainingSeconds);
+  w.Bool("hasDelay", snap.hasDelay);
+  w.Number("delaySeconds", snap.delaySeconds);
+  w.String("liveTransport", LiveTransportName(static_cast<int>(g_window.liveTransport)));
+  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
+  w.String("timeSignature", TimeSignatureText(sig));
+  w.Number("bpm", sig.valid ? sig.tempo : 0.0);
+  w.Number("playbackRate", GetMasterPlayRate());
+  w.Bool("repeat", IsRepeatOn());
+  w.Bool("autoStartShow", g_window.autoStartEnabled);
+  int hour = 0;
+  int minute = 0;
+  const bool timeValid = GetAutoStartTime(hour, minute);
+  w.Int("autoStartHour", timeValid ? hour : -1);
+  w.Int("autoStartMinute", timeValid ? minute : -1);
+
+  WriteRegions(w, regions);
+  WriteSetlist(w, regions);
+  WriteSetup(w, regions);
+  WriteSoundCheck(w);
+  WritePractise(w, regions);
+  w.BeginObject("remote");
+  w.Int("clients", server != nullptr ? server->ClientCount() : 0u);
+  w.EndObject();
+  w.EndObject();
+  return w.Take();
+}

@@ -1,0 +1,329 @@
+// Control state that follows the show: the live transport buttons, the live list's scroll position,
+// the per-tick refresh, and the controls that mirror settings changed from outside the window.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/live_texts.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/control_table.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr wchar_t kPlaySelectedText[] = L"PLAY SELECTED SONG";
+constexpr wchar_t kReplayText[] = L"RE-PLAY CURRENT SONG";
+constexpr int kNeverIndex = -999999;
+
+// What the per-tick refresh last acted on; the first tick after a window appears always acts.
+struct RefreshMemory {
+  int status = -1;
+  int page = -1;
+  int currentIndex = kNeverIndex;
+  bool playing = false;
+  int scrolledIndex = kNeverIndex;
+};
+RefreshMemory g_refreshMemory;
+
+void Apply(HWND control, const ButtonState& state) { SetShownEnabled(control, state.shown, state.enabled); }
+
+void SetTextWhenDifferent(HWND control, const wchar_t* text) {
+  if (control == nullptr || text == nullptr) return;
+  wchar_t current[128] = {};
+  GetWindowTextW(control, current, 128);
+  if (wcscmp(current, text) != 0) SetWindowTextW(control, text);
+}
+
+int SetlistCount() {
+  return g_window.setlist != nullptr ? static_cast<int>(g_window.setlist->items.size()) : 0;
+}
+
+void HideLiveControls(bool includeExit) {
+  const WindowControls& c = g_controls;
+  for (HWND h : {c.startShowButton, c.endShowButton, c.playNextButton, c.stopButton, c.playSelectedButton,
+                 c.liveSetlistList, c.showSetupButton})
+    if (h != nullptr) ShowWindow(h, SW_HIDE);
+  if (includeExit && c.exitLiveButton != nullptr) ShowWindow(c.exitLiveButton, SW_HIDE);
+}
+
+// Hides every control that the current page does not own.
+void HideOtherPagesControls(Page page) {
+  for (int i = 0; i < kControlSpecCount; ++i) {
+    HWND h = ControlOf(kControlSpecs[i]);
+    if (h != nullptr && (kControlSpecs[i].pages & PageBit(page)) == 0) ShowWindow(h, SW_HIDE);
+  }
+}
+
+void ApplyLiveRules(bool laterItem) {
+  const WindowControls& c = g_controls;
+  const LiveButtonStates s = LiveButtonRules(g_window.snapshot, g_window.liveTransport, laterItem);
+  Apply(c.startShowButton, s.startShow);
+  Apply(c.endShowButton, s.endShow);
+  Apply(c.playNextButton, s.playNext);
+  Apply(c.playSelectedButton, s.playSelected);
+  Apply(c.stopButton, s.stop);
+  SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
+  if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
+  if (g_window.snapshot.status == ShowStatus::PREPARED) return;
+  Apply(c.showSetupButton, s.showSetup);
+  Apply(c.exitLiveButton, s.exitLive);
+  Apply(c.liveSetlistList, s.liveList);
+}
+
+}  // namespace
+
+LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport transport, bool laterItem) {
+  LiveButtonStates s;
+  const bool playing = snapshot.playing;
+  s.liveList = {true, !playing};
+  switch (snapshot.status) {
+    case ShowStatus::LIVE: {
+      s.startShow = {true, false};
+      s.endShow = {true, true};
+      const bool next = transport == LiveTransport::NEXT;
+      s.playNext = {next, next && !playing && laterItem};
+      s.playSelected = {!next, !next && !playing};
+      if (!next) s.playSelectedText = transport == LiveTransport::REPLAY ? kReplayText : kPlaySelectedText;
+      s.stop = {true, playing};
+      s.showSetup = {true, false};
+      s.exitLive = {true, false};
+      break;
+    }
+    case ShowStatus::FINISHED:
+      s.startShow = {true, true};
+      s.endShow = {true, false};
+      s.playSelected = {true, !playing};
+      s.playSelectedText = kPlaySelectedText;
+      s.stop = {true, playing};
+      s.showSetup = {true, true};
+      s.exitLive = {true, true};
+      break;
+    case ShowStatus::PREPARED:
+    default:
+      s.startShow = {true, true};
+      s.endShow = {true, false};
+      s.showSetup = {true, true};
+      s.exitLive = {true, true};
+      break;
+  }
+  return s;
+}
+
+void SetShownEnabled(HWND control, bool shown, bool enabled) {
+  if (control == nullptr) return;
+  ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+  EnableWindow(control, enabled ? TRUE : FALSE);
+}
+
+void HideControlsOfPages(unsigned pages) {
+  for (int i = 0; i < kControlSpecCount; ++i) {
+    HWND h = ControlOf(kControlSpecs[i]);
+    if (h != nullptr && (kControlSpecs[i].pages & pages) != 0) ShowWindow(h, SW_HIDE);
+  }
+}
+
+void ParkControl(HWND control) {
+  if (control == nullptr) return;
+  EnableWindow(control, FALSE);
+  SetWindowPos(control, nullptr, 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetToggle(HWND button, bool on) {
+  if (button == nullptr) return;
+  SetWindowLongPtrW(button, GWLP_USERDATA, on ? 1 : 0);
+  SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  InvalidateRect(button, nullptr, FALSE);
+}
+
+bool ToggleIsOn(HWND button) { return button != nullptr && GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
+
+bool ComboSelectionData(HWND combo, LRESULT& data) {
+  if (combo == nullptr) return false;
+  const LRESULT selection = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  if (selection == CB_ERR) return false;
+  data = SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(selection), 0);
+  return true;
+}
+
+void FillChooser(HWND combo, const std::vector<ChooserEntry>& entries, int selected) {
+  if (combo == nullptr) return;
+  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  for (const ChooserEntry& entry : entries) {
+    const std::wstring text = Utf8ToWide(entry.text);
+    const LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index >= 0) SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), entry.data);
+  }
+  if (selected >= 0) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+bool SelectComboEntryByData(HWND combo, LRESULT data) {
+  if (combo == nullptr) return false;
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == data) {
+      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SelectNearestRate(HWND combo, double rate) {
+  if (combo == nullptr) return;
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(NearestRateIndex(rate)), 0);
+}
+
+void ForgetRefreshMemory() { g_refreshMemory = RefreshMemory{}; }
+
+void UpdateButtonLabels() {
+  if (g_controls.window == nullptr) return;
+  const WindowControls& c = g_controls;
+  switch (g_window.page) {
+    case Page::LIVE:
+    case Page::FINISHED: {
+      const int index = g_window.snapshot.currentIndex;
+      ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
+      break;
+    }
+    case Page::MODE_SELECT:
+    case Page::PRACTISE:
+    case Page::SETLIST_SETUP:
+      HideLiveControls(false);
+      break;
+    case Page::ABOUT:
+      HideOtherPagesControls(Page::ABOUT);
+      SetShownEnabled(c.aboutBackButton, true, true);
+      break;
+    case Page::OPTIONS:
+      HideOtherPagesControls(Page::OPTIONS);
+      SetShownEnabled(c.exitOptionsButton, true, true);
+      SetShownEnabled(c.markerNamesCheck, true, true);
+      SetShownEnabled(c.timeSigBpmCheck, true, true);
+      break;
+    case Page::SOUND_CHECK:
+      HideLiveControls(true);
+      for (HWND h : {c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton})
+        if (h != nullptr) ShowWindow(h, SW_SHOW);
+      if (c.soundCheckExitButton != nullptr)
+        EnableWindow(c.soundCheckExitButton,
+                     c.practisePlayButton != nullptr && IsWindowEnabled(c.practisePlayButton));
+      break;
+  }
+}
+
+void ScrollLiveListToCurrent() {
+  HWND list = g_controls.liveSetlistList;
+  if (list == nullptr) return;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  if (count <= 0) return;
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  const int current = g_window.snapshot.currentIndex;
+  if (current < 0 || current >= count) return;
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+  const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  if (itemHeight <= 0) return;
+  RECT client{};
+  GetClientRect(list, &client);
+  const int visible = std::max(1, static_cast<int>((client.bottom - client.top) / itemHeight));
+  if (current == count - 1) return;
+  // Keep the two rows after the current one in view.
+  const int target = std::min(static_cast<int>(count) - 1, current + 2);
+  const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  if (top - 1 + visible < target)
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, target - visible + 1)), 0);
+}
+
+void WindowRefreshFromEngine() {
+  if (g_controls.window == nullptr) return;
+  const ShowSnapshot& snap = g_window.snapshot;
+  const bool live = IsLivePage(g_window.page);
+
+  const std::wstring wideBanner =
+      live && snap.status == ShowStatus::PREPARED ? Utf8ToWide(CurrentAutoStartBannerText()) : std::wstring();
+  if (wideBanner != g_window.autoStartBanner) {
+    g_window.autoStartBanner = wideBanner;
+    const RECT strip{15, 78, 545, 113};
+    InvalidateRect(g_controls.window, &strip, FALSE);
+  }
+
+  RefreshMemory& memory = g_refreshMemory;
+  const int status = static_cast<int>(snap.status);
+  const int page = static_cast<int>(g_window.page);
+  bool laidOut = false;
+  if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
+      snap.playing != memory.playing) {
+    LayoutPage();
+    memory.status = status;
+    memory.page = page;
+    memory.currentIndex = snap.currentIndex;
+    memory.playing = snap.playing;
+    laidOut = true;
+  }
+
+  if (live) {
+    UpdateLiveTexts();
+    if (snap.currentIndex != memory.scrolledIndex) {
+      ScrollLiveListToCurrent();
+      memory.scrolledIndex = snap.currentIndex;
+    }
+  }
+
+  if (laidOut) UpdateButtonLabels();
+
+  if (g_window.page == Page::SOUND_CHECK && g_window.callbacks.GetTrackRows) {
+    const std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
+    if (rows != g_window.trackRows) RefreshTrackList();
+  }
+}
+
+void SyncOptionChecks() {
+  const WindowControls& c = g_controls;
+  if (c.markerNamesCheck != nullptr)
+    SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (c.timeSigBpmCheck != nullptr)
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void SyncLoopButton() { SetToggle(g_controls.loopButton, g_window.loop); }
+
+void SyncPreCountButtons() {
+  SetToggle(g_controls.preCount4Button, g_window.preCountBeats == 4);
+  SetToggle(g_controls.preCount8Button, g_window.preCountBeats == 8);
+}
+
+void SyncAutoStartControls() {
+  const WindowControls& c = g_controls;
+  const bool on = g_window.autoStartEnabled;
+  if (c.autoStartCheck != nullptr)
+    SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (c.hourCombo != nullptr) {
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(g_window.autoStartHour), 0);
+    EnableWindow(c.hourCombo, on ? TRUE : FALSE);
+  }
+  if (c.minuteCombo != nullptr) {
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(g_window.autoStartMinute), 0);
+    EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
+  }
+}
+
+bool AutoStartControlsExist() { return g_controls.autoStartCheck != nullptr; }
+
+bool HourMinuteCombosExist() { return g_controls.hourCombo != nullptr && g_controls.minuteCombo != nullptr; }
+
+bool SelectPractiseStartEntry(int choice) {
+  return SelectComboEntryByData(g_controls.practiseStartCombo, choice);
+}
+
+bool SelectPractiseStopEntry(int choice) {
+  return SelectComboEntryByData(g_controls.practiseStopCombo, choice);
+}
+
+void SelectRateEntry(int index) {
+  if (g_controls.rateCombo != nullptr)
+    SendMessageW(g_controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}

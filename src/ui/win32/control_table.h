@@ -1,0 +1,32 @@
+// What each child control of the window is: its slot, class, id, first text, styles, font and the
+// pages it belongs to. The window creates the controls from this table, in its order.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/interface_state.h"
+#include "ui/win32/window_controls.h"
+
+enum class FontKind { None, Plain22, Bold22, Regular22, Small18, Medium20 };
+
+// One bit per Page.
+constexpr unsigned PageBit(Page page) { return 1u << static_cast<int>(page); }
+constexpr unsigned kLivePages = PageBit(Page::LIVE) | PageBit(Page::FINISHED);
+constexpr unsigned kPractisePages = PageBit(Page::PRACTISE) | PageBit(Page::SOUND_CHECK);
+
+struct ControlSpec {
+  HWND WindowControls::*slot;
+  const wchar_t* className;
+  int id;
+  const wchar_t* text;
+  DWORD style;  // besides WS_CHILD
+  DWORD exStyle;
+  FontKind font;
+  unsigned pages;  // the pages the control is placed on (text holders: the page whose texts they hold)
+};
+
+extern const ControlSpec kControlSpecs[];
+extern const int kControlSpecCount;
+
+// The control's handle in g_controls (null while no window exists).
+inline HWND ControlOf(const ControlSpec& spec) { return g_controls.*spec.slot; }

@@ -1,0 +1,79 @@
+// The live page's contents: the rows of the live setlist and the texts of the show panel.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/live_texts.h"
+#include "ui/win32/row_records.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_controls.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
+
+bool StoreWhenChanged(std::wstring& cache, const std::wstring& text) {
+  if (cache == text) return false;
+  cache = text;
+  return true;
+}
+
+void InvalidateLine(HWND window, int width, int top, int bottom) {
+  const RECT line{15, top, width - 15, bottom};
+  InvalidateRect(window, &line, FALSE);
+}
+
+}  // namespace
+
+void RefreshLiveList() {
+  HWND list = g_controls.liveSetlistList;
+  if (list == nullptr) return;
+  FreeRowRecords(list);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  const std::vector<LiveRowData> rows = CurrentLiveRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LiveRowData& data = rows[i];
+    RowRecord* row = new RowRecord;
+    row->number = data.number;
+    row->isPause = data.isPause;
+    row->autoStart = data.autoStart;
+    row->played = data.played;
+    row->title = Utf8ToWide(data.title);
+    row->duration = Utf8ToWide(data.duration);
+    AddRowWithRecord(list, L" ", row);
+    if (data.current) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  }
+}
+
+void UpdateLiveTexts() {
+  HWND window = g_controls.window;
+  if (window == nullptr) return;
+  std::wstring* caches = g_window.textCaches;
+  const ShowSnapshot& snap = g_window.snapshot;
+
+  const std::wstring song = Utf8ToWide(CurrentItemTitle());
+  const std::wstring clock = Utf8ToWide(FormatHms(snap.elapsedSeconds));
+
+  const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
+  bool tempoChanged = false;
+  if (tempo.timeSignature)
+    tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Utf8ToWide(*tempo.timeSignature));
+  if (tempo.bpm) tempoChanged |= StoreWhenChanged(caches[kBpmText], Utf8ToWide(*tempo.bpm));
+
+  const bool statusChanged =
+      StoreWhenChanged(caches[kStatusText], Utf8ToWide(LiveStatusText(snap.status, snap.playing)));
+  const bool songChanged = StoreWhenChanged(caches[kSongText], song);
+  const bool clockChanged = StoreWhenChanged(caches[kClockText], clock);
+  const bool delayChanged =
+      StoreWhenChanged(caches[kDelayText], Utf8ToWide(DelayText(snap.hasDelay, snap.delaySeconds)));
+
+  RECT client{};
+  GetClientRect(window, &client);
+  const int width = client.right;
+  if (statusChanged) InvalidateLine(window, width, 83, 108);
+  if (songChanged) InvalidateLine(window, width, 118, 150);
+  if (clockChanged || tempoChanged) InvalidateLine(window, width, 164, 194);
+  if (delayChanged) InvalidateLine(window, width, 201, 226);
+}

@@ -1,0 +1,92 @@
+// The window's part of each page change; the state has already moved to the new page.
+#include <windows.h>
+
+#include <initializer_list>
+
+#include "ui/win32/control_table.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+void ParkLiveGroup() {
+  const WindowControls& c = g_controls;
+  for (HWND h : {c.startShowButton, c.endShowButton, c.playNextButton, c.stopButton, c.playSelectedButton,
+                 c.showSetupButton, c.liveSetlistList})
+    ParkControl(h);
+}
+
+void ShowAll(std::initializer_list<HWND> controls) {
+  for (HWND h : controls)
+    if (h != nullptr) ShowWindow(h, SW_SHOW);
+}
+
+// Window and children at once, so the old page does not linger behind the new one.
+void RedrawNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void EnterLiveWindow(HWND window) {
+  const WindowControls& c = g_controls;
+  HideControlsOfPages(PageBit(Page::MODE_SELECT) | PageBit(Page::SETLIST_SETUP) | PageBit(Page::PRACTISE));
+  ShowAll({c.exitLiveButton, c.startShowButton, c.endShowButton});
+  RefreshLiveList();
+  UpdateButtonLabels();
+  LayoutPage();
+  UpdateLiveTexts();
+  RedrawNow(window);
+}
+
+}  // namespace
+
+void WindowEnterPage(Page page) {
+  HWND window = g_controls.window;
+  if (window == nullptr) return;
+  const WindowControls& c = g_controls;
+  switch (page) {
+    case Page::MODE_SELECT:
+      ParkLiveGroup();
+      ParkControl(c.exitLiveButton);
+      LayoutPage();
+      RedrawNow(window);
+      break;
+    case Page::LIVE:
+    case Page::FINISHED:
+      EnterLiveWindow(window);
+      break;
+    case Page::SETLIST_SETUP:
+      ParkControl(c.liveModeButton);
+      ParkControl(c.practiseModeButton);
+      ParkControl(c.exitPractiseButton);
+      ParkLiveGroup();
+      SyncAutoStartControls();
+      RefreshSetupPage();
+      LayoutPage();
+      RedrawNow(window);
+      break;
+    case Page::PRACTISE:
+      ParkLiveGroup();
+      ParkControl(c.exitLiveButton);
+      RefreshPractiseChoices();
+      LayoutPage();
+      RedrawNow(window);
+      break;
+    case Page::OPTIONS:
+      SyncOptionChecks();
+      LayoutPage();
+      RedrawNow(window);
+      break;
+    case Page::ABOUT:
+      LayoutPage();
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case Page::SOUND_CHECK:
+      RefreshPractiseChoices();
+      RefreshTrackList();
+      SelectNearestRate(c.rateCombo, 1.0);
+      LayoutPage();
+      RedrawNow(window);
+      break;
+  }
+}

@@ -1,0 +1,26 @@
+#include "ui/win32/row_records.h"
+
+const RowRecord* RowRecordOf(HWND list, int row) {
+  if (list == nullptr || row < 0) return nullptr;
+  const LRESULT data = SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+  if (data == LB_ERR || data == 0) return nullptr;
+  return reinterpret_cast<const RowRecord*>(data);
+}
+
+void AddRowWithRecord(HWND list, const wchar_t* text, RowRecord* record) {
+  const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  if (index == LB_ERR || index == LB_ERRSPACE ||
+      SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(record)) ==
+          LB_ERR) {
+    delete record;
+  }
+}
+
+void FreeRowRecords(HWND list) {
+  if (list == nullptr) return;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    delete RowRecordOf(list, static_cast<int>(i));
+    SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
+  }
+}

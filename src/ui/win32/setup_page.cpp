@@ -1,0 +1,63 @@
+// The setup page's contents: regions still to add, the setlist rows, and the summary texts.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/setup_texts.h"
+#include "ui/win32/row_records.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+void SetWideText(HWND control, const std::string& text) {
+  if (control != nullptr) SetWindowTextW(control, Utf8ToWide(text).c_str());
+}
+
+void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
+  FreeRowRecords(list);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  for (const SetupRowData& data : rows) {
+    RowRecord* row = new RowRecord;
+    row->number = data.number;
+    row->regionId = data.regionId;
+    row->isPause = data.isPause;
+    row->autoStart = data.autoStart;
+    row->autoStartAllowed = data.autoStartAllowed;
+    row->title = Utf8ToWide(data.title);
+    row->duration = Utf8ToWide(data.duration);
+    AddRowWithRecord(list, L"", row);
+  }
+}
+
+}  // namespace
+
+void RefreshSetupPage() {
+  const WindowControls& c = g_controls;
+  if (c.window == nullptr || c.regionCombo == nullptr || c.setupSetlistList == nullptr) return;
+  const SetupPageTexts page = CurrentSetupPage(DurationEntryMinutes());
+  FillChooser(c.regionCombo, page.regionChoices, 0);
+  FillSetupRows(c.setupSetlistList, page.rows);
+  // The duration chooser holds the same entries in the same order.
+  if (c.durationCombo != nullptr && page.durationEntry >= 0)
+    SendMessageW(c.durationCombo, CB_SETCURSEL, static_cast<WPARAM>(page.durationEntry), 0);
+  SetWideText(c.songsLabel, page.songsText);
+  if (c.backToLiveButton != nullptr) SetWindowTextW(c.backToLiveButton, L"GO BACK TO LIVE MODE");
+  SetWideText(c.musicTimeLabel, page.musicTimeText);
+  SetWideText(c.exceedLabel, page.exceedText);
+  InvalidateRect(c.window, nullptr, TRUE);
+  // The summary panel is repainted before returning.
+  const RECT summary{0, 82, 560, 180};
+  InvalidateRect(c.window, &summary, FALSE);
+  UpdateWindow(c.window);
+}
+
+void UpdateExceedWarning() {
+  const WindowControls& c = g_controls;
+  if (c.window == nullptr || c.exceedLabel == nullptr) return;
+  SetWideText(c.exceedLabel, CurrentExceedWarningText());
+  InvalidateRect(c.window, nullptr, TRUE);
+}

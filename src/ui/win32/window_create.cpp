@@ -1,0 +1,119 @@
+// WM_CREATE's work: every child control from the control table, its font and its first contents.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "project/transport.h"
+#include "ui/rate_choice_text.h"
+#include "ui/setup_texts.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/control_table.h"
+#include "ui/win32/list_input.h"
+#include "ui/win32/row_records.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+WindowControls g_controls;
+
+namespace {
+
+constexpr int kInitialShowMinutes = 45;
+
+HFONT MakeFont(int height, int weight, bool clearType) {
+  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                     static_cast<DWORD>(clearType ? DEFAULT_CHARSET : ANSI_CHARSET), OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY),
+                     DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
+}
+
+void CreateFonts(WindowFonts& fonts) {
+  fonts.plain22 = MakeFont(22, FW_NORMAL, false);
+  fonts.bold22 = MakeFont(22, FW_BOLD, true);
+  fonts.regular22 = MakeFont(22, FW_NORMAL, true);
+  fonts.small18 = MakeFont(18, FW_NORMAL, true);
+  fonts.medium20 = MakeFont(20, FW_NORMAL, true);
+}
+
+HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
+  switch (kind) {
+    case FontKind::Plain22:
+      return fonts.plain22;
+    case FontKind::Bold22:
+      return fonts.bold22;
+    case FontKind::Regular22:
+      return fonts.regular22;
+    case FontKind::Small18:
+      return fonts.small18;
+    case FontKind::Medium20:
+      return fonts.medium20;
+    case FontKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+void DeleteFonts(WindowFonts& fonts) {
+  for (HFONT* font : {&fonts.plain22, &fonts.bold22, &fonts.regular22, &fonts.small18, &fonts.medium20}) {
+    if (*font != nullptr) DeleteObject(*font);
+    *font = nullptr;
+  }
+}
+
+// "00", "01", ...; the selection index is the value, so the entries carry no item data.
+std::vector<ChooserEntry> TwoDigitEntries(int count) {
+  std::vector<ChooserEntry> entries;
+  for (int i = 0; i < count; ++i) entries.push_back({ZeroPadded(i, 2), 0});
+  return entries;
+}
+
+void FillChoosers(const WindowControls& c) {
+  std::vector<ChooserEntry> rates;
+  for (int i = 0; i < static_cast<int>(kRateChoiceCount); ++i)
+    rates.push_back({RateChoiceText(kRateChoices[i]), i});
+  FillChooser(c.rateCombo, rates, -1);
+  SelectNearestRate(c.rateCombo, GetMasterPlayRate());
+  std::vector<ChooserEntry> durations;
+  for (int minutes : DurationEntryMinutes()) durations.push_back({DurationEntryText(minutes), minutes});
+  FillChooser(c.durationCombo, durations, -1);
+  SelectComboEntryByData(c.durationCombo, kInitialShowMinutes);
+  FillChooser(c.hourCombo, TwoDigitEntries(24), 0);
+  FillChooser(c.minuteCombo, TwoDigitEntries(60), 0);
+}
+
+}  // namespace
+
+void CreateChildControls(HWND window) {
+  WindowControls& c = g_controls;
+  CreateFonts(c.fonts);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (int i = 0; i < kControlSpecCount; ++i) {
+    const ControlSpec& spec = kControlSpecs[i];
+    HWND control =
+        CreateWindowExW(spec.exStyle, spec.className, spec.text, WS_CHILD | spec.style, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    c.*spec.slot = control;
+    if (control == nullptr) continue;
+    if (HFONT font = FontFor(spec.font, c.fonts))
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+  FillChoosers(c);
+  // A window made again while auto-start is set shows that setting, not the defaults.
+  SyncAutoStartControls();
+  InstallListInput(c.setupSetlistList, c.tracksList);
+}
+
+void ReleaseChildControls() {
+  WindowControls& c = g_controls;
+  FreeRowRecords(c.liveSetlistList);
+  FreeRowRecords(c.setupSetlistList);
+  // The children are destroyed with the window; only our handles and fonts remain to be dropped.
+  WindowFonts fonts = c.fonts;
+  HWND window = c.window;
+  c = WindowControls{};
+  c.window = window;
+  DeleteFonts(fonts);
+}

@@ -1,0 +1,85 @@
+// Creating, showing, hiding and destroying the window, and the small window steps of the seam.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr char kClassName[] = "GigboltWindow";
+constexpr char kTitle[] = "KESTRYL";
+
+bool EnsureClassRegistered() {
+  if (g_window.classRegistered) return true;
+  WNDCLASSA wc{};
+  wc.style = 0;
+  wc.lpfnWndProc = GigboltWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = kClassName;
+  if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  g_window.classRegistered = true;
+  return true;
+}
+
+}  // namespace
+
+void ShowOrToggleWindow() {
+  if (g_controls.window != nullptr) {
+    ShowWindow(g_controls.window, IsWindowVisible(g_controls.window) ? SW_HIDE : SW_SHOW);
+    return;
+  }
+  if (!EnsureClassRegistered()) return;
+  ForgetRefreshMemory();
+  HWND window = CreateWindowExA(
+      WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+      CW_USEDEFAULT, CW_USEDEFAULT, 560, 800, nullptr, nullptr, GetModuleHandleA(nullptr), &g_window);
+  if (window == nullptr) {
+    g_controls = WindowControls{};
+    return;
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateLiveTexts();
+  RefreshSetupPage();
+  RefreshPractiseChoices();
+  RefreshLiveList();
+  UpdateButtonLabels();
+}
+
+void DestroyInterface() {
+  if (g_controls.window != nullptr) DestroyWindow(g_controls.window);
+  g_controls.window = nullptr;
+}
+
+bool WindowExists() { return g_controls.window != nullptr; }
+
+void ShowWindowMessage(const char* text, const char* title, MessageIcon icon) {
+  if (g_controls.window == nullptr || WindowMessagesSilenced()) return;
+  const std::wstring wideText = Utf8ToWide(text != nullptr ? text : "");
+  const std::wstring wideTitle = Utf8ToWide(title != nullptr ? title : "");
+  MessageBoxW(g_controls.window, wideText.c_str(), wideTitle.c_str(),
+              MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING));
+}
+
+void InvalidateWindow(bool erase) {
+  if (g_controls.window != nullptr) InvalidateRect(g_controls.window, nullptr, erase ? TRUE : FALSE);
+}
+
+void LayoutAndRepaint() {
+  if (g_controls.window == nullptr) return;
+  LayoutPage();
+  InvalidateRect(g_controls.window, nullptr, FALSE);
+  UpdateWindow(g_controls.window);
+}
+
+void InvalidateLiveList(bool update) {
+  HWND list = g_controls.liveSetlistList;
+  if (list == nullptr) return;
+  InvalidateRect(list, nullptr, FALSE);
+  if (update) UpdateWindow(list);
+}

@@ -1,0 +1,56 @@
+// Operations the window's files share that are not part of the seam the portable code calls.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "show/snapshot.h"
+#include "ui/interface_state.h"
+#include "ui/text_format.h"
+
+// The window procedure of the "GigboltWindow" class.
+LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Creation and release of the children (WM_CREATE / WM_DESTROY).
+void CreateChildControls(HWND window);
+void ReleaseChildControls();
+
+// WM_COMMAND and WM_SETLIST_ROW_ACTION.
+void HandleCommand(int id, int code, HWND control);
+void HandleRowAction(int row, int action);
+
+// Selects the rate chooser's entry nearest to `rate` ("normal" unless another is strictly nearer).
+void SelectNearestRate(HWND combo, double rate);
+// Rebuilds the sound-check track list from the track-rows callback.
+void RefreshTrackList();
+
+// Show and enable state of one control.
+void SetShownEnabled(HWND control, bool shown, bool enabled);
+// Hides every control placed on any of `pages` (a set of page bits).
+void HideControlsOfPages(unsigned pages);
+// Disables and hides without moving, resizing, reordering or activating.
+void ParkControl(HWND control);
+// A toggle's on-state lives in its window user data (its check state follows).
+void SetToggle(HWND button, bool on);
+bool ToggleIsOn(HWND button);
+// The selected entry's item data; false when nothing is selected.
+bool ComboSelectionData(HWND combo, LRESULT& data);
+// Empties a chooser and adds the entries in order with their item data; selects `selected` unless -1.
+void FillChooser(HWND combo, const std::vector<ChooserEntry>& entries, int selected);
+// Selects the first entry whose item data equals `data`; false when none has it.
+bool SelectComboEntryByData(HWND combo, LRESULT data);
+
+// What the live transport rules give the live page's controls.
+struct ButtonState {
+  bool shown = false;
+  bool enabled = false;
+};
+struct LiveButtonStates {
+  ButtonState startShow, endShow, playNext, playSelected, stop, showSetup, exitLive, liveList;
+  const wchar_t* playSelectedText = nullptr;  // null: leave the caption as it is
+};
+LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport transport, bool laterItem);
+
+// Forgets what the per-tick refresh remembered, so the next tick lays out and scrolls.
+void ForgetRefreshMemory();

@@ -1,0 +1,77 @@
+// The window procedure: binding to the interface state, and the messages the window handles.
+#include <windows.h>
+
+#include "ui/win32/owner_draw.h"
+#include "ui/win32/paint.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr int kWindowWidth = 560;
+constexpr int kWindowHeight = 800;
+
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateChildControls(window);
+      LayoutPage();
+      return 0;
+    case WM_SIZE:
+      LayoutPage();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = POINT{kWindowWidth, kWindowHeight};
+      info->ptMaxTrackSize = POINT{kWindowWidth, kWindowHeight};
+      return 0;
+    }
+    case WM_CLOSE:
+      // The close box only hides: the show goes on and the window keeps its state.
+      ShowWindow(window, SW_HIDE);
+      return 0;
+    case WM_DESTROY:
+      ReleaseChildControls();
+      g_controls.window = nullptr;
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      PaintWindow(dc);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the painter fills the background itself
+    case WM_DRAWITEM:
+      DrawOwnerItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_MEASUREITEM:
+      if (MeasureOwnerItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_COMMAND:
+      HandleCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_SETLIST_ROW_ACTION:
+      HandleRowAction(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    g_controls.window = window;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  // Messages before the binding (and after an unbound creation) get the default handling.
+  if (GetWindowLongPtrA(window, GWLP_USERDATA) == 0) return DefWindowProcA(window, message, wParam, lParam);
+  return HandleMessage(window, message, wParam, lParam);
+}

@@ -1,0 +1,582 @@
+// Every command a phone can send, through the same handler the server calls: what it changes, what
+// it refuses, and whether it pushes the state to the phones at once.
+#include "remote/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "practise/practise_engine.h"
+#include "remote/server.h"
+#include "remote/socket_peer.h"
+#include "remote/state_message.h"
+#include "show/live_engine.h"
+#include "show/persistence.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/snapshot.h"
+#include "support/host_fixture.h"
+#include "support/module_reset.h"
+#include "support/setlist_text.h"
+#include "ui/interface_state.h"
+#include "ui/ui_callbacks.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+// Three songs at 120 BPM in 4/4 (region 1 with two sections), three tracks, and the module's server
+// running with a provider that counts how often the state is built.
+class CommandsTest : public HostFixture {
+ protected:
+  void SetUp() override {
+    // The module's server remembers its last build across tests; each test's clock starts past
+    // every build an earlier one made, so the 50 ms limit never holds a broadcast back.
+    static std::uint64_t s_clockBase = 1000;
+    s_clockBase += 1ull << 32;
+    clock.tickMs = s_clockBase;
+
+    ResetModuleState();
+    standin::FakeProject& p = host.Project();
+    p.tempo.SetBase(120.0, 4, 4);
+    p.AddRegion(1, "One", 0.0, 60.0);
+    p.AddMarker(1, "Verse", 10.0);
+    p.AddMarker(2, "Chorus", 20.0);
+    p.AddRegion(2, "Two", 60.0, 120.0);
+    p.AddRegion(3, "Three", 120.0, 200.0);
+    p.AddTrack("Drums");
+    p.AddTrack("Bass");
+    p.AddTrack("Keys");
+    ASSERT_TRUE(LoadModule());
+    ConfigurePluginUI();
+
+    ASSERT_TRUE(sockets.ok);
+    RemoteServer* server = TheRemoteServer();
+    server->Stop();
+    server->SetDiscoveryPort(0);
+    server->SetStateProvider([this] {
+      ++builds;
+      return BuildStateMessage();
+    });
+    ASSERT_TRUE(server->Start());
+  }
+
+  void TearDown() override {
+    RemoteServer* server = TheRemoteServer();
+    server->Stop();
+    server->SetStateProvider(StateProvider());
+    server->SetDiscoveryPort(DiscoveryPort);
+    if (g_liveEngine.playing) StopEngine();
+    if (g_practise.active) StopPractise();
+    UnloadModule();
+    ResetModuleState();
+  }
+
+  // Runs one command line; true when it built the state for the phones right away.
+  bool Run(const std::string& line) {
+    clock.AdvanceMs(60);  // past the build limit
+    const int before = builds;
+    HandleRemoteCommand(line);
+    return builds > before;
+  }
+
+  void UseSetlist(const std::string& text, int currentIndex = 0) {
+    g_setlist = SetlistFrom(text, currentIndex);
+  }
+
+  std::optional<std::string> Stored(const std::string& key) {
+    return host.Project().ExtStateValue("Gigbolt", key);
+  }
+
+  peer::SocketLibrary sockets;
+  int builds = 0;
+};
+
+TEST_F(CommandsTest, TheNameIsFoundAsPhonesWriteItAndArgumentsAreReadLoosely) {
+  const struct {
+    const char* line;
+    const char* setlist;  // from "1 2 P 3"
+  } cases[] = {
+      {R"({"cmd":"SETUP_REMOVE","index":1})", "1 P 3"},
+      {R"({ "cmd" : "SETUP_REMOVE", "index": 1 })", "1 P 3"},
+      {R"({"index":1,"cmd":"SETUP_REMOVE","sentBy":"phone","v":2})", "1 P 3"},
+      {R"({"cmd":"SETUP_REMOVE","index":2.7})", "1 2 3"},
+      {R"({"cmd":"SETUP_REMOVE","index":"1"})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_REMOVE"})", "1 2 P 3"},
+      {R"({"cmd":"setup_remove","index":1})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_REMOVE ","index":1})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_REMOV","index":1})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_REMOVE\"","index":1})", "1 2 P 3"},
+      {R"({"cmd":"","index":1})", "1 2 P 3"},
+      {R"({"command":"SETUP_REMOVE","index":1})", "1 2 P 3"},
+      {R"({"cmd":SETUP_REMOVE,"index":1})", "1 2 P 3"},
+      {"", "1 2 P 3"},
+      {"SETUP_REMOVE", "1 2 P 3"},
+  };
+  for (const auto& c : cases) {
+    UseSetlist("1 2 P 3");
+    Run(c.line);
+    EXPECT_EQ(Describe(g_setlist), c.setlist) << c.line;
+  }
+}
+
+TEST_F(CommandsTest, PingChangesNothingAndSendsNothing) {
+  UseSetlist("1 2");
+  const std::string before = BuildStateMessage();
+  EXPECT_FALSE(Run(R"({"cmd":"PING"})"));
+  EXPECT_EQ(BuildStateMessage(), before);
+}
+
+TEST_F(CommandsTest, PageCommands) {
+  const struct {
+    const char* line;
+    const char* setlist;
+    Page from;
+    Page to;
+    bool broadcast;
+  } cases[] = {
+      {R"({"cmd":"MODE_MENU"})", "1", Page::ABOUT, Page::MODE_SELECT, false},
+      {R"({"cmd":"OPEN_ABOUT"})", "1", Page::MODE_SELECT, Page::ABOUT, false},
+      {R"({"cmd":"OPEN_OPTIONS"})", "1", Page::MODE_SELECT, Page::OPTIONS, true},
+      {R"({"cmd":"EXIT_OPTIONS"})", "1", Page::OPTIONS, Page::MODE_SELECT, false},
+      {R"({"cmd":"OPEN_LIVE_SETUP"})", "1", Page::LIVE, Page::SETLIST_SETUP, false},
+      {R"({"cmd":"MODE_LIVE"})", "1 2", Page::MODE_SELECT, Page::LIVE, false},
+      {R"({"cmd":"MODE_LIVE"})", "", Page::MODE_SELECT, Page::SETLIST_SETUP, false},
+      {R"({"cmd":"MODE_PRACTISE"})", "1", Page::MODE_SELECT, Page::PRACTISE, false},
+      {R"({"cmd":"MODE_SOUND_CHECK"})", "1", Page::MODE_SELECT, Page::SOUND_CHECK, false},
+      {R"({"cmd":"EXIT_MODE"})", "1", Page::LIVE, Page::MODE_SELECT, false},
+      {R"({"cmd":"CLOSE_PLUGIN"})", "1", Page::LIVE, Page::LIVE, false},
+  };
+  for (const auto& c : cases) {
+    UseSetlist(c.setlist);
+    g_window.page = c.from;
+    g_window.aboutScroll = 40;
+    EXPECT_EQ(Run(c.line), c.broadcast) << c.line;
+    EXPECT_EQ(g_window.page, c.to) << c.line;
+    if (c.to == Page::ABOUT) {
+      EXPECT_EQ(g_window.aboutScroll, 0);
+    }
+  }
+  // Entering practise picks the project's first song from its start to its end.
+  EXPECT_EQ(g_window.practiseRegionId, 1);
+}
+
+TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMenu) {
+  UseSetlist("1 2");
+  Run(R"({"cmd":"LIVE_START_SHOW"})");
+  ASSERT_EQ(g_showClock.status, ShowStatus::LIVE);
+  Run(R"({"cmd":"EXIT_MODE"})");
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+
+  g_window.callbacks = UiCallbacks{};
+  g_window.page = Page::SOUND_CHECK;
+  Run(R"({"cmd":"EXIT_MODE"})");
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  // The other mode commands need their callbacks.
+  for (const char* line :
+       {R"({"cmd":"MODE_LIVE"})", R"({"cmd":"MODE_PRACTISE"})", R"({"cmd":"MODE_SOUND_CHECK"})"}) {
+    Run(line);
+    EXPECT_EQ(g_window.page, Page::MODE_SELECT) << line;
+  }
+}
+
+TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
+  const struct {
+    const char* line;
+    bool markers;
+    bool timeSig;
+  } cases[] = {
+      {R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":false})", false, true},
+      {R"({"cmd":"OPTIONS_LIVE_MARKERS"})", true, true},
+      {R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":"no"})", true, true},
+      {R"({"cmd":"OPTIONS_TIME_SIG_BPM","enabled": false})", true, false},
+      {R"({"cmd":"OPTIONS_TIME_SIG_BPM"})", true, true},
+  };
+  for (const auto& c : cases) {
+    g_window.showMarkerNames = true;
+    g_window.showTimeSigBpm = true;
+    EXPECT_TRUE(Run(c.line)) << c.line;
+    EXPECT_EQ(g_window.showMarkerNames, c.markers) << c.line;
+    EXPECT_EQ(g_window.showTimeSigBpm, c.timeSig) << c.line;
+  }
+  g_window.showMarkerNames = false;
+  Run(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":"true"})");
+  EXPECT_TRUE(g_window.showMarkerNames);
+}
+
+TEST_F(CommandsTest, LiveShowFromThePhone) {
+  UseSetlist("1 2 P 3");
+  EXPECT_FALSE(Run(R"({"cmd":"LIVE_START_SHOW"})"));
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(g_window.page, Page::LIVE);
+
+  // Stop: the engine stops, the page offers a replay, and the phones hear of it at once.
+  EXPECT_TRUE(Run(R"({"cmd":"LIVE_STOP"})"));
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_FALSE(g_publishedSnapshot.playing);
+  EXPECT_FALSE(g_window.snapshot.playing);
+
+  EXPECT_TRUE(Run(R"({"cmd":"LIVE_REPLAY"})"));
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(g_publishedSnapshot.playing);
+  EXPECT_TRUE(g_window.snapshot.playing);
+  EXPECT_EQ(g_liveEngine.regionId, 1);
+  Run(R"({"cmd":"LIVE_STOP"})");
+
+  EXPECT_FALSE(Run(R"({"cmd":"LIVE_PLAY_NEXT"})"));
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_EQ(g_liveEngine.regionId, 2);
+
+  // Ending the show stops it and moves the window on to the finished page at the normal rate.
+  host.SetPlayRate(0.8);
+  g_window.practiseRate = 0.8;
+  EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_publishedSnapshot.status, ShowStatus::FINISHED);
+  EXPECT_EQ(g_window.page, Page::FINISHED);
+  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(host.PlayRate(), 1.0);
+}
+
+TEST_F(CommandsTest, EndShowOutsideAShowOnlyOpensTheLivePage) {
+  UseSetlist("1 2");
+  g_window.page = Page::SETLIST_SETUP;
+  EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(g_window.page, Page::LIVE);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+}
+
+TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
+  const struct {
+    const char* what;
+    const char* line;
+    bool playing;
+    int current;
+  } cases[] = {
+      {"a song", R"({"cmd":"LIVE_SELECT","index":1})", false, 1},
+      {"a pause", R"({"cmd":"LIVE_SELECT","index":2})", false, 2},
+      {"beyond the setlist", R"({"cmd":"LIVE_SELECT","index":5})", false, 0},
+      {"negative", R"({"cmd":"LIVE_SELECT","index":-1})", false, 0},
+      {"a song whose region is gone", R"({"cmd":"LIVE_SELECT","index":3})", false, 0},
+      {"no index", R"({"cmd":"LIVE_SELECT"})", false, 0},
+      {"while a song plays", R"({"cmd":"LIVE_SELECT","index":1})", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2 P 9");
+    if (c.playing) {
+      ASSERT_TRUE(PlayCurrent());
+    }
+    host.ClearCalls();
+    EXPECT_FALSE(Run(c.line));
+    EXPECT_EQ(g_setlist.currentIndex, c.current);
+    EXPECT_EQ(g_liveEngine.playing, c.playing);
+    const bool selected = c.current != 0;
+    EXPECT_EQ(host.CallCount("SetProjExtState") > 0, selected);
+    if (c.playing) StopEngine();
+  }
+}
+
+TEST_F(CommandsTest, LiveSelectDuringAShowChoosesThePlayButton) {
+  UseSetlist("1 P 2");
+  Run(R"({"cmd":"LIVE_START_SHOW"})");
+  Run(R"({"cmd":"LIVE_STOP"})");
+  Run(R"({"cmd":"LIVE_SELECT","index":1})");
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  Run(R"({"cmd":"LIVE_SELECT","index":2})");
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(host.EditCursor(), 60.0);
+}
+
+TEST_F(CommandsTest, RefusalsOfRemoteCommandsOpenNoMessage) {
+  // The operations that can show a message run under the command's silence, and only there.
+  std::vector<bool> silenced;
+  const UiCallbacks installed = g_window.callbacks;
+  g_window.callbacks.OnSelectSong = [&](int index) {
+    silenced.push_back(WindowMessagesSilenced());
+    installed.OnSelectSong(index);
+  };
+  g_window.callbacks.OnPractisePlay = [&] {
+    silenced.push_back(WindowMessagesSilenced());
+    installed.OnPractisePlay();
+  };
+  UseSetlist("1 2");
+  ASSERT_TRUE(PlayCurrent());
+  Run(R"({"cmd":"LIVE_SELECT","index":1})");  // refused while playing
+  StopEngine();
+  Run(R"({"cmd":"LIVE_SELECT","index":7})");  // refused: no such entry
+  host.Project().tempo.SetBase(0.0, 4, 4);
+  g_window.practiseRegionId = 1;
+  Run(R"({"cmd":"PRACTISE_PLAY"})");  // refused: no tempo at the start
+  EXPECT_EQ(silenced, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(WindowMessagesSilenced());
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_FALSE(g_practise.active);
+}
+
+TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
+  const struct {
+    const char* line;
+    const char* setlist;  // from "1 2 P 3"; unchanged means refused
+  } cases[] = {
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":4})", "1 2 P 3 4"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":99})", "1 2 P 3 99"},  // not looked up in the project
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":2})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":0})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":-3})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_REGION"})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_PAUSE"})", "1 2 P 3 P"},
+      {R"({"cmd":"SETUP_REMOVE","index":0})", "2 P 3"},
+      {R"({"cmd":"SETUP_REMOVE","index":3})", "1 2 P"},
+      {R"({"cmd":"SETUP_REMOVE","index":4})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_REMOVE","index":-1})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_MOVE_UP","index":1})", "2 1 P 3"},
+      {R"({"cmd":"SETUP_MOVE_UP","index":3})", "1 2 3 P"},
+      {R"({"cmd":"SETUP_MOVE_UP","index":0})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_MOVE_UP","index":4})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_MOVE_DOWN","index":0})", "2 1 P 3"},
+      {R"({"cmd":"SETUP_MOVE_DOWN","index":2})", "1 2 3 P"},
+      {R"({"cmd":"SETUP_MOVE_DOWN","index":3})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_MOVE_DOWN","index":-1})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":0})", "1* 2 P 3"},
+      {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":1})", "1 2* P 3"},
+      {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":2})", "1 2 P 3"},  // a pause
+      {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":3})", "1 2 P 3"},  // follows a pause
+      {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":4})", "1 2 P 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    UseSetlist("1 2 P 3");
+    host.Project().extState.clear();
+    host.Project().dirty = false;
+    g_window.page = Page::LIVE;
+    EXPECT_FALSE(Run(c.line));
+    EXPECT_EQ(Describe(g_setlist), c.setlist);
+    const bool edited = std::string(c.setlist) != "1 2 P 3";
+    EXPECT_EQ(g_window.page, edited ? Page::SETLIST_SETUP : Page::LIVE);
+    EXPECT_EQ(host.Project().dirty, edited);
+    if (edited) {
+      Setlist stored;
+      ASSERT_TRUE(LoadSetlist(stored));
+      EXPECT_EQ(Describe(stored), c.setlist);
+    } else {
+      EXPECT_FALSE(Stored("Setlist.Count").has_value());
+    }
+  }
+}
+
+TEST_F(CommandsTest, ShowDurationFromFiveMinutesOn) {
+  const struct {
+    const char* line;
+    double seconds;
+    bool broadcast;
+  } cases[] = {
+      {R"({"cmd":"SETUP_DURATION","minutes":60})", 3600.0, true},
+      {R"({"cmd":"SETUP_DURATION","minutes":5})", 300.0, true},
+      {R"({"cmd":"SETUP_DURATION","minutes":600})", 36000.0, true},
+      {R"({"cmd":"SETUP_DURATION","minutes":4})", 2700.0, false},
+      {R"({"cmd":"SETUP_DURATION","minutes":"60"})", 2700.0, false},
+      {R"({"cmd":"SETUP_DURATION"})", 2700.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    UseSetlist("1 2");
+    g_showClock.durationSeconds = 2700.0;
+    g_publishedSnapshot.durationSeconds = 2700.0;
+    host.Project().extState.clear();
+    EXPECT_EQ(Run(c.line), c.broadcast);
+    EXPECT_EQ(g_showClock.durationSeconds, c.seconds);
+    // The phones see the new length in the very line the command sends.
+    EXPECT_EQ(g_publishedSnapshot.durationSeconds, c.seconds);
+    EXPECT_EQ(Stored("show_duration").has_value(), c.broadcast);
+  }
+}
+
+TEST_F(CommandsTest, AutoStartNeedsTheWindow) {
+  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20})"}) {
+    EXPECT_FALSE(Run(line)) << line;
+    EXPECT_FALSE(g_window.autoStartEnabled) << line;
+    EXPECT_EQ(g_window.autoStartHour, 0) << line;
+    EXPECT_EQ(g_window.autoStartMinute, 0) << line;
+  }
+}
+
+TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
+  const struct {
+    const char* line;
+    int track;  // the track that changes; -1 for none
+    bool muted;
+    int solo;
+    bool pageChanges;
+  } cases[] = {
+      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":1,"muted":true})", 1, true, 0, true},
+      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":2,"muted":"true"})", 2, true, 0, true},
+      {R"({"cmd":"PROJECT_TRACK_SOLO","trackIndex":0,"soloed":true})", 0, false, 1, true},
+      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":3,"muted":true})", -1, false, 0, true},
+      {R"({"cmd":"PROJECT_TRACK_SOLO","trackIndex":-1,"soloed":true})", -1, false, 0, true},
+      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":1})", -1, false, 0, false},
+      {R"({"cmd":"PROJECT_TRACK_SOLO","soloed":true})", -1, false, 0, false},
+      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":1,"soloed":true})", -1, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    standin::FakeProject& p = host.Project();
+    for (int i = 0; i < p.TrackCount(); ++i) p.Track(i) = standin::FakeTrack{p.Track(i).name};
+    p.dirty = false;
+    g_window.page = Page::LIVE;
+    host.SetPlayRate(0.75);
+    EXPECT_FALSE(Run(c.line));
+    for (int i = 0; i < p.TrackCount(); ++i) {
+      EXPECT_EQ(p.Track(i).mute, i == c.track && c.muted) << i;
+      EXPECT_EQ(p.Track(i).solo, i == c.track ? c.solo : 0) << i;
+    }
+    EXPECT_EQ(p.dirty, c.track >= 0);
+    EXPECT_EQ(g_window.page, c.pageChanges ? Page::SOUND_CHECK : Page::LIVE);
+    EXPECT_EQ(host.PlayRate(), c.pageChanges ? 1.0 : 0.75);
+  }
+  // Unmuting goes through the same way.
+  host.Project().Track(1).mute = true;
+  Run(R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":1,"muted":false})");
+  EXPECT_FALSE(host.Project().Track(1).mute);
+}
+
+TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
+  struct Selection {
+    int region = 1;
+    int start = 1;
+    int stop = 0;
+    int beats = 4;
+    double rate = 1.0;
+    bool loop = false;
+  };
+  const struct {
+    const char* line;
+    std::function<void(Selection&)> change;  // what the command changes; nothing when refused
+  } cases[] = {
+      {R"({"cmd":"PRACTISE_REGION","index":2})",
+       [](Selection& s) { s.region = 2, s.start = -2, s.stop = -1; }},
+      {R"({"cmd":"PRACTISE_REGION","index":9})", nullptr},
+      {R"({"cmd":"PRACTISE_REGION"})", nullptr},
+      {R"({"cmd":"PRACTISE_START","index":-2})", [](Selection& s) { s.start = -2; }},
+      {R"({"cmd":"PRACTISE_START","index":0})", [](Selection& s) { s.start = 0; }},
+      {R"({"cmd":"PRACTISE_START","index":-3})", nullptr},
+      {R"({"cmd":"PRACTISE_STOP_POINT","index":1})", [](Selection& s) { s.stop = 1; }},
+      {R"({"cmd":"PRACTISE_STOP_POINT","index":-1})", [](Selection& s) { s.stop = -1; }},
+      {R"({"cmd":"PRACTISE_STOP_POINT","index":-2})", nullptr},
+      {R"({"cmd":"PRACTISE_PRECOUNT","beats":0})", [](Selection& s) { s.beats = 0; }},
+      {R"({"cmd":"PRACTISE_PRECOUNT","beats":8})", [](Selection& s) { s.beats = 8; }},
+      {R"({"cmd":"PRACTISE_PRECOUNT","beats":4})", nullptr},
+      {R"({"cmd":"PRACTISE_PRECOUNT","beats":12})", nullptr},
+      {R"({"cmd":"PRACTISE_PRECOUNT","beats":2})", nullptr},
+      {R"({"cmd":"PRACTISE_PRECOUNT"})", nullptr},
+      {R"({"cmd":"PRACTISE_RATE","rate":0.8})", [](Selection& s) { s.rate = 0.8; }},
+      {R"({"cmd":"PRACTISE_RATE","rate":8e-1})", [](Selection& s) { s.rate = 0.8; }},
+      {R"({"cmd":"PRACTISE_RATE","rate":1.5})", [](Selection& s) { s.rate = 1.5; }},
+      {R"({"cmd":"PRACTISE_RATE","rate":0.82})", nullptr},
+      {R"({"cmd":"PRACTISE_RATE","rate":"0.8"})", nullptr},
+      {R"({"cmd":"PRACTISE_RATE"})", nullptr},
+      {R"({"cmd":"PRACTISE_LOOP","enabled":true})", [](Selection& s) { s.loop = true; }},
+      {R"({"cmd":"PRACTISE_LOOP","enabled":false})", nullptr},
+      {R"({"cmd":"PRACTISE_LOOP"})", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Selection before;
+    g_window.practiseRegionId = before.region;
+    g_window.practiseStartChoice = before.start;
+    g_window.practiseStopChoice = before.stop;
+    g_window.preCountBeats = before.beats;
+    g_window.practiseRate = before.rate;
+    g_window.loop = before.loop;
+    g_practise.loop = before.loop;
+    host.SetPlayRate(1.0);
+    EXPECT_TRUE(Run(c.line));
+    Selection after = before;
+    if (c.change) c.change(after);
+    EXPECT_EQ(g_window.practiseRegionId, after.region);
+    EXPECT_EQ(g_window.practiseStartChoice, after.start);
+    EXPECT_EQ(g_window.practiseStopChoice, after.stop);
+    EXPECT_EQ(g_window.preCountBeats, after.beats);
+    EXPECT_EQ(g_window.practiseRate, after.rate);
+    EXPECT_EQ(host.PlayRate(), after.rate);
+    EXPECT_EQ(g_window.loop, after.loop);
+    EXPECT_EQ(g_practise.loop, after.loop);
+  }
+}
+
+TEST_F(CommandsTest, PractisePlayAndStop) {
+  g_window.practiseRegionId = 1;
+  g_window.practiseStartChoice = 0;  // from the verse at 10 s
+  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
+  EXPECT_TRUE(g_practise.active);
+  EXPECT_TRUE(g_practise.playing);
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_EQ(g_practise.startPos, 10.0);
+
+  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
+  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(g_practise.playing);
+  EXPECT_FALSE(host.IsPlaying());
+
+  // Without the callbacks nothing starts, but the phones still get the state.
+  g_window.callbacks = UiCallbacks{};
+  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
+  EXPECT_FALSE(g_practise.active);
+  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
+}
+
+TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
+  RemoteServer* server = TheRemoteServer();
+  peer::TcpPeer phone(server->Port());
+  ASSERT_TRUE(phone.connected());
+  ASSERT_TRUE(phone.ReadLine().has_value());  // welcome
+  ASSERT_TRUE(peer::WaitFor([&] { return server->ClientCount() == 1; }));
+
+  EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
+  const std::optional<std::string> first = phone.ReadLine();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(*first, BuildStateMessage());
+
+  // Unchanged: built, but nothing is sent; the next line the phone gets is the changed state.
+  EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
+  EXPECT_FALSE(Run(R"({"cmd":"PING"})"));
+  Run(R"({"cmd":"OPEN_ABOUT"})");
+  // Within 50 ms of a build nothing is built; the next request after that sends at once.
+  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
+  const int built = builds;
+  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
+  EXPECT_EQ(builds, built);
+  const std::optional<std::string> changed = phone.ReadLine();
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_NE(changed->find("\"page\":\"ABOUT\""), std::string::npos);
+}
+
+TEST_F(CommandsTest, LinesFromAPhoneRunOnThePump) {
+  RemoteServer* server = TheRemoteServer();
+  server->SetCommandHandler(HandleRemoteCommand);
+  peer::TcpPeer phone(server->Port());
+  ASSERT_TRUE(phone.connected());
+  ASSERT_TRUE(phone.Send("{\"cmd\":\"SETUP_ADD_REGION\",\"regionId\":2}\r\n{\"cmd\":\"SETUP_ADD_PAUSE\"}\n"));
+  EXPECT_TRUE(peer::WaitFor([&] {
+    server->PumpCommands();
+    return g_setlist.items.size() == 2;
+  }));
+  EXPECT_EQ(Describe(g_setlist), "2 P");
+  server->SetCommandHandler(CommandHandler());
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The live page's transport buttons through a whole show, as the real window shows them: before the
+// show, while a song plays, after STOP, when the band picks a pause or a song, refused picks during
+// playback, and after the show has finished.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "show/setlist.h"
+#include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+// Shown and enabled state of one control; a hidden control must also be disabled.
+struct State {
+  bool shown;
+  bool enabled;
+};
+constexpr State kOn{true, true};
+constexpr State kOff{true, false};
+constexpr State kHidden{false, false};
+
+struct LiveButtons {
+  State startShow, endShow, playNext, playSelected, stop, showSetup, exitLive, list;
+  const wchar_t* playSelectedText;  // null: not looked at
+  int listTop;
+};
+
+class LiveButtonsTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
+    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
+    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+    // song, pause, song, song
+    ASSERT_TRUE(AddSong(g_setlist, 1));
+    ASSERT_TRUE(AddPause(g_setlist));
+    ASSERT_TRUE(AddSong(g_setlist, 2));
+    ASSERT_TRUE(AddSong(g_setlist, 3));
+    Click(g_controls.liveModeButton);
+    ASSERT_EQ(g_window.page, Page::LIVE);
+  }
+
+  void Expect(const char* stage, const LiveButtons& e) {
+    SCOPED_TRACE(stage);
+    const WindowControls& c = g_controls;
+    const struct {
+      const char* name;
+      HWND control;
+      State state;
+    } rows[] = {{"START SHOW", c.startShowButton, e.startShow},
+                {"END SHOW", c.endShowButton, e.endShow},
+                {"PLAY NEXT", c.playNextButton, e.playNext},
+                {"PLAY SELECTED", c.playSelectedButton, e.playSelected},
+                {"STOP", c.stopButton, e.stop},
+                {"SHOW SETUP", c.showSetupButton, e.showSetup},
+                {"EXIT LIVE", c.exitLiveButton, e.exitLive},
+                {"list", c.liveSetlistList, e.list}};
+    for (const auto& row : rows) {
+      EXPECT_EQ(Shown(row.control), row.state.shown) << row.name;
+      EXPECT_EQ(Enabled(row.control), row.state.enabled) << row.name;
+    }
+    if (e.playSelectedText != nullptr) {
+      EXPECT_EQ(TextOf(c.playSelectedButton), e.playSelectedText);
+    }
+    EXPECT_EQ(PlacedRect(c.liveSetlistList).top, e.listTop);
+  }
+};
+
+TEST_F(LiveButtonsTest, ThroughAShow) {
+  Expect("prepared", {kOn, kOff, kHidden, kHidden, kHidden, kOn, kOn, kOn, nullptr, 73});
+
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  {
+    SCOPED_TRACE("playing the first song");
+    EXPECT_FALSE(Enabled(g_controls.startShowButton));
+    EXPECT_TRUE(Enabled(g_controls.endShowButton));
+    EXPECT_TRUE(Shown(g_controls.stopButton) && Enabled(g_controls.stopButton));
+    // Whichever play button is offered, it waits while the song plays.
+    EXPECT_NE(Shown(g_controls.playNextButton), Shown(g_controls.playSelectedButton));
+    EXPECT_FALSE(Enabled(g_controls.playNextButton));
+    EXPECT_FALSE(Enabled(g_controls.playSelectedButton));
+    EXPECT_FALSE(Enabled(g_controls.showSetupButton));
+    EXPECT_FALSE(Enabled(g_controls.exitLiveButton));
+    EXPECT_FALSE(Enabled(g_controls.liveSetlistList));
+    EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 349);
+  }
+
+  Click(g_controls.stopButton);
+  RunMs(33);
+  ASSERT_FALSE(g_window.snapshot.playing);
+  Expect("stopped", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"RE-PLAY CURRENT SONG", 349});
+
+  SelectRow(g_controls.liveSetlistList, 1);
+  RunMs(33);
+  ASSERT_EQ(g_setlist.currentIndex, 1);
+  Expect("a pause picked", {kOff, kOn, kOn, kHidden, kOff, kOff, kOff, kOn, nullptr, 349});
+
+  SelectRow(g_controls.liveSetlistList, 3);
+  RunMs(33);
+  ASSERT_EQ(g_setlist.currentIndex, 3);
+  Expect("a song picked", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
+
+  Click(g_controls.playSelectedButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  Expect("playing the picked song",
+         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+
+  Click(g_controls.endShowButton);
+  RunMs(33);
+  EXPECT_EQ(g_window.page, Page::FINISHED);
+  Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
+}
+
+TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStaysOnThePlayingRow) {
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_EQ(g_setlist.currentIndex, 0);
+  {
+    MessageBoxCatcher catcher;
+    SelectRow(g_controls.liveSetlistList, 2);
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
+    EXPECT_EQ(catcher.Messages()[0].text, L"Cannot select another song during playback.");
+    EXPECT_TRUE(catcher.Messages()[0].warningIcon);
+  }
+  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  RunMs(33);
+  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
+  EXPECT_TRUE(g_window.snapshot.playing);
+}
+
+TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  MessageBoxCatcher catcher;
+  {
+    ScopedSilentMessages silence;
+    SelectRow(g_controls.liveSetlistList, 2);
+  }
+  // Messages sent to the window's thread are handled meanwhile, so a box would have been caught.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_TRUE(catcher.Messages().empty());
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
+}
+
+TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTimeHasCome) {
+  clock.SetLocalTime(19, 59, 0);
+  ASSERT_TRUE(SetAutoStartEnabled(true));
+  g_window.autoStartHour = 20;
+  g_window.autoStartMinute = 0;
+  EnterLivePage();
+  EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 112);
+  RunMs(30000, 1000);
+  EXPECT_EQ(g_window.autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
+  RunMs(30000, 1000);
+  EXPECT_EQ(g_window.autoStartBanner, L"");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Commands from the network that the module refuses open nothing on the stage machine's screen, while
+// the same refusals made in the window still explain themselves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "practise/practise_engine.h"
+#include "remote/server.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "remote/socket_peer.h"
+#include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+int CountThreadWindows() {
+  int count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM counter) -> BOOL {
+        if (IsWindowVisible(window)) ++*reinterpret_cast<int*>(counter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+class RemoteRefusals : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    host.Project().AddRegion(1, "One", 0.0, 60.0);
+    host.Project().AddRegion(2, "Two", 60.0, 120.0);
+    ASSERT_TRUE(AddSong(g_setlist, 1));
+    ASSERT_TRUE(AddSong(g_setlist, 2));
+    EnterLivePage();
+    ASSERT_NE(TheRemoteServer(), nullptr);
+    ASSERT_GT(TheRemoteServer()->Port(), 0);
+  }
+  void TearDown() override {
+    if (g_liveEngine.playing) StopEngine();
+    WindowFixture::TearDown();
+  }
+
+  // Sends `count` copies of `line` from a phone, then a harmless command that flips an option, and
+  // ticks until that last one was performed: lines are performed in order, so all were.
+  void SendFromPhone(peer::TcpPeer& phone, const std::string& line, int count) {
+    const bool flipped = !g_window.showMarkerNames;
+    std::string batch;
+    for (int i = 0; i < count; ++i) batch += line + "\n";
+    batch += std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
+    ASSERT_TRUE(phone.Send(batch));
+    // The accept thread reads within its 50 ms wait; the loop is bounded.
+    for (int i = 0; i < 500 && g_window.showMarkerNames != flipped; ++i) {
+      RunMs(33);
+      Sleep(5);
+    }
+    ASSERT_EQ(g_window.showMarkerNames, flipped) << "the phone's lines were all performed";
+  }
+
+  peer::SocketLibrary sockets_;
+};
+
+TEST_F(RemoteRefusals, AFloodOfRefusedSelectionsAndAPractiseWithoutTempoOpenNothing) {
+  MessageBoxCatcher catcher;
+  peer::TcpPeer phone(TheRemoteServer()->Port());
+  ASSERT_TRUE(phone.connected());
+  const int windowsBefore = CountThreadWindows();
+
+  SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":9})", 200);
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+
+  ASSERT_TRUE(PlayCurrent());
+  const double positionBefore = host.PlayPosition();
+  SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":1})", 200);
+  EXPECT_EQ(g_setlist.currentIndex, 0) << "the playing song stays current";
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_GT(host.PlayPosition(), positionBefore) << "the module kept ticking and the song kept playing";
+  StopEngine();
+
+  host.Project().tempo.SetBase(0.0, 4, 4);
+  g_window.practiseRegionId = 1;
+  SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
+  EXPECT_FALSE(g_practise.active);
+
+  EXPECT_TRUE(catcher.Messages().empty()) << "no message box";
+  EXPECT_EQ(CountThreadWindows(), windowsBefore) << "no window of any kind";
+
+  // The phone was not dropped and still gets the state.
+  bool stateSeen = false;
+  for (int i = 0; i < 1000 && !stateSeen; ++i) {
+    const std::optional<std::string> line = phone.ReadLine(50);
+    if (!line) break;
+    stateSeen = line->rfind("{\"type\":\"STATE\"", 0) == 0;
+  }
+  EXPECT_TRUE(stateSeen);
+}
+
+TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
+  MessageBoxCatcher catcher;
+  ASSERT_TRUE(PlayCurrent());
+  SelectRow(g_controls.liveSetlistList, 1);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].text, L"Cannot select another song during playback.");
+  EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
+  StopEngine();
+
+  host.Project().tempo.SetBase(0.0, 4, 4);
+  EnterPractisePage();
+  Click(g_controls.practisePlayButton);
+  ASSERT_EQ(catcher.Messages().size(), 2u);
+  EXPECT_EQ(catcher.Messages()[1].text, L"Could not determine the BPM at the selected start position.");
+  EXPECT_EQ(catcher.Messages()[1].title, L"KESTRYL");
+}
+
+}  // namespace

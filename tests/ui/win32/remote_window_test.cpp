@@ -1,0 +1,33 @@
+// The phones' auto-start commands reach the window's controls, and only with values in range.
+#include <gtest/gtest.h>
+
+#include "remote/commands.h"
+#include "ui/page_transitions.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+class RemoteWindow : public WindowFixture {};
+
+TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
+  EnterSetupPage();
+  HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":45})");
+  EXPECT_EQ(g_window.autoStartHour, 20);
+  EXPECT_EQ(g_window.autoStartMinute, 45);
+  EXPECT_EQ(ComboSelection(g_controls.hourCombo), 20);
+  EXPECT_EQ(ComboSelection(g_controls.minuteCombo), 45);
+  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":10,"minute":60})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":-1,"minute":0})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","minute":5})"}) {
+    HandleRemoteCommand(line);
+    EXPECT_EQ(g_window.autoStartHour, 20) << line;
+    EXPECT_EQ(g_window.autoStartMinute, 45) << line;
+  }
+  HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
+  EXPECT_TRUE(g_window.autoStartEnabled);
+  EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(g_controls.hourCombo));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// What the window's buttons, lists and choosers do, sent to the real window as the controls send them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "show/setlist.h"
+#include "ui/page_transitions.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+class WindowCommands : public WindowFixture {
+ protected:
+  void AddRegions(int count) {
+    for (int i = 1; i <= count; ++i)
+      host.Project().AddRegion(i, "Song number " + std::to_string(i), 60.0 * (i - 1), 60.0 * i);
+  }
+  int Saves() const { return host.CallCount("SetProjExtState"); }
+  int DirtyMarks() const { return host.CallCount("MarkProjectDirty"); }
+  // A row action as the setup list's in-row buttons post it.
+  void RowAction(int row, int action) {
+    SendMessageW(g_controls.window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
+                 reinterpret_cast<LPARAM>(g_controls.setupSetlistList));
+  }
+  // Lets the window handle what was posted to it.
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  static bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
+};
+
+TEST_F(WindowCommands, StartShowWithAnEmptySetlistOnlyCallsTheCallback) {
+  int started = 0;
+  g_window.callbacks.OnStartShow = [&] { ++started; };
+  EnterLivePage();
+  host.ClearCalls();
+  Click(g_controls.startShowButton);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(g_setlist.currentIndex, -1);
+  EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
+  EXPECT_EQ(Saves(), 0);
+}
+
+TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts) {
+  AddRegions(2);
+  ASSERT_TRUE(AddSong(g_setlist, 1));
+  ASSERT_TRUE(AddSong(g_setlist, 2));
+  ASSERT_TRUE(SelectItem(g_setlist, 1));
+  int currentWhenStarted = -1;
+  g_window.callbacks.OnStartShow = [&] { currentWhenStarted = g_setlist.currentIndex; };
+  EnterLivePage();
+  host.ClearCalls();
+  Click(g_controls.startShowButton);
+  EXPECT_EQ(currentWhenStarted, 0);
+  EXPECT_GT(Saves(), 0);
+}
+
+TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
+  EnterPractisePage();
+  Click(g_controls.preCount4Button);
+  EXPECT_EQ(g_window.preCountBeats, 4);
+  EXPECT_TRUE(ToggleOn(g_controls.preCount4Button));
+  Click(g_controls.preCount4Button);
+  EXPECT_EQ(g_window.preCountBeats, 0);
+  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
+  EXPECT_FALSE(ToggleOn(g_controls.preCount8Button));
+
+  Click(g_controls.preCount4Button);
+  Click(g_controls.preCount8Button);
+  EXPECT_EQ(g_window.preCountBeats, 8);
+  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
+  EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
+}
+
+TEST_F(WindowCommands, LoopButtonTogglesThePractiseLoop) {
+  EnterPractisePage();
+  Click(g_controls.loopButton);
+  EXPECT_TRUE(g_window.loop);
+  EXPECT_TRUE(ToggleOn(g_controls.loopButton));
+  Click(g_controls.loopButton);
+  EXPECT_FALSE(g_window.loop);
+  EXPECT_FALSE(ToggleOn(g_controls.loopButton));
+}
+
+TEST_F(WindowCommands, TheRateChooserSetsTheHostRateAndNormalGivesExactlyOne) {
+  EnterPractisePage();
+  ChooseEntry(g_controls.rateCombo, 6);  // 20% slower
+  EXPECT_DOUBLE_EQ(g_window.practiseRate, 0.8);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
+  ChooseEntry(g_controls.rateCombo, 10);
+  ASSERT_EQ(ComboText(g_controls.rateCombo, 10), L"normal");
+  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(host.PlayRate(), 1.0);
+}
+
+TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing) {
+  AddRegions(2);
+  ASSERT_TRUE(AddSong(g_setlist, 1));
+  ASSERT_TRUE(AddPause(g_setlist));
+  ASSERT_TRUE(AddSong(g_setlist, 2));
+  EnterSetupPage();
+  host.ClearCalls();
+  RowAction(1, 0);  // the pause
+  RowAction(2, 0);  // the song after the pause
+  EXPECT_FALSE(g_setlist.items[1].autoStart);
+  EXPECT_FALSE(g_setlist.items[2].autoStart);
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_EQ(DirtyMarks(), 0);
+
+  RowAction(0, 0);
+  EXPECT_TRUE(g_setlist.items[0].autoStart);
+  EXPECT_GT(Saves(), 0);
+  EXPECT_EQ(DirtyMarks(), 1);
+  EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
+}
+
+TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
+  AddRegions(3);
+  for (int id = 1; id <= 3; ++id) ASSERT_TRUE(AddSong(g_setlist, id));
+  EnterSetupPage();
+  RowAction(0, 2);  // down
+  EXPECT_EQ(g_setlist.items[1].regionId, 1);
+  EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
+  RowAction(1, 1);  // up
+  EXPECT_EQ(g_setlist.items[0].regionId, 1);
+  EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
+  RowAction(0, 1);  // up from the top: refused
+  EXPECT_EQ(g_setlist.items[0].regionId, 1);
+
+  RowAction(2, 3);  // remove the last
+  ASSERT_EQ(g_setlist.items.size(), 2u);
+  EXPECT_EQ(SendMessageW(g_controls.setupSetlistList, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
+  RowAction(5, 3);  // beyond the list: nothing
+  EXPECT_EQ(g_setlist.items.size(), 2u);
+  RowAction(0, 3);
+  RowAction(0, 3);
+  EXPECT_TRUE(g_setlist.items.empty());
+  EXPECT_EQ(Selection(g_controls.setupSetlistList), LB_ERR);
+}
+
+TEST_F(WindowCommands, TheSetupListsInRowButtonsPostTheirActions) {
+  AddRegions(2);
+  ASSERT_TRUE(AddSong(g_setlist, 1));
+  ASSERT_TRUE(AddSong(g_setlist, 2));
+  EnterSetupPage();
+  HWND list = g_controls.setupSetlistList;
+  RECT client{};
+  GetClientRect(list, &client);
+  // Row 1's "x" button, the last of its strip, and a release in the gap before it.
+  const int rowMiddle = 48 + 24;
+  SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 7 - 34 - 2, rowMiddle));
+  Pump();
+  EXPECT_EQ(g_setlist.items.size(), 2u);
+  SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 7 - 10, rowMiddle));
+  Pump();
+  ASSERT_EQ(g_setlist.items.size(), 1u);
+  EXPECT_EQ(g_setlist.items[0].regionId, 1);
+}
+
+TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere) {
+  AddRegions(2);
+  EnterSetupPage();
+  ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
+  ChooseEntry(g_controls.regionCombo, 1);
+  const int dirtyBefore = DirtyMarks();
+  Click(g_controls.addSongButton);
+  ASSERT_EQ(g_setlist.items.size(), 1u);
+  EXPECT_EQ(g_setlist.items[0].regionId, 2);
+  EXPECT_EQ(DirtyMarks(), dirtyBefore + 1);
+  ASSERT_EQ(ComboCount(g_controls.regionCombo), 1);
+  EXPECT_EQ(ComboSelection(g_controls.regionCombo), 0);
+
+  Click(g_controls.addSongButton);
+  ASSERT_EQ(g_setlist.items.size(), 2u);
+  ASSERT_EQ(ComboText(g_controls.regionCombo, 0), L"All songs are already in the setlist");
+  MessageBoxCatcher catcher;
+  Click(g_controls.addSongButton);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
+  EXPECT_EQ(catcher.Messages()[0].text, L"This song is already in the setlist.");
+  EXPECT_TRUE(catcher.Messages()[0].warningIcon);
+  EXPECT_EQ(g_setlist.items.size(), 2u);
+}
+
+TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
+  AddRegions(1);
+  ASSERT_TRUE(AddSong(g_setlist, 1));
+  EnterSetupPage();
+  const int hour = 11;  // the 60-minute entry
+  ASSERT_EQ(ComboText(g_controls.durationCombo, hour), L"1h00min");
+  ChooseEntry(g_controls.durationCombo, hour);
+  EXPECT_EQ(g_window.snapshot.durationSeconds, 3600.0);
+  const std::optional<std::string> stored = host.Project().ExtStateValue("Gigbolt", "show_duration");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(std::stod(*stored), 3600.0);
+}
+
+class TrackCommands : public WindowCommands {
+ protected:
+  void SetUp() override {
+    WindowCommands::SetUp();
+    host.Project().AddTrack("Drums");
+    host.Project().AddTrack("Bass");
+    EnterSoundCheckPage();
+    ASSERT_EQ(g_window.trackRows.size(), 2u);
+    host.ClearCalls();
+  }
+  void ClickTrackArea(int row, int fromRight) {
+    HWND list = g_controls.tracksList;
+    RECT client{};
+    GetClientRect(list, &client);
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - fromRight, row * 42 + 21));
+  }
+};
+
+TEST_F(TrackCommands, AMuteClickWhoseCallbackFailsChangesNothing) {
+  g_window.callbacks.OnTrackMute = [](int, bool) { return false; };
+  ClickTrackArea(1, 60);
+  EXPECT_FALSE(g_window.trackRows[1].muted);
+  EXPECT_EQ(DirtyMarks(), 0);
+}
+
+TEST_F(TrackCommands, MuteAndSoloClicksReachTheHostAndTheRow) {
+  ClickTrackArea(1, 60);  // the mute area
+  EXPECT_TRUE(g_window.trackRows[1].muted);
+  EXPECT_TRUE(host.Project().Track(1).mute);
+  EXPECT_EQ(DirtyMarks(), 1);
+  ClickTrackArea(0, 24);  // the solo area
+  EXPECT_TRUE(g_window.trackRows[0].soloed);
+  EXPECT_NE(host.Project().Track(0).solo, 0);
+  ClickTrackArea(0, 100);  // the name: no command
+  EXPECT_EQ(DirtyMarks(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The window's life: created by the first show/hide action, hidden and shown again without being
+// made anew, only hidden by its close box, made again after "HIDE PLUGIN INTERFACE" on the page it
+// had, and fixed in size.
+#include <gtest/gtest.h>
+
+#include "ui/page_transitions.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+using WindowLifetime = ModuleFixture;
+
+RECT OuterRect() {
+  RECT r{};
+  GetWindowRect(g_controls.window, &r);
+  return r;
+}
+
+TEST_F(WindowLifetime, TheFirstActionCreatesTheWindowTheNextOnesHideAndShowTheSameOne) {
+  ASSERT_FALSE(WindowExists());
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  HWND window = g_controls.window;
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  EXPECT_STREQ(className, "GigboltWindow");
+  char title[64] = {};
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "KESTRYL");
+  const RECT outer = OuterRect();
+  EXPECT_EQ(outer.right - outer.left, 560);
+  EXPECT_EQ(outer.bottom - outer.top, 800);
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+  EXPECT_NE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_TRUE(Shown(g_controls.liveModeButton));
+
+  ShowHideAction();
+  EXPECT_EQ(g_controls.window, window);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  ShowHideAction();
+  EXPECT_EQ(g_controls.window, window);
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
+  ShowHideAction();
+  HWND window = g_controls.window;
+  EnterOptionsPage();
+  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(g_controls.window, window);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  ShowHideAction();
+  EXPECT_EQ(g_controls.window, window);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(g_window.page, Page::OPTIONS);
+  EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
+}
+
+TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSamePageWithTheOptions) {
+  ShowHideAction();
+  HWND window = g_controls.window;
+  EnterOptionsPage();
+  SendMessageW(g_controls.markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(g_controls.markerNamesCheck);
+  ASSERT_FALSE(g_window.showMarkerNames);
+  Click(g_controls.exitOptionsButton);
+  ASSERT_EQ(g_window.page, Page::MODE_SELECT);
+
+  Click(g_controls.hideInterfaceButton);
+  EXPECT_FALSE(WindowExists());
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(g_controls.markerNamesCheck, nullptr);
+
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  EXPECT_TRUE(IsWindowVisible(g_controls.window));
+  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_TRUE(Shown(g_controls.hideInterfaceButton));
+  EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(g_controls.timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+TEST_F(WindowLifetime, APageChosenWhileNoWindowExistsIsThePageTheWindowOpensOn) {
+  ShowHideAction();
+  Click(g_controls.hideInterfaceButton);
+  ASSERT_FALSE(WindowExists());
+  g_window.showTimeSigBpm = false;
+  EnterOptionsPage();
+
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  EXPECT_EQ(g_window.page, Page::OPTIONS);
+  EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
+  EXPECT_FALSE(Shown(g_controls.liveModeButton));
+  EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(g_controls.timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(WindowLifetime, TheWindowCannotBeResized) {
+  ShowHideAction();
+  MINMAXINFO info{};
+  SendMessageW(g_controls.window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 560);
+  EXPECT_EQ(info.ptMinTrackSize.y, 800);
+  EXPECT_EQ(info.ptMaxTrackSize.x, 560);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 800);
+
+  const RECT before = OuterRect();
+  MoveWindow(g_controls.window, before.left, before.top, 700, 900, TRUE);
+  const RECT after = OuterRect();
+  EXPECT_EQ(after.right - after.left, 560);
+  EXPECT_EQ(after.bottom - after.top, 800);
+}
+
+}  // namespace
