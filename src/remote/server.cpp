@@ -156,6 +156,7 @@ void RemoteServer::Stop() {
   {
     std::lock_guard<std::mutex> lock(queueLock);
     commands.clear();
+    queuedPerClient.clear();
   }
   platform::StopSockets();
 }
@@ -219,6 +220,7 @@ void RemoteServer::AcceptPending() {
     // The welcome goes out before the user-interface thread can see the client, so it is always the
     // first line. A failed send is noticed by the next read or send.
     ClientEntry entry;
+    entry.serial = nextClientSerial++;
     entry.backlog = WelcomeLine(port);
     Flush(socket, entry);
     std::lock_guard<std::mutex> lock(clientsLock);
@@ -259,8 +261,13 @@ bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t
   if (!lines.empty()) {
     std::lock_guard<std::mutex> lock(queueLock);
     for (std::string& line : lines) {
-      if (commands.size() >= kMaxQueuedCommands) return false;
-      commands.push_back(std::move(line));
+      std::size_t& queued = queuedPerClient[client.serial];
+      if (queued >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
+        if (queued == 0) queuedPerClient.erase(client.serial);
+        return false;
+      }
+      ++queued;
+      commands.push_back(QueuedCommand{client.serial, std::move(line)});
     }
   }
   return client.pendingInput.size() <= kMaxPendingInput;
@@ -272,18 +279,33 @@ ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
 }
 
 void RemoteServer::PumpCommands() {
-  CommandQueue taken;
-  {
-    std::lock_guard<std::mutex> lock(queueLock);
-    taken.swap(commands);
-  }
   CommandHandler handler;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
     handler = commandHandler;
   }
-  if (!handler) return;
-  for (const std::string& line : taken) handler(line);
+  // Only lines that were there when the call began: a peer that keeps sending cannot keep it going.
+  std::size_t available = 0;
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    available = commands.size();
+  }
+  const std::int64_t start = platform::MonotonicNs();
+  for (std::size_t done = 0; done < available; ++done) {
+    std::string line;
+    {
+      std::lock_guard<std::mutex> lock(queueLock);
+      if (commands.empty()) return;  // Stop discarded them
+      QueuedCommand& next = commands.front();
+      line = std::move(next.line);
+      const auto share = queuedPerClient.find(next.client);
+      if (share != queuedPerClient.end() && --share->second == 0) queuedPerClient.erase(share);
+      commands.pop_front();
+    }
+    if (!handler) continue;
+    handler(line);
+    if (platform::MonotonicNs() - start >= kPumpBudgetNs) return;
+  }
 }
 
 void RemoteServer::BroadcastState() {
