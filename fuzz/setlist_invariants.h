@@ -25,19 +25,3 @@ inline void CheckSetlistInvariants(const Setlist& setlist) {
     }
   }
 }
-
-inline bool SameItems(const Setlist& a, const Setlist& b) {
-  if (a.items.size() != b.items.size()) return false;
-  for (std::size_t i = 0; i < a.items.size(); ++i) {
-    const SetlistItem& x = a.items[i];
-    const SetlistItem& y = b.items[i];
-    if (x.regionId != y.regionId || x.isPause != y.isPause || x.autoStart != y.autoStart) return false;
-  }
-  return true;
-}
-
-inline bool HasSong(const Setlist& setlist, int regionId) {
-  for (const SetlistItem& item : setlist.items)
-    if (!item.isPause && item.regionId == regionId) return true;
-  return false;
-}

@@ -17,6 +17,7 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "standin/fake_host.h"
+#include "support/setlist_model.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CheckStoredReadsBack(const Setlist& setlist) {
   FUZZ_CHECK(SaveSetlist(setlist), "the setlist could not be stored");
   Setlist reread;
   FUZZ_CHECK(LoadSetlist(reread), "a stored setlist does not load");
-  FUZZ_CHECK(SameItems(reread, setlist), "a stored setlist reads back different");
+  FUZZ_CHECK(setlist_model::SameItems(reread, setlist), "a stored setlist reads back different");
   CheckSetlistInvariants(reread);
 }
 
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The project reloaded, as after a switch of tabs: the same entries, the first one current.
   const Setlist edited = g_setlist;
   LoadProjectState();
-  FUZZ_CHECK(SameItems(g_setlist, edited), "reloading the project changed the setlist");
+  FUZZ_CHECK(setlist_model::SameItems(g_setlist, edited), "reloading the project changed the setlist");
   FUZZ_CHECK(g_setlist.currentIndex == (edited.items.empty() ? -1 : 0), "a reloaded setlist starts elsewhere");
   return 0;
 }
