@@ -96,7 +96,8 @@ void CheckAfterStep(const Setlist& expectedItems, const char* step) {
   CheckSetlistInvariants(g_setlist);
   FUZZ_CHECK(setlist_model::SameItems(g_setlist, expectedItems), step);
   Setlist stored;
-  FUZZ_CHECK(LoadSetlist(stored) && setlist_model::SameItems(stored, g_setlist), "the stored setlist is not the one in memory");
+  FUZZ_CHECK(LoadSetlist(stored) && setlist_model::SameItems(stored, g_setlist),
+             "the stored setlist is not the one in memory");
   FUZZ_CHECK(g_showClock.durationSeconds > 0.0 && std::isfinite(g_showClock.durationSeconds),
              "the show duration is not a positive finite number");
   std::string state = BuildStateMessage();
@@ -121,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HandleRemoteCommand(line);
     if (edit) {
       if (!setlist_model::Expect(edit->edit, edit->argument, before, expected)) expected = before;
-      FUZZ_CHECK(g_setlist.currentIndex == expected.currentIndex, "a setup command moved the current entry wrongly");
+      FUZZ_CHECK(g_setlist.currentIndex == expected.currentIndex,
+                 "a setup command moved the current entry wrongly");
     }
     CheckAfterStep(expected, "a command changed the setlist against the rules");
     bench.clock.AdvanceMs(kTickMs);

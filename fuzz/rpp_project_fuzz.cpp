@@ -12,8 +12,8 @@ namespace {
 
 bool IsQuote(char c) { return c == '"' || c == '\'' || c == '`'; }
 
-// A section, key or value as the format can carry it: a line break becomes a blank, and a value that must be quoted
-// while holding all three quote characters loses its backquotes to apostrophes.
+// A section, key or value as the format can carry it: a line break becomes a blank, and a value that must be
+// quoted while holding all three quote characters loses its backquotes to apostrophes.
 std::string Storable(std::string value) {
   for (char& c : value)
     if (c == '\n' || c == '\r') c = ' ';

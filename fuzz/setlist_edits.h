@@ -12,13 +12,27 @@ inline void ApplyCheckedEdit(Setlist& setlist, SetlistEdit edit, int n) {
   const bool shouldWork = setlist_model::Expect(edit, n, before, expected);
   bool done = false;
   switch (edit) {
-    case SetlistEdit::AddSong: done = AddSong(setlist, n); break;
-    case SetlistEdit::AddPause: done = AddPause(setlist); break;
-    case SetlistEdit::Remove: done = RemoveItem(setlist, n); break;
-    case SetlistEdit::MoveUp: done = MoveItemUp(setlist, n); break;
-    case SetlistEdit::MoveDown: done = MoveItemDown(setlist, n); break;
-    case SetlistEdit::ToggleAutoStart: done = ToggleAutoStart(setlist, n); break;
-    case SetlistEdit::Select: done = SelectItem(setlist, n); break;
+    case SetlistEdit::AddSong:
+      done = AddSong(setlist, n);
+      break;
+    case SetlistEdit::AddPause:
+      done = AddPause(setlist);
+      break;
+    case SetlistEdit::Remove:
+      done = RemoveItem(setlist, n);
+      break;
+    case SetlistEdit::MoveUp:
+      done = MoveItemUp(setlist, n);
+      break;
+    case SetlistEdit::MoveDown:
+      done = MoveItemDown(setlist, n);
+      break;
+    case SetlistEdit::ToggleAutoStart:
+      done = ToggleAutoStart(setlist, n);
+      break;
+    case SetlistEdit::Select:
+      done = SelectItem(setlist, n);
+      break;
   }
   FUZZ_CHECK(done == shouldWork, "an edit was refused or done against the rules");
   if (!done) expected = before;

@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!g_setlist.items.empty()) CheckStoredReadsBack(g_setlist);
 
   while (input.remaining_bytes() > 0) {
-    const auto edit = static_cast<SetlistEdit>(
-        input.ConsumeIntegralInRange<int>(0, static_cast<int>(SetlistEdit::kLast)));
+    const auto edit =
+        static_cast<SetlistEdit>(input.ConsumeIntegralInRange<int>(0, static_cast<int>(SetlistEdit::kLast)));
     ApplyCheckedEdit(g_setlist, edit, input.ConsumeIntegralInRange<int>(-2, 24));
   }
   CheckStoredReadsBack(g_setlist);
@@ -107,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Setlist edited = g_setlist;
   LoadProjectState();
   FUZZ_CHECK(setlist_model::SameItems(g_setlist, edited), "reloading the project changed the setlist");
-  FUZZ_CHECK(g_setlist.currentIndex == (edited.items.empty() ? -1 : 0), "a reloaded setlist starts elsewhere");
+  FUZZ_CHECK(g_setlist.currentIndex == (edited.items.empty() ? -1 : 0),
+             "a reloaded setlist starts elsewhere");
   return 0;
 }

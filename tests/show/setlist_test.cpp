@@ -51,7 +51,8 @@ TEST(SetlistEditing, EveryRefusalReturnsFalseAndLeavesTheListAlone) {
 // However many additions a phone sends, the list stops growing at its bound.
 TEST(SetlistEditing, AFullListRefusesSongsAndPausesAndStaysAsItWas) {
   Setlist setlist;
-  for (int i = 0; i < kMaxSetlistItems; ++i) ASSERT_TRUE(i % 2 == 0 ? AddPause(setlist) : AddSong(setlist, i));
+  for (int i = 0; i < kMaxSetlistItems; ++i)
+    ASSERT_TRUE(i % 2 == 0 ? AddPause(setlist) : AddSong(setlist, i));
   const Setlist full = setlist;
   EXPECT_FALSE(AddPause(setlist));
   EXPECT_FALSE(AddSong(setlist, kMaxSetlistItems + 1));

@@ -13,7 +13,16 @@
 #include "remote/command_fields.h"
 #include "show/setlist.h"
 
-enum class SetlistEdit { AddSong, AddPause, Remove, MoveUp, MoveDown, ToggleAutoStart, Select, kLast = Select };
+enum class SetlistEdit {
+  AddSong,
+  AddPause,
+  Remove,
+  MoveUp,
+  MoveDown,
+  ToggleAutoStart,
+  Select,
+  kLast = Select
+};
 
 namespace setlist_model {
 
@@ -67,8 +76,9 @@ inline bool Expect(SetlistEdit edit, int n, const Setlist& before, Setlist& afte
       break;
     case SetlistEdit::MoveUp:
     case SetlistEdit::MoveDown: {
+      // The upper of the two entries that swap places.
+      if (edit == SetlistEdit::MoveUp ? (n <= 0 || n >= count) : (n < 0 || n >= count - 1)) return false;
       const int a = edit == SetlistEdit::MoveUp ? n - 1 : n;
-      if (a < 0 || a + 1 >= count) return false;
       std::swap(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(a) + 1]);
       if (after.currentIndex == a)
         after.currentIndex = a + 1;
