@@ -1,9 +1,9 @@
-// What the soak's phones did and what the module performed, session by session. The phones write
-// to it from their threads, the command handler from the timer tick; one lock guards it all.
+// What the soak's phones did and what the module performed, session by session. The phones run in
+// a process of their own (so that the host's memory figures are the module's alone) and write their
+// side from their threads; the host process writes what the command handler performed, then takes in
+// the phones' side when they are done. One lock guards it all.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,7 +43,8 @@ struct SessionRecord {
   int lastSeq = -1;
   long outOfOrder = 0;  // performed twice, or after a later one
   long stateLines = 0;
-  long badLines = 0;  // received lines that are not the JSON they should be
+  long badLines = 0;      // received lines that are not the JSON they should be
+  bool reported = false;  // the phones' side of the record is in
 };
 
 struct PhoneTotals {
@@ -65,6 +66,10 @@ class Ledger {
 
   // Timer tick: one line handed to the command handler.
   void Performed(const std::string& line);
+
+  // The phones' side as text, and taking it in on the host's side.
+  std::string Serialize() const;
+  bool Absorb(const std::string& text);
 
   struct Summary {
     std::vector<SessionRecord> sessions;

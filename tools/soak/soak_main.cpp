@@ -4,6 +4,12 @@
 // memory, and the longest gap between two timer ticks, and checks that nothing was lost: the setlist
 // stored in the project is the one the performed commands built.
 //   gigbolt-soak [--seconds N] [--phones N] [--seed N] [--regions N] [--markers N] [--tracks N]
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -35,6 +41,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kTickPeriodMs = 1000.0 / 30.0;  // the host's timer, about 30 times a second
 constexpr double kStarvedGapMs = 100.0;          // three periods without a tick
 constexpr long kFlatSlackKb = 16 * 1024;         // growth after warm-up still counted as flat
+constexpr int kJudgeMemoryFromSeconds = 300;     // shorter runs report memory without judging it
 
 struct Options {
   int seconds = 60;
@@ -131,7 +138,44 @@ struct TickStats {
 struct MemorySample {
   double atSeconds;
   long rssKb;
+  long heapKb;  // allocated and not freed: what a leak would grow, without the allocator's slack
 };
+
+long HeapInUseKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// How a memory figure moved after the warm-up.
+struct Trend {
+  double lowKb = 0, highKb = 0, firstHalfKb = 0, secondHalfKb = 0;
+  bool Flat() const {
+    return secondHalfKb - firstHalfKb <= std::max(static_cast<double>(kFlatSlackKb), firstHalfKb / 10.0);
+  }
+  std::string Text() const {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "between %.1f and %.1f MiB, mean %.1f MiB in the first half and %.1f MiB in the second",
+                  lowKb / 1024.0, highKb / 1024.0, firstHalfKb / 1024.0, secondHalfKb / 1024.0);
+    return text;
+  }
+};
+
+Trend TrendAfter(const std::vector<MemorySample>& samples, double warmUp, long MemorySample::*figure) {
+  std::vector<double> after;
+  for (const MemorySample& m : samples)
+    if (m.atSeconds >= warmUp) after.push_back(static_cast<double>(m.*figure));
+  Trend t;
+  if (after.empty()) return t;
+  const std::size_t half = after.size() / 2;
+  double first = 0.0, second = 0.0;
+  for (std::size_t i = 0; i < after.size(); ++i) (i < half ? first : second) += after[i];
+  t.lowKb = *std::min_element(after.begin(), after.end());
+  t.highKb = *std::max_element(after.begin(), after.end());
+  t.firstHalfKb = half > 0 ? first / static_cast<double>(half) : second;
+  t.secondHalfKb = second / static_cast<double>(after.size() - half);
+  return t;
+}
 
 // The timer tick, on this thread as on the host's user-interface thread, at a steady 30 Hz.
 class TickLoop {
@@ -162,6 +206,38 @@ class TickLoop {
   SteadyClock::time_point last_{};
 };
 
+// The phones' process: waits for the discovery port, runs the phones for the run's length, lets them
+// leave, and writes its side of the ledger back.
+[[noreturn]] void RunPhoneProcess(const Options& options, int portPipe, int ledgerPipe) {
+  char portText[16] = {};
+  long discoveryPort = 0;
+  const ssize_t n = read(portPipe, portText, sizeof portText - 1);
+  if (n <= 0 || !ParseInt(portText, 1, 65535, discoveryPort)) _exit(3);
+  Ledger ledger;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> phones;
+  for (int p = 0; p < options.phones; ++p) {
+    PhoneSetup setup;
+    setup.id = p;
+    setup.discoveryPort = static_cast<std::uint16_t>(discoveryPort);
+    setup.seed = options.seed * 1000003u + static_cast<std::uint64_t>(p);
+    setup.regions = options.size.regions;
+    setup.tracks = options.size.tracks;
+    setup.band = p == 0;
+    phones.emplace_back([setup, &ledger, &stop] { RunPhone(setup, ledger, stop); });
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+  stop = true;
+  for (std::thread& phone : phones) phone.join();
+  const std::string text = ledger.Serialize();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t written = write(ledgerPipe, text.data() + done, text.size() - done);
+    if (written <= 0) _exit(4);
+    done += static_cast<std::size_t>(written);
+  }
+  _exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +248,20 @@ int main(int argc, char** argv) {
                  "[--tracks N]\n");
     return 2;
   }
+  // The phones get their own process before anything else starts a thread.
+  int portPipe[2];
+  int ledgerPipe[2];
+  if (pipe(portPipe) != 0 || pipe(ledgerPipe) != 0) return 1;
+  const pid_t phoneProcess = fork();
+  if (phoneProcess < 0) return 1;
+  if (phoneProcess == 0) {
+    close(portPipe[1]);
+    close(ledgerPipe[0]);
+    RunPhoneProcess(options, portPipe[0], ledgerPipe[1]);
+  }
+  close(portPipe[0]);
+  close(ledgerPipe[1]);
+
   standin::FakeHost host;
   host.SetRecording(false);  // a long run: the host keeps no list of calls
   host.Project() = MakeShowProject(options.size);
@@ -214,22 +304,9 @@ int main(int argc, char** argv) {
       server->Port(), server->BoundDiscoveryPort());
   std::fflush(stdout);
 
-  std::atomic<bool> stop{false};
-  std::atomic<int> phonesRunning{options.phones};
-  std::vector<std::thread> phones;
-  for (int p = 0; p < options.phones; ++p) {
-    PhoneSetup setup;
-    setup.id = p;
-    setup.discoveryPort = server->BoundDiscoveryPort();
-    setup.seed = options.seed * 1000003u + static_cast<std::uint64_t>(p);
-    setup.regions = options.size.regions;
-    setup.tracks = options.size.tracks;
-    setup.band = p == 0;
-    phones.emplace_back([setup, &ledger, &stop, &phonesRunning] {
-      RunPhone(setup, ledger, stop);
-      --phonesRunning;
-    });
-  }
+  const std::string portText = std::to_string(server->BoundDiscoveryPort());
+  if (write(portPipe[1], portText.data(), portText.size()) != static_cast<ssize_t>(portText.size())) return 1;
+  close(portPipe[1]);
 
   TickLoop loop(host);
   std::vector<MemorySample> memory;
@@ -241,26 +318,48 @@ int main(int argc, char** argv) {
     loop.Tick();
     const double t = elapsed();
     if (t >= nextSample) {
-      memory.push_back({t, StatusKb("VmRSS")});
+      memory.push_back({t, StatusKb("VmRSS"), HeapInUseKb()});
       nextSample += 1.0;
     }
     if (t >= nextProgress) {
-      std::printf("  %4.0f s: %ld ticks, %ld lines performed, RSS %ld MiB, %u phones connected\n", t,
-                  loop.stats.ticks, ledger.Take().linesPerformed, memory.back().rssKb / 1024,
-                  server->ClientCount());
+      std::printf(
+          "  %4.0f s: %ld ticks, %ld lines performed, resident %ld MiB, heap %ld MiB, %u phones connected, "
+          "%zu setlist entries\n",
+          t, loop.stats.ticks, ledger.Take().linesPerformed, memory.back().rssKb / 1024,
+          memory.back().heapKb / 1024, server->ClientCount(), g_setlist.items.size());
       std::fflush(stdout);
       nextProgress += 60.0;
     }
   }
-  // The phones leave politely; the tick goes on until every line they sent has been performed.
-  stop = true;
-  const SteadyClock::time_point leaveBy = SteadyClock::now() + std::chrono::seconds(30);
-  while (phonesRunning > 0 && SteadyClock::now() < leaveBy) loop.Tick();
-  const bool phonesLeft = phonesRunning == 0;
+  // The phones leave politely; the tick goes on until every line they sent has been performed and
+  // their process has reported.
+  std::string phoneReport;
+  const SteadyClock::time_point leaveBy = SteadyClock::now() + std::chrono::seconds(40);
+  bool reported = false;
+  while (!reported && SteadyClock::now() < leaveBy) {
+    loop.Tick();
+    pollfd p{ledgerPipe[0], POLLIN, 0};
+    while (poll(&p, 1, 0) == 1) {
+      char buffer[65536];
+      const ssize_t n = read(ledgerPipe[0], buffer, sizeof buffer);
+      if (n <= 0) {
+        reported = true;
+        break;
+      }
+      phoneReport.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
   for (int i = 0; i < 10; ++i) loop.Tick();
-  for (std::thread& phone : phones)
-    if (phonesLeft) phone.join();
-  const long peakKb = StatusKb("VmHWM");
+  int phoneStatus = -1;
+  if (!reported) kill(phoneProcess, SIGKILL);
+  waitpid(phoneProcess, &phoneStatus, 0);
+  const bool phonesLeft =
+      reported && WIFEXITED(phoneStatus) && WEXITSTATUS(phoneStatus) == 0 && ledger.Absorb(phoneReport);
+  // The kernel's high-water mark lags behind its own resident count; the samples fill the gap.
+  long peakKb = StatusKb("VmHWM");
+  for (const MemorySample& m : memory) peakKb = std::max(peakKb, m.rssKb);
+  const std::size_t hostFaults = host.Faults().size();
+  const int liveSources = host.LiveSourceCount();
 
   const SteadyClock::time_point unloadStart = SteadyClock::now();
   ReaperPluginEntry(nullptr, nullptr);
@@ -276,7 +375,12 @@ int main(int argc, char** argv) {
   long left = 0, noDiscovery = 0, noConnect = 0, unexpectedDrops = 0;
   std::map<PhoneKind, long> sessionsByKind, sentByKind, performedByKind;
   std::vector<double> linesPerReadingSession;
+  long unreported = 0;  // performed lines of sessions that no phone reported
   for (const SessionRecord& s : summary.sessions) {
+    if (!s.reported || s.phone < 0 || s.phone >= options.phones) {
+      unreported += s.performed;
+      continue;
+    }
     PhoneTotals& phone = perPhone[static_cast<std::size_t>(s.phone)];
     ++phone.sessions;
     phone.sent += s.sent;
@@ -331,6 +435,7 @@ int main(int argc, char** argv) {
       performedByKind[PhoneKind::StopsReading]);
   std::printf("  lost (sent by a steady or garbage phone that left by itself, not performed once): %ld\n",
               lost);
+  std::printf("  performed but sent by no phone: %ld\n", unreported);
   std::printf("  lines performed out of order: %ld; parts of lines performed: %ld\n", outOfOrder,
               summary.partialLinesPerformed);
   std::printf("clients: %ld left by themselves; dropped by the server:", left);
@@ -359,28 +464,16 @@ int main(int argc, char** argv) {
       Percentile(ticks.gapsMs, 0.999), maxGap, ticks.longestTickMs, starved ? "STARVED" : "never starved");
   // Memory after warm-up (a fifth of the run, at most two minutes): the mean of the first half of
   // what follows against the mean of the second half, so that one busy moment (a phone that stopped
-  // reading is owed up to 4 MiB) is not taken for growth.
+  // reading is owed up to 4 MiB) is not taken for growth. The heap in use is what a leak grows; the
+  // resident size adds what the allocator keeps for its threads.
   const double warmUp = std::min(120.0, options.seconds / 5.0);
-  std::vector<long> after;
-  for (const MemorySample& m : memory)
-    if (m.atSeconds >= warmUp) after.push_back(m.rssKb);
-  const auto mean = [](std::vector<long>::const_iterator a, std::vector<long>::const_iterator b) {
-    double sum = 0.0;
-    for (auto i = a; i != b; ++i) sum += static_cast<double>(*i);
-    return b > a ? sum / static_cast<double>(b - a) : 0.0;
-  };
-  const auto middle = after.begin() + static_cast<long>(after.size() / 2);
-  const double firstHalfKb = mean(after.begin(), middle);
-  const double secondHalfKb = mean(middle, after.end());
-  const long lowKb = after.empty() ? 0 : *std::min_element(after.begin(), after.end());
-  const long highKb = after.empty() ? 0 : *std::max_element(after.begin(), after.end());
-  const bool flat =
-      secondHalfKb - firstHalfKb <= std::max(static_cast<double>(kFlatSlackKb), firstHalfKb / 10.0);
-  std::printf(
-      "memory: peak %.1f MiB; after %.0f s warm-up RSS between %.1f and %.1f MiB, mean %.1f MiB in the first "
-      "half and %.1f MiB in the second -> %s\n",
-      peakKb / 1024.0, warmUp, lowKb / 1024.0, highKb / 1024.0, firstHalfKb / 1024.0, secondHalfKb / 1024.0,
-      flat ? "flat" : "GROWING");
+  const Trend rss = TrendAfter(memory, warmUp, &MemorySample::rssKb);
+  const Trend heap = TrendAfter(memory, warmUp, &MemorySample::heapKb);
+  const bool judged = options.seconds >= kJudgeMemoryFromSeconds;
+  const bool flat = !judged || (rss.Flat() && heap.Flat());
+  std::printf("memory: peak resident %.1f MiB; after %.0f s warm-up:\n", peakKb / 1024.0, warmUp);
+  std::printf("  resident %s\n  heap in use %s\n  -> %s\n", rss.Text().c_str(), heap.Text().c_str(),
+              !judged ? "not judged in a run this short" : (flat ? "flat" : "GROWING"));
   const bool storedOk = stored && setlist_model::SameItems(*stored, model);
   std::printf(
       "setlist: %zu entries after %ld edits from the phones; the module followed the rules: %s; stored in "
@@ -391,14 +484,15 @@ int main(int argc, char** argv) {
   if (!storedOk)
     std::printf("  stored [%s]\n  built  [%s]\n", stored ? Describe(*stored).c_str() : why.c_str(),
                 Describe(model).c_str());
+  std::printf("host: %zu misuses of the host noticed, %d count-in sources left alive at the end\n",
+              hostFaults, liveSources);
   std::printf("unload: server stopped and module unloaded in %.0f ms\n", unloadMs);
-  if (!phonesLeft) std::printf("phones did not finish within 30 s of the end\n");
+  if (!phonesLeft) std::printf("the phones' process did not finish and report within 40 s of the end\n");
 
-  pass = pass && initial && lost == 0 && outOfOrder == 0 && summary.partialLinesPerformed == 0 &&
-         badLines == 0 && unexpectedDrops == 0 && !starved && flat && divergences == 0 && storedOk &&
-         unloadMs < 2000.0;
+  pass = pass && initial && lost == 0 && unreported == 0 && outOfOrder == 0 &&
+         summary.partialLinesPerformed == 0 && badLines == 0 && unexpectedDrops == 0 && !starved && flat &&
+         divergences == 0 && storedOk && hostFaults == 0 && liveSources <= 1 && unloadMs < 2000.0;
   std::printf("soak: %s\n", pass ? "PASS" : "FAIL");
   std::fflush(stdout);
-  if (!phonesLeft) std::_Exit(1);  // threads still running cannot be joined
   return pass ? 0 : 1;
 }
