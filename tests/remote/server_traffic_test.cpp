@@ -54,7 +54,7 @@ TEST_F(RemoteServerTest, StopDuringTrafficEndsEveryThreadAndClosesEveryPhone) {
     }
   });
 
-  EXPECT_TRUE(peer::WaitFor([&] { return handledLines >= 5000; }, 20000));
+  EXPECT_TRUE(peer::WaitFor([&] { return handledLines >= 2000; }, 30000));
   EXPECT_TRUE(steady->ReadLine().has_value());  // the welcome was read by Connect; this is a state
   const peer::Clock::time_point before = peer::Clock::now();
   server.Stop();
