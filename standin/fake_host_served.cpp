@@ -242,12 +242,11 @@ struct FakeHost::Served {
       p->extState.erase(UpperAscii(section));  // no key: the whole section goes
       return 0;
     }
-    p->SetExtState(section, key, value != nullptr ? value : "");
-    int size = 0;
-    auto found = p->extState.find(UpperAscii(section));
-    if (found != p->extState.end())
-      for (const auto& pair : found->second) size += static_cast<int>(pair.first.size() + pair.second.size());
-    return size;
+    const std::string stored = value != nullptr ? value : "";
+    p->SetExtState(section, key, stored);
+    // The module ignores the result. Adding up the whole section here, on every call, made each
+    // save of a long setlist cost the square of its length in this host alone.
+    return static_cast<int>(stored.size());
   }
 
   static void ShowConsoleMsg(const char* text) {

@@ -363,7 +363,9 @@ std::string QuoteRppToken(const std::string& text) {
   for (char& c : t)
     if (c == '\n' || c == '\r') c = ' ';
   if (t.empty()) return "\"\"";
-  const bool needsQuotes = IsQuote(t.front()) || t.find_first_of(" \t") != std::string::npos;
+  // A bare token starting with '<' would open a chunk when it starts a line.
+  const bool needsQuotes =
+      IsQuote(t.front()) || t.front() == '<' || t.find_first_of(" \t") != std::string::npos;
   if (!needsQuotes) return t;
   for (char quote : {'"', '\'', '`'})
     if (t.find(quote) == std::string::npos) return quote + t + quote;

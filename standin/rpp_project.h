@@ -29,8 +29,8 @@ bool RewriteExtState(const std::string& text, const ExtState& state, std::string
 // a project never read from a file, a minimal project holding its tempo and extension state.
 bool SaveRppFile(const std::string& path, const FakeProject& project, std::string& error);
 
-// The file format's tokens: blanks separate them; a token with blanks is quoted with ", or with ' or
-// a backquote when it holds a ". False when a quote is not closed.
+// The file format's tokens: blanks separate them; a token with blanks, or starting with a quote or
+// '<', is quoted with ", or with ' or a backquote when it holds a ". False when a quote is not closed.
 bool SplitRppTokens(const std::string& line, std::vector<std::string>& tokens);
 std::string QuoteRppToken(const std::string& text);
 

@@ -11,6 +11,16 @@ namespace {
 // land a hair before the line.
 constexpr double kBeatEpsilon = 1e-9;
 
+// Measure numbers saturate here, far inside int, so a project file with absurd times can neither
+// overflow a conversion nor the sum of two measure counts.
+constexpr double kMaxMeasures = 536870912.0;  // 2^29
+
+int SaturatedMeasures(double measures) {
+  if (!(measures < kMaxMeasures)) return static_cast<int>(kMaxMeasures);
+  if (!(measures > -kMaxMeasures)) return -static_cast<int>(kMaxMeasures);
+  return static_cast<int>(measures);
+}
+
 struct MeasureSplit {
   int measures = 0;
   double beatInMeasure = 0.0;
@@ -26,7 +36,7 @@ MeasureSplit SplitIntoMeasures(double beatsSinceOrigin, int beatsPerMeasure) {
   } else if (rest < kBeatEpsilon) {
     rest = 0.0;
   }
-  return MeasureSplit{static_cast<int>(whole), rest};
+  return MeasureSplit{SaturatedMeasures(whole), rest};
 }
 
 bool ValidSignature(int numerator, int denominator) { return numerator > 0 && denominator > 0; }
@@ -97,7 +107,8 @@ void TempoMap::Rebuild() {
       s.numerator = p.numerator;
       s.denominator = p.denominator;
       s.barOriginBeats = s.beats;
-      s.barOriginMeasure = prev.barOriginMeasure + split.measures + (split.beatInMeasure > 0.0 ? 1 : 0);
+      s.barOriginMeasure = SaturatedMeasures(static_cast<double>(prev.barOriginMeasure) + split.measures +
+                                             (split.beatInMeasure > 0.0 ? 1 : 0));
     }
     segments_.push_back(s);
   }
@@ -133,7 +144,7 @@ BeatPosition TempoMap::TimeToBeats(double time) const {
   BeatPosition out;
   out.fullBeats = s.beats + (time - s.time) * s.BeatsPerSecond();
   const MeasureSplit split = SplitIntoMeasures(out.fullBeats - s.barOriginBeats, s.numerator);
-  out.measure = s.barOriginMeasure + split.measures;
+  out.measure = SaturatedMeasures(static_cast<double>(s.barOriginMeasure) + split.measures);
   out.beatInMeasure = split.beatInMeasure;
   out.beatsPerMeasure = s.numerator;
   out.denominator = s.denominator;
@@ -150,7 +161,7 @@ double TempoMap::BeatsToTime(double fullBeats) const {
 double TempoMap::MeasureToTime(int measure, double beatInMeasure) const {
   const Segment& s = SegmentAtMeasure(measure);
   const double beats =
-      s.barOriginBeats + static_cast<double>(measure - s.barOriginMeasure) * s.numerator + beatInMeasure;
+      s.barOriginBeats + (static_cast<double>(measure) - s.barOriginMeasure) * s.numerator + beatInMeasure;
   return BeatsToTime(beats);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "remote/line_buffer.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void RemoteServer::Stop() {
   {
     std::lock_guard<std::mutex> lock(queueLock);
     commands.clear();
+    queuedPerClient.clear();
   }
   platform::StopSockets();
 }
@@ -237,6 +239,7 @@ void RemoteServer::AcceptPending() {
     // The welcome goes out before the user-interface thread can see the client, so it is always the
     // first line. A failed send is noticed by the next read or send.
     ClientEntry entry;
+    entry.serial = nextClientSerial++;
     entry.backlog = WelcomeLine(port);
     Flush(socket, entry);
     std::lock_guard<std::mutex> lock(clientsLock);
@@ -272,29 +275,21 @@ void RemoteServer::ReadClients() {
 }
 
 bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
-  std::string& pending = client.pendingInput;
-  std::size_t searchFrom = pending.size();
-  pending.append(bytes, size);
-  std::size_t lineStart = 0;
-  bool keep = true;
-  for (;;) {
-    const std::size_t lineFeed = pending.find('\n', searchFrom);
-    if (lineFeed == std::string::npos) break;
-    std::size_t lineEnd = lineFeed;
-    if (lineEnd > lineStart && pending[lineEnd - 1] == '\r') --lineEnd;
-    if (lineEnd > lineStart) {
-      std::lock_guard<std::mutex> lock(queueLock);
-      if (commands.size() >= kMaxQueuedCommands) {
-        keep = false;
-        break;
+  std::vector<std::string> lines;
+  SplitLines(client.pendingInput, bytes, size, lines);
+  if (!lines.empty()) {
+    std::lock_guard<std::mutex> lock(queueLock);
+    for (std::string& line : lines) {
+      std::size_t& queued = queuedPerClient[client.serial];
+      if (queued >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
+        if (queued == 0) queuedPerClient.erase(client.serial);
+        return false;
       }
-      commands.emplace_back(pending, lineStart, lineEnd - lineStart);
+      ++queued;
+      commands.push_back(QueuedCommand{client.serial, std::move(line)});
     }
-    lineStart = lineFeed + 1;
-    searchFrom = lineStart;
   }
-  pending.erase(0, lineStart);
-  return keep && pending.size() <= kMaxPendingInput;
+  return client.pendingInput.size() <= kMaxPendingInput;
 }
 
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
@@ -303,18 +298,33 @@ ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
 }
 
 void RemoteServer::PumpCommands() {
-  CommandQueue taken;
-  {
-    std::lock_guard<std::mutex> lock(queueLock);
-    taken.swap(commands);
-  }
   CommandHandler handler;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
     handler = commandHandler;
   }
-  if (!handler) return;
-  for (const std::string& line : taken) handler(line);
+  // Only lines that were there when the call began: a peer that keeps sending cannot keep it going.
+  std::size_t available = 0;
+  {
+    std::lock_guard<std::mutex> lock(queueLock);
+    available = commands.size();
+  }
+  const std::int64_t start = platform::MonotonicNs();
+  for (std::size_t done = 0; done < available; ++done) {
+    std::string line;
+    {
+      std::lock_guard<std::mutex> lock(queueLock);
+      if (commands.empty()) return;  // Stop discarded them
+      QueuedCommand& next = commands.front();
+      line = std::move(next.line);
+      const auto share = queuedPerClient.find(next.client);
+      if (share != queuedPerClient.end() && --share->second == 0) queuedPerClient.erase(share);
+      commands.pop_front();
+    }
+    if (!handler) continue;
+    handler(line);
+    if (platform::MonotonicNs() - start >= kPumpBudgetNs) return;
+  }
 }
 
 void RemoteServer::BroadcastState() {

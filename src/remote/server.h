@@ -26,19 +26,32 @@ using StateProvider = std::function<std::string()>;
 
 // One connected phone.
 struct ClientEntry {
+  std::uint64_t serial = 0;        // unique for the server's lifetime, unlike the socket handle
   std::string pendingInput;        // received after the last line feed
   bool awaitingFirstState = true;  // has not yet received a state line
   std::string backlog;             // lines, or the rest of one, that the system has not taken yet
 };
 using ClientTable = std::map<platform::SocketHandle, ClientEntry>;
-using CommandQueue = std::deque<std::string>;
+
+// A received command line and the client it came from.
+struct QueuedCommand {
+  std::uint64_t client = 0;
+  std::string line;
+};
+using CommandQueue = std::deque<QueuedCommand>;
 
 class RemoteServer {
  public:
   // A peer that sends this much without a line feed is dropped.
   static constexpr std::size_t kMaxPendingInput = 64 * 1024;
-  // Lines waiting for the next timer tick; a client whose line would exceed this is dropped.
+  // Lines of one client still waiting to be performed; a client whose line would exceed this is
+  // dropped, so one phone's flood never fills the queue for the others.
+  static constexpr std::size_t kMaxQueuedPerClient = 256;
+  // Lines of all clients waiting; a client whose line would exceed this is dropped.
   static constexpr std::size_t kMaxQueuedCommands = 4096;
+  // PumpCommands performs lines for at most this long (at least one line), so a flood of commands
+  // cannot starve the timer tick; the rest waits for the next tick, in order.
+  static constexpr std::int64_t kPumpBudgetNs = 15000000;
   // Bytes a client may owe before it is taken for gone.
   static constexpr std::size_t kMaxBacklog = 4 * 1024 * 1024;
   // The state is built at most this often.
@@ -61,7 +74,8 @@ class RemoteServer {
   void SetCommandHandler(CommandHandler handler);
   void SetStateProvider(StateProvider provider);
 
-  // User-interface thread: performs the command lines received since the last call, oldest first.
+  // User-interface thread: performs the command lines received before the call, oldest first, until
+  // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
   // User-interface thread: sends what clients are still owed, then, at most every 50 ms, builds the
   // state and sends it when it changed (and to clients that have not had one yet).
@@ -104,6 +118,8 @@ class RemoteServer {
   ClientTable clients;
   std::mutex queueLock;
   CommandQueue commands;
+  std::map<std::uint64_t, std::size_t> queuedPerClient;  // guarded by queueLock, like `commands`
+  std::uint64_t nextClientSerial = 1;                    // accept thread only
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;

@@ -34,7 +34,7 @@ void SwapEntries(Setlist& setlist, int a, int b) {
 bool IsValidIndex(const Setlist& setlist, int index) { return index >= 0 && index < Count(setlist); }
 
 bool AddSong(Setlist& setlist, int regionId) {
-  if (regionId < 1) return false;
+  if (regionId < 1 || Count(setlist) >= kMaxSetlistItems) return false;
   for (const SetlistItem& item : setlist.items)
     if (!item.isPause && item.regionId == regionId) return false;
   Append(setlist, SetlistItem{regionId, false, false});
@@ -42,6 +42,7 @@ bool AddSong(Setlist& setlist, int regionId) {
 }
 
 bool AddPause(Setlist& setlist) {
+  if (Count(setlist) >= kMaxSetlistItems) return false;
   Append(setlist, SetlistItem{-1, true, false});
   return true;
 }

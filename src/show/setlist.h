@@ -17,6 +17,12 @@ struct Setlist {
 // The module's one setlist: always that of the host's current project.
 extern Setlist g_setlist;
 
+// Far more than any show plays. Pauses may repeat and songs need not exist in the project, so
+// without a bound a phone sending additions could grow the list, every save of it and every state
+// line without end.
+constexpr int kMaxSetlistItems = 500;
+
+// Both refuse when the list already holds kMaxSetlistItems entries.
 bool AddSong(Setlist& setlist, int regionId);
 bool AddPause(Setlist& setlist);
 bool RemoveItem(Setlist& setlist, int index);

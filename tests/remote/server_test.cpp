@@ -205,21 +205,43 @@ TEST_F(RemoteServerTest, APeerSendingWithoutLineFeedIsDroppedWhileOthersKeepRece
   EXPECT_TRUE(PumpUntil("still heard"));
 }
 
-TEST_F(RemoteServerTest, AClientWhoseLinesWouldOverflowTheQueueIsDropped) {
+// One phone's flood, as many lines as the whole queue holds, must not get the others dropped: the
+// flooder is dropped once its own share is full, and the others are still heard.
+TEST_F(RemoteServerTest, AClientWhoseLinesWouldOverflowItsShareIsDroppedAndOthersAreStillHeard) {
   std::unique_ptr<peer::TcpPeer> phone = Connect();
   std::unique_ptr<peer::TcpPeer> chatty = Connect();
-  const std::size_t limit = RemoteServer::kMaxQueuedCommands;
+  const std::size_t share = RemoteServer::kMaxQueuedPerClient;
   std::string lines;
-  for (std::size_t i = 0; i < limit + 100; ++i) lines += "L" + std::to_string(i) + "\n";
+  for (std::size_t i = 0; i < RemoteServer::kMaxQueuedCommands; ++i) lines += "L" + std::to_string(i) + "\n";
   chatty->Send(lines);
   ASSERT_TRUE(WaitForClients(1));
   EXPECT_TRUE(chatty->WaitClosed());
-  server.PumpCommands();
-  ASSERT_EQ(handled.size(), limit);
-  EXPECT_EQ(handled.front(), "L0");
-  EXPECT_EQ(handled.back(), "L" + std::to_string(limit - 1));
   ASSERT_TRUE(phone->Send("next\n"));
-  EXPECT_TRUE(PumpUntil("next"));
+  ASSERT_TRUE(PumpUntil("next"));
+  ASSERT_EQ(handled.size(), share + 1);
+  EXPECT_EQ(handled.front(), "L0");
+  EXPECT_EQ(handled[share - 1], "L" + std::to_string(share - 1));
+  EXPECT_EQ(server.ClientCount(), 1u);
+}
+
+// Commands that take long must not hold up the timer tick: a pump stops once its time is used up,
+// and the next one goes on where it stopped.
+TEST_F(RemoteServerTest, APumpStopsAfterItsTimeBudgetAndTheNextGoesOnInOrder) {
+  std::vector<std::size_t> perPump;
+  server.SetCommandHandler([this](const std::string& line) {
+    handled.push_back(line);
+    clock.AdvanceMs(10);  // a slow command; the budget is 15 ms
+  });
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  ASSERT_TRUE(phone->Send("1\n2\n3\n4\n5\n"));  // one segment: queued together
+  ASSERT_TRUE(peer::WaitFor([&] {
+    const std::size_t before = handled.size();
+    server.PumpCommands();
+    if (handled.size() > before) perPump.push_back(handled.size() - before);
+    return handled.size() == 5;
+  }));
+  EXPECT_EQ(perPump, (std::vector<std::size_t>{2, 2, 1}));
+  EXPECT_EQ(handled, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 }
 
 // A phone that stops reading must not hold up the others, and nobody may receive part of a line.

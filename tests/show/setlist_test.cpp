@@ -48,6 +48,19 @@ TEST(SetlistEditing, EveryRefusalReturnsFalseAndLeavesTheListAlone) {
   }
 }
 
+// However many additions a phone sends, the list stops growing at its bound.
+TEST(SetlistEditing, AFullListRefusesSongsAndPausesAndStaysAsItWas) {
+  Setlist setlist;
+  for (int i = 0; i < kMaxSetlistItems; ++i)
+    ASSERT_TRUE(i % 2 == 0 ? AddPause(setlist) : AddSong(setlist, i));
+  const Setlist full = setlist;
+  EXPECT_FALSE(AddPause(setlist));
+  EXPECT_FALSE(AddSong(setlist, kMaxSetlistItems + 1));
+  EXPECT_EQ(Describe(setlist), Describe(full));
+  ASSERT_TRUE(RemoveItem(setlist, 0));
+  EXPECT_TRUE(AddPause(setlist));
+}
+
 TEST(SetlistEditing, AddingToAnEmptyListMakesTheFirstEntryCurrent) {
   Setlist pauseFirst;
   EXPECT_TRUE(AddPause(pauseFirst));

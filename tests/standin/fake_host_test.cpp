@@ -38,6 +38,19 @@ class FakeHostModel : public HostFixture {
   void SeekPlay(double time) { HostFn<void (*)(double, bool, bool)>("SetEditCurPos")(time, false, true); }
 };
 
+// A project file may hold any time; measure numbers then saturate instead of wrapping around.
+TEST_F(FakeHostModel, AbsurdTimesInTheTempoMapKeepMeasureNumbersInRange) {
+  host.Project().tempo.AddPoint({5.5e116, 2001.0, 3, 4});
+  host.Project().tempo.AddPoint({6e116, 90.0, 4, 4});
+  for (const double time : {1.0, 5.6e116, 1e300}) {
+    SCOPED_TRACE(time);
+    const BeatPosition b = TimeToBeats(time);
+    EXPECT_GE(b.measure, 0);
+    EXPECT_GE(host.Project().tempo.NextBarLineAfter(time), 0.0);
+  }
+  EXPECT_LE(TimeToBeats(5.6e116).measure, TimeToBeats(1e300).measure);
+}
+
 // 4 bars of 4/4 at 120 (2 s each), then 3/4 at 90 from 8 s (a bar of 3 quarter beats lasts 2 s).
 TEST_F(FakeHostModel, TimeAndBeatsAgreeAcrossATempoAndSignatureChange) {
   host.Project().tempo.AddPoint({8.0, 90.0, 3, 4});

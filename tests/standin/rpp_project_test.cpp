@@ -160,6 +160,20 @@ TEST(RppProject, SavingRewritesOnlyTheExtensionStateSortedUpperCaseAndQuoted) {
   std::filesystem::remove(path);
 }
 
+// Written bare, such a key would start a line with '<' and open a chunk: the saved file would no
+// longer read.
+TEST(RppProject, AKeyThatLooksLikeAChunkIsSavedSoTheFileStillReads) {
+  FakeProject p;
+  p.SetExtState("Gigbolt", "<TRACK", "x");
+  p.SetExtState("Gigbolt", "Setlist.Count", "2");
+  std::string text;
+  std::string error;
+  ASSERT_TRUE(standin::RewriteExtState("<REAPER_PROJECT 0.1 \"x\" 0\n>\n", p.extState, text, error)) << error;
+  FakeProject again;
+  ASSERT_TRUE(standin::ParseRppProject(text, again, error)) << error;
+  EXPECT_EQ(again.extState, p.extState);
+}
+
 TEST(RppProject, SavingKeepsWindowsLineBreaksAndWritesUnsavedProjectsMinimally) {
   FakeProject p;
   std::string error;
@@ -261,6 +275,7 @@ TEST(RppProject, TokensAreQuotedOnlyWhenNeededAndReadBackAsWritten) {
       {"\"quoted", "'\"quoted'"},
       {"", "\"\""},
       {"line\nbreak", "\"line break\""},
+      {"<TRACK", "\"<TRACK\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
