@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/host_abi.h"
@@ -104,6 +105,7 @@ class FakeProject {
   std::vector<FakeMarker> markers_;
   std::set<int> gaps_;
   std::vector<std::unique_ptr<FakeTrack>> tracks_;
+  std::unordered_set<const FakeTrack*> trackHandles_;  // the tracks above, for telling handles apart
 };
 
 // One call the module made to a host function: its name and its arguments as short text
@@ -169,6 +171,7 @@ class FakeHost {
   void ClearCalls() { calls_.clear(); }
   // Off: calls are not recorded (the long-running program).
   void SetRecording(bool on) { recording_ = on; }
+  bool Recording() const { return recording_; }
 
   // --- Registered callbacks ------------------------------------------------------------------------
   const std::vector<TimerFn>& Timers() const { return timers_; }

@@ -49,12 +49,18 @@ constexpr std::size_t kNameBufferBytes = 512;
 }  // namespace
 
 struct FakeHost::Served {
-  static FakeHost* Host(const char* name, const std::string& args) {
+  // The current host, kept in step with the clock, with the call noted. The argument text is written
+  // only while the host keeps a record of calls: a long run keeps none, and pays nothing for it.
+  template <typename ArgsText>
+  static FakeHost* Host(const char* name, const ArgsText& argsText) {
     FakeHost* h = FakeHost::Current();
     if (h == nullptr) return nullptr;
     h->Sync();
-    h->Note(name, args);
+    if (h->Recording()) h->Note(name, argsText());
     return h;
+  }
+  static FakeHost* Host(const char* name) {
+    return Host(name, [] { return std::string(); });
   }
 
   static Transport* CurrentTransport(FakeHost* h) {
@@ -65,7 +71,7 @@ struct FakeHost::Served {
   // --- Count-in group ---
 
   static PCM_source* PCM_Source_CreateFromFile(const char* path) {
-    FakeHost* h = Host("PCM_Source_CreateFromFile", Text(path));
+    FakeHost* h = Host("PCM_Source_CreateFromFile", [&] { return Text(path); });
     if (h == nullptr || path == nullptr) return nullptr;
     auto source = std::make_unique<FakeHost::Source>();
     source->path = path;
@@ -77,7 +83,7 @@ struct FakeHost::Served {
   }
 
   static void PCM_Source_Destroy(PCM_source* src) {
-    FakeHost* h = Host("PCM_Source_Destroy", "");
+    FakeHost* h = Host("PCM_Source_Destroy");
     if (h == nullptr || src == nullptr) return;
     if (h->sources_.erase(src) == 0) {
       h->Fault("PCM_Source_Destroy: not a source of this host");
@@ -88,7 +94,7 @@ struct FakeHost::Served {
   }
 
   static int PlayPreviewEx(preview_register_t* preview, int bufferFlags, double measureAlign) {
-    FakeHost* h = Host("PlayPreviewEx", Args(Num(bufferFlags), Num(measureAlign)));
+    FakeHost* h = Host("PlayPreviewEx", [&] { return Args(Num(bufferFlags), Num(measureAlign)); });
     if (h == nullptr || preview == nullptr) return 0;
     if (!TryLockPreview(&preview->cs)) {
       h->Fault("PlayPreviewEx: the record's lock cannot be taken");
@@ -117,7 +123,7 @@ struct FakeHost::Served {
   }
 
   static int StopPreview(preview_register_t* preview) {
-    FakeHost* h = Host("StopPreview", "");
+    FakeHost* h = Host("StopPreview");
     if (h == nullptr) return 0;
     auto at = std::find(h->activePreviews_.begin(), h->activePreviews_.end(), preview);
     if (at == h->activePreviews_.end()) return 0;
@@ -128,7 +134,7 @@ struct FakeHost::Served {
   // --- Markers and regions ---
 
   static int CountProjectMarkers(ReaProject* proj, int* numMarkersOut, int* numRegionsOut) {
-    FakeHost* h = Host("CountProjectMarkers", "");
+    FakeHost* h = Host("CountProjectMarkers");
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     int markers = 0;
     int regions = 0;
@@ -143,7 +149,7 @@ struct FakeHost::Served {
 
   static int EnumProjectMarkers3(ReaProject* proj, int idx, bool* isRegionOut, double* posOut,
                                  double* regionEndOut, const char** nameOut, int* numberOut, int* colorOut) {
-    FakeHost* h = Host("EnumProjectMarkers3", Num(idx));
+    FakeHost* h = Host("EnumProjectMarkers3", [&] { return Num(idx); });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     if (p == nullptr || idx < 0 || p->EnumerationGaps().count(idx) != 0) return 0;
     int entry = idx;
@@ -164,23 +170,24 @@ struct FakeHost::Served {
   // --- Transport ---
 
   static void SetEditCurPos(double time, bool moveView, bool seekPlay) {
-    FakeHost* h = Host("SetEditCurPos", Args(Num(time), Flag(moveView), Flag(seekPlay)));
+    FakeHost* h = Host("SetEditCurPos", [&] { return Args(Num(time), Flag(moveView), Flag(seekPlay)); });
     if (Transport* t = CurrentTransport(h))
       t->SetEditCursor(time, seekPlay, seekPlay ? h->SmoothSeekLanding() : std::nullopt);
   }
 
   static void OnPlayButton() {
-    if (Transport* t = CurrentTransport(Host("OnPlayButton", ""))) t->Play();
+    if (Transport* t = CurrentTransport(Host("OnPlayButton"))) t->Play();
   }
 
   static void OnStopButton() {
-    if (Transport* t = CurrentTransport(Host("OnStopButton", ""))) t->Stop();
+    if (Transport* t = CurrentTransport(Host("OnStopButton"))) t->Stop();
   }
 
   static void GetSet_LoopTimeRange(bool isSet, bool isLoop, double* start, double* end, bool allowAutoSeek) {
     std::string args = Args(Flag(isSet), Flag(isLoop));
     if (isSet && start != nullptr && end != nullptr) args = Args(args, Num(*start), Num(*end));
-    Transport* t = CurrentTransport(Host("GetSet_LoopTimeRange", Args(args, Flag(allowAutoSeek))));
+    Transport* t =
+        CurrentTransport(Host("GetSet_LoopTimeRange", [&] { return Args(args, Flag(allowAutoSeek)); }));
     if (t == nullptr) return;
     if (isSet) {
       if (start != nullptr && end != nullptr) t->SetSelection(*start, *end);
@@ -191,40 +198,42 @@ struct FakeHost::Served {
   }
 
   static double GetPlayPosition() {
-    Transport* t = CurrentTransport(Host("GetPlayPosition", ""));
+    Transport* t = CurrentTransport(Host("GetPlayPosition"));
     return t != nullptr ? t->PlayPosition() : 0.0;
   }
 
   static int GetPlayState() {
-    Transport* t = CurrentTransport(Host("GetPlayState", ""));
+    Transport* t = CurrentTransport(Host("GetPlayState"));
     return t != nullptr ? t->StateBits() : 0;
   }
 
   static void Main_OnCommand(int command, int flag) {
-    if (FakeHost* h = Host("Main_OnCommand", Args(Num(command), Num(flag)))) h->RunCommand(command);
+    if (FakeHost* h = Host("Main_OnCommand", [&] { return Args(Num(command), Num(flag)); }))
+      h->RunCommand(command);
   }
 
   static int GetToggleCommandState(int command) {
-    Transport* t = CurrentTransport(Host("GetToggleCommandState", Num(command)));
+    Transport* t = CurrentTransport(Host("GetToggleCommandState", [&] { return Num(command); }));
     if (t == nullptr || command != 1068) return -1;
     return t->Repeat() ? 1 : 0;
   }
 
   static double Master_GetPlayRate(ReaProject* proj) {
-    FakeHost* h = Host("Master_GetPlayRate", "");
+    FakeHost* h = Host("Master_GetPlayRate");
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     return p != nullptr ? p->transport.Rate() : 1.0;
   }
 
   static void CSurf_OnPlayRateChange(double rate) {
-    if (Transport* t = CurrentTransport(Host("CSurf_OnPlayRateChange", Num(rate)))) t->SetRate(rate);
+    if (Transport* t = CurrentTransport(Host("CSurf_OnPlayRateChange", [&] { return Num(rate); })))
+      t->SetRate(rate);
   }
 
   // --- Extension state, console, dirty flag ---
 
   static int GetProjExtState(ReaProject* proj, const char* section, const char* key, char* valueOut,
                              int valueOutSize) {
-    FakeHost* h = Host("GetProjExtState", Args(Text(section), Text(key)));
+    FakeHost* h = Host("GetProjExtState", [&] { return Args(Text(section), Text(key)); });
     CopyOut("", valueOut, valueOutSize);
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     if (p == nullptr || section == nullptr || key == nullptr) return 0;
@@ -235,7 +244,7 @@ struct FakeHost::Served {
   }
 
   static int SetProjExtState(ReaProject* proj, const char* section, const char* key, const char* value) {
-    FakeHost* h = Host("SetProjExtState", Args(Text(section), Text(key), Text(value)));
+    FakeHost* h = Host("SetProjExtState", [&] { return Args(Text(section), Text(key), Text(value)); });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     if (p == nullptr || section == nullptr || section[0] == '\0') return 0;
     if (key == nullptr || key[0] == '\0') {
@@ -250,26 +259,26 @@ struct FakeHost::Served {
   }
 
   static void ShowConsoleMsg(const char* text) {
-    FakeHost* h = Host("ShowConsoleMsg", Text(text));
+    FakeHost* h = Host("ShowConsoleMsg", [&] { return Text(text); });
     if (h != nullptr && text != nullptr) h->console_ += text;
   }
 
   static void MarkProjectDirty(ReaProject* proj) {
-    FakeHost* h = Host("MarkProjectDirty", "");
+    FakeHost* h = Host("MarkProjectDirty");
     if (FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr) p->dirty = true;
   }
 
   // --- Tempo map ---
 
   static double TimeMap_GetDividedBpmAtTime(double time) {
-    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", Num(time));
+    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", [&] { return Num(time); });
     FakeProject* p = h != nullptr ? h->Resolve(nullptr) : nullptr;
     return p != nullptr ? p->tempo.DividedBpmAt(time) : 0.0;
   }
 
   static void TimeMap_GetTimeSigAtTime(ReaProject* proj, double time, int* numOut, int* denomOut,
                                        double* tempoOut) {
-    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", Num(time));
+    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", [&] { return Num(time); });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     const TimeSignatureAt sig = p != nullptr ? p->tempo.SignatureAt(time) : TimeSignatureAt{};
     Put(numOut, sig.numerator);
@@ -279,7 +288,7 @@ struct FakeHost::Served {
 
   static double TimeMap2_timeToBeats(ReaProject* proj, double time, int* measuresOut, int* beatsPerMeasureOut,
                                      double* fullBeatsOut, int* denomOut) {
-    FakeHost* h = Host("TimeMap2_timeToBeats", Num(time));
+    FakeHost* h = Host("TimeMap2_timeToBeats", [&] { return Num(time); });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     const BeatPosition b = p != nullptr ? p->tempo.TimeToBeats(time) : BeatPosition{};
     Put(measuresOut, b.measure);
@@ -290,8 +299,9 @@ struct FakeHost::Served {
   }
 
   static double TimeMap2_beatsToTime(ReaProject* proj, double fullBeats, const int* measuresIn) {
-    FakeHost* h = Host("TimeMap2_beatsToTime",
-                       measuresIn != nullptr ? Args(Num(fullBeats), Num(*measuresIn)) : Num(fullBeats));
+    FakeHost* h = Host("TimeMap2_beatsToTime", [&] {
+      return measuresIn != nullptr ? Args(Num(fullBeats), Num(*measuresIn)) : Num(fullBeats);
+    });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     if (p == nullptr) return 0.0;
     return measuresIn != nullptr ? p->tempo.MeasureToTime(*measuresIn, fullBeats)
@@ -301,7 +311,7 @@ struct FakeHost::Served {
   // --- Configuration ---
 
   static void* get_config_var(const char* name, int* sizeOut) {
-    FakeHost* h = Host("get_config_var", Text(name));
+    FakeHost* h = Host("get_config_var", [&] { return Text(name); });
     Put(sizeOut, 0);
     if (h == nullptr || name == nullptr) return nullptr;
     auto found = h->config_.find(name);
@@ -313,13 +323,13 @@ struct FakeHost::Served {
   // --- Tracks ---
 
   static int CountTracks(ReaProject* proj) {
-    FakeHost* h = Host("CountTracks", "");
+    FakeHost* h = Host("CountTracks");
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     return p != nullptr ? p->TrackCount() : 0;
   }
 
   static MediaTrack* GetTrack(ReaProject* proj, int index) {
-    FakeHost* h = Host("GetTrack", Num(index));
+    FakeHost* h = Host("GetTrack", [&] { return Num(index); });
     FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
     return p != nullptr ? p->TrackHandle(index) : nullptr;
   }
@@ -334,20 +344,20 @@ struct FakeHost::Served {
   // Reads (newValue null) or sets one track parameter; gives the address of its value.
   static void* TrackInfo(FakeTrack* t, const char* param, void* newValue) {
     if (t == nullptr || param == nullptr) return nullptr;
-    const std::string name = param;
-    if (name == "B_MUTE") {
+    const auto is = [param](const char* name) { return std::strcmp(param, name) == 0; };
+    if (is("B_MUTE")) {
       if (newValue != nullptr) std::memcpy(&t->mute, newValue, sizeof t->mute);
       return &t->mute;
     }
-    if (name == "I_SOLO") {
+    if (is("I_SOLO")) {
       if (newValue != nullptr) std::memcpy(&t->solo, newValue, sizeof t->solo);
       return &t->solo;
     }
-    if (name == "I_FOLDERDEPTH") {
+    if (is("I_FOLDERDEPTH")) {
       if (newValue != nullptr) std::memcpy(&t->folderDepth, newValue, sizeof t->folderDepth);
       return &t->folderDepth;
     }
-    if (name == "P_NAME") {
+    if (is("P_NAME")) {
       if (newValue != nullptr) t->name = static_cast<const char*>(newValue);
       return &t->name[0];
     }
@@ -355,17 +365,18 @@ struct FakeHost::Served {
   }
 
   static void* GetSetMediaTrackInfo(MediaTrack* track, const char* param, void* newValue) {
-    FakeHost* h = Host("GetSetMediaTrackInfo", Args(Text(param), newValue != nullptr ? "set" : "get"));
+    FakeHost* h =
+        Host("GetSetMediaTrackInfo", [&] { return Args(Text(param), newValue != nullptr ? "set" : "get"); });
     return TrackInfo(KnownTrack(h, track, "GetSetMediaTrackInfo"), param, newValue);
   }
 
   static void* GetMediaTrackInfo(MediaTrack* track, const char* param) {
-    FakeHost* h = Host("GetMediaTrackInfo", Text(param));
+    FakeHost* h = Host("GetMediaTrackInfo", [&] { return Text(param); });
     return TrackInfo(KnownTrack(h, track, "GetMediaTrackInfo"), param, nullptr);
   }
 
   static bool GetSetMediaTrackInfo_String(MediaTrack* track, const char* param, char* buffer, bool set) {
-    FakeHost* h = Host("GetSetMediaTrackInfo_String", Args(Text(param), set ? "set" : "get"));
+    FakeHost* h = Host("GetSetMediaTrackInfo_String", [&] { return Args(Text(param), set ? "set" : "get"); });
     FakeTrack* t = KnownTrack(h, track, "GetSetMediaTrackInfo_String");
     if (t == nullptr || param == nullptr || buffer == nullptr || std::strcmp(param, "P_NAME") != 0)
       return false;
@@ -379,7 +390,7 @@ struct FakeHost::Served {
   // --- Late functions ---
 
   static ReaProject* EnumProjects(int index, char* pathOut, int pathOutSize) {
-    FakeHost* h = Host("EnumProjects", Num(index));
+    FakeHost* h = Host("EnumProjects", [&] { return Num(index); });
     CopyOut("", pathOut, pathOutSize);
     if (h == nullptr) return nullptr;
     ReaProject* handle = index == -1 ? h->current_ : h->ProjectAt(index);
@@ -389,7 +400,7 @@ struct FakeHost::Served {
     return handle;
   }
 
-  static bool AddExtensionsMainMenu() { return Host("AddExtensionsMainMenu", "") != nullptr; }
+  static bool AddExtensionsMainMenu() { return Host("AddExtensionsMainMenu") != nullptr; }
 };
 
 namespace {

@@ -99,11 +99,14 @@ void FakeProject::AddEnumerationGap(int index) {
 
 int FakeProject::AddTrack(const std::string& name, int folderDepth, bool mute, int solo) {
   tracks_.push_back(std::make_unique<FakeTrack>(FakeTrack{name, mute, solo, folderDepth}));
+  trackHandles_.insert(tracks_.back().get());
   return static_cast<int>(tracks_.size()) - 1;
 }
 
 void FakeProject::RemoveTrack(int index) {
-  if (index >= 0 && index < TrackCount()) tracks_.erase(tracks_.begin() + index);
+  if (index < 0 || index >= TrackCount()) return;
+  trackHandles_.erase(tracks_[static_cast<std::size_t>(index)].get());
+  tracks_.erase(tracks_.begin() + index);
 }
 
 MediaTrack* FakeProject::TrackHandle(int index) const {
@@ -112,9 +115,8 @@ MediaTrack* FakeProject::TrackHandle(int index) const {
 }
 
 FakeTrack* FakeProject::FindTrack(MediaTrack* handle) const {
-  for (const std::unique_ptr<FakeTrack>& t : tracks_)
-    if (reinterpret_cast<MediaTrack*>(t.get()) == handle) return t.get();
-  return nullptr;
+  auto* track = reinterpret_cast<FakeTrack*>(handle);
+  return trackHandles_.count(track) != 0 ? track : nullptr;
 }
 
 void FakeProject::SetExtState(const std::string& section, const std::string& key, const std::string& value) {

@@ -1,6 +1,8 @@
 #include "project/markers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/host_api.h"
 
@@ -63,6 +65,10 @@ struct ProjectReading {
   std::vector<Region> regions;
   std::vector<ReadMarker> markers;
   std::string markerNames;
+  // The regions' numbers with their places in `regions`, ordered, so that the tick's many lookups by
+  // number do not each walk the list; made at the first lookup.
+  std::vector<std::pair<int, std::size_t>> regionIndex;
+  bool indexed = false;
 };
 
 ProjectReading g_reading;
@@ -96,6 +102,8 @@ ScopedProjectView::~ScopedProjectView() {
   r.regions.clear();
   r.markers.clear();
   r.markerNames.clear();
+  r.regionIndex.clear();
+  r.indexed = false;
   r.taken = false;
 }
 
@@ -127,6 +135,18 @@ std::vector<ProjectMarker> ListMarkersInRegion(const Region& region) {
 }
 
 const Region* FindRegionIn(const std::vector<Region>& regions, int regionId) {
+  ProjectReading& r = g_reading;
+  if (r.taken && &regions == &r.regions) {
+    if (!r.indexed) {
+      for (std::size_t i = 0; i < r.regions.size(); ++i) r.regionIndex.emplace_back(r.regions[i].id, i);
+      // Equal numbers stay in the host's order, so the first region with a number is found first.
+      std::sort(r.regionIndex.begin(), r.regionIndex.end());
+      r.indexed = true;
+    }
+    const auto at = std::lower_bound(r.regionIndex.begin(), r.regionIndex.end(),
+                                     std::make_pair(regionId, std::size_t{0}));
+    return at != r.regionIndex.end() && at->first == regionId ? &r.regions[at->second] : nullptr;
+  }
   for (const Region& r : regions)
     if (r.id == regionId) return &r;
   return nullptr;

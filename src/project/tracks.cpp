@@ -44,7 +44,8 @@ std::vector<BackingTrackRow> ListTrackRows() {
   for (int i = 0; i < count; ++i) {
     MediaTrack* track = g_host.GetTrack(nullptr, i);
     if (track == nullptr) continue;
-    char name[512] = {};
+    char name[512];
+    name[0] = '\0';
     const bool named = g_host.GetSetMediaTrackInfo_String(track, "P_NAME", name, false);
     name[sizeof name - 1] = '\0';
     BackingTrackRow row;
