@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_host.h"
 #include "fuzz/json_check.h"
 #include "fuzz/setlist_edits.h"
 #include "fuzz/setlist_invariants.h"
@@ -55,25 +56,9 @@ standin::FakeProject MakeProject() {
   return p;
 }
 
-struct Bench {
-  platform::ManualClock clock;
-  standin::FakeHost* host = nullptr;
-  Bench() {
-    platform::UseManualClock(&clock);
-    host = new standin::FakeHost();  // lives as long as the process: the fuzzer never unloads
-    host->SetRecording(false);
-    FUZZ_CHECK(BindHostApi(host->Record()->GetFunc) == BindResult::Ok, "the stand-in lacks a function");
-  }
-};
-
-Bench& TheBench() {
-  static Bench bench;
-  return bench;
-}
-
 // The module as freshly loaded into a host that has just opened the project.
-void StartFresh(Bench& bench) {
-  standin::FakeHost& host = *bench.host;
+void StartFresh(FuzzHost& fuzzHost) {
+  standin::FakeHost& host = *fuzzHost.host;
   if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
   if (g_practise.active || g_practise.countingIn) StopPractise();
   ResetModuleState();
@@ -110,8 +95,8 @@ void CheckAfterStep(const Setlist& expectedItems, const char* step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bench& bench = TheBench();
-  StartFresh(bench);
+  FuzzHost& fuzzHost = TheFuzzHost();
+  StartFresh(fuzzHost);
   std::string pending;
   std::vector<std::string> lines;
   SplitLines(pending, reinterpret_cast<const char*>(data), size, lines);
@@ -126,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "a setup command moved the current entry wrongly");
     }
     CheckAfterStep(expected, "a command changed the setlist against the rules");
-    bench.clock.AdvanceMs(kTickMs);
+    fuzzHost.clock.AdvanceMs(kTickMs);
     TimerTick();
     CheckAfterStep(expected, "a timer tick changed the setlist's entries");
   }

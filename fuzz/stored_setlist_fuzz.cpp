@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_host.h"
 #include "fuzz/setlist_edits.h"
 #include "fuzz/setlist_invariants.h"
 #include "host/host_api.h"
@@ -20,22 +21,6 @@
 #include "support/setlist_model.h"
 
 namespace {
-
-struct Bench {
-  platform::ManualClock clock;
-  standin::FakeHost* host = nullptr;
-  Bench() {
-    platform::UseManualClock(&clock);
-    host = new standin::FakeHost();  // lives as long as the process: the fuzzer never unloads
-    host->SetRecording(false);
-    FUZZ_CHECK(BindHostApi(host->Record()->GetFunc) == BindResult::Ok, "the stand-in lacks a function");
-  }
-};
-
-Bench& TheBench() {
-  static Bench bench;
-  return bench;
-}
 
 const char* const kItemFields[] = {"RegionID", "Type", "AutoStart"};
 
@@ -76,10 +61,10 @@ void CheckStoredReadsBack(const Setlist& setlist) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bench& bench = TheBench();
+  FuzzHost& fuzzHost = TheFuzzHost();
   FuzzedDataProvider input(data, size);
-  bench.host->Project() = standin::FakeProject();
-  standin::FakeProject& project = bench.host->Project();
+  fuzzHost.host->Project() = standin::FakeProject();
+  standin::FakeProject& project = fuzzHost.host->Project();
 
   const int regions = input.ConsumeIntegralInRange<int>(0, 10);
   for (int i = 0; i < regions; ++i)
