@@ -355,6 +355,40 @@ TEST_F(FakeHostModel, MarkersEnumerateInTimelineOrderWithIndependentNumbers) {
   EXPECT_EQ(enumerate(nullptr, 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+// Track handles are pointers the module keeps between calls: one of a removed track, or any other
+// pointer, is refused as the host's checks would catch it, and the calls are noted only while the
+// host keeps a record of them.
+TEST_F(FakeHostModel, TrackHandlesAreCheckedAndCallsAreNotedOnlyWhileRecording) {
+  standin::FakeProject& p = host.Project();
+  p.AddTrack("Drums");
+  p.AddTrack("Bass", 0, true);
+  auto getTrack = HostFn<MediaTrack* (*)(ReaProject*, int)>("GetTrack");
+  auto info = HostFn<void* (*)(MediaTrack*, const char*, void*)>("GetSetMediaTrackInfo");
+  MediaTrack* drums = getTrack(nullptr, 0);
+  MediaTrack* bass = getTrack(nullptr, 1);
+  ASSERT_NE(info(bass, "B_MUTE", nullptr), nullptr);
+  EXPECT_TRUE(*static_cast<bool*>(info(bass, "B_MUTE", nullptr)));
+  EXPECT_EQ(info(bass, "B_NOSUCH", nullptr), nullptr);
+  const std::vector<standin::HostCall> noted = host.CallsNamed("GetSetMediaTrackInfo");
+  ASSERT_EQ(noted.size(), 3u);
+  EXPECT_EQ(noted[0].args, "B_MUTE,get");
+  EXPECT_TRUE(host.Faults().empty());
+
+  p.RemoveTrack(0);
+  int stranger = 0;
+  for (MediaTrack* handle : {drums, reinterpret_cast<MediaTrack*>(&stranger)})
+    EXPECT_EQ(info(handle, "B_MUTE", nullptr), nullptr);
+  EXPECT_EQ(host.Faults().size(), 2u);
+  EXPECT_EQ(getTrack(nullptr, 0), bass);
+
+  host.ClearCalls();
+  host.SetRecording(false);
+  bool mute = false;
+  info(bass, "B_MUTE", &mute);
+  EXPECT_FALSE(p.Track(0).mute) << "a call not recorded still acts";
+  EXPECT_TRUE(host.Calls().empty());
+}
+
 TEST_F(FakeHostModel, CommandNumbersAreStablePerIdAndRegistrationsCanBeRefused) {
   reaper_plugin_info_t* rec = host.Record();
   const int first = rec->Register("command_id", const_cast<char*>("Some_Action"));
