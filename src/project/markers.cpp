@@ -140,7 +140,9 @@ const Region* FindRegionIn(const std::vector<Region>& regions, int regionId) {
     if (!r.indexed) {
       for (std::size_t i = 0; i < r.regions.size(); ++i) r.regionIndex.emplace_back(r.regions[i].id, i);
       // Equal numbers stay in the host's order, so the first region with a number is found first.
-      std::sort(r.regionIndex.begin(), r.regionIndex.end());
+      // Projects mostly number their regions along the timeline, and then the order is there already.
+      if (!std::is_sorted(r.regionIndex.begin(), r.regionIndex.end()))
+        std::sort(r.regionIndex.begin(), r.regionIndex.end());
       r.indexed = true;
     }
     const auto at = std::lower_bound(r.regionIndex.begin(), r.regionIndex.end(),
