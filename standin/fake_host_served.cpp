@@ -184,10 +184,11 @@ struct FakeHost::Served {
   }
 
   static void GetSet_LoopTimeRange(bool isSet, bool isLoop, double* start, double* end, bool allowAutoSeek) {
-    std::string args = Args(Flag(isSet), Flag(isLoop));
-    if (isSet && start != nullptr && end != nullptr) args = Args(args, Num(*start), Num(*end));
-    Transport* t =
-        CurrentTransport(Host("GetSet_LoopTimeRange", [&] { return Args(args, Flag(allowAutoSeek)); }));
+    Transport* t = CurrentTransport(Host("GetSet_LoopTimeRange", [&] {
+      std::string args = Args(Flag(isSet), Flag(isLoop));
+      if (isSet && start != nullptr && end != nullptr) args = Args(args, Num(*start), Num(*end));
+      return Args(args, Flag(allowAutoSeek));
+    }));
     if (t == nullptr) return;
     if (isSet) {
       if (start != nullptr && end != nullptr) t->SetSelection(*start, *end);
