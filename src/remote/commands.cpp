@@ -6,6 +6,7 @@
 
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
+#include "project/project_dirty.h"
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/command_fields.h"
@@ -23,10 +24,6 @@
 namespace {
 
 using Line = std::string_view;
-
-void MarkCurrentProjectDirty() {
-  if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
-}
 
 // A setlist edit from the phone is stored at once and brings the window to the editor, so the
 // laptop shows what the phone changed.

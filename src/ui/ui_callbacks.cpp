@@ -4,6 +4,7 @@
 
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
+#include "project/project_dirty.h"
 #include "project/markers.h"
 #include "project/tracks.h"
 #include "project/transport.h"
@@ -14,14 +15,6 @@
 #include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 #include "ui/window_hooks.h"
-
-namespace {
-
-void MarkCurrentProjectDirty() {
-  if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
-}
-
-}  // namespace
 
 void ConfigurePluginUI() {
   g_window.setlist = &g_setlist;

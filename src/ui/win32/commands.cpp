@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host_api.h"
+#include "project/project_dirty.h"
 #include "project/transport.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -26,13 +27,9 @@ void Call(const std::function<void()>& callback) {
   if (callback) callback();
 }
 
-void MarkDirty() {
-  if (g_host.MarkProjectDirty != nullptr) g_host.MarkProjectDirty(nullptr);
-}
-
 void SaveEdit() {
   SaveSetlist(*g_window.setlist);
-  MarkDirty();
+  MarkCurrentProjectDirty();
 }
 
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -95,7 +92,7 @@ void DurationChanged() {
     g_window.callbacks.OnShowDuration(static_cast<double>(minutes) * 60.0);
   UpdateExceedWarning();
   if (g_window.setlist != nullptr) SaveSetlist(*g_window.setlist);
-  MarkDirty();
+  MarkCurrentProjectDirty();
 }
 
 void StartTimeChanged() {
@@ -158,7 +155,7 @@ void TrackFlagClicked(std::size_t row, bool solo) {
   BackingTrackRow& track = rows[row];
   bool& flag = solo ? track.soloed : track.muted;
   if (!callback(track.trackIndex, !flag)) return;
-  MarkDirty();
+  MarkCurrentProjectDirty();
   flag = !flag;
   if (g_controls.tracksList != nullptr) {
     InvalidateRect(g_controls.tracksList, nullptr, FALSE);
