@@ -122,11 +122,12 @@ std::optional<LastBar> LastBarOf(double regionStart, double regionEnd) {
 // hand-over has no gap.
 void TryEarlyJump(double pos) {
   LiveEngine& e = g_liveEngine;
-  const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
-  if (!bar || pos < std::max(e.regionStart, bar->start)) return;
+  // The setlist is checked first: the tempo map is asked only when there is a successor to jump to.
   const int c = e.setlist->currentIndex;
   const int n = c + 1;
   if (ItemAt(c) == nullptr || !IsAutoStartSongAt(n)) return;
+  const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
+  if (!bar || pos < std::max(e.regionStart, bar->start)) return;
   const std::optional<Region> next = PlayableRegionAt(n);
   if (!next || g_host.SetEditCurPos == nullptr) return;
   if (!SaveAndEnableSmoothSeek()) return;  // tried again next tick
