@@ -74,8 +74,7 @@ int Unload() {
   StopRemoteControl();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
-  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (g_practise.active || g_practise.countingIn) StopPractise();
+  EndPractiseRun();
 
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;

@@ -39,8 +39,7 @@ void ForgetRememberedProject() {
 
 void ResetForProjectChange() {
   RestorePitchShiftMode();
-  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (g_practise.active || g_practise.countingIn) StopPractise();
+  EndPractiseRun();
   StopEngine();
   ResetShowClockValues();
   ResetAutoStart();

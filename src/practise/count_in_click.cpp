@@ -187,7 +187,7 @@ bool PlayCountIn(double tempo, int beats) {
   if (g_host.PCM_Source_CreateFromFile != nullptr)
     click.source = g_host.PCM_Source_CreateFromFile(click.wavPath.c_str());
   if (click.source == nullptr) {
-    ForgetFile(click);
+    ReleaseAll(click);
     return false;
   }
 
@@ -211,9 +211,7 @@ bool PlayCountIn(double tempo, int beats) {
     platform::DestroyHostLock(record->cs);
   }
   delete record;
-  if (g_host.PCM_Source_Destroy != nullptr) g_host.PCM_Source_Destroy(click.source);
-  click.source = nullptr;
-  ForgetFile(click);
+  ReleaseAll(click);
   return false;
 }
 

@@ -125,19 +125,14 @@ bool PrepareHostForPractise() {
     p.repeatWasOn = IsRepeatOn();
     p.repeatSaved = true;
   }
-  const bool canToggle = g_host.Main_OnCommand != nullptr && g_host.GetToggleCommandState != nullptr;
   if (p.loop) {
     if (g_host.GetSet_LoopTimeRange == nullptr || p.stopPos <= p.startPos) return false;
     double start = p.startPos;
     double end = p.stopPos;
     g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
-    if (!canToggle) return false;
-    if (!IsRepeatOn()) {
-      g_host.Main_OnCommand(kRepeatToggleCommand, 0);
-      if (!IsRepeatOn()) return false;
-    }
-  } else if (canToggle && IsRepeatOn()) {
-    g_host.Main_OnCommand(kRepeatToggleCommand, 0);
+    if (!SetRepeat(true)) return false;
+  } else {
+    SetRepeat(false);
   }
   SaveAndClearBits("projmetroen", p.metronomeSaved, p.metronomeValue, kMetronomeCountInBit);
   SaveAndClearBits("preroll", p.prerollSaved, p.prerollValue, kPrerollBit);
@@ -159,6 +154,11 @@ void StopPractise() {
   g_practise.countingIn = false;
   g_practise.playing = false;
   RestorePractiseSettings();
+}
+
+void EndPractiseRun() {
+  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (g_practise.active || g_practise.countingIn) StopPractise();
 }
 
 void PractiseTick() {

@@ -28,4 +28,6 @@ void StartPractise();
 bool PrepareHostForPractise();
 void RestorePractiseSettings();
 void StopPractise();
+// Ends a practise run wherever it is: the host stops playing it, then the run stops.
+void EndPractiseRun();
 void PractiseTick();
