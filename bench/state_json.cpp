@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-double RegionLength(const Region& region) {
+double WireLength(const Region& region) {
   const double length = region.end - region.start;
   return length > 0.0 ? length : 0.0;
 }
@@ -49,7 +49,7 @@ Json Regions(const std::vector<Region>& regions) {
                         {"name", region.name},
                         {"start", region.start},
                         {"end", region.end},
-                        {"duration", RegionLength(region)}});
+                        {"duration", WireLength(region)}});
   return list;
 }
 
@@ -67,7 +67,7 @@ Json SetlistItems(const std::vector<Region>& regions) {
       name = "Region " + std::to_string(item.regionId);
     list.push_back(Json{{"index", i},
                         {"regionId", item.regionId},
-                        {"duration", region != nullptr ? RegionLength(*region) : 0.0},
+                        {"duration", region != nullptr ? WireLength(*region) : 0.0},
                         {"name", name},
                         {"pause", item.isPause},
                         {"autoStart", item.autoStart},
@@ -82,7 +82,7 @@ Json Setup(const std::vector<Region>& regions) {
   for (const SetlistItem& item : g_setlist.items) {
     if (item.isPause) continue;
     ++songCount;
-    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += RegionLength(*region);
+    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
   return Json{
       {"durationMinutes", static_cast<std::int64_t>(g_publishedSnapshot.durationSeconds / 60.0 + 0.5)},
@@ -111,7 +111,7 @@ Json Practise(const std::vector<Region>& regions) {
   Json practise;
   practise["regionId"] = g_window.practiseRegionId;
   practise["songName"] = song != nullptr ? song->name : std::string();
-  practise["songDuration"] = song != nullptr ? RegionLength(*song) : 0.0;
+  practise["songDuration"] = song != nullptr ? WireLength(*song) : 0.0;
   practise["markers"] = std::move(list);
   practise["startChoice"] = g_window.practiseStartChoice;
   practise["stopChoice"] = g_window.practiseStopChoice;

@@ -38,10 +38,6 @@ Region RegionOf(const MarkerEntry& e) {
   return Region{e.number, e.name != nullptr ? e.name : "", e.position, e.regionEnd};
 }
 
-ProjectMarker MarkerOf(const MarkerEntry& e) {
-  return ProjectMarker{e.name != nullptr ? e.name : "", e.position, e.number, e.color};
-}
-
 // Written as "not outside", so that a position comparing with nothing (not a number) counts as inside.
 bool InRegion(double position, const Region& region) {
   return !(position < region.start || position >= region.end);
@@ -72,8 +68,6 @@ struct ProjectReading {
 };
 
 ProjectReading g_reading;
-
-bool ViewAlive() { return g_reading.scopes > 0; }
 
 const ProjectReading& Reading() {
   ProjectReading& r = g_reading;
@@ -109,28 +103,21 @@ ScopedProjectView::~ScopedProjectView() {
 
 const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }
 
+// Each list and lookup holds a view of its own: inside a tick it joins the tick's reading, outside
+// one it reads the project afresh.
 std::vector<Region> ListRegions() {
-  if (ViewAlive()) return Reading().regions;
-  std::vector<Region> regions;
-  EnumerateMarkers([&](const MarkerEntry& e) {
-    if (e.isRegion) regions.push_back(RegionOf(e));
-  });
-  return regions;
+  const ScopedProjectView view;
+  return view.Regions();
 }
 
 std::vector<ProjectMarker> ListMarkersInRegion(const Region& region) {
+  const ScopedProjectView view;
+  const ProjectReading& r = Reading();
   std::vector<ProjectMarker> markers;
-  if (ViewAlive()) {
-    const ProjectReading& r = Reading();
-    for (const ReadMarker& m : r.markers)
-      if (InRegion(m.position, region))
-        markers.push_back(
-            ProjectMarker{r.markerNames.substr(m.nameAt, m.nameLength), m.position, m.number, m.color});
-    return markers;
-  }
-  EnumerateMarkers([&](const MarkerEntry& e) {
-    if (!e.isRegion && InRegion(e.position, region)) markers.push_back(MarkerOf(e));
-  });
+  for (const ReadMarker& m : r.markers)
+    if (InRegion(m.position, region))
+      markers.push_back(
+          ProjectMarker{r.markerNames.substr(m.nameAt, m.nameLength), m.position, m.number, m.color});
   return markers;
 }
 
@@ -155,16 +142,8 @@ const Region* FindRegionIn(const std::vector<Region>& regions, int regionId) {
 }
 
 std::optional<Region> FindRegion(int regionId) {
-  // Inside a view only the region found is copied.
-  const std::vector<Region>* regions = nullptr;
-  std::vector<Region> fresh;
-  if (ViewAlive()) {
-    regions = &Reading().regions;
-  } else {
-    fresh = ListRegions();
-    regions = &fresh;
-  }
-  const Region* found = FindRegionIn(*regions, regionId);
+  const ScopedProjectView view;
+  const Region* found = FindRegionIn(view.Regions(), regionId);
   if (found == nullptr) return std::nullopt;
   return *found;
 }

@@ -13,6 +13,9 @@ struct Region {
   double end = 0.0;
 };
 
+// The region's length as the timeline gives it (end minus start).
+inline double RegionLength(const Region& region) { return region.end - region.start; }
+
 struct ProjectMarker {
   std::string name;
   double position = 0.0;

@@ -126,8 +126,9 @@ class JsonWriter {
   bool needComma_ = false;
 };
 
-double RegionLength(const Region& region) {
-  const double length = region.end - region.start;
+// On the wire a length is never negative.
+double WireLength(const Region& region) {
+  const double length = RegionLength(region);
   return length > 0.0 ? length : 0.0;
 }
 
@@ -165,7 +166,7 @@ void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
     w.String("name", region.name);
     w.Number("start", region.start);
     w.Number("end", region.end);
-    w.Number("duration", RegionLength(region));
+    w.Number("duration", WireLength(region));
     w.EndObject();
   }
   w.EndArray();
@@ -185,7 +186,7 @@ void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
     w.BeginObject();
     w.Int("index", static_cast<std::int64_t>(i));
     w.Int("regionId", item.regionId);
-    w.Number("duration", region != nullptr ? RegionLength(*region) : 0.0);
+    w.Number("duration", region != nullptr ? WireLength(*region) : 0.0);
     w.String("name", !item.isPause && named ? region->name : fallback);
     w.Bool("pause", item.isPause);
     w.Bool("autoStart", item.autoStart);
@@ -201,7 +202,7 @@ void WriteSetup(JsonWriter& w, const std::vector<Region>& regions) {
   for (const SetlistItem& item : g_setlist.items) {
     if (item.isPause) continue;
     ++songCount;
-    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += RegionLength(*region);
+    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
   w.BeginObject("setup");
   w.Int("durationMinutes", RoundedMinutes(g_publishedSnapshot.durationSeconds));
@@ -231,7 +232,7 @@ void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
   w.BeginObject("practise");
   w.Int("regionId", g_window.practiseRegionId);
   w.String("songName", song != nullptr ? song->name : std::string());
-  w.Number("songDuration", song != nullptr ? RegionLength(*song) : 0.0);
+  w.Number("songDuration", song != nullptr ? WireLength(*song) : 0.0);
   w.BeginArray("markers");
   for (std::size_t i = 0; i < markers.size(); ++i) {
     w.BeginObject();

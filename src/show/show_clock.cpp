@@ -26,8 +26,6 @@ struct TimedStartTrigger {
 
 TimedStartTrigger g_trigger;
 
-double RegionLength(const Region& region) { return region.end - region.start; }
-
 }  // namespace
 
 const char* ShowStatusName(ShowStatus status) {

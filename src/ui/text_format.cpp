@@ -63,6 +63,5 @@ std::string SongTitle(const Region* region, int regionId) {
 }
 
 std::string RegionEntryText(const Region& region) {
-  return (region.name.empty() ? std::string("Song") : region.name) + " - " +
-         FormatMmSs(region.end - region.start);
+  return (region.name.empty() ? std::string("Song") : region.name) + " - " + FormatMmSs(RegionLength(region));
 }
