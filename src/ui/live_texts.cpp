@@ -16,8 +16,6 @@ std::string FixedText(double value, int decimals) {
   return std::string(buffer, result.ptr);
 }
 
-bool IsLiveOrFinished(Page page) { return page == Page::LIVE || page == Page::FINISHED; }
-
 }  // namespace
 
 int CurrentSectionIndex(const std::vector<ProjectMarker>& markers, double position) {
@@ -47,8 +45,9 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 }
 
 std::string CurrentItemTitle() {
-  const bool showSection = g_window.showMarkerNames && IsLiveOrFinished(g_window.page);
-  return ComposeItemTitle(g_window.setlist, ListRegions(), showSection,
+  const bool showSection = g_window.showMarkerNames && IsLivePage(g_window.page);
+  const ScopedProjectView view;
+  return ComposeItemTitle(g_window.setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -130,7 +129,7 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
       const Region* region = FindRegionIn(regions, item.regionId);
       row.number = ++songs;
       row.title = SongTitle(region, item.regionId);
-      row.duration = FormatMmSs(region != nullptr ? region->end - region->start : 0.0);
+      row.duration = FormatMmSs(region != nullptr ? RegionLength(*region) : 0.0);
       row.played = played.count(index) != 0;
     }
     rows.push_back(std::move(row));
@@ -140,7 +139,8 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 
 std::vector<LiveRowData> CurrentLiveRows() {
   if (g_window.setlist == nullptr) return {};
-  return ComposeLiveRows(g_window.setlist, ListRegions(), g_window.playedSet);
+  const ScopedProjectView view;
+  return ComposeLiveRows(g_window.setlist, view.Regions(), g_window.playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {

@@ -70,9 +70,12 @@ void EnterAboutPage() {
 void EnterSoundCheckPage() {
   g_window.page = Page::SOUND_CHECK;
   // The chosen song survives unless it is no longer in the project; start, stop, loop and pre-count stay.
-  const std::vector<Region> regions = ListRegions();
-  if (!regions.empty() && FindRegionIn(regions, g_window.practiseRegionId) == nullptr)
-    g_window.practiseRegionId = regions.front().id;
+  {
+    const ScopedProjectView view;
+    const std::vector<Region>& regions = view.Regions();
+    if (!regions.empty() && FindRegionIn(regions, g_window.practiseRegionId) == nullptr)
+      g_window.practiseRegionId = regions.front().id;
+  }
   g_window.practiseRate = 1.0;
   SetMasterPlayRate(1.0);
   ShowPage(Page::SOUND_CHECK);

@@ -80,7 +80,8 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
 }
 
 PractiseChoices CurrentPractiseChoices() {
-  return ComposePractiseChoices(ListRegions(), g_window.practiseRegionId, g_window.practiseStartChoice,
+  const ScopedProjectView view;
+  return ComposePractiseChoices(view.Regions(), g_window.practiseRegionId, g_window.practiseStartChoice,
                                 g_window.practiseStopChoice, ListMarkersInRegion);
 }
 
@@ -93,6 +94,7 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
 
 int CurrentMarkerHighlight(bool playing, double position) {
   if (!playing) return -1;
+  const ScopedProjectView view;
   const std::optional<Region> region = FindRegion(g_window.practiseRegionId);
   if (!region) return -1;
   return MarkerHighlightIndex(ListMarkersInRegion(*region), position);

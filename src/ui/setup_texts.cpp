@@ -17,7 +17,7 @@ bool InSetlist(const Setlist* setlist, int regionId) {
   return false;
 }
 
-double RegionLength(const Region* region) { return region != nullptr ? region->end - region->start : 0.0; }
+double LengthOf(const Region* region) { return region != nullptr ? RegionLength(*region) : 0.0; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::ve
       const Region* region = FindRegionIn(regions, item.regionId);
       row.number = ++songs;
       row.title = SongTitle(region, item.regionId);
-      row.duration = FormatMmSs(RegionLength(region));
+      row.duration = FormatMmSs(LengthOf(region));
     }
     rows.push_back(std::move(row));
   }
@@ -61,7 +61,7 @@ double MusicTime(const Setlist* setlist, const std::vector<Region>& regions) {
   double total = 0.0;
   if (setlist == nullptr) return total;
   for (const SetlistItem& item : setlist->items)
-    if (!item.isPause) total += RegionLength(FindRegionIn(regions, item.regionId));
+    if (!item.isPause) total += LengthOf(FindRegionIn(regions, item.regionId));
   return total;
 }
 
@@ -121,10 +121,12 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
 }
 
 SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
-  return ComposeSetupPage(g_window.setlist, ListRegions(), g_window.snapshot.durationSeconds,
+  const ScopedProjectView view;
+  return ComposeSetupPage(g_window.setlist, view.Regions(), g_window.snapshot.durationSeconds,
                           durationEntryMinutes);
 }
 
 std::string CurrentExceedWarningText() {
-  return ExceedWarningText(MusicTime(g_window.setlist, ListRegions()), g_window.snapshot.durationSeconds);
+  const ScopedProjectView view;
+  return ExceedWarningText(MusicTime(g_window.setlist, view.Regions()), g_window.snapshot.durationSeconds);
 }

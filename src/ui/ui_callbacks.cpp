@@ -4,8 +4,8 @@
 
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
-#include "project/project_dirty.h"
 #include "project/markers.h"
+#include "project/project_dirty.h"
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "show/live_engine.h"
@@ -49,10 +49,7 @@ void ConfigurePluginUI() {
     }
   };
   c.OnPractisePlay = [] { StartPractise(); };
-  c.OnPractiseStop = [] {
-    if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-    if (g_practise.active || g_practise.countingIn) StopPractise();
-  };
+  c.OnPractiseStop = EndPractiseRun;
   c.OnLoopChanged = [] { g_practise.loop = g_window.loop; };
   c.OnSoundCheckMode = [] { EnterSoundCheckPage(); };
   c.GetTrackRows = [] { return ListTrackRows(); };
@@ -70,7 +67,7 @@ void OnSelectSong(int index) {
     return;
   }
   SaveSetlist(g_setlist);
-  if (!g_liveEngine.playing && g_showClock.status == ShowStatus::LIVE) {
+  if (g_showClock.status == ShowStatus::LIVE) {
     const bool pause = g_setlist.items[static_cast<std::size_t>(index)].isPause;
     const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
     if (wanted != g_window.liveTransport) {
@@ -82,7 +79,8 @@ void OnSelectSong(int index) {
 
 void RefreshFromEngine() {
   g_window.snapshot = g_publishedSnapshot;
-  if (g_window.snapshot.status == ShowStatus::FINISHED && IsLivePage(g_window.page)) g_window.page = Page::FINISHED;
+  if (g_window.snapshot.status == ShowStatus::FINISHED && IsLivePage(g_window.page))
+    g_window.page = Page::FINISHED;
   if (!WindowExists()) return;
   WindowRefreshFromEngine();
 }
@@ -138,9 +136,7 @@ bool SetPractiseStop(int choice) {
 
 bool SetPractiseRate(double rate) {
   if (std::isnan(rate)) return false;
-  int best = 0;
-  for (int i = 1; i < static_cast<int>(kRateChoiceCount); ++i)
-    if (std::fabs(rate - kRateChoices[i]) < std::fabs(rate - kRateChoices[best])) best = i;
+  const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   g_window.practiseRate = kRateChoices[best];
   SelectRateEntry(best);
