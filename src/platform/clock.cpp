@@ -31,13 +31,11 @@ void ManualClock::SetLocalTime(int hour, int minute, int second) {
 }
 
 void UseManualClock(ManualClock* clock) { g_manual = clock; }
-ManualClock* CurrentManualClock() { return g_manual; }
 
 std::uint64_t TickMs() { return g_manual != nullptr ? g_manual->tickMs : OsTickMs(); }
 
 std::int64_t MonotonicNs() {
-  if (g_manual != nullptr)
-    return static_cast<std::int64_t>(g_manual->tickMs) * 1000000 + static_cast<std::int64_t>(g_manual->extraNs);
+  if (g_manual != nullptr) return static_cast<std::int64_t>(g_manual->tickMs) * 1000000;
   return OsMonotonicNs();
 }
 

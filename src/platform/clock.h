@@ -26,7 +26,6 @@ struct ManualClock {
   std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
   TimeOfDay localTime{12, 0, 0};
   int localMs = 0;  // milliseconds past localTime's second, so small steps add up
-  std::uint64_t extraNs = 0;  // sub-millisecond part of the monotonic clock
 
   // Moves all readings forward by `ms`; the time of day wraps at midnight.
   void AdvanceMs(std::uint64_t ms);
@@ -35,6 +34,5 @@ struct ManualClock {
 
 // Installs `clock` (null restores the system clock).
 void UseManualClock(ManualClock* clock);
-ManualClock* CurrentManualClock();
 
 }  // namespace platform

@@ -347,30 +347,20 @@ void RemoteServer::BroadcastState() {
   if (changed) {
     SendToAll(text);
   } else {
-    SendFirstState(text);
+    SendToClients(text, true);
   }
 }
 
-void RemoteServer::SendToAll(const std::string& line) {
-  std::lock_guard<std::mutex> lock(clientsLock);
-  for (auto client = clients.begin(); client != clients.end();) {
-    // Cleared in the same pass as the send, so a client added meanwhile keeps its mark.
-    client->second.awaitingFirstState = false;
-    if (Deliver(client->first, client->second, line)) {
-      ++client;
-    } else {
-      client = DropClient(client);
-    }
-  }
-}
+void RemoteServer::SendToAll(const std::string& line) { SendToClients(line, false); }
 
-void RemoteServer::SendFirstState(const std::string& line) {
+void RemoteServer::SendToClients(const std::string& line, bool onlyAwaiting) {
   std::lock_guard<std::mutex> lock(clientsLock);
   for (auto client = clients.begin(); client != clients.end();) {
-    if (!client->second.awaitingFirstState) {
+    if (onlyAwaiting && !client->second.awaitingFirstState) {
       ++client;
       continue;
     }
+    // Cleared in the same pass as the send, so a client added meanwhile keeps its mark.
     client->second.awaitingFirstState = false;
     if (Deliver(client->first, client->second, line)) {
       ++client;

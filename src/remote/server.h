@@ -102,7 +102,9 @@ class RemoteServer {
   void DiscoveryLoop();
   // The following take clientsLock.
   void SendToAll(const std::string& line);
-  void SendFirstState(const std::string& line);
+  // Sends the line to every client, or only to those still awaiting their first state, and clears
+  // their marks.
+  void SendToClients(const std::string& line, bool onlyAwaiting);
   void FlushBacklogs();
   // Closes the client's socket and forgets it; clientsLock held.
   ClientTable::iterator DropClient(ClientTable::iterator client);
