@@ -150,7 +150,6 @@ bool LoadSetlist(Setlist& setlist) {
 }
 
 void LoadProjectState() {
-  EmptySetlist(g_setlist);
   g_showClock.durationSeconds = kDefaultShowDurationSeconds;
   if (LoadSetlist(g_setlist) && !g_setlist.items.empty()) {
     char text[kDurationBufferSize];
@@ -159,8 +158,6 @@ void LoadProjectState() {
     if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 &&
         std::isfinite(seconds))
       g_showClock.durationSeconds = seconds;
-  } else {
-    EmptySetlist(g_setlist);
   }
   ResetLiveEngine(&g_setlist);
   g_window.setlist = &g_setlist;
