@@ -204,6 +204,8 @@ TEST_F(EntryTest, UnloadWithdrawsTheTimerAndMenuHookAndStopsNothingWhenNothingPl
 }
 
 TEST_F(EntryTest, UnloadWithoutALoadTouchesNothing) {
+  // The host's functions are within reach, so an unload that wrongly used them would be seen.
+  ASSERT_EQ(BindHostApi(host.Record()->GetFunc), BindResult::Ok);
   EXPECT_EQ(ReaperPluginEntry(nullptr, nullptr), 0);
   EXPECT_TRUE(host.Calls().empty());
   EXPECT_TRUE(host.Timers().empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin/file_io.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ std::string ReadText(const std::string& path) {
   std::string error;
   EXPECT_TRUE(standin::ReadWholeFile(path, 1 << 20, text, error)) << error;
   return text;
-}
-
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("gigbolt_rpp_" + name)).string();
 }
 
 TEST(RppProject, ReadsMarkersRegionsTracksTempoRepeatSelectionAndExtensionState) {
@@ -133,7 +130,8 @@ TEST(RppProject, SavingRewritesOnlyTheExtensionStateSortedUpperCaseAndQuoted) {
   p.SetExtState("Gigbolt", "ShowStart", "\"soon\"");
   p.extState["EMPTY"]["K"] = "";
 
-  const std::string path = TempPath("save.rpp");
+  const ScopedTempFolder folder;
+  const std::string path = (folder.Path() / "save.rpp").string();
   ASSERT_TRUE(standin::SaveRppFile(path, p, error)) << error;
   const std::string saved = ReadText(path);
   EXPECT_EQ(LinesOutsideExtState(saved), LinesOutsideExtState(original));
@@ -157,7 +155,6 @@ TEST(RppProject, SavingRewritesOnlyTheExtensionStateSortedUpperCaseAndQuoted) {
   standin::ExtState expected = p.extState;
   expected.erase("EMPTY");  // nothing but an empty value: not written
   EXPECT_EQ(again.extState, expected);
-  std::filesystem::remove(path);
 }
 
 // Written bare, such a key would start a line with '<' and open a chunk: the saved file would no
@@ -179,7 +176,8 @@ TEST(RppProject, SavingKeepsWindowsLineBreaksAndWritesUnsavedProjectsMinimally) 
   std::string error;
   ASSERT_TRUE(standin::LoadRppFile(Fixture("b\xC3\xBChnenprobe_caf\xC3\xA9.rpp"), p, error)) << error;
   p.SetExtState("Gigbolt", "Setlist", "1,0");
-  const std::string path = TempPath("crlf.rpp");
+  const ScopedTempFolder folder;
+  const std::string path = (folder.Path() / "crlf.rpp").string();
   ASSERT_TRUE(standin::SaveRppFile(path, p, error)) << error;
   const std::string saved = ReadText(path);
   EXPECT_NE(saved.find("  <EXTSTATE\r\n    <GIGBOLT\r\n      SETLIST 1,0\r\n    >\r\n  >\r\n>\r\n"),
@@ -195,13 +193,13 @@ TEST(RppProject, SavingKeepsWindowsLineBreaksAndWritesUnsavedProjectsMinimally) 
   EXPECT_EQ(reread.ExtStateValue("GIGBOLT", "SETLIST"), "2,1");
   EXPECT_EQ(reread.tempo.BaseBpm(), 100.0);
   EXPECT_EQ(reread.tempo.BaseDenominator(), 8);
-  std::filesystem::remove(path);
 }
 
 TEST(RppProject, AFailedSaveLeavesTheFileAsItWas) {
   FakeProject p;
   std::string error;
-  const std::string path = TempPath("no_such_dir") + "/x.rpp";
+  const ScopedTempFolder folder;
+  const std::string path = (folder.Path() / "no_such_dir" / "x.rpp").string();
   EXPECT_FALSE(standin::SaveRppFile(path, p, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
