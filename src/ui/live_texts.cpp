@@ -159,12 +159,7 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
   banner.scheduled += ZeroPadded(hour, 2);
   banner.scheduled += ':';
   banner.scheduled += ZeroPadded(minute, 2);
-  banner.countdown = "STARTS IN ";
-  banner.countdown += ZeroPadded(d / 3600, 2);
-  banner.countdown += ':';
-  banner.countdown += ZeroPadded(d % 3600 / 60, 2);
-  banner.countdown += ':';
-  banner.countdown += ZeroPadded(d % 60, 2);
+  banner.countdown = "STARTS IN " + FormatHms(d);
   return banner;
 }
 

@@ -7,6 +7,7 @@
 #include "project/markers.h"
 #include "project/transport.h"
 #include "ui/interface_state.h"
+#include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -45,8 +46,8 @@ void EnterSetupPage() {
 void EnterPractisePage() {
   g_window.page = Page::PRACTISE;
   g_window.practiseRegionId = -1;
-  g_window.practiseStartChoice = -2;  // start of the song
-  g_window.practiseStopChoice = -1;   // end of the song
+  g_window.practiseStartChoice = kStartOfSongChoice;
+  g_window.practiseStopChoice = kEndOfSongChoice;
   g_window.preCountBeats = 0;
   g_window.loop = false;
   g_practise.loop = false;

@@ -14,6 +14,7 @@
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
 #include "ui/page_transitions.h"
+#include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
 
 void ConfigurePluginUI() {
@@ -114,21 +115,21 @@ void SetLoop(bool on) {
 bool SelectPractiseSong(int regionId) {
   if (!FindRegion(regionId)) return false;
   g_window.practiseRegionId = regionId;
-  g_window.practiseStartChoice = -2;
-  g_window.practiseStopChoice = -1;
+  g_window.practiseStartChoice = kStartOfSongChoice;
+  g_window.practiseStopChoice = kEndOfSongChoice;
   if (WindowExists()) RefreshPractiseChoices();
   return true;
 }
 
 bool SetPractiseStart(int choice) {
-  if (choice < -2) return false;
+  if (choice < kStartOfSongChoice) return false;
   g_window.practiseStartChoice = choice;
   if (!WindowExists()) return true;
   return SelectPractiseStartEntry(choice);
 }
 
 bool SetPractiseStop(int choice) {
-  if (choice < -1) return false;
+  if (choice < kEndOfSongChoice) return false;
   g_window.practiseStopChoice = choice;
   if (!WindowExists()) return true;
   return SelectPractiseStopEntry(choice);
