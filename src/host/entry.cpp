@@ -63,7 +63,7 @@ int Load(reaper_plugin_info_t* rec) {
   LoadProjectState();
   ConfigurePluginUI();
   StartRemoteControl();
-  if (!RegisterCallback("timer", AsHostPointer(&TimerCallback))) return RefuseLoad();
+  if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
   return 1;

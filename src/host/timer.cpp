@@ -43,5 +43,3 @@ void TimerTick() {
   UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
   BroadcastRemoteState();
 }
-
-void TimerCallback() { TimerTick(); }

@@ -9,6 +9,9 @@
 
 PositionWatch g_positionWatch;
 
+namespace {
+
+// Remembers `pos` when it moved by more than a millisecond since the last movement.
 void NotePlayPosition(double pos, std::uint64_t now) {
   PositionWatch& w = g_positionWatch;
   if (w.lastPosition < 0.0 || std::fabs(pos - w.lastPosition) > 0.001) {
@@ -18,6 +21,8 @@ void NotePlayPosition(double pos, std::uint64_t now) {
     w.lastMoveTick = now;
   }
 }
+
+}  // namespace
 
 void RunShowTickSteps(void (*practiseStep)()) {
   // Read before the engine acts, so that the user-stop detection sees the tick's starting point.

@@ -11,9 +11,6 @@ struct PositionWatch {
 
 extern PositionWatch g_positionWatch;
 
-// Remembers `pos` when it moved by more than a millisecond since the last movement.
-void NotePlayPosition(double pos, std::uint64_t now);
-
 // Reads the transport, notes movement, then LiveTick, DetectUserStop, TimedStartCheck, AfterSongStep,
 // `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
 void RunShowTickSteps(void (*practiseStep)());
