@@ -6,6 +6,7 @@
 
 #include "ui/text_format.h"
 #include "ui/win32/owner_draw.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
@@ -30,10 +31,6 @@ constexpr COLORREF kSetupText = RGB(235, 235, 235);
 constexpr COLORREF kSetupNumber = RGB(150, 150, 150);
 constexpr COLORREF kAutoStartOnFill = RGB(36, 96, 55);
 constexpr COLORREF kAutoStartOnText = RGB(68, 255, 68);
-
-// In-row buttons.
-constexpr int kRowButtonWidth = 34;
-constexpr int kRowButtonStep = 38;
 
 const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return nullptr;
@@ -90,8 +87,9 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   if (row == nullptr) return;
   theme::Selected font(dc, ListFont(item));
 
-  const bool withAutoStart = !row->isPause && row->autoStartAllowed;
-  const int X = r.right - (withAutoStart ? 148 : 110);
+  // Pauses never have the "A" button.
+  const bool withAutoStart = row->autoStartAllowed;
+  const int X = r.right - RowButtonsWidth(withAutoStart);
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
                         DT_LEFT);
@@ -103,9 +101,8 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
     theme::DrawTextLine(dc, row->duration, {X - 89, r.top, X - 7, r.bottom}, kDuration, DT_CENTER);
   }
 
-  // The strip of buttons ends 7 pixels before the right edge: "A" (songs that may start by themselves),
-  // then move up, move down and remove.
-  int left = X - 7;
+  // The strip of buttons: "A" (songs that may start by themselves), then move up, move down and remove.
+  int left = RowButtonsLeft(r.right, withAutoStart);
   auto nextButton = [&] {
     const RECT b{left, r.top + 8, left + kRowButtonWidth, r.bottom - 8};
     left += kRowButtonStep;
