@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/live_texts.h"
 #include "ui/ui_callbacks.h"
@@ -276,8 +278,8 @@ void WindowRefreshFromEngine() {
   if (laidOut) UpdateButtonLabels();
 
   if (g_window.page == Page::SOUND_CHECK && g_window.callbacks.GetTrackRows) {
-    const std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
-    if (rows != g_window.trackRows) RefreshTrackList();
+    std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
+    if (rows != g_window.trackRows) ShowTrackRows(std::move(rows));
   }
 }
 

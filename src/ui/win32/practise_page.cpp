@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/practise_texts.h"
@@ -56,10 +57,15 @@ void UpdatePractiseStatus(double position, bool active, bool countingIn, bool pl
 }
 
 void RefreshTrackList() {
+  if (g_controls.window == nullptr) return;
+  ShowTrackRows(g_window.callbacks.GetTrackRows ? g_window.callbacks.GetTrackRows()
+                                                : std::vector<BackingTrackRow>{});
+}
+
+void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr) return;
-  g_window.trackRows =
-      g_window.callbacks.GetTrackRows ? g_window.callbacks.GetTrackRows() : std::vector<BackingTrackRow>{};
+  g_window.trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);

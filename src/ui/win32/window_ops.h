@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "project/tracks.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
 #include "ui/text_format.h"
@@ -27,6 +28,8 @@ void HandleRowAction(int row, int action);
 void SelectNearestRate(HWND combo, double rate);
 // Rebuilds the sound-check track list from the track-rows callback.
 void RefreshTrackList();
+// Rebuilds the sound-check track list from rows already fetched.
+void ShowTrackRows(std::vector<BackingTrackRow> rows);
 
 // Show and enable state of one control.
 void SetShownEnabled(HWND control, bool shown, bool enabled);
