@@ -39,7 +39,7 @@ void RefreshLiveList() {
     row->isPause = data.isPause;
     row->autoStart = data.autoStart;
     row->played = data.played;
-    row->title = Utf8ToWide(data.title);
+    row->title = Utf8ToWide(LiveRowTitleText(data));
     row->duration = Utf8ToWide(data.duration);
     AddRowWithRecord(list, L" ", row);
     if (data.current) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);

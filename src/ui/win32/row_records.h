@@ -15,7 +15,7 @@ struct RowRecord {
   bool autoStart = false;
   bool played = false;            // live list only
   bool autoStartAllowed = false;  // setup list only
-  std::wstring title;
+  std::wstring title;             // as shown: the live list's has the auto-start mark already
   std::wstring duration;
 };
 

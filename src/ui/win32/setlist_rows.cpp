@@ -62,8 +62,8 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   }
   const COLORREF c = selected ? kLiveCurrent : row->played ? kLivePlayedText : kLiveText;
   theme::DrawTextLine(dc, Number(row->number), {r.left + 8, r.top, r.left + 48, r.bottom}, c, DT_LEFT);
-  const std::wstring title = row->autoStart ? L"\u21B3 " + row->title : row->title;
-  theme::DrawTextLine(dc, title, {r.left + 56, r.top, r.right - 82, r.bottom}, c, DT_LEFT | DT_END_ELLIPSIS);
+  theme::DrawTextLine(dc, row->title, {r.left + 56, r.top, r.right - 82, r.bottom}, c,
+                      DT_LEFT | DT_END_ELLIPSIS);
   theme::DrawTextLine(dc, row->duration, {r.right - 74, r.top, r.right - 10, r.bottom},
                       row->played ? kPlayedDuration : kDuration, DT_RIGHT);
   if (row->played) {
