@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "project/tracks.h"
@@ -35,6 +37,11 @@ void ShowTrackRows(std::vector<BackingTrackRow> rows);
 void SetShownEnabled(HWND control, bool shown, bool enabled);
 // Hides every control placed on any of `pages` (a set of page bits).
 void HideControlsOfPages(unsigned pages);
+// Shows each of `controls` that exists.
+void ShowAll(std::initializer_list<HWND> controls);
+// The live page's controls that leave it together with the live page: all but "EXIT LIVE MODE".
+using LiveGroup = std::array<HWND, 7>;
+LiveGroup LiveGroupControls();
 // Disables and hides without moving, resizing, reordering or activating.
 void ParkControl(HWND control);
 // A toggle's on-state lives in its window user data (its check state follows).
