@@ -47,7 +47,8 @@ void ScrollLiveListToCurrent();
 void RefreshSetupPage();
 void UpdateExceedWarning();
 void RefreshPractiseChoices();
-void UpdatePractiseStatus(double position, bool active, bool countingIn, bool playing);
+// Practise controls and the reached marker; a count-in belongs to the active run, so `active` covers it.
+void UpdatePractiseStatus(double position, bool active, bool playing);
 
 // Control state that follows settings changed from outside the window (remote commands, resets).
 void SyncOptionChecks();

@@ -18,7 +18,7 @@ void ScrollLiveListToCurrent() {}
 void RefreshSetupPage() {}
 void UpdateExceedWarning() {}
 void RefreshPractiseChoices() {}
-void UpdatePractiseStatus(double, bool, bool, bool) {}
+void UpdatePractiseStatus(double, bool, bool) {}
 void SyncOptionChecks() {}
 void SyncLoopButton() {}
 void SyncPreCountButtons() {}

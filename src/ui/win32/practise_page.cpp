@@ -41,8 +41,7 @@ void RefreshPractiseChoices() {
   }
 }
 
-void UpdatePractiseStatus(double position, bool active, bool countingIn, bool playing) {
-  (void)countingIn;  // a count-in belongs to the active run
+void UpdatePractiseStatus(double position, bool active, bool playing) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr || (g_window.page != Page::PRACTISE && g_window.page != Page::SOUND_CHECK)) return;
   EnableWhenDifferent(c.practiseStopButton, active);
