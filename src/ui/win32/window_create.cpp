@@ -92,15 +92,14 @@ void CreateChildControls(HWND window) {
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
     HWND control =
-        CreateWindowExW(entry.exStyle, entry.className, entry.text, WS_CHILD | entry.style, 0, 0, 0, 0, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance, nullptr);
+        CreateWindowExW(entry.exStyle, entry.className, entry.text, WS_CHILD | entry.style, 0, 0, 0, 0,
+                        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance, nullptr);
     c.*entry.slot = control;
     if (control == nullptr) continue;
     if (HFONT font = FontFor(entry.font, c.fonts))
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
-  SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+  SyncOptionChecks();  // before the check boxes' own procedure, which is installed on a set check state
   InstallCheckBoxProc(c.markerNamesCheck);
   InstallCheckBoxProc(c.timeSigBpmCheck);
   FillChoosers(c);
