@@ -12,6 +12,7 @@
 #include "ui/win32/list_input.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/row_records.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -22,19 +23,12 @@ namespace {
 
 constexpr int kInitialShowMinutes = 45;
 
-HFONT MakeFont(int height, int weight, bool clearType) {
-  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                     static_cast<DWORD>(clearType ? DEFAULT_CHARSET : ANSI_CHARSET), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY),
-                     DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
-}
-
 void CreateFonts(WindowFonts& fonts) {
-  fonts.plain22 = MakeFont(22, FW_NORMAL, false);
-  fonts.bold22 = MakeFont(22, FW_BOLD, true);
-  fonts.regular22 = MakeFont(22, FW_NORMAL, true);
-  fonts.small18 = MakeFont(18, FW_NORMAL, true);
-  fonts.medium20 = MakeFont(20, FW_NORMAL, true);
+  fonts.plain22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, false);
+  fonts.bold22 = theme::MakeFont(theme::kUiFace, 22, FW_BOLD, true);
+  fonts.regular22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, true);
+  fonts.small18 = theme::MakeFont(theme::kUiFace, 18, FW_NORMAL, true);
+  fonts.medium20 = theme::MakeFont(theme::kUiFace, 20, FW_NORMAL, true);
 }
 
 HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
