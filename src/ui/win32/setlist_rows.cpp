@@ -31,6 +31,8 @@ constexpr COLORREF kSetupText = RGB(235, 235, 235);
 constexpr COLORREF kSetupNumber = RGB(150, 150, 150);
 constexpr COLORREF kAutoStartOnFill = RGB(36, 96, 55);
 constexpr COLORREF kAutoStartOnText = RGB(68, 255, 68);
+constexpr RowButtonLook kPlainButton{RGB(51, 51, 51), RGB(85, 85, 85), RGB(180, 180, 180)};
+constexpr RowButtonLook kRemoveButton{RGB(66, 37, 37), RGB(136, 68, 68), RGB(255, 120, 120)};  // reddish
 
 const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return nullptr;
@@ -72,10 +74,10 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   }
 }
 
-void DrawRowButton(HDC dc, const RECT& rect, const wchar_t* caption, bool removeStyle) {
-  theme::Fill(dc, rect, removeStyle ? RGB(66, 37, 37) : RGB(51, 51, 51));
-  theme::RoundOutline(dc, rect, removeStyle ? RGB(136, 68, 68) : RGB(85, 85, 85), 1, 8);
-  theme::DrawTextLine(dc, caption, rect, removeStyle ? RGB(255, 120, 120) : RGB(180, 180, 180), DT_CENTER);
+void DrawRowButton(HDC dc, const RECT& rect, const std::wstring& caption, const RowButtonLook& look) {
+  theme::Fill(dc, rect, look.fill);
+  theme::RoundOutline(dc, rect, look.border, 1, 8);
+  theme::DrawTextLine(dc, caption, rect, look.text, DT_CENTER);
 }
 
 void DrawSetupRow(const DRAWITEMSTRUCT& item) {
@@ -110,14 +112,14 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   };
   if (withAutoStart) {
     const RECT a = nextButton();
-    DrawRowButton(dc, a, L"A", false);
+    DrawRowButton(dc, a, L"A", kPlainButton);
     if (row->autoStart) {
       theme::Fill(dc, a, kAutoStartOnFill);
       theme::DrawTextLine(dc, L"A", a, kAutoStartOnText, DT_CENTER);
     }
   }
-  DrawRowButton(dc, nextButton(), L"\u2191", false);
-  DrawRowButton(dc, nextButton(), L"\u2193", false);
-  DrawRowButton(dc, nextButton(), L"\u00D7", true);
+  DrawRowButton(dc, nextButton(), L"\u2191", kPlainButton);
+  DrawRowButton(dc, nextButton(), L"\u2193", kPlainButton);
+  DrawRowButton(dc, nextButton(), L"\u00D7", kRemoveButton);
   theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, kRowLine, 1);
 }

@@ -21,9 +21,10 @@ constexpr FlagLook kMute{RGB(180, 40, 40), RGB(220, 70, 70)};
 constexpr FlagLook kSolo{RGB(190, 155, 30), RGB(235, 200, 70)};
 
 void DrawFlagButton(HDC dc, const RECT& rect, const char* letter, bool on, const FlagLook& look) {
-  theme::Fill(dc, rect, on ? look.onFill : RGB(51, 51, 51));
-  theme::RoundOutline(dc, rect, on ? look.onBorder : RGB(85, 85, 85), 1, 8);
-  theme::DrawTextLine(dc, Utf8ToWide(letter), rect, RGB(255, 255, 255), DT_CENTER);
+  const COLORREF text = RGB(255, 255, 255);
+  DrawRowButton(dc, rect, Utf8ToWide(letter),
+                on ? RowButtonLook{look.onFill, look.onBorder, text}
+                   : RowButtonLook{RGB(51, 51, 51), RGB(85, 85, 85), text});
 }
 
 RECT FlagRect(const RECT& row, const FromRightEdge& area) {
