@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "ui/practise_texts.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {
-
-constexpr int kTrackRowHeight = 42;
 
 void EnableWhenDifferent(HWND control, bool enabled) {
   if (control == nullptr) return;

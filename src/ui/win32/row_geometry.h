@@ -19,7 +19,8 @@ constexpr int RowButtonsLeft(int right, bool hasAutoStartButton) {
   return right - kRowButtonsEndGap - RowButtonsWidth(hasAutoStartButton);
 }
 
-// The track list's mute and solo buttons, counted from the row's right edge.
+// The track list's rows, and their mute and solo buttons counted from the row's right edge.
+constexpr int kTrackRowHeight = 42;
 struct FromRightEdge {
   int left;   // pixels from the right edge to the area's left side
   int right;  // pixels from the right edge to the area's right side

@@ -15,6 +15,10 @@
 // Which of PluginWindow's six text caches holds which live-page text.
 enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
 
+// The window's outer size, fixed: it is made at this size and cannot be resized.
+constexpr int kWindowWidth = 560;
+constexpr int kWindowHeight = 800;
+
 // The window procedure of the "GigboltWindow" class.
 LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

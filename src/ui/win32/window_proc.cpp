@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 560;
-constexpr int kWindowHeight = 800;
-
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
