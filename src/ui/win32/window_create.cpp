@@ -108,8 +108,6 @@ void ReleaseChildControls() {
   FreeRowRecords(c.setupSetlistList);
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
-  HWND window = c.window;
   c = WindowControls{};
-  c.window = window;
   DeleteFonts(fonts);
 }

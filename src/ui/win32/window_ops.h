@@ -22,7 +22,8 @@ constexpr int kWindowHeight = 800;
 // The window procedure of the "GigboltWindow" class.
 LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Creation and release of the children (WM_CREATE / WM_DESTROY).
+// Creation and release of the children (WM_CREATE / WM_DESTROY); the release forgets every handle,
+// the window's too.
 void CreateChildControls(HWND window);
 void ReleaseChildControls();
 

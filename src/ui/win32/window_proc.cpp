@@ -31,7 +31,6 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       ReleaseChildControls();
-      g_controls.window = nullptr;
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
