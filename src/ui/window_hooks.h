@@ -41,9 +41,6 @@ void InvalidateWindow(bool erase);
 void RefreshLiveList();
 // Invalidates the live list without erasing; `update` repaints it at once.
 void InvalidateLiveList(bool update);
-void UpdateLiveTexts();
-void UpdateButtonLabels();
-void ScrollLiveListToCurrent();
 void RefreshSetupPage();
 void UpdateExceedWarning();
 void RefreshPractiseChoices();

@@ -12,9 +12,6 @@ void LayoutAndRepaint() {}
 void InvalidateWindow(bool) {}
 void RefreshLiveList() {}
 void InvalidateLiveList(bool) {}
-void UpdateLiveTexts() {}
-void UpdateButtonLabels() {}
-void ScrollLiveListToCurrent() {}
 void RefreshSetupPage() {}
 void UpdateExceedWarning() {}
 void RefreshPractiseChoices() {}

@@ -31,6 +31,14 @@ void ReleaseChildControls();
 void HandleCommand(int id, int code, HWND control);
 void HandleRowAction(int row, int action);
 
+// The live page's texts, repainting only the lines whose text changed.
+void UpdateLiveTexts();
+// Shows, enables and captions the current page's buttons as the show's state says; hides the live
+// controls on the other pages.
+void UpdateButtonLabels();
+// Selects the live list's current row and scrolls so the two rows after it stay in view.
+void ScrollLiveListToCurrent();
+
 // Selects the rate chooser's entry nearest to `rate` ("normal" unless another is strictly nearer).
 void SelectNearestRate(HWND combo, double rate);
 // Rebuilds the sound-check track list from the track-rows callback.
