@@ -41,7 +41,7 @@ void LiveTail() {
 
 void PractiseTail() {
   PublishSnapshot();
-  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.countingIn, g_practise.playing);
+  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.playing);
   BroadcastRemoteState();
 }
 

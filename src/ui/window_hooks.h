@@ -41,13 +41,11 @@ void InvalidateWindow(bool erase);
 void RefreshLiveList();
 // Invalidates the live list without erasing; `update` repaints it at once.
 void InvalidateLiveList(bool update);
-void UpdateLiveTexts();
-void UpdateButtonLabels();
-void ScrollLiveListToCurrent();
 void RefreshSetupPage();
 void UpdateExceedWarning();
 void RefreshPractiseChoices();
-void UpdatePractiseStatus(double position, bool active, bool countingIn, bool playing);
+// Practise controls and the reached marker; a count-in belongs to the active run, so `active` covers it.
+void UpdatePractiseStatus(double position, bool active, bool playing);
 
 // Control state that follows settings changed from outside the window (remote commands, resets).
 void SyncOptionChecks();

@@ -12,13 +12,10 @@ void LayoutAndRepaint() {}
 void InvalidateWindow(bool) {}
 void RefreshLiveList() {}
 void InvalidateLiveList(bool) {}
-void UpdateLiveTexts() {}
-void UpdateButtonLabels() {}
-void ScrollLiveListToCurrent() {}
 void RefreshSetupPage() {}
 void UpdateExceedWarning() {}
 void RefreshPractiseChoices() {}
-void UpdatePractiseStatus(double, bool, bool, bool) {}
+void UpdatePractiseStatus(double, bool, bool) {}
 void SyncOptionChecks() {}
 void SyncLoopButton() {}
 void SyncPreCountButtons() {}

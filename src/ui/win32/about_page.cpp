@@ -10,6 +10,7 @@
 #include "ui/interface_state.h"
 #include "ui/win32/about_texts.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/theme.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -28,16 +29,11 @@ constexpr COLORREF kHeadingColour = RGB(245, 245, 245);
 constexpr COLORREF kTrackColour = RGB(45, 45, 45);
 constexpr COLORREF kThumbColour = RGB(110, 110, 110);
 
-HFONT SegoeUi(int height, int weight) {
-  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
-}
-
 // The page's three fonts, made for one paint.
 struct AboutFonts {
-  HFONT paragraph = SegoeUi(13, FW_NORMAL);
-  HFONT section = SegoeUi(15, FW_BOLD);
-  HFONT title = SegoeUi(17, FW_BOLD);
+  HFONT paragraph = theme::MakeFont(theme::kUiFace, 13, FW_NORMAL, true);
+  HFONT section = theme::MakeFont(theme::kUiFace, 15, FW_BOLD, true);
+  HFONT title = theme::MakeFont(theme::kUiFace, 17, FW_BOLD, true);
   AboutFonts() = default;
   AboutFonts(const AboutFonts&) = delete;
   AboutFonts& operator=(const AboutFonts&) = delete;
@@ -101,12 +97,6 @@ int DrawIntroduction(HDC dc, const AboutFonts& fonts, int right) {
   return end;
 }
 
-void Fill(HDC dc, RECT r, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-}
-
 }  // namespace
 
 void PaintAboutPage(HDC dc, int width, int height) {
@@ -142,11 +132,11 @@ void PaintAboutPage(HDC dc, int width, int height) {
   RestoreDC(dc, saved);  // the clipping, fonts and colours as the caller had them
 
   if (g_window.aboutScrollMax > 0) {
-    Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
+    theme::Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
     const int thumb = std::max(24, view * view / std::max(content, view));
     const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) *
                                         g_window.aboutScroll / g_window.aboutScrollMax);
-    Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
+    theme::Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
   }
 }
 

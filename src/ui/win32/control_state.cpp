@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/live_texts.h"
 #include "ui/ui_callbacks.h"
@@ -42,21 +45,16 @@ int SetlistCount() {
   return g_window.setlist != nullptr ? static_cast<int>(g_window.setlist->items.size()) : 0;
 }
 
-void HideLiveControls(bool includeExit) {
-  const WindowControls& c = g_controls;
-  for (HWND h : {c.startShowButton, c.endShowButton, c.playNextButton, c.stopButton, c.playSelectedButton,
-                 c.liveSetlistList, c.showSetupButton})
-    if (h != nullptr) ShowWindow(h, SW_HIDE);
-  if (includeExit && c.exitLiveButton != nullptr) ShowWindow(c.exitLiveButton, SW_HIDE);
+// Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
+void HideControlsWhere(unsigned pages, bool onThem) {
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND h = ControlOf(kControlTable[i]);
+    if (h != nullptr && ((kControlTable[i].pages & pages) != 0) == onThem) ShowWindow(h, SW_HIDE);
+  }
 }
 
 // Hides every control that the current page does not own.
-void HideOtherPagesControls(Page page) {
-  for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND h = ControlOf(kControlTable[i]);
-    if (h != nullptr && (kControlTable[i].pages & PageBit(page)) == 0) ShowWindow(h, SW_HIDE);
-  }
-}
+void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false); }
 
 void ApplyLiveRules(bool laterItem) {
   const WindowControls& c = g_controls;
@@ -119,11 +117,17 @@ void SetShownEnabled(HWND control, bool shown, bool enabled) {
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
-void HideControlsOfPages(unsigned pages) {
-  for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND h = ControlOf(kControlTable[i]);
-    if (h != nullptr && (kControlTable[i].pages & pages) != 0) ShowWindow(h, SW_HIDE);
-  }
+void HideControlsOfPages(unsigned pages) { HideControlsWhere(pages, true); }
+
+void ShowAll(std::initializer_list<HWND> controls) {
+  for (HWND h : controls)
+    if (h != nullptr) ShowWindow(h, SW_SHOW);
+}
+
+LiveGroup LiveGroupControls() {
+  const WindowControls& c = g_controls;
+  return {c.startShowButton,    c.endShowButton,   c.playNextButton, c.stopButton,
+          c.playSelectedButton, c.liveSetlistList, c.showSetupButton};
 }
 
 void ParkControl(HWND control) {
@@ -193,7 +197,8 @@ void UpdateButtonLabels() {
     case Page::MODE_SELECT:
     case Page::PRACTISE:
     case Page::SETLIST_SETUP:
-      HideLiveControls(false);
+      for (HWND h : LiveGroupControls())
+        if (h != nullptr) ShowWindow(h, SW_HIDE);
       break;
     case Page::ABOUT:
       HideOtherPagesControls(Page::ABOUT);
@@ -206,9 +211,8 @@ void UpdateButtonLabels() {
       SetShownEnabled(c.timeSigBpmCheck, true, true);
       break;
     case Page::SOUND_CHECK:
-      HideLiveControls(true);
-      for (HWND h : {c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton})
-        if (h != nullptr) ShowWindow(h, SW_SHOW);
+      HideControlsOfPages(kLivePages);
+      ShowAll({c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton});
       if (c.soundCheckExitButton != nullptr)
         EnableWindow(c.soundCheckExitButton,
                      c.practisePlayButton != nullptr && IsWindowEnabled(c.practisePlayButton));
@@ -276,8 +280,8 @@ void WindowRefreshFromEngine() {
   if (laidOut) UpdateButtonLabels();
 
   if (g_window.page == Page::SOUND_CHECK && g_window.callbacks.GetTrackRows) {
-    const std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
-    if (rows != g_window.trackRows) RefreshTrackList();
+    std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
+    if (rows != g_window.trackRows) ShowTrackRows(std::move(rows));
   }
 }
 

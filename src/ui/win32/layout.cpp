@@ -5,13 +5,12 @@
 
 #include "project/transport.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {
-
-constexpr int kTrackRowHeight = 42;
 
 void Place(HWND control, int x, int y, int width, int height, bool enabled = true) {
   if (control == nullptr) return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
 
@@ -14,12 +15,6 @@ namespace {
 WNDPROC g_setupListProc = nullptr;
 WNDPROC g_tracksListProc = nullptr;
 
-// The strip of in-row buttons: 34 pixels wide each with 4 pixels between them, ending 7 pixels
-// before the right edge.
-constexpr int kRowButtonStep = 38;
-constexpr int kRowButtonWidth = 34;
-// Mute and solo areas of a track row, from the right edge.
-constexpr int kMuteLeft = 76, kMuteRight = 44, kSoloLeft = 40, kSoloRight = 8;
 // The command ids leave room for this many rows of each kind.
 constexpr int kTrackClickRows = kIdTrackMuteLast - kIdTrackMuteFirst + 1;
 
@@ -42,7 +37,8 @@ LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lP
   const int row = top + y / height;
   if (row >= count) return PassOn(g_setupListProc, list, message, wParam, lParam);
   const RowRecord* record = RowRecordOf(list, row);
-  const bool hasAutoStartButton = record != nullptr && !record->isPause && record->autoStartAllowed;
+  // Pauses never have the "A" button.
+  const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
   const int action = SetupRowActionAt(x, client.right, hasAutoStartButton);
   if (action == -1) return PassOn(g_setupListProc, list, message, wParam, lParam);
   if (action >= 0)
@@ -62,9 +58,9 @@ LRESULT CALLBACK TracksListProc(HWND list, UINT message, WPARAM wParam, LPARAM l
   const int W = client.right;
   const int x = GET_X_LPARAM(lParam);
   int id = 0;
-  if (x >= W - kMuteLeft && x < W - kMuteRight)
+  if (InArea(kMuteArea, x, W))
     id = kIdTrackMuteFirst + row;
-  else if (x >= W - kSoloLeft && x < W - kSoloRight)
+  else if (InArea(kSoloArea, x, W))
     id = kIdTrackSoloFirst + row;
   if (id == 0) return PassOn(g_tracksListProc, list, message, wParam, lParam);
   // A row past the ids' room would reach another row's command; such a click does nothing.
@@ -83,9 +79,8 @@ WNDPROC Subclass(HWND control, WNDPROC proc) {
 }  // namespace
 
 int SetupRowActionAt(int x, int width, bool hasAutoStartButton) {
-  const int buttons = hasAutoStartButton ? 4 : 3;
-  const int start = width - 7 - (kRowButtonStep * buttons - 4);
-  if (x < start || x >= start + kRowButtonStep * buttons - 4) return -1;
+  const int start = RowButtonsLeft(width, hasAutoStartButton);
+  if (x < start || x >= start + RowButtonsWidth(hasAutoStartButton)) return -1;
   const int offset = x - start;
   if (offset % kRowButtonStep >= kRowButtonWidth) return -2;
   return offset / kRowButtonStep + (hasAutoStartButton ? 0 : 1);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/live_texts.h"
@@ -29,21 +30,23 @@ void InvalidateLine(HWND window, int width, int top, int bottom) {
 void RefreshLiveList() {
   HWND list = g_controls.liveSetlistList;
   if (list == nullptr) return;
-  FreeRowRecords(list);
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
   const std::vector<LiveRowData> rows = CurrentLiveRows();
+  std::vector<RowRecord> records;
+  records.reserve(rows.size());
+  int current = -1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LiveRowData& data = rows[i];
-    RowRecord* row = new RowRecord;
-    row->number = data.number;
-    row->isPause = data.isPause;
-    row->autoStart = data.autoStart;
-    row->played = data.played;
-    row->title = Utf8ToWide(data.title);
-    row->duration = Utf8ToWide(data.duration);
-    AddRowWithRecord(list, L" ", row);
-    if (data.current) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    RowRecord row;
+    row.number = data.number;
+    row.isPause = data.isPause;
+    row.autoStart = data.autoStart;
+    row.played = data.played;
+    row.title = Utf8ToWide(LiveRowTitleText(data));
+    row.duration = Utf8ToWide(data.duration);
+    records.push_back(std::move(row));
+    if (data.current) current = static_cast<int>(i);
   }
+  ReplaceRowRecords(list, std::move(records), L" ", current);
 }
 
 void UpdateLiveTexts() {

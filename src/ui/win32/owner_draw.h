@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Routes an owner-drawn item to its painter by control type and list.
 void DrawOwnerItem(const DRAWITEMSTRUCT& item);
 // True when the item's size was answered (the two setlist lists' 48-pixel rows).
@@ -15,8 +17,15 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item);
 void DrawLiveRow(const DRAWITEMSTRUCT& item);
 // A row of the setup setlist with its in-row buttons ("A", "↑", "↓", "×").
 void DrawSetupRow(const DRAWITEMSTRUCT& item);
-// One in-row button; the remove style is reddish.
-void DrawRowButton(HDC dc, const RECT& rect, const wchar_t* caption, bool removeStyle);
+// The colours of one small in-row button.
+struct RowButtonLook {
+  COLORREF fill;
+  COLORREF border;
+  COLORREF text;
+};
+// One small in-row button (the setup list's, a track's mute and solo): filled, outlined with rounded
+// corners, its caption centred.
+void DrawRowButton(HDC dc, const RECT& rect, const std::wstring& caption, const RowButtonLook& look);
 // A row of the sound-check track list: the name indented by its folder level, then mute and solo.
 void DrawTrackRow(const DRAWITEMSTRUCT& item);
 

@@ -1,8 +1,6 @@
 // The window's part of each page change; the state has already moved to the new page.
 #include <windows.h>
 
-#include <initializer_list>
-
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -11,15 +9,7 @@
 namespace {
 
 void ParkLiveGroup() {
-  const WindowControls& c = g_controls;
-  for (HWND h : {c.startShowButton, c.endShowButton, c.playNextButton, c.stopButton, c.playSelectedButton,
-                 c.showSetupButton, c.liveSetlistList})
-    ParkControl(h);
-}
-
-void ShowAll(std::initializer_list<HWND> controls) {
-  for (HWND h : controls)
-    if (h != nullptr) ShowWindow(h, SW_SHOW);
+  for (HWND h : LiveGroupControls()) ParkControl(h);
 }
 
 // Window and children at once, so the old page does not linger behind the new one.

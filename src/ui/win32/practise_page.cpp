@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/practise_texts.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {
-
-constexpr int kTrackRowHeight = 42;
 
 void EnableWhenDifferent(HWND control, bool enabled) {
   if (control == nullptr) return;
@@ -40,8 +40,7 @@ void RefreshPractiseChoices() {
   }
 }
 
-void UpdatePractiseStatus(double position, bool active, bool countingIn, bool playing) {
-  (void)countingIn;  // a count-in belongs to the active run
+void UpdatePractiseStatus(double position, bool active, bool playing) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr || (g_window.page != Page::PRACTISE && g_window.page != Page::SOUND_CHECK)) return;
   EnableWhenDifferent(c.practiseStopButton, active);
@@ -56,10 +55,15 @@ void UpdatePractiseStatus(double position, bool active, bool countingIn, bool pl
 }
 
 void RefreshTrackList() {
+  if (g_controls.window == nullptr) return;
+  ShowTrackRows(g_window.callbacks.GetTrackRows ? g_window.callbacks.GetTrackRows()
+                                                : std::vector<BackingTrackRow>{});
+}
+
+void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr) return;
-  g_window.trackRows =
-      g_window.callbacks.GetTrackRows ? g_window.callbacks.GetTrackRows() : std::vector<BackingTrackRow>{};
+  g_window.trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RowRecord {
   std::uint64_t number = 0;  // song number counting songs only; live list: 0 for a pause,
@@ -15,7 +16,7 @@ struct RowRecord {
   bool autoStart = false;
   bool played = false;            // live list only
   bool autoStartAllowed = false;  // setup list only
-  std::wstring title;
+  std::wstring title;             // as shown: the live list's has the auto-start mark already
   std::wstring duration;
 };
 
@@ -24,7 +25,8 @@ using SetupRow = RowRecord;
 
 // The record of a row, or null when the row has none.
 const RowRecord* RowRecordOf(HWND list, int row);
-// Adds a row with `text` owning `record`; the record is freed when adding fails.
-void AddRowWithRecord(HWND list, const wchar_t* text, RowRecord* record);
 // Frees every row's record; the rows stay until the list is emptied.
 void FreeRowRecords(HWND list);
+// Frees the list's records and empties it, then adds one row with `text` per record, in order; the row
+// at `selected` (none when -1) is selected as soon as it is added.
+void ReplaceRowRecords(HWND list, std::vector<RowRecord> records, const wchar_t* text, int selected = -1);

@@ -6,6 +6,7 @@
 
 #include "ui/text_format.h"
 #include "ui/win32/owner_draw.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
@@ -30,10 +31,8 @@ constexpr COLORREF kSetupText = RGB(235, 235, 235);
 constexpr COLORREF kSetupNumber = RGB(150, 150, 150);
 constexpr COLORREF kAutoStartOnFill = RGB(36, 96, 55);
 constexpr COLORREF kAutoStartOnText = RGB(68, 255, 68);
-
-// In-row buttons.
-constexpr int kRowButtonWidth = 34;
-constexpr int kRowButtonStep = 38;
+constexpr RowButtonLook kPlainButton{RGB(51, 51, 51), RGB(85, 85, 85), RGB(180, 180, 180)};
+constexpr RowButtonLook kRemoveButton{RGB(66, 37, 37), RGB(136, 68, 68), RGB(255, 120, 120)};  // reddish
 
 const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return nullptr;
@@ -65,8 +64,8 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   }
   const COLORREF c = selected ? kLiveCurrent : row->played ? kLivePlayedText : kLiveText;
   theme::DrawTextLine(dc, Number(row->number), {r.left + 8, r.top, r.left + 48, r.bottom}, c, DT_LEFT);
-  const std::wstring title = row->autoStart ? L"\u21B3 " + row->title : row->title;
-  theme::DrawTextLine(dc, title, {r.left + 56, r.top, r.right - 82, r.bottom}, c, DT_LEFT | DT_END_ELLIPSIS);
+  theme::DrawTextLine(dc, row->title, {r.left + 56, r.top, r.right - 82, r.bottom}, c,
+                      DT_LEFT | DT_END_ELLIPSIS);
   theme::DrawTextLine(dc, row->duration, {r.right - 74, r.top, r.right - 10, r.bottom},
                       row->played ? kPlayedDuration : kDuration, DT_RIGHT);
   if (row->played) {
@@ -75,10 +74,10 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   }
 }
 
-void DrawRowButton(HDC dc, const RECT& rect, const wchar_t* caption, bool removeStyle) {
-  theme::Fill(dc, rect, removeStyle ? RGB(66, 37, 37) : RGB(51, 51, 51));
-  theme::RoundOutline(dc, rect, removeStyle ? RGB(136, 68, 68) : RGB(85, 85, 85), 1, 8);
-  theme::DrawTextLine(dc, caption, rect, removeStyle ? RGB(255, 120, 120) : RGB(180, 180, 180), DT_CENTER);
+void DrawRowButton(HDC dc, const RECT& rect, const std::wstring& caption, const RowButtonLook& look) {
+  theme::Fill(dc, rect, look.fill);
+  theme::RoundOutline(dc, rect, look.border, 1, 8);
+  theme::DrawTextLine(dc, caption, rect, look.text, DT_CENTER);
 }
 
 void DrawSetupRow(const DRAWITEMSTRUCT& item) {
@@ -90,8 +89,9 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   if (row == nullptr) return;
   theme::Selected font(dc, ListFont(item));
 
-  const bool withAutoStart = !row->isPause && row->autoStartAllowed;
-  const int X = r.right - (withAutoStart ? 148 : 110);
+  // Pauses never have the "A" button.
+  const bool withAutoStart = row->autoStartAllowed;
+  const int X = r.right - RowButtonsWidth(withAutoStart);
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
                         DT_LEFT);
@@ -103,9 +103,8 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
     theme::DrawTextLine(dc, row->duration, {X - 89, r.top, X - 7, r.bottom}, kDuration, DT_CENTER);
   }
 
-  // The strip of buttons ends 7 pixels before the right edge: "A" (songs that may start by themselves),
-  // then move up, move down and remove.
-  int left = X - 7;
+  // The strip of buttons: "A" (songs that may start by themselves), then move up, move down and remove.
+  int left = RowButtonsLeft(r.right, withAutoStart);
   auto nextButton = [&] {
     const RECT b{left, r.top + 8, left + kRowButtonWidth, r.bottom - 8};
     left += kRowButtonStep;
@@ -113,14 +112,14 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   };
   if (withAutoStart) {
     const RECT a = nextButton();
-    DrawRowButton(dc, a, L"A", false);
+    DrawRowButton(dc, a, L"A", kPlainButton);
     if (row->autoStart) {
       theme::Fill(dc, a, kAutoStartOnFill);
       theme::DrawTextLine(dc, L"A", a, kAutoStartOnText, DT_CENTER);
     }
   }
-  DrawRowButton(dc, nextButton(), L"\u2191", false);
-  DrawRowButton(dc, nextButton(), L"\u2193", false);
-  DrawRowButton(dc, nextButton(), L"\u00D7", true);
+  DrawRowButton(dc, nextButton(), L"\u2191", kPlainButton);
+  DrawRowButton(dc, nextButton(), L"\u2193", kPlainButton);
+  DrawRowButton(dc, nextButton(), L"\u00D7", kRemoveButton);
   theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, kRowLine, 1);
 }

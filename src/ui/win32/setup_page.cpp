@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/setup_texts.h"
@@ -18,19 +19,20 @@ void SetWideText(HWND control, const std::string& text) {
 }
 
 void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
-  FreeRowRecords(list);
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  std::vector<RowRecord> records;
+  records.reserve(rows.size());
   for (const SetupRowData& data : rows) {
-    RowRecord* row = new RowRecord;
-    row->number = data.number;
-    row->regionId = data.regionId;
-    row->isPause = data.isPause;
-    row->autoStart = data.autoStart;
-    row->autoStartAllowed = data.autoStartAllowed;
-    row->title = Utf8ToWide(data.title);
-    row->duration = Utf8ToWide(data.duration);
-    AddRowWithRecord(list, L"", row);
+    RowRecord row;
+    row.number = data.number;
+    row.regionId = data.regionId;
+    row.isPause = data.isPause;
+    row.autoStart = data.autoStart;
+    row.autoStartAllowed = data.autoStartAllowed;
+    row.title = Utf8ToWide(data.title);
+    row.duration = Utf8ToWide(data.duration);
+    records.push_back(std::move(row));
   }
+  ReplaceRowRecords(list, std::move(records), L"");
 }
 
 }  // namespace

@@ -17,42 +17,45 @@ FontFace FaceOf(Font font) {
     case Font::PageTitle:
       return {L"Arial", 14, FW_BOLD};
     case Font::Menu:
-      return {L"Segoe UI", 24, FW_BOLD};
+      return {kUiFace, 24, FW_BOLD};
     case Font::OptionsHeading:
-      return {L"Segoe UI", 17, FW_BOLD};
+      return {kUiFace, 17, FW_BOLD};
     case Font::LiveStatus:
-      return {L"Segoe UI", 22, FW_NORMAL};
+      return {kUiFace, 22, FW_NORMAL};
     case Font::LiveSong:
-      return {L"Segoe UI", 22, FW_BOLD};
+      return {kUiFace, 22, FW_BOLD};
     case Font::LiveShowTime:
-      return {L"Segoe UI", 16, FW_NORMAL};
+      return {kUiFace, 16, FW_NORMAL};
     case Font::LiveDelay:
-      return {L"Segoe UI", 22, FW_BOLD};
+      return {kUiFace, 22, FW_BOLD};
     case Font::BannerLabel:
-      return {L"Segoe UI", 18, FW_NORMAL};
+      return {kUiFace, 18, FW_NORMAL};
     case Font::BannerCountdown:
-      return {L"Segoe UI", 18, FW_BOLD};
+      return {kUiFace, 18, FW_BOLD};
     case Font::SetupHeading:
-      return {L"Segoe UI", 22, FW_NORMAL};
+      return {kUiFace, 22, FW_NORMAL};
     case Font::SetupSummary:
-      return {L"Segoe UI", 16, FW_NORMAL};
+      return {kUiFace, 16, FW_NORMAL};
   }
-  return {L"Segoe UI", 16, FW_NORMAL};
+  return {kUiFace, 16, FW_NORMAL};
 }
 
-HFONT MakeFont(Font font) {
+HFONT PainterFont(Font font) {
   const FontFace face = FaceOf(font);
   // The title keeps the plain ANSI face; every other text is drawn with ClearType.
-  const bool title = font == Font::PageTitle;
-  return CreateFontW(face.height, 0, 0, 0, face.weight, FALSE, FALSE, FALSE,
-                     static_cast<DWORD>(title ? ANSI_CHARSET : DEFAULT_CHARSET), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(title ? DEFAULT_QUALITY : CLEARTYPE_QUALITY),
-                     DEFAULT_PITCH | FF_DONTCARE, face.name);
+  return MakeFont(face.name, face.height, face.weight, font != Font::PageTitle);
 }
 
 }  // namespace
 
-SelectedFont::SelectedFont(HDC dc, Font font) : dc_(dc), font_(MakeFont(font)), previous_(nullptr) {
+HFONT MakeFont(const wchar_t* face, int height, int weight, bool clearType) {
+  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                     static_cast<DWORD>(clearType ? DEFAULT_CHARSET : ANSI_CHARSET), OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY),
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+SelectedFont::SelectedFont(HDC dc, Font font) : dc_(dc), font_(PainterFont(font)), previous_(nullptr) {
   if (font_ != nullptr) previous_ = SelectObject(dc_, font_);
 }
 

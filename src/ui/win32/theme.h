@@ -39,6 +39,13 @@ enum class Font {
   SetupSummary,
 };
 
+// The face of every text but the page title.
+constexpr wchar_t kUiFace[] = L"Segoe UI";
+
+// A new font of `face`: ClearType quality with the default character set, or (clearType false) the plain
+// ANSI face at default quality. The caller deletes it.
+HFONT MakeFont(const wchar_t* face, int height, int weight, bool clearType);
+
 // A painter font selected into a DC for as long as this lives; deleted afterwards.
 class SelectedFont {
  public:

@@ -7,6 +7,7 @@
 #include "ui/interface_state.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/owner_draw.h"
+#include "ui/win32/row_geometry.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 
@@ -20,9 +21,14 @@ constexpr FlagLook kMute{RGB(180, 40, 40), RGB(220, 70, 70)};
 constexpr FlagLook kSolo{RGB(190, 155, 30), RGB(235, 200, 70)};
 
 void DrawFlagButton(HDC dc, const RECT& rect, const char* letter, bool on, const FlagLook& look) {
-  theme::Fill(dc, rect, on ? look.onFill : RGB(51, 51, 51));
-  theme::RoundOutline(dc, rect, on ? look.onBorder : RGB(85, 85, 85), 1, 8);
-  theme::DrawTextLine(dc, Utf8ToWide(letter), rect, RGB(255, 255, 255), DT_CENTER);
+  const COLORREF text = RGB(255, 255, 255);
+  DrawRowButton(dc, rect, Utf8ToWide(letter),
+                on ? RowButtonLook{look.onFill, look.onBorder, text}
+                   : RowButtonLook{RGB(51, 51, 51), RGB(85, 85, 85), text});
+}
+
+RECT FlagRect(const RECT& row, const FromRightEdge& area) {
+  return {row.right - area.left, row.top + 4, row.right - area.right, row.bottom - 4};
 }
 
 }  // namespace
@@ -39,9 +45,7 @@ void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   theme::DrawTextLine(dc, Utf8ToWide(track->name),
                       {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
                       track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);
-  DrawFlagButton(dc, {r.right - 76, r.top + 4, r.right - 44, r.bottom - 4}, kMuteCaption, track->muted,
-                 kMute);
-  DrawFlagButton(dc, {r.right - 40, r.top + 4, r.right - 8, r.bottom - 4}, kSoloCaption, track->soloed,
-                 kSolo);
+  DrawFlagButton(dc, FlagRect(r, kMuteArea), kMuteCaption, track->muted, kMute);
+  DrawFlagButton(dc, FlagRect(r, kSoloArea), kSoloCaption, track->soloed, kSolo);
   theme::DrawLine(dc, r.left, r.bottom - 1, r.right, r.bottom - 1, RGB(37, 37, 37), 1);
 }

@@ -12,6 +12,7 @@
 #include "ui/win32/list_input.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/row_records.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -22,19 +23,12 @@ namespace {
 
 constexpr int kInitialShowMinutes = 45;
 
-HFONT MakeFont(int height, int weight, bool clearType) {
-  return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                     static_cast<DWORD>(clearType ? DEFAULT_CHARSET : ANSI_CHARSET), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, static_cast<DWORD>(clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY),
-                     DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
-}
-
 void CreateFonts(WindowFonts& fonts) {
-  fonts.plain22 = MakeFont(22, FW_NORMAL, false);
-  fonts.bold22 = MakeFont(22, FW_BOLD, true);
-  fonts.regular22 = MakeFont(22, FW_NORMAL, true);
-  fonts.small18 = MakeFont(18, FW_NORMAL, true);
-  fonts.medium20 = MakeFont(20, FW_NORMAL, true);
+  fonts.plain22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, false);
+  fonts.bold22 = theme::MakeFont(theme::kUiFace, 22, FW_BOLD, true);
+  fonts.regular22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, true);
+  fonts.small18 = theme::MakeFont(theme::kUiFace, 18, FW_NORMAL, true);
+  fonts.medium20 = theme::MakeFont(theme::kUiFace, 20, FW_NORMAL, true);
 }
 
 HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
@@ -92,15 +86,14 @@ void CreateChildControls(HWND window) {
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
     HWND control =
-        CreateWindowExW(entry.exStyle, entry.className, entry.text, WS_CHILD | entry.style, 0, 0, 0, 0, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance, nullptr);
+        CreateWindowExW(entry.exStyle, entry.className, entry.text, WS_CHILD | entry.style, 0, 0, 0, 0,
+                        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)), instance, nullptr);
     c.*entry.slot = control;
     if (control == nullptr) continue;
     if (HFONT font = FontFor(entry.font, c.fonts))
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
-  SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+  SyncOptionChecks();  // before the check boxes' own procedure, which is installed on a set check state
   InstallCheckBoxProc(c.markerNamesCheck);
   InstallCheckBoxProc(c.timeSigBpmCheck);
   FillChoosers(c);
@@ -115,8 +108,6 @@ void ReleaseChildControls() {
   FreeRowRecords(c.setupSetlistList);
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
-  HWND window = c.window;
   c = WindowControls{};
-  c.window = window;
   DeleteFonts(fonts);
 }

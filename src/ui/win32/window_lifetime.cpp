@@ -40,9 +40,10 @@ void ShowOrToggleWindow() {
   StartPictures();
   if (!EnsureClassRegistered()) return;
   ForgetRefreshMemory();
-  HWND window = CreateWindowExA(
-      WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-      CW_USEDEFAULT, CW_USEDEFAULT, 560, 800, nullptr, nullptr, GetModuleHandleA(nullptr), &g_window);
+  HWND window = CreateWindowExA(WS_EX_APPWINDOW, kClassName, kTitle,
+                                WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), &g_window);
   if (window == nullptr) {
     g_controls = WindowControls{};
     return;

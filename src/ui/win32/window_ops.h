@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
+#include "project/tracks.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
 #include "ui/text_format.h"
@@ -12,10 +15,15 @@
 // Which of PluginWindow's six text caches holds which live-page text.
 enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
 
+// The window's outer size, fixed: it is made at this size and cannot be resized.
+constexpr int kWindowWidth = 560;
+constexpr int kWindowHeight = 800;
+
 // The window procedure of the "GigboltWindow" class.
 LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Creation and release of the children (WM_CREATE / WM_DESTROY).
+// Creation and release of the children (WM_CREATE / WM_DESTROY); the release forgets every handle,
+// the window's too.
 void CreateChildControls(HWND window);
 void ReleaseChildControls();
 
@@ -23,15 +31,30 @@ void ReleaseChildControls();
 void HandleCommand(int id, int code, HWND control);
 void HandleRowAction(int row, int action);
 
+// The live page's texts, repainting only the lines whose text changed.
+void UpdateLiveTexts();
+// Shows, enables and captions the current page's buttons as the show's state says; hides the live
+// controls on the other pages.
+void UpdateButtonLabels();
+// Selects the live list's current row and scrolls so the two rows after it stay in view.
+void ScrollLiveListToCurrent();
+
 // Selects the rate chooser's entry nearest to `rate` ("normal" unless another is strictly nearer).
 void SelectNearestRate(HWND combo, double rate);
 // Rebuilds the sound-check track list from the track-rows callback.
 void RefreshTrackList();
+// Rebuilds the sound-check track list from rows already fetched.
+void ShowTrackRows(std::vector<BackingTrackRow> rows);
 
 // Show and enable state of one control.
 void SetShownEnabled(HWND control, bool shown, bool enabled);
 // Hides every control placed on any of `pages` (a set of page bits).
 void HideControlsOfPages(unsigned pages);
+// Shows each of `controls` that exists.
+void ShowAll(std::initializer_list<HWND> controls);
+// The live page's controls that leave it together with the live page: all but "EXIT LIVE MODE".
+using LiveGroup = std::array<HWND, 7>;
+LiveGroup LiveGroupControls();
 // Disables and hides without moving, resizing, reordering or activating.
 void ParkControl(HWND control);
 // A toggle's on-state lives in its window user data (its check state follows).

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 560;
-constexpr int kWindowHeight = 800;
-
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -34,7 +31,6 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       ReleaseChildControls();
-      g_controls.window = nullptr;
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

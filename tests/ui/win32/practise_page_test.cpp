@@ -64,14 +64,14 @@ TEST_F(PractiseStatus, TheMarkerBeingPlayedIsSelectedAndScrolledToTheTop) {
 }
 
 TEST_F(PractiseStatus, HalfAMillisecondBeforeAMarkerAlreadyHighlightsItBeforeTheFirstNothingIs) {
-  UpdatePractiseStatus(MarkerAt(4) - 0.0004, true, false, true);
+  UpdatePractiseStatus(MarkerAt(4) - 0.0004, true, true);
   EXPECT_EQ(Selection(list_), 4);
   EXPECT_EQ(Top(), 4);
-  UpdatePractiseStatus(MarkerAt(4) - 0.0006, true, false, true);
+  UpdatePractiseStatus(MarkerAt(4) - 0.0006, true, true);
   EXPECT_EQ(Selection(list_), 3);
-  UpdatePractiseStatus(MarkerAt(0) - 1.0, true, false, true);
+  UpdatePractiseStatus(MarkerAt(0) - 1.0, true, true);
   EXPECT_EQ(Selection(list_), LB_ERR);
-  UpdatePractiseStatus(MarkerAt(6), true, false, false);
+  UpdatePractiseStatus(MarkerAt(6), true, false);
   EXPECT_EQ(Selection(list_), LB_ERR) << "not playing";
 }
 
