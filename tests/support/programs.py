@@ -32,6 +32,7 @@ class Programs:
         ext = ".exe" if self.windows else ""
         self.standin = os.path.join(args.build_dir, "gigbolt-standin" + ext)
         self.remote = os.path.join(args.build_dir, "gigbolt-remote" + ext)
+        self.tests = os.path.join(args.build_dir, "gigbolt_tests" + ext)
         self.source_dir = args.source_dir
         self.build_dir = args.build_dir
         # Every start under Wine costs seconds; the waits allow for it.
@@ -102,9 +103,9 @@ class Running:
         self.proc.stdin.write((line + "\n").encode("utf-8"))
         self.proc.stdin.flush()
 
-    def expect(self, what, predicate, timeout=None):
+    def expect(self, what, predicate):
         """Reads output lines until one satisfies `predicate`; returns it."""
-        deadline = time.monotonic() + (timeout or self.timeout)
+        deadline = time.monotonic() + self.timeout
         while True:
             left = deadline - time.monotonic()
             if left <= 0:
@@ -122,8 +123,8 @@ class Running:
             if predicate(line):
                 return line
 
-    def expect_start(self, prefix, timeout=None):
-        return self.expect(repr(prefix), lambda line: line.startswith(prefix), timeout)
+    def expect_start(self, prefix):
+        return self.expect(repr(prefix), lambda line: line.startswith(prefix))
 
     def unread(self):
         """The output lines no expect has read yet (all of them once finish has returned)."""
