@@ -5,6 +5,7 @@ started program whose output is read on threads with every wait bounded."""
 import argparse
 import os
 import queue
+import shutil
 import subprocess
 import threading
 import time
@@ -53,6 +54,9 @@ class Programs:
     def fixture(self, name):
         return os.path.join(self.source_dir, "tests", "fixtures", name)
 
+    def example(self, name):
+        return os.path.join(self.source_dir, "examples", name)
+
     def standin_command(self, *words):
         headless = ["--headless"] if self.windows else []
         return self.prefix + [self.standin] + headless + list(words)
@@ -62,6 +66,19 @@ class Programs:
 
     def start_standin(self, *words):
         return Running(self.standin_command(*words), self.timeout)
+
+    def start_standin_named(self, project, work, name):
+        """The stand-in with the module loaded, on a copy of `project` in the folder `work` under the
+        name `name`, so that its instance is known by the project name it reports."""
+        copy = os.path.join(work, name + ".rpp")
+        shutil.copyfile(project, copy)
+        standin = self.start_standin("--project", self.host_path(copy))
+        try:
+            standin.expect_start("loaded ")
+        except BaseException:
+            standin.stop()
+            raise
+        return standin
 
     def start_remote(self, *words):
         return Running(self.remote_command(*words), self.timeout, stdin=False)
