@@ -33,8 +33,7 @@ class SetupListClicks : public WindowFixture {
   // posted is handled.
   void ReleaseAt(int row, int fromRight) {
     SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(width_ - fromRight, row * kRowHeight + kRowHeight / 2));
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Pump();
   }
 
   HWND list_ = nullptr;

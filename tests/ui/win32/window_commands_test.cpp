@@ -24,11 +24,6 @@ class WindowCommands : public WindowFixture {
     SendMessageW(g_controls.window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
                  reinterpret_cast<LPARAM>(g_controls.setupSetlistList));
   }
-  // Lets the window handle what was posted to it.
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
   static bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
 };
 
