@@ -67,6 +67,7 @@ TEST_F(SetupListClicks, EachButtonOfTheStripDoesItsActionAndAPauseRowHasNoA) {
       {"song: gap after A", 1, 119, "1 2 P 3"},
       {"song: up", 1, 100, "2 1 P 3"},
       {"song: down", 1, 62, "1 P 2 3"},
+      {"song: gap before remove", 1, 43, "1 2 P 3"},
       {"song: remove", 1, 24, "1 P 3"},
       {"song: last pixel of remove", 1, 8, "1 P 3"},
       {"song: right of the strip", 1, 6, "1 2 P 3"},
