@@ -24,7 +24,6 @@ class WindowCommands : public WindowFixture {
     SendMessageW(g_controls.window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
                  reinterpret_cast<LPARAM>(g_controls.setupSetlistList));
   }
-  static bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
 };
 
 TEST_F(WindowCommands, StartShowWithAnEmptySetlistOnlyCallsTheCallback) {

@@ -61,6 +61,8 @@ inline RECT PlacedRect(HWND control) {
 
 inline bool Shown(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
 inline bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
+// An owner-drawn toggle button keeps whether it is on in its user data.
+inline bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
 
 inline std::wstring TextOf(HWND control) {
   wchar_t text[512] = {};
