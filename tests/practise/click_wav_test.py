@@ -5,7 +5,6 @@ Runs gigbolt_tests' ClickWavPeer tests with GIGBOLT_CLICK_DIR set to a fresh fol
 clicks for 120 BPM x 4 beats and 60 BPM x 8 beats there and leave a count-in playing when the program
 ends. Every expected value here is computed from the click's definition, not taken from our code.
 """
-import argparse
 import math
 import os
 import struct
@@ -13,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from programs import Programs, parse_arguments  # noqa: E402
 
 RATE = 48000
 CLICK = 480
@@ -100,28 +102,14 @@ def check_file(path, tempo, beats, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--platform", choices=["native", "windows"], required=True)
-    args = parser.parse_args()
+    programs = Programs(parse_arguments())
+    if programs.not_built(programs.tests):
+        return 77
 
     with tempfile.TemporaryDirectory(prefix="gigbolt-click-") as folder:
-        env = dict(os.environ)
-        if args.platform == "windows":
-            program = os.path.join(args.build_dir, "gigbolt_tests.exe")
-            command = [os.path.join(args.source_dir, "scripts", "wine-run"), program]
-            # Wine shows the host's file system as drive Z:.
-            env["GIGBOLT_CLICK_DIR"] = "Z:" + os.path.abspath(folder).replace("/", "\\")
-        else:
-            program = os.path.join(args.build_dir, "gigbolt_tests")
-            command = [program]
-            env["GIGBOLT_CLICK_DIR"] = folder
-        if not os.path.exists(program):
-            print(f"no test program at {program}")
-            return 77
-        run = subprocess.run(command + ["--gtest_filter=ClickWavPeer.*"], env=env, capture_output=True,
-                             text=True, timeout=300)
+        env = dict(os.environ, GIGBOLT_CLICK_DIR=programs.host_path(os.path.abspath(folder)))
+        run = subprocess.run(programs.prefix + [programs.tests, "--gtest_filter=ClickWavPeer.*"], env=env,
+                             capture_output=True, text=True, timeout=300)
         if run.returncode != 0 or "[  SKIPPED ]" in run.stdout:
             print(run.stdout, run.stderr)
             print("the module's side failed or was skipped")

@@ -173,10 +173,7 @@ def run(args):
     try:
         # A name of its own, so that the reply of this very instance is recognised.
         project_name = "peer show %d" % os.getpid()
-        project = os.path.join(work, project_name + ".rpp")
-        shutil.copyfile(programs.fixture("two_songs.rpp"), project)
-        standin = programs.start_standin("--project", programs.host_path(project))
-        standin.expect_start("loaded ")
+        standin = programs.start_standin_named(programs.fixture("two_songs.rpp"), work, project_name)
 
         reply = discover(project_name, timeout)
         port = reply["port"]
@@ -201,7 +198,7 @@ def run(args):
         # A second phone gets its welcome and the current state at once; both see two clients.
         second = Phone(port, timeout)
         check(second.line().startswith(b'{"type":"WELCOME"'), "second welcome")
-        check(second.until("two phones", lambda s: s["remote"]["clients"] == 2), "second phone's state")
+        second.until("two phones for the second phone", lambda s: s["remote"]["clients"] == 2)
         phone.until("two phones for the first phone", lambda s: s["remote"]["clients"] == 2)
         second.close()
         phone.until("the second phone gone", lambda s: s["remote"]["clients"] == 1)

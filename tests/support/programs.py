@@ -5,6 +5,7 @@ started program whose output is read on threads with every wait bounded."""
 import argparse
 import os
 import queue
+import shutil
 import subprocess
 import threading
 import time
@@ -32,6 +33,7 @@ class Programs:
         ext = ".exe" if self.windows else ""
         self.standin = os.path.join(args.build_dir, "gigbolt-standin" + ext)
         self.remote = os.path.join(args.build_dir, "gigbolt-remote" + ext)
+        self.tests = os.path.join(args.build_dir, "gigbolt_tests" + ext)
         self.source_dir = args.source_dir
         self.build_dir = args.build_dir
         # Every start under Wine costs seconds; the waits allow for it.
@@ -52,6 +54,9 @@ class Programs:
     def fixture(self, name):
         return os.path.join(self.source_dir, "tests", "fixtures", name)
 
+    def example(self, name):
+        return os.path.join(self.source_dir, "examples", name)
+
     def standin_command(self, *words):
         headless = ["--headless"] if self.windows else []
         return self.prefix + [self.standin] + headless + list(words)
@@ -61,6 +66,19 @@ class Programs:
 
     def start_standin(self, *words):
         return Running(self.standin_command(*words), self.timeout)
+
+    def start_standin_named(self, project, work, name):
+        """The stand-in with the module loaded, on a copy of `project` in the folder `work` under the
+        name `name`, so that its instance is known by the project name it reports."""
+        copy = os.path.join(work, name + ".rpp")
+        shutil.copyfile(project, copy)
+        standin = self.start_standin("--project", self.host_path(copy))
+        try:
+            standin.expect_start("loaded ")
+        except BaseException:
+            standin.stop()
+            raise
+        return standin
 
     def start_remote(self, *words):
         return Running(self.remote_command(*words), self.timeout, stdin=False)
@@ -102,9 +120,9 @@ class Running:
         self.proc.stdin.write((line + "\n").encode("utf-8"))
         self.proc.stdin.flush()
 
-    def expect(self, what, predicate, timeout=None):
+    def expect(self, what, predicate):
         """Reads output lines until one satisfies `predicate`; returns it."""
-        deadline = time.monotonic() + (timeout or self.timeout)
+        deadline = time.monotonic() + self.timeout
         while True:
             left = deadline - time.monotonic()
             if left <= 0:
@@ -122,8 +140,8 @@ class Running:
             if predicate(line):
                 return line
 
-    def expect_start(self, prefix, timeout=None):
-        return self.expect(repr(prefix), lambda line: line.startswith(prefix), timeout)
+    def expect_start(self, prefix):
+        return self.expect(repr(prefix), lambda line: line.startswith(prefix))
 
     def unread(self):
         """The output lines no expect has read yet (all of them once finish has returned)."""

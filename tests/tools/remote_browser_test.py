@@ -14,7 +14,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
 from programs import Programs, Running, check, parse_arguments  # noqa: E402
-from remote_programs import demo_project, discover_own_port  # noqa: E402
+from remote_programs import discover_own_port  # noqa: E402
 
 
 def request(port, method, path, body=None, headers=None):
@@ -77,8 +77,7 @@ def run(args):
     standin = web = driver = None
     try:
         name = "browser show %d" % os.getpid()
-        standin = programs.start_standin("--project", programs.host_path(demo_project(programs, work, name)))
-        standin.expect_start("loaded ")
+        standin = programs.start_standin_named(programs.example("demo.rpp"), work, name)
         port = discover_own_port(programs, name)
 
         web = programs.start_remote("web", "--listen", "127.0.0.1:0", "--host", "127.0.0.1", "--port", str(port))

@@ -11,7 +11,7 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
 from programs import Programs, check, parse_arguments  # noqa: E402
-from remote_programs import demo_project, discover_own_port  # noqa: E402
+from remote_programs import discover_own_port  # noqa: E402
 
 
 def free_tcp_port():
@@ -32,8 +32,7 @@ def run(args):
     standin = watch = None
     try:
         name = "cli show %d" % os.getpid()
-        standin = programs.start_standin("--project", programs.host_path(demo_project(programs, work, name)))
-        standin.expect_start("loaded ")
+        standin = programs.start_standin_named(programs.example("demo.rpp"), work, name)
         port = discover_own_port(programs, name)
         where = ["--host", "127.0.0.1", "--port", str(port)]
 

@@ -1,18 +1,8 @@
-"""What the remote tools' tests share beyond the programs themselves: the demo show under a name of
-the test's own, and finding that very instance by discovery."""
+"""What the remote tools' tests share beyond the programs themselves: finding the instance of the
+test's own project by discovery."""
 
-import os
 import re
-import shutil
 import time
-
-
-def demo_project(programs, work, name):
-    """A copy of the demo project under a name of this test's own, so that its instance is known
-    by the project name it reports."""
-    path = os.path.join(work, name + ".rpp")
-    shutil.copyfile(os.path.join(programs.source_dir, "examples", "demo.rpp"), path)
-    return path
 
 
 INSTANCE_LINE = re.compile(r'^"(.*)" on (.*) at (\d+\.\d+\.\d+\.\d+):(\d+) \(instance ([0-9A-F]{16})\)$')

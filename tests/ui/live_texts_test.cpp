@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/clock.h"
-#include "ui/host_project.h"
+#include "support/module_host_fixture.h"
 
 namespace {
 
@@ -205,17 +207,17 @@ TEST(AutoStartBanners, CountDownToALaterTimeTodayOnly) {
 }
 
 // The readers gather their data from the host and the interface state.
-class LiveTextsFromHost : public HostProjectTest {
+class LiveTextsFromHost : public ModuleHostFixture {
  protected:
   Setlist setlist{{{3, false, false}}, 0};
 
   void SetUp() override {
-    HostProjectTest::SetUp();
-    AddRegion(3, "Opener", 100.0, 200.0);
-    AddMarker(1, "Intro", 100.0);
-    AddMarker(2, "Bridge", 150.0);
-    AddMarker(5, "After", 250.0);  // outside the region
-    Project().playPosition = 160.0;
+    ModuleHostFixture::SetUp();
+    host.Project().AddRegion(3, "Opener", 100.0, 200.0);
+    host.Project().AddMarker(1, "Intro", 100.0);
+    host.Project().AddMarker(2, "Bridge", 150.0);
+    host.Project().AddMarker(5, "After", 250.0);  // outside the region
+    host.SetEditCursor(160.0);                    // stopped: the play position is the edit cursor
     g_window.setlist = &setlist;
   }
 };
@@ -239,25 +241,27 @@ TEST_F(LiveTextsFromHost, SectionOnlyOnLivePagesWithTheOptionOn) {
 }
 
 TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
-  Project().numerator = 7;
-  Project().denominator = 8;
-  Project().tempo = 119.995;
+  host.Project().tempo.SetBase(119.995, 7, 8);
+  host.ClearCalls();
   TempoTextUpdate update = CurrentTempoTexts(true, true);
   EXPECT_EQ(update.timeSignature, "7/8");
   EXPECT_EQ(update.bpm, "120");
-  ASSERT_EQ(Project().timeSignatureAsked.size(), 1u);
-  EXPECT_EQ(Project().timeSignatureAsked[0], 160.0);
-  EXPECT_EQ(Project().dividedBpmCalls, 0);
+  const std::vector<standin::HostCall> asked = host.CallsNamed("TimeMap_GetTimeSigAtTime");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].args, "160");  // the position it was read at
+  EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 0);
 
-  Project().hasTimeSignature = false;
-  Project().dividedBpm = 95.2;
+  // A host that gives no time signature: the divided tempo stands in for the BPM.
+  host.Omit("TimeMap_GetTimeSigAtTime");
+  BindHost();
+  host.Project().tempo.SetBase(95.2, 4, 4);
   update = CurrentTempoTexts(true, true);
   EXPECT_EQ(update.timeSignature, "--");
   EXPECT_EQ(update.bpm, "95");
   update = CurrentTempoTexts(false, false);
   EXPECT_FALSE(update.timeSignature);
   EXPECT_FALSE(update.bpm);
-  EXPECT_EQ(Project().dividedBpmCalls, 1);
+  EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
 
   ClearHostApi();  // a host without any of these functions
   update = CurrentTempoTexts(true, true);
@@ -277,9 +281,7 @@ TEST_F(LiveTextsFromHost, RowsFromTheInterfaceSetlistAndPlayedSet) {
 }
 
 TEST_F(LiveTextsFromHost, BannerFromTheSettingsAndTheLocalClock) {
-  platform::ManualClock clock;
   clock.SetLocalTime(19, 59, 30);
-  platform::UseManualClock(&clock);
   g_window.autoStartEnabled = true;
   g_window.autoStartHour = 20;
   g_window.autoStartMinute = 0;
@@ -288,7 +290,6 @@ TEST_F(LiveTextsFromHost, BannerFromTheSettingsAndTheLocalClock) {
   EXPECT_EQ(CurrentAutoStartBannerText(), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:01");
   clock.AdvanceMs(1000);
   EXPECT_EQ(CurrentAutoStartBannerText(), "");
-  platform::UseManualClock(nullptr);
 }
 
 }  // namespace

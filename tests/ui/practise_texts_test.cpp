@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/host_project.h"
+#include "support/module_host_fixture.h"
 #include "ui/interface_state.h"
 
 namespace {
@@ -134,14 +134,14 @@ TEST(TrackRows, FolderIndentationAndTheFirstRow) {
   EXPECT_FALSE(ComposeTrackRow(rows, 4));
 }
 
-class PractiseTextsFromHost : public HostProjectTest {
+class PractiseTextsFromHost : public ModuleHostFixture {
  protected:
   void SetUp() override {
-    HostProjectTest::SetUp();
-    AddRegion(3, "Opener", 100.0, 200.0);
-    AddMarker(1, "Verse", 130.0);
-    AddMarker(2, "Chorus", 170.0);
-    AddRegion(5, "Ballad", 200.0, 400.0);
+    ModuleHostFixture::SetUp();
+    host.Project().AddRegion(3, "Opener", 100.0, 200.0);
+    host.Project().AddMarker(1, "Verse", 130.0);
+    host.Project().AddMarker(2, "Chorus", 170.0);
+    host.Project().AddRegion(5, "Ballad", 200.0, 400.0);
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "ui/host_project.h"
+#include "support/module_host_fixture.h"
 #include "ui/interface_state.h"
 
 namespace {
@@ -131,11 +131,11 @@ TEST(DurationEntries, SelectionForAShowDuration) {
   EXPECT_EQ(SelectDurationEntry({}, 2700.0), -1);
 }
 
-class SetupTextsFromHost : public HostProjectTest {};
+using SetupTextsFromHost = ModuleHostFixture;
 
 TEST_F(SetupTextsFromHost, ReadsTheInterfaceSetlistAndShowDuration) {
-  AddRegion(1, "A", 0.0, 1500.0);
-  AddRegion(2, "B", 1500.0, 3030.0);
+  host.Project().AddRegion(1, "A", 0.0, 1500.0);
+  host.Project().AddRegion(2, "B", 1500.0, 3030.0);
   Setlist setlist{{{1, false, false}, {2, false, false}}, 0};
   g_window.setlist = &setlist;
   g_window.snapshot.durationSeconds = 45 * 60;

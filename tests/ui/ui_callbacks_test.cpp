@@ -126,7 +126,10 @@ TEST_F(UiCallbacksTest, PractiseSongAndChoices) {
   EXPECT_FALSE(SetPractiseStart(-3));
   EXPECT_TRUE(SetPractiseStart(4));
   EXPECT_EQ(g_window.practiseStartChoice, 4);
+  EXPECT_TRUE(SetPractiseStop(3));
+  EXPECT_EQ(g_window.practiseStopChoice, 3);
   EXPECT_FALSE(SetPractiseStop(-2));
+  EXPECT_EQ(g_window.practiseStopChoice, 3);
   EXPECT_TRUE(SetPractiseStop(-1));
   EXPECT_EQ(g_window.practiseStopChoice, -1);
 }

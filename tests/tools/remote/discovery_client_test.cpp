@@ -89,13 +89,9 @@ TEST_F(DiscoverAgainstServer, FindsTheServerOnLoopbackOnce) {
 
 TEST_F(DiscoverAgainstServer, FindsNothingWhereNobodyAnswers) {
   // A bound socket that never answers: the port is taken, so no stray responder can be there.
-  const platform::SocketHandle silent = platform::OpenUdpSocket();
-  ASSERT_NE(silent, platform::kInvalidSocket);
-  ASSERT_TRUE(platform::BindSocket(silent, platform::Ipv4Endpoint{platform::kLoopbackAddress, 0}));
-  platform::Ipv4Endpoint local;
-  ASSERT_TRUE(platform::LocalEndpoint(silent, &local));
-  const DiscoveryOutcome found = Discover(platform::kLoopbackAddress, local.port, 400);
-  platform::CloseSocket(silent);
+  peer::UdpPeer silent;
+  ASSERT_NE(silent.port(), 0);
+  const DiscoveryOutcome found = Discover(platform::kLoopbackAddress, silent.port(), 400);
   EXPECT_TRUE(found.sent);
   EXPECT_TRUE(found.instances.empty());
 }

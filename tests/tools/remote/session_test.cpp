@@ -101,18 +101,16 @@ TEST_F(SessionAgainstServer, ResolvesThePortByDiscoveryOrTakesTheOneGiven) {
 
 TEST(Session, SaysWhenNoInstanceAnswers) {
   peer::SocketLibrary sockets;
-  const platform::SocketHandle silent = platform::OpenUdpSocket();
-  ASSERT_TRUE(platform::BindSocket(silent, platform::Ipv4Endpoint{platform::kLoopbackAddress, 0}));
-  platform::Ipv4Endpoint local;
-  ASSERT_TRUE(platform::LocalEndpoint(silent, &local));
+  // A bound socket that never answers.
+  peer::UdpPeer silent;
+  ASSERT_NE(silent.port(), 0);
   TargetOptions options;
   options.hostGiven = true;
   options.host = platform::kLoopbackAddress;
-  options.discoveryPort = local.port;
+  options.discoveryPort = silent.port();
   Target target;
   std::string error;
   EXPECT_FALSE(ResolveTarget(options, &target, &error));
-  platform::CloseSocket(silent);
   EXPECT_NE(error.find("no Gigbolt instance answered on 127.0.0.1"), std::string::npos) << error;
 }
 

@@ -33,8 +33,7 @@ class SetupListClicks : public WindowFixture {
   // posted is handled.
   void ReleaseAt(int row, int fromRight) {
     SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(width_ - fromRight, row * kRowHeight + kRowHeight / 2));
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Pump();
   }
 
   HWND list_ = nullptr;
@@ -68,6 +67,7 @@ TEST_F(SetupListClicks, EachButtonOfTheStripDoesItsActionAndAPauseRowHasNoA) {
       {"song: gap after A", 1, 119, "1 2 P 3"},
       {"song: up", 1, 100, "2 1 P 3"},
       {"song: down", 1, 62, "1 P 2 3"},
+      {"song: gap before remove", 1, 43, "1 2 P 3"},
       {"song: remove", 1, 24, "1 P 3"},
       {"song: last pixel of remove", 1, 8, "1 P 3"},
       {"song: right of the strip", 1, 6, "1 2 P 3"},

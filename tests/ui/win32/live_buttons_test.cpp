@@ -150,8 +150,7 @@ TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
     SelectRow(g_controls.liveSetlistList, 2);
   }
   // Messages sent to the window's thread are handled meanwhile, so a box would have been caught.
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  Pump();
   EXPECT_TRUE(catcher.Messages().empty());
   EXPECT_EQ(g_setlist.currentIndex, 0);
   EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);

@@ -24,12 +24,6 @@ class WindowCommands : public WindowFixture {
     SendMessageW(g_controls.window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
                  reinterpret_cast<LPARAM>(g_controls.setupSetlistList));
   }
-  // Lets the window handle what was posted to it.
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  static bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
 };
 
 TEST_F(WindowCommands, StartShowWithAnEmptySetlistOnlyCallsTheCallback) {
@@ -140,25 +134,6 @@ TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
   RowAction(0, 3);
   EXPECT_TRUE(g_setlist.items.empty());
   EXPECT_EQ(Selection(g_controls.setupSetlistList), LB_ERR);
-}
-
-TEST_F(WindowCommands, TheSetupListsInRowButtonsPostTheirActions) {
-  AddRegions(2);
-  ASSERT_TRUE(AddSong(g_setlist, 1));
-  ASSERT_TRUE(AddSong(g_setlist, 2));
-  EnterSetupPage();
-  HWND list = g_controls.setupSetlistList;
-  RECT client{};
-  GetClientRect(list, &client);
-  // Row 1's "x" button, the last of its strip, and a release in the gap before it.
-  const int rowMiddle = 48 + 24;
-  SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 7 - 34 - 2, rowMiddle));
-  Pump();
-  EXPECT_EQ(g_setlist.items.size(), 2u);
-  SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 7 - 10, rowMiddle));
-  Pump();
-  ASSERT_EQ(g_setlist.items.size(), 1u);
-  EXPECT_EQ(g_setlist.items[0].regionId, 1);
 }
 
 TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere) {

@@ -61,6 +61,8 @@ inline RECT PlacedRect(HWND control) {
 
 inline bool Shown(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
 inline bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
+// An owner-drawn toggle button keeps whether it is on in its user data.
+inline bool ToggleOn(HWND button) { return GetWindowLongPtrW(button, GWLP_USERDATA) != 0; }
 
 inline std::wstring TextOf(HWND control) {
   wchar_t text[512] = {};
@@ -89,6 +91,11 @@ inline void ChooseEntry(HWND combo, int index) {
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   Notify(combo, CBN_SELCHANGE);
 }
+// Lets the window handle what was posted to this thread.
+inline void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
 inline int Selection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
 inline int ComboSelection(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 inline std::wstring ComboText(HWND combo, int index) {
@@ -101,12 +108,11 @@ inline LRESULT ComboData(HWND combo, int index) {
 }
 inline int ComboCount(HWND combo) { return static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)); }
 
-// A message box the window showed: its caption, its text and its icon.
+// A message box the window showed: its caption, its text and whether it bore the warning icon.
 struct CaughtMessage {
   std::wstring title;
   std::wstring text;
   bool warningIcon = false;
-  bool errorIcon = false;
 };
 
 // While alive, every message box that opens on this thread is read and closed with OK. A thread timer
@@ -144,7 +150,6 @@ class MessageBoxCatcher {
       if (icon == nullptr)
         icon = reinterpret_cast<HICON>(SendDlgItemMessageW(candidate, id, STM_GETICON, 0, 0));
     message.warningIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_WARNING);
-    message.errorIcon = icon != nullptr && icon == LoadIcon(nullptr, IDI_ERROR);
     Caught().push_back(message);
     SendMessageW(candidate, WM_COMMAND, IDOK, 0);
     return TRUE;

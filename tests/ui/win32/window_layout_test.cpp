@@ -272,9 +272,9 @@ TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
   g_window.preCountBeats = 8;
   g_window.loop = true;
   EnterSoundCheckPage();
-  EXPECT_EQ(GetWindowLongPtrW(g_controls.preCount4Button, GWLP_USERDATA), 0);
-  EXPECT_NE(GetWindowLongPtrW(g_controls.preCount8Button, GWLP_USERDATA), 0);
-  EXPECT_NE(GetWindowLongPtrW(g_controls.loopButton, GWLP_USERDATA), 0);
+  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
+  EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
+  EXPECT_TRUE(ToggleOn(g_controls.loopButton));
   EXPECT_EQ(TextOf(g_controls.soundCheckExitButton), L"EXIT SOUND-CHECK MODE");
 }
 
