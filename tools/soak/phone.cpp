@@ -387,7 +387,6 @@ class Phone {
 
   void RunSession(PhoneKind kind) {
     const std::optional<std::uint16_t> port = Discover(setup_.discoveryPort);
-    ledger_.DiscoveryReply(port.has_value());
     if (!port) return End(SessionEnd::NoDiscoveryReply, nullptr);
     Connection c(*port, kind == PhoneKind::StopsReading ? 4096 : 0);
     if (!c.connected()) return End(SessionEnd::CouldNotConnect, nullptr);
