@@ -30,6 +30,7 @@
 #include "show/setlist.h"
 #include "standin/fake_host.h"
 #include "support/setlist_model.h"
+#include "support/setlist_text.h"
 #include "tools/soak/ledger.h"
 #include "tools/soak/phone.h"
 #include "tools/soak/show_project.h"
@@ -112,15 +113,6 @@ std::optional<Setlist> StoredSetlist(const standin::FakeProject& project, std::s
     setlist.items.push_back(SetlistItem{static_cast<int>(regionId), *type == "PAUSE", *autoStart == "1"});
   }
   return setlist;
-}
-
-std::string Describe(const Setlist& s) {
-  std::string text;
-  for (const SetlistItem& item : s.items) {
-    if (!text.empty()) text += ' ';
-    text += item.isPause ? "P" : std::to_string(item.regionId) + (item.autoStart ? "a" : "");
-  }
-  return text;
 }
 
 double Percentile(std::vector<double> values, double p) {
