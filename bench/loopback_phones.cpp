@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "remote/server.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -114,6 +116,11 @@ double LoopbackPhones::TimeCommand(const std::string& command, const std::string
     }
   }
   return -1.0;
+}
+
+void WaitForClients(unsigned count) {
+  for (int i = 0; i < 400 && TheRemoteServer()->ClientCount() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 PeriodicTimer::PeriodicTimer(void (*fire)(void*), void* context, long periodUs) {

@@ -38,6 +38,10 @@ class LoopbackPhones {
   std::thread drainer_;
 };
 
+// Waits (2 s at most) until the module's server, which takes phones in on its own thread, has
+// `count` clients.
+void WaitForClients(unsigned count);
+
 // The host's timer on its own thread, as the host's user-interface thread runs it: every `periodUs`
 // on the system clock, `fire` is called.
 class PeriodicTimer {
