@@ -1,6 +1,6 @@
-// Phones on loopback for the benchmarks: plain POSIX sockets, every wait bounded. Phones take in what
-// the module sends as fast as it comes; with a probe, phone 0 is left to the caller, who sends the
-// commands and reads their answers on its own thread.
+// Phones on loopback for the benchmarks: the platform's sockets, read with POSIX calls, every wait bounded.
+// Phones take in what the module sends as fast as it comes; with a probe, phone 0 is left to the caller, who
+// sends the commands and reads their answers on its own thread.
 #pragma once
 
 #include <atomic>
