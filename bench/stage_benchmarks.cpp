@@ -26,7 +26,6 @@
 namespace {
 
 constexpr std::uint64_t kTickMs = 33;  // the host's timer, about 30 times a second
-constexpr int kStagePhones = 8;
 constexpr int kWarmUpTicks = 60;
 
 platform::ManualClock g_stageClock;
