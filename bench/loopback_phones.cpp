@@ -1,9 +1,5 @@
 #include "bench/loopback_phones.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,25 +7,24 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/socket.h"
+#include "remote/server.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The phone's descriptor, or -1.
 int ConnectPhone(std::uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
+  const platform::SocketHandle socket = platform::OpenTcpSocket();
+  if (socket == platform::kInvalidSocket) return -1;
+  if (!platform::ConnectSocket(socket, platform::Ipv4Endpoint{platform::kLoopbackAddress, port})) {
+    platform::CloseSocket(socket);
     return -1;
   }
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-  return fd;
+  platform::SetNoDelay(socket);
+  platform::SetNonBlocking(socket, true);
+  return static_cast<int>(socket);
 }
 
 double MsSince(Clock::time_point start) {
@@ -114,6 +109,11 @@ double LoopbackPhones::TimeCommand(const std::string& command, const std::string
     }
   }
   return -1.0;
+}
+
+void WaitForClients(unsigned count) {
+  for (int i = 0; i < 400 && TheRemoteServer()->ClientCount() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 PeriodicTimer::PeriodicTimer(void (*fire)(void*), void* context, long periodUs) {

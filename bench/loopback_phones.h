@@ -1,6 +1,6 @@
-// Phones on loopback for the benchmarks: plain POSIX sockets, every wait bounded. Phones take in what
-// the module sends as fast as it comes; with a probe, phone 0 is left to the caller, who sends the
-// commands and reads their answers on its own thread.
+// Phones on loopback for the benchmarks: the platform's sockets, read with POSIX calls, every wait bounded.
+// Phones take in what the module sends as fast as it comes; with a probe, phone 0 is left to the caller, who
+// sends the commands and reads their answers on its own thread.
 #pragma once
 
 #include <atomic>
@@ -37,6 +37,10 @@ class LoopbackPhones {
   std::atomic<bool> draining_{true};
   std::thread drainer_;
 };
+
+// Waits (2 s at most) until the module's server, which takes phones in on its own thread, has
+// `count` clients.
+void WaitForClients(unsigned count);
 
 // The host's timer on its own thread, as the host's user-interface thread runs it: every `periodUs`
 // on the system clock, `fire` is called.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/benchmarks.h"
+#include "bench/stage_show.h"
 
 namespace {
 
@@ -186,14 +187,16 @@ void PrintTable(const CollectingReporter& r) {
              Fixed(r.Value("CountInFile", "ms_p99"), 2) + ")",
          "", "", ""});
 
+  const StageSize stage{};
   std::printf(
       "Gigbolt benchmarks: %d cores, %.0f MHz, native build, load average %s at the start.\n"
-      "Stage: 200 regions, 2000 markers inside them, 128 tracks in folders, a 150-entry setlist, the show\n"
-      "LIVE and playing, 8 phones connected (the remote rows: as given), no window. The timer ticks 30 "
+      "Stage: %d regions, %d markers inside them, %d tracks in folders, a %d-entry setlist, the show\n"
+      "LIVE and playing, %d phones connected (the remote rows: as given), no window. The timer ticks 30 "
       "times\n"
       "a second of the module's clock; a state line is built at most every 50 ms, so on every other "
       "tick.\n\n",
-      r.cores, r.mhz, LoadAverage().c_str());
+      r.cores, r.mhz, LoadAverage().c_str(), stage.regions, stage.markers, stage.tracks, stage.setlistEntries,
+      kStagePhones);
   t.Print();
   for (const std::string& error : r.errors) std::printf("\nFAILED %s\n", error.c_str());
 }

@@ -25,8 +25,7 @@ void FireHostTimer(void* host) { static_cast<standin::FakeHost*>(host)->FireTime
 
 bool AllConnected(const StageShow& stage, const LoopbackPhones& phones) {
   const unsigned wanted = static_cast<unsigned>(phones.Count());
-  for (int i = 0; i < 400 && TheRemoteServer()->ClientCount() < wanted; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitForClients(wanted);
   return stage.Running() && phones.Connected() && TheRemoteServer()->ClientCount() == wanted;
 }
 

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr std::uint64_t kTickMs = 33;  // the host's timer, about 30 times a second
-constexpr int kStagePhones = 8;
 constexpr int kWarmUpTicks = 60;
 
 platform::ManualClock g_stageClock;
@@ -46,9 +45,7 @@ bool StageReady(benchmark::State& state) {
     g_stage = std::make_unique<StageShow>(StageSize{}, &g_stageClock);
     g_stagePhones =
         std::make_unique<LoopbackPhones>(g_stage->ServerPort(), kStagePhones, LoopbackPhones::Probe::None);
-    // The server takes the phones in on its own thread.
-    for (int i = 0; i < 400 && TheRemoteServer()->ClientCount() < kStagePhones; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitForClients(kStagePhones);
     TheRemoteServer()->SetStateProvider(CountedStateLine);
     for (int i = 0; i < kWarmUpTicks; ++i) {
       g_stageClock.AdvanceMs(kTickMs);

@@ -44,3 +44,5 @@ class StageShow {
 // practise run before the show, so the state line lists its markers too.
 constexpr int kStagePractiseRegion = 3;
 constexpr double kStageSongSeconds = 290.6;
+// The phones connected while the tick and the state line are measured.
+constexpr int kStagePhones = 8;

@@ -1,8 +1,5 @@
 #include "tools/remote/display_text.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace remote_tool {
 
 std::string DisplayText(const std::string& text) {
@@ -21,15 +18,6 @@ std::string DisplayText(const std::string& text) {
     }
   }
   return shown;
-}
-
-std::string FormatHms(double seconds) {
-  if (!(seconds > 0.0)) seconds = 0.0;
-  if (seconds > 1e9) seconds = 1e9;
-  const long long s = static_cast<long long>(std::trunc(seconds));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
-  return buffer;
 }
 
 }  // namespace remote_tool

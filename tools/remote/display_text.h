@@ -9,7 +9,4 @@ namespace remote_tool {
 // received from the network cannot move the cursor or change the terminal.
 std::string DisplayText(const std::string& text);
 
-// hh:mm:ss of whole seconds, negative values as 0, hours not wrapped (as the window shows clocks).
-std::string FormatHms(double seconds);
-
 }  // namespace remote_tool

@@ -50,10 +50,4 @@ const nlohmann::json& ArrayField(const nlohmann::json& object, const char* key) 
   return value != nullptr && value->is_array() ? *value : empty;
 }
 
-const nlohmann::json& ObjectField(const nlohmann::json& object, const char* key) {
-  static const nlohmann::json empty = nlohmann::json::object();
-  const nlohmann::json* value = Member(object, key);
-  return value != nullptr && value->is_object() ? *value : empty;
-}
-
 }  // namespace remote_tool

@@ -16,7 +16,5 @@ double NumberField(const nlohmann::json& object, const char* key, double fallbac
 bool BoolField(const nlohmann::json& object, const char* key, bool fallback);
 // The member when it is an array, else an empty array.
 const nlohmann::json& ArrayField(const nlohmann::json& object, const char* key);
-// The member when it is an object, else an empty object.
-const nlohmann::json& ObjectField(const nlohmann::json& object, const char* key);
 
 }  // namespace remote_tool

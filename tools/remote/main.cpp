@@ -101,18 +101,13 @@ bool ParseOptions(const std::vector<std::string>& args, const std::string& allow
 }
 
 int RunDiscover(const Options& options) {
-  const std::uint32_t address = options.target.hostGiven ? options.target.host : kBroadcastAddress;
-  const std::string where = options.target.hostGiven ? FormatIpv4(address) : "the local network";
-  const DiscoveryOutcome found = Discover(address, options.target.discoveryPort, kDiscoveryWaitMs);
-  if (!found.sent) {
-    Err("cannot send the discovery request to " + where + " (is this machine on a network?)");
+  std::vector<InstanceInfo> instances;
+  std::string error;
+  if (!FindInstances(options.target, "", &instances, &error)) {
+    Err(error);
     return kExitFailed;
   }
-  if (found.instances.empty()) {
-    Err("no Gigbolt instance answered on " + where);
-    return kExitFailed;
-  }
-  for (const InstanceInfo& instance : found.instances) {
+  for (const InstanceInfo& instance : instances) {
     std::string line = DescribeInstance(instance);
     if (instance.protocol != ProtocolVersion)
       line += " [protocol " + std::to_string(instance.protocol) + ", not supported]";

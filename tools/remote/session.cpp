@@ -1,6 +1,7 @@
 #include "tools/remote/session.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "tools/remote/discovery_client.h"
 #include "tools/remote/json_fields.h"
@@ -14,6 +15,23 @@ constexpr int kWelcomeWaitMs = 5000;
 
 }  // namespace
 
+bool FindInstances(const TargetOptions& options, const std::string& noneHint,
+                   std::vector<InstanceInfo>* instances, std::string* error) {
+  const std::uint32_t address = options.hostGiven ? options.host : kBroadcastAddress;
+  const std::string where = options.hostGiven ? FormatIpv4(address) : "the local network";
+  DiscoveryOutcome found = Discover(address, options.discoveryPort, kDiscoveryWaitMs);
+  if (!found.sent) {
+    *error = "cannot send the discovery request to " + where + " (is this machine on a network?)";
+    return false;
+  }
+  if (found.instances.empty()) {
+    *error = "no Gigbolt instance answered on " + where + noneHint;
+    return false;
+  }
+  *instances = std::move(found.instances);
+  return true;
+}
+
 bool ResolveTarget(const TargetOptions& options, Target* target, std::string* error) {
   if (options.portGiven) {
     target->endpoint =
@@ -21,25 +39,17 @@ bool ResolveTarget(const TargetOptions& options, Target* target, std::string* er
     target->description = FormatEndpoint(target->endpoint);
     return true;
   }
-  const std::uint32_t address = options.hostGiven ? options.host : kBroadcastAddress;
-  const std::string where = options.hostGiven ? FormatIpv4(address) : "the local network";
-  const DiscoveryOutcome found = Discover(address, options.discoveryPort, kDiscoveryWaitMs);
-  if (!found.sent) {
-    *error = "cannot send the discovery request to " + where + " (is this machine on a network?)";
-    return false;
-  }
-  if (found.instances.empty()) {
-    *error = "no Gigbolt instance answered on " + where +
-             " (is the host running with Gigbolt loaded, on the same network? A firewall must let UDP port " +
-             std::to_string(options.discoveryPort) + " through)";
-    return false;
-  }
-  if (found.instances.size() > 1) {
+  std::vector<InstanceInfo> instances;
+  const std::string hint =
+      " (is the host running with Gigbolt loaded, on the same network? A firewall must let UDP port " +
+      std::to_string(options.discoveryPort) + " through)";
+  if (!FindInstances(options, hint, &instances, error)) return false;
+  if (instances.size() > 1) {
     *error = "several Gigbolt instances answered; choose one with --host ADDRESS --port N:";
-    for (const InstanceInfo& instance : found.instances) *error += "\n  " + DescribeInstance(instance);
+    for (const InstanceInfo& instance : instances) *error += "\n  " + DescribeInstance(instance);
     return false;
   }
-  const InstanceInfo& instance = found.instances.front();
+  const InstanceInfo& instance = instances.front();
   target->endpoint = platform::Ipv4Endpoint{instance.address, instance.port};
   target->description = DescribeInstance(instance);
   return true;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/socket.h"
 #include "remote/server.h"
+#include "tools/remote/discovery_client.h"
 #include "tools/remote/line_connection.h"
 
 namespace remote_tool {
@@ -26,6 +28,11 @@ struct Target {
   platform::Ipv4Endpoint endpoint;
   std::string description;  // for messages: the instance, or the address given
 };
+
+// The instances that answer discovery on the given host (or the local network). False with `error`
+// when no request could be sent or none answers; `noneHint` is added to the message of the latter.
+bool FindInstances(const TargetOptions& options, const std::string& noneHint,
+                   std::vector<InstanceInfo>* instances, std::string* error);
 
 // With a port: that port on the given host (127.0.0.1 when none). Without: the one instance that
 // answers discovery on the host (or the local network). False with `error` when none or several

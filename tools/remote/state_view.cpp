@@ -4,6 +4,7 @@
 
 #include "tools/remote/display_text.h"
 #include "tools/remote/json_fields.h"
+#include "ui/text_format.h"
 
 namespace remote_tool {
 
@@ -28,9 +29,9 @@ StateView ReadStateView(const nlohmann::json& state) {
   StateView view;
   view.projectName = DisplayText(StringField(state, "projectName"));
   view.status = StatusText(StringField(state, "showStatus"), BoolField(state, "playing", false));
-  view.clock = FormatHms(NumberField(state, "showElapsed", 0.0));
-  view.remaining = FormatHms(NumberField(state, "showRemaining", 0.0));
-  if (BoolField(state, "hasDelay", false)) view.delay = FormatHms(NumberField(state, "delaySeconds", 0.0));
+  view.clock = ::FormatHms(NumberField(state, "showElapsed", 0.0));
+  view.remaining = ::FormatHms(NumberField(state, "showRemaining", 0.0));
+  if (BoolField(state, "hasDelay", false)) view.delay = ::FormatHms(NumberField(state, "delaySeconds", 0.0));
   view.section = DisplayText(StringField(state, "currentMarkerName"));
 
   const nlohmann::json& items = ArrayField(state, "setlist");

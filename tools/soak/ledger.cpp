@@ -62,16 +62,10 @@ void Ledger::Ended(int phone, int session, SessionEnd end, long stateLines, long
                    const std::string& badSample) {
   std::lock_guard<std::mutex> guard(lock_);
   SessionRecord& record = sessions_[{phone, session}];
-  record.ended = true;
   record.end = end;
   record.stateLines = stateLines;
   record.badLines = badLines;
   if (firstBadLine_.empty() && !badSample.empty()) firstBadLine_ = badSample;
-}
-
-void Ledger::DiscoveryReply(bool answered) {
-  std::lock_guard<std::mutex> guard(lock_);
-  ++(answered ? discoveryReplies_ : discoveryMisses_);
 }
 
 void Ledger::Performed(const std::string& line) {
@@ -102,8 +96,6 @@ Ledger::Summary Ledger::Take() const {
   summary.linesPerformed = linesPerformed_;
   summary.untaggedPerformed = untaggedPerformed_;
   summary.partialLinesPerformed = partialLinesPerformed_;
-  summary.discoveryReplies = discoveryReplies_;
-  summary.discoveryMisses = discoveryMisses_;
   summary.firstBadLine = firstBadLine_;
   return summary;
 }
@@ -134,7 +126,7 @@ bool Number(const std::string& text, long& value) {
 
 }  // namespace
 
-// One line per session, then the discovery counts and the first bad line, tab-separated.
+// One line per session, then the first bad line, tab-separated.
 std::string Ledger::Serialize() const {
   std::lock_guard<std::mutex> guard(lock_);
   std::ostringstream out;
@@ -144,7 +136,6 @@ std::string Ledger::Serialize() const {
         << static_cast<int>(r.end) << '\t' << r.sent << '\t' << r.garbageSent << '\t' << r.stateLines << '\t'
         << r.badLines << '\n';
   }
-  out << "D\t" << discoveryReplies_ << '\t' << discoveryMisses_ << '\n';
   out << "B\t" << Clean(firstBadLine_) << '\n';
   return out.str();
 }
@@ -164,15 +155,11 @@ bool Ledger::Absorb(const std::string& text) {
       r.phone = static_cast<int>(v[0]);
       r.kind = static_cast<PhoneKind>(v[2]);
       r.end = static_cast<SessionEnd>(v[3]);
-      r.ended = true;
       r.sent = v[4];
       r.garbageSent = v[5];
       r.stateLines = v[6];
       r.badLines = v[7];
       r.reported = true;
-    } else if (f[0] == "D" && f.size() == 3 && Number(f[1], v[0]) && Number(f[2], v[1])) {
-      discoveryReplies_ = v[0];
-      discoveryMisses_ = v[1];
     } else if (f[0] == "B" && f.size() == 2) {
       firstBadLine_ = f[1];
       complete = true;

@@ -35,7 +35,6 @@ enum class SessionEnd { Left, DroppedByServer, NoDiscoveryReply, CouldNotConnect
 struct SessionRecord {
   int phone = 0;
   PhoneKind kind = PhoneKind::Steady;
-  bool ended = false;
   SessionEnd end = SessionEnd::Left;
   long sent = 0;         // complete, tagged lines
   long garbageSent = 0;  // of which garbage
@@ -62,7 +61,6 @@ class Ledger {
   void Sent(int phone, int session, long lines, long garbage);
   void Ended(int phone, int session, SessionEnd end, long stateLines, long badLines,
              const std::string& badSample);
-  void DiscoveryReply(bool answered);
 
   // Timer tick: one line handed to the command handler.
   void Performed(const std::string& line);
@@ -76,8 +74,6 @@ class Ledger {
     long linesPerformed = 0;
     long untaggedPerformed = 0;
     long partialLinesPerformed = 0;
-    long discoveryReplies = 0;
-    long discoveryMisses = 0;
     std::string firstBadLine;
   };
   Summary Take() const;
@@ -89,7 +85,5 @@ class Ledger {
   long linesPerformed_ = 0;
   long untaggedPerformed_ = 0;
   long partialLinesPerformed_ = 0;
-  long discoveryReplies_ = 0;
-  long discoveryMisses_ = 0;
   std::string firstBadLine_;
 };

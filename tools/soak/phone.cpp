@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "remote/server.h"
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -52,8 +54,8 @@ std::optional<std::uint16_t> Discover(std::uint16_t discoveryPort) {
     if (n <= 0) continue;
     const nlohmann::json j =
         nlohmann::json::parse(std::string(reply, static_cast<std::size_t>(n)), nullptr, false);
-    if (j.is_object() && j.value("type", "") == "KESTRYL_DISCOVERY" && j.value("protocol", 0) == 2 &&
-        j.contains("port") && j["port"].is_number_unsigned())
+    if (j.is_object() && j.value("type", "") == "KESTRYL_DISCOVERY" &&
+        j.value("protocol", 0) == ProtocolVersion && j.contains("port") && j["port"].is_number_unsigned())
       port = j["port"].get<std::uint16_t>();
   }
   close(fd);
@@ -177,13 +179,13 @@ class Connection {
     if (j.is_discarded() || !j.is_object()) return Bad(line, "not a JSON object");
     if (!welcomed_) {
       welcomed_ = true;
-      if (j.value("type", "") != "WELCOME" || j.value("protocol", 0) != 2 || !j.contains("port") ||
-          j["port"] != port_)
+      if (j.value("type", "") != "WELCOME" || j.value("protocol", 0) != ProtocolVersion ||
+          !j.contains("port") || j["port"] != port_)
         Bad(line, "not the welcome");
       return;
     }
-    if (j.value("type", "") != "STATE" || j.value("protocol", 0) != 2 || !j.contains("setlist") ||
-        !j["setlist"].is_array())
+    if (j.value("type", "") != "STATE" || j.value("protocol", 0) != ProtocolVersion ||
+        !j.contains("setlist") || !j["setlist"].is_array())
       return Bad(line, "not a state");
     ++stateLines_;
     seen_.setlistSize = static_cast<int>(j["setlist"].size());
@@ -387,7 +389,6 @@ class Phone {
 
   void RunSession(PhoneKind kind) {
     const std::optional<std::uint16_t> port = Discover(setup_.discoveryPort);
-    ledger_.DiscoveryReply(port.has_value());
     if (!port) return End(SessionEnd::NoDiscoveryReply, nullptr);
     Connection c(*port, kind == PhoneKind::StopsReading ? 4096 : 0);
     if (!c.connected()) return End(SessionEnd::CouldNotConnect, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "show/setlist.h"
+#include "support/stored_setlist.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ standin::FakeProject MakeShowProject(const ShowProjectSize& size) {
     if (n == 12) AddPause(setlist);
   }
   for (int i = 1; i < static_cast<int>(setlist.items.size()); i += 3) ToggleAutoStart(setlist, i);
-  p.SetExtState("Gigbolt", "Setlist.Count", std::to_string(setlist.items.size()));
-  for (std::size_t i = 0; i < setlist.items.size(); ++i) {
-    const SetlistItem& item = setlist.items[i];
-    const std::string prefix = "Setlist.Item." + std::to_string(i) + ".";
-    p.SetExtState("Gigbolt", prefix + "RegionID", std::to_string(item.regionId));
-    p.SetExtState("Gigbolt", prefix + "Type", item.isPause ? "PAUSE" : "SONG");
-    p.SetExtState("Gigbolt", prefix + "AutoStart", item.autoStart ? "1" : "0");
-  }
-  p.SetExtState("Gigbolt", "show_duration", "5400.000000");
+  StoreSetlist(p, setlist, 5400.0);
   return p;
 }

@@ -30,6 +30,7 @@
 #include "show/setlist.h"
 #include "standin/fake_host.h"
 #include "support/setlist_model.h"
+#include "support/setlist_text.h"
 #include "tools/soak/ledger.h"
 #include "tools/soak/phone.h"
 #include "tools/soak/show_project.h"
@@ -112,15 +113,6 @@ std::optional<Setlist> StoredSetlist(const standin::FakeProject& project, std::s
     setlist.items.push_back(SetlistItem{static_cast<int>(regionId), *type == "PAUSE", *autoStart == "1"});
   }
   return setlist;
-}
-
-std::string Describe(const Setlist& s) {
-  std::string text;
-  for (const SetlistItem& item : s.items) {
-    if (!text.empty()) text += ' ';
-    text += item.isPause ? "P" : std::to_string(item.regionId) + (item.autoStart ? "a" : "");
-  }
-  return text;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -372,7 +364,7 @@ int main(int argc, char** argv) {
   std::map<std::string, long> drops;
   std::vector<PhoneTotals> perPhone(static_cast<std::size_t>(options.phones));
   long sent = 0, garbage = 0, lost = 0, outOfOrder = 0, stateLines = 0, badLines = 0;
-  long left = 0, noDiscovery = 0, noConnect = 0, unexpectedDrops = 0;
+  long left = 0, discoveryReplies = 0, noDiscovery = 0, noConnect = 0, unexpectedDrops = 0;
   std::map<PhoneKind, long> sessionsByKind, sentByKind, performedByKind;
   std::vector<double> linesPerReadingSession;
   long unreported = 0;  // performed lines of sessions that no phone reported
@@ -397,6 +389,8 @@ int main(int argc, char** argv) {
     badLines += s.badLines;
     if (s.kind == PhoneKind::Steady || s.kind == PhoneKind::Garbage)
       linesPerReadingSession.push_back(static_cast<double>(s.stateLines));
+    // Every session asks the discovery port first; all but the unanswered ones got a reply.
+    if (s.end != SessionEnd::NoDiscoveryReply) ++discoveryReplies;
     switch (s.end) {
       case SessionEnd::Left:
         ++left;
@@ -423,7 +417,7 @@ int main(int argc, char** argv) {
                 sessionsByKind[static_cast<PhoneKind>(k)]);
   std::printf(")\n");
   std::printf("discovery: %ld replies, %ld requests unanswered three times; connections refused: %ld\n",
-              summary.discoveryReplies, noDiscovery, noConnect);
+              discoveryReplies, noDiscovery, noConnect);
   std::printf("commands: sent %ld, performed %ld (%ld carry no phone's tag)\n", sent, summary.linesPerformed,
               summary.untaggedPerformed);
   std::printf(

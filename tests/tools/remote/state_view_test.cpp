@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/remote/display_text.h"
-
 namespace remote_tool {
 namespace {
 
@@ -98,14 +96,6 @@ TEST(StateView, KeepsTerminalControlsOutOfNames) {
   const StateView view = ReadStateView(state);
   EXPECT_EQ(view.current, "Red?]0;owned? Song ?2J\xC3\xA9");
   EXPECT_EQ(view.section, "Line?feed");
-}
-
-TEST(FormatHms, WholeSecondsWithoutWrappingHours) {
-  const std::pair<double, const char*> cases[] = {
-      {-3.0, "00:00:00"},   {0.0, "00:00:00"},     {59.99, "00:00:59"},
-      {3600.0, "01:00:00"}, {90061.0, "25:01:01"}, {std::nan(""), "00:00:00"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatHms(c.first), c.second) << c.first;
 }
 
 }  // namespace
