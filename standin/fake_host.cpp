@@ -270,15 +270,6 @@ ReaProject* FakeHost::OpenProject(FakeProject project) {
   return current_;
 }
 
-bool FakeHost::SwitchProject(ReaProject* handle) {
-  if (handle == nullptr || Resolve(handle) == nullptr) return false;
-  Sync();
-  if (handle == current_) return true;
-  if (FakeProject* left = Resolve(nullptr)) left->transport.Stop();
-  current_ = handle;
-  return true;
-}
-
 void FakeHost::CloseProject() {
   const std::size_t i = CurrentTabIndex();
   if (i == tabs_.size()) return;
