@@ -163,20 +163,20 @@ bool FakeHost::RunCommand(int command) {
   const std::vector<CommandHookFn> hooks = commandHooks_;
   for (CommandHookFn hook : hooks)
     if (hook(command, 0)) return true;
-  FakeProject* p = Resolve(nullptr);
-  if (p == nullptr) return false;
+  Transport* t = CurrentTransport();
+  if (t == nullptr) return false;
   switch (command) {
     case kPlayCommand:
-      p->transport.Play();
+      t->Play();
       return true;
     case kPauseCommand:
-      p->transport.Pause();
+      t->Pause();
       return true;
     case kStopCommand:
-      p->transport.Stop();
+      t->Stop();
       return true;
     case kRepeatCommand:
-      p->transport.SetRepeat(!p->transport.Repeat());
+      t->SetRepeat(!t->Repeat());
       return true;
     default:
       return false;
@@ -223,7 +223,7 @@ std::size_t FakeHost::CurrentTabIndex() const {
 
 ReaProject* FakeHost::CurrentProject() const { return current_; }
 
-FakeProject* FakeHost::Resolve(ReaProject* handle) {
+FakeProject* FakeHost::FindProject(ReaProject* handle) {
   if (handle == nullptr) handle = current_;
   if (handle == nullptr) return nullptr;
   for (Tab& tab : tabs_)
@@ -231,10 +231,13 @@ FakeProject* FakeHost::Resolve(ReaProject* handle) {
   return nullptr;
 }
 
-FakeProject* FakeHost::FindProject(ReaProject* handle) { return Resolve(handle); }
+Transport* FakeHost::CurrentTransport() {
+  FakeProject* p = FindProject(nullptr);
+  return p != nullptr ? &p->transport : nullptr;
+}
 
 FakeProject& FakeHost::Project() {
-  FakeProject* p = Resolve(nullptr);
+  FakeProject* p = FindProject(nullptr);
   if (p == nullptr) {
     std::fprintf(stderr, "FakeHost::Project(): no project is open\n");
     std::abort();
@@ -255,7 +258,7 @@ ReaProject* FakeHost::NewProject(const std::string& path) {
 
 ReaProject* FakeHost::AddProject(FakeProject project) {
   Sync();
-  if (FakeProject* left = Resolve(nullptr)) left->transport.Stop();
+  if (Transport* left = CurrentTransport()) left->Stop();
   tabs_.push_back(Tab{NextHandle(), std::make_unique<FakeProject>(std::move(project))});
   current_ = tabs_.back().handle;
   return current_;
@@ -279,7 +282,7 @@ void FakeHost::CloseProject() {
 }
 
 void FakeHost::SetProjectPath(const std::string& path) {
-  if (FakeProject* p = Resolve(nullptr)) p->path = path;
+  if (FakeProject* p = FindProject(nullptr)) p->path = path;
 }
 
 FakeTrack* FakeHost::TrackFromHandle(MediaTrack* handle) const {
@@ -296,13 +299,13 @@ void FakeHost::Sync() {
   const double seconds = now > lastSyncNs_ ? static_cast<double>(now - lastSyncNs_) / 1e9 : 0.0;
   lastSyncNs_ = now;
   if (seconds <= 0.0) return;
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Advance(seconds);
+  if (Transport* t = CurrentTransport()) t->Advance(seconds);
   MixPreview(seconds);
 }
 
 std::optional<double> FakeHost::SmoothSeekLanding() {
   auto var = config_.find("smoothseek");
-  FakeProject* p = Resolve(nullptr);
+  FakeProject* p = FindProject(nullptr);
   if (var == config_.end() || var->second.size < 4 || (var->second.value & 1) == 0 || p == nullptr)
     return std::nullopt;
   return p->tempo.NextBarLineAfter(p->transport.PlayPosition());
@@ -310,81 +313,81 @@ std::optional<double> FakeHost::SmoothSeekLanding() {
 
 void FakeHost::Play() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Play();
+  if (Transport* t = CurrentTransport()) t->Play();
 }
 
 void FakeHost::Stop() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Stop();
+  if (Transport* t = CurrentTransport()) t->Stop();
 }
 
 void FakeHost::Pause() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Pause();
+  if (Transport* t = CurrentTransport()) t->Pause();
 }
 
 void FakeHost::Seek(double time) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetEditCursor(time, true, SmoothSeekLanding());
+  if (Transport* t = CurrentTransport()) t->SetEditCursor(time, true, SmoothSeekLanding());
 }
 
 void FakeHost::SetEditCursor(double time) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetEditCursor(time, false, std::nullopt);
+  if (Transport* t = CurrentTransport()) t->SetEditCursor(time, false, std::nullopt);
 }
 
 void FakeHost::SetTimeSelection(double start, double end) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetSelection(start, end);
+  if (Transport* t = CurrentTransport()) t->SetSelection(start, end);
 }
 
 void FakeHost::SetRepeat(bool on) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetRepeat(on);
+  if (Transport* t = CurrentTransport()) t->SetRepeat(on);
 }
 
 void FakeHost::SetPlayRate(double rate) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetRate(rate);
+  if (Transport* t = CurrentTransport()) t->SetRate(rate);
 }
 
 double FakeHost::PlayPosition() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.PlayPosition() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->PlayPosition() : 0.0;
 }
 
 int FakeHost::PlayState() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.StateBits() : 0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->StateBits() : 0;
 }
 
 double FakeHost::EditCursor() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.EditCursor() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->EditCursor() : 0.0;
 }
 
 double FakeHost::PlayRate() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.Rate() : 1.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->Rate() : 1.0;
 }
 
 bool FakeHost::RepeatOn() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr && p->transport.Repeat();
+  Transport* t = CurrentTransport();
+  return t != nullptr && t->Repeat();
 }
 
 double FakeHost::SelectionStart() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.SelectionStart() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->SelectionStart() : 0.0;
 }
 
 double FakeHost::SelectionEnd() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.SelectionEnd() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->SelectionEnd() : 0.0;
 }
 
 // --- Configuration ---------------------------------------------------------------------------------

@@ -272,7 +272,8 @@ class FakeHost {
   void Sync();
   void Note(const char* name, std::string args);
   void Fault(std::string what);
-  FakeProject* Resolve(ReaProject* handle);
+  // The current project's transport; null when no project is open.
+  Transport* CurrentTransport();
   FakeTrack* TrackFromHandle(MediaTrack* handle) const;
   std::optional<double> SmoothSeekLanding();
   void MixPreview(double seconds);
