@@ -20,6 +20,14 @@ constexpr int kPlayCommand = 1007;
 constexpr int kPauseCommand = 1008;
 constexpr int kStopCommand = 1016;
 
+// Registers `item`: null is refused (0); one already listed stays a single entry (1).
+template <typename T>
+int AddOnce(std::vector<T>& list, T item) {
+  if (item == nullptr) return 0;
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  return 1;
+}
+
 template <typename T>
 bool Remove(std::vector<T>& list, T item) {
   auto at = std::find(list.begin(), list.end(), item);
@@ -92,34 +100,13 @@ int FakeHost::RegisterKey(const char* key, void* info) {
     commandIds_.emplace_back(id, nextCommandNumber_);
     return nextCommandNumber_++;
   }
-  if (k == "gaccel") {
-    auto* accel = static_cast<gaccel_register_t*>(info);
-    if (accel == nullptr) return 0;
-    if (std::find(accels_.begin(), accels_.end(), accel) == accels_.end()) accels_.push_back(accel);
-    return 1;
-  }
+  if (k == "gaccel") return AddOnce(accels_, static_cast<gaccel_register_t*>(info));
   if (k == "-gaccel") return Remove(accels_, static_cast<gaccel_register_t*>(info)) ? 1 : 0;
-  if (k == "timer") {
-    auto fn = reinterpret_cast<TimerFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(timers_.begin(), timers_.end(), fn) == timers_.end()) timers_.push_back(fn);
-    return 1;
-  }
+  if (k == "timer") return AddOnce(timers_, reinterpret_cast<TimerFn>(info));
   if (k == "-timer") return Remove(timers_, reinterpret_cast<TimerFn>(info)) ? 1 : 0;
-  if (k == "hookcommand") {
-    auto fn = reinterpret_cast<CommandHookFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(commandHooks_.begin(), commandHooks_.end(), fn) == commandHooks_.end())
-      commandHooks_.push_back(fn);
-    return 1;
-  }
+  if (k == "hookcommand") return AddOnce(commandHooks_, reinterpret_cast<CommandHookFn>(info));
   if (k == "-hookcommand") return Remove(commandHooks_, reinterpret_cast<CommandHookFn>(info)) ? 1 : 0;
-  if (k == "hookcustommenu") {
-    auto fn = reinterpret_cast<MenuHookFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(menuHooks_.begin(), menuHooks_.end(), fn) == menuHooks_.end()) menuHooks_.push_back(fn);
-    return 1;
-  }
+  if (k == "hookcustommenu") return AddOnce(menuHooks_, reinterpret_cast<MenuHookFn>(info));
   if (k == "-hookcustommenu") return Remove(menuHooks_, reinterpret_cast<MenuHookFn>(info)) ? 1 : 0;
   return 0;
 }
