@@ -15,11 +15,6 @@ namespace {
 
 FakeHost* g_current = nullptr;
 
-constexpr int kRepeatCommand = 1068;
-constexpr int kPlayCommand = 1007;
-constexpr int kPauseCommand = 1008;
-constexpr int kStopCommand = 1016;
-
 // Registers `item`: null is refused (0); one already listed stays a single entry (1).
 template <typename T>
 int AddOnce(std::vector<T>& list, T item) {

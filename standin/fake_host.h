@@ -31,6 +31,12 @@
 
 namespace standin {
 
+// The host's own commands that FakeHost::RunCommand carries out.
+constexpr int kPlayCommand = 1007;
+constexpr int kPauseCommand = 1008;
+constexpr int kStopCommand = 1016;
+constexpr int kRepeatCommand = 1068;
+
 // Section -> key -> value; sections and keys are stored in upper case, which makes lookups ignore case.
 using ExtState = std::map<std::string, std::map<std::string, std::string>>;
 

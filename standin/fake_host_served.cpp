@@ -1,25 +1,18 @@
 // The host functions the stand-in serves through its lookup function: C functions that route into the
 // current FakeHost, note the call, keep the transport in step with the clock and do what the host does.
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <memory>
 
 #include "host/host_api.h"
 #include "standin/fake_host.h"
 #include "standin/host_os.h"
+#include "standin/number_text.h"
 
 namespace standin {
 
 namespace {
 
-std::string Num(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-std::string Num(int value) { return std::to_string(value); }
 std::string Flag(bool value) { return value ? "1" : "0"; }
 std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
@@ -92,7 +85,8 @@ struct FakeHost::Served {
   }
 
   static int PlayPreviewEx(preview_register_t* preview, int bufferFlags, double measureAlign) {
-    FakeHost* h = Host("PlayPreviewEx", [&] { return Args(Num(bufferFlags), Num(measureAlign)); });
+    FakeHost* h =
+        Host("PlayPreviewEx", [&] { return Args(NumberText(bufferFlags), NumberText(measureAlign)); });
     if (h == nullptr || preview == nullptr) return 0;
     if (!TryLockPreview(&preview->cs)) {
       h->Fault("PlayPreviewEx: the record's lock cannot be taken");
@@ -147,7 +141,7 @@ struct FakeHost::Served {
 
   static int EnumProjectMarkers3(ReaProject* proj, int idx, bool* isRegionOut, double* posOut,
                                  double* regionEndOut, const char** nameOut, int* numberOut, int* colorOut) {
-    FakeHost* h = Host("EnumProjectMarkers3", [&] { return Num(idx); });
+    FakeHost* h = Host("EnumProjectMarkers3", [&] { return NumberText(idx); });
     FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr || idx < 0 || p->EnumerationGaps().count(idx) != 0) return 0;
     int entry = idx;
@@ -168,7 +162,8 @@ struct FakeHost::Served {
   // --- Transport ---
 
   static void SetEditCurPos(double time, bool moveView, bool seekPlay) {
-    FakeHost* h = Host("SetEditCurPos", [&] { return Args(Num(time), Flag(moveView), Flag(seekPlay)); });
+    FakeHost* h =
+        Host("SetEditCurPos", [&] { return Args(NumberText(time), Flag(moveView), Flag(seekPlay)); });
     if (Transport* t = TransportOf(h))
       t->SetEditCursor(time, seekPlay, seekPlay ? h->SmoothSeekLanding() : std::nullopt);
   }
@@ -184,7 +179,8 @@ struct FakeHost::Served {
   static void GetSet_LoopTimeRange(bool isSet, bool isLoop, double* start, double* end, bool allowAutoSeek) {
     Transport* t = TransportOf(Host("GetSet_LoopTimeRange", [&] {
       std::string args = Args(Flag(isSet), Flag(isLoop));
-      if (isSet && start != nullptr && end != nullptr) args = Args(args, Num(*start), Num(*end));
+      if (isSet && start != nullptr && end != nullptr)
+        args = Args(args, NumberText(*start), NumberText(*end));
       return Args(args, Flag(allowAutoSeek));
     }));
     if (t == nullptr) return;
@@ -207,13 +203,13 @@ struct FakeHost::Served {
   }
 
   static void Main_OnCommand(int command, int flag) {
-    if (FakeHost* h = Host("Main_OnCommand", [&] { return Args(Num(command), Num(flag)); }))
+    if (FakeHost* h = Host("Main_OnCommand", [&] { return Args(NumberText(command), NumberText(flag)); }))
       h->RunCommand(command);
   }
 
   static int GetToggleCommandState(int command) {
-    Transport* t = TransportOf(Host("GetToggleCommandState", [&] { return Num(command); }));
-    if (t == nullptr || command != 1068) return -1;
+    Transport* t = TransportOf(Host("GetToggleCommandState", [&] { return NumberText(command); }));
+    if (t == nullptr || command != kRepeatCommand) return -1;
     return t->Repeat() ? 1 : 0;
   }
 
@@ -224,7 +220,7 @@ struct FakeHost::Served {
   }
 
   static void CSurf_OnPlayRateChange(double rate) {
-    if (Transport* t = TransportOf(Host("CSurf_OnPlayRateChange", [&] { return Num(rate); })))
+    if (Transport* t = TransportOf(Host("CSurf_OnPlayRateChange", [&] { return NumberText(rate); })))
       t->SetRate(rate);
   }
 
@@ -270,14 +266,14 @@ struct FakeHost::Served {
   // --- Tempo map ---
 
   static double TimeMap_GetDividedBpmAtTime(double time) {
-    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", [&] { return Num(time); });
+    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", [&] { return NumberText(time); });
     FakeProject* p = h != nullptr ? h->FindProject(nullptr) : nullptr;
     return p != nullptr ? p->tempo.DividedBpmAt(time) : 0.0;
   }
 
   static void TimeMap_GetTimeSigAtTime(ReaProject* proj, double time, int* numOut, int* denomOut,
                                        double* tempoOut) {
-    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", [&] { return Num(time); });
+    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", [&] { return NumberText(time); });
     FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     const TimeSignatureAt sig = p != nullptr ? p->tempo.SignatureAt(time) : TimeSignatureAt{};
     Put(numOut, sig.numerator);
@@ -287,7 +283,7 @@ struct FakeHost::Served {
 
   static double TimeMap2_timeToBeats(ReaProject* proj, double time, int* measuresOut, int* beatsPerMeasureOut,
                                      double* fullBeatsOut, int* denomOut) {
-    FakeHost* h = Host("TimeMap2_timeToBeats", [&] { return Num(time); });
+    FakeHost* h = Host("TimeMap2_timeToBeats", [&] { return NumberText(time); });
     FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     const BeatPosition b = p != nullptr ? p->tempo.TimeToBeats(time) : BeatPosition{};
     Put(measuresOut, b.measure);
@@ -299,7 +295,8 @@ struct FakeHost::Served {
 
   static double TimeMap2_beatsToTime(ReaProject* proj, double fullBeats, const int* measuresIn) {
     FakeHost* h = Host("TimeMap2_beatsToTime", [&] {
-      return measuresIn != nullptr ? Args(Num(fullBeats), Num(*measuresIn)) : Num(fullBeats);
+      return measuresIn != nullptr ? Args(NumberText(fullBeats), NumberText(*measuresIn))
+                                   : NumberText(fullBeats);
     });
     FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr) return 0.0;
@@ -328,7 +325,7 @@ struct FakeHost::Served {
   }
 
   static MediaTrack* GetTrack(ReaProject* proj, int index) {
-    FakeHost* h = Host("GetTrack", [&] { return Num(index); });
+    FakeHost* h = Host("GetTrack", [&] { return NumberText(index); });
     FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     return p != nullptr ? p->TrackHandle(index) : nullptr;
   }
@@ -389,7 +386,7 @@ struct FakeHost::Served {
   // --- Late functions ---
 
   static ReaProject* EnumProjects(int index, char* pathOut, int pathOutSize) {
-    FakeHost* h = Host("EnumProjects", [&] { return Num(index); });
+    FakeHost* h = Host("EnumProjects", [&] { return NumberText(index); });
     CopyOut("", pathOut, pathOutSize);
     if (h == nullptr) return nullptr;
     ReaProject* handle = index == -1 ? h->current_ : h->ProjectAt(index);
