@@ -19,11 +19,14 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake make g++ python3 pkg-config googletest libgtest-dev libgmock-dev libcpp-httplib-dev nlohmann-json3-dev
-                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# What configuring and building the native tree takes (tools/remote needs cpp-httplib through
+# pkg-config and nlohmann/json); every list below builds on it.
+NATIVE_PACKAGES=(cmake make g++ python3 pkg-config googletest libgtest-dev libgmock-dev libcpp-httplib-dev
+                 nlohmann-json3-dev)
+BUILD_PACKAGES=("${NATIVE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
-# The sanitizer, fuzz and soak builds: clang with its runtimes, and a strict JSON reader for the soak.
-CLANG_PACKAGES=(cmake make python3 googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev llvm nlohmann-json3-dev)
+# The sanitizer and fuzz builds: clang with its runtimes.
+CLANG_PACKAGES=("${NATIVE_PACKAGES[@]}" clang libclang-rt-14-dev llvm)
 
 # Prepares the Wine prefix once, so the first test does not pay for it.
 wine_prefix_ready() {

@@ -15,10 +15,13 @@ namespace {
 
 FakeHost* g_current = nullptr;
 
-constexpr int kRepeatCommand = 1068;
-constexpr int kPlayCommand = 1007;
-constexpr int kPauseCommand = 1008;
-constexpr int kStopCommand = 1016;
+// Registers `item`: null is refused (0); one already listed stays a single entry (1).
+template <typename T>
+int AddOnce(std::vector<T>& list, T item) {
+  if (item == nullptr) return 0;
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  return 1;
+}
 
 template <typename T>
 bool Remove(std::vector<T>& list, T item) {
@@ -92,34 +95,13 @@ int FakeHost::RegisterKey(const char* key, void* info) {
     commandIds_.emplace_back(id, nextCommandNumber_);
     return nextCommandNumber_++;
   }
-  if (k == "gaccel") {
-    auto* accel = static_cast<gaccel_register_t*>(info);
-    if (accel == nullptr) return 0;
-    if (std::find(accels_.begin(), accels_.end(), accel) == accels_.end()) accels_.push_back(accel);
-    return 1;
-  }
+  if (k == "gaccel") return AddOnce(accels_, static_cast<gaccel_register_t*>(info));
   if (k == "-gaccel") return Remove(accels_, static_cast<gaccel_register_t*>(info)) ? 1 : 0;
-  if (k == "timer") {
-    auto fn = reinterpret_cast<TimerFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(timers_.begin(), timers_.end(), fn) == timers_.end()) timers_.push_back(fn);
-    return 1;
-  }
+  if (k == "timer") return AddOnce(timers_, reinterpret_cast<TimerFn>(info));
   if (k == "-timer") return Remove(timers_, reinterpret_cast<TimerFn>(info)) ? 1 : 0;
-  if (k == "hookcommand") {
-    auto fn = reinterpret_cast<CommandHookFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(commandHooks_.begin(), commandHooks_.end(), fn) == commandHooks_.end())
-      commandHooks_.push_back(fn);
-    return 1;
-  }
+  if (k == "hookcommand") return AddOnce(commandHooks_, reinterpret_cast<CommandHookFn>(info));
   if (k == "-hookcommand") return Remove(commandHooks_, reinterpret_cast<CommandHookFn>(info)) ? 1 : 0;
-  if (k == "hookcustommenu") {
-    auto fn = reinterpret_cast<MenuHookFn>(info);
-    if (fn == nullptr) return 0;
-    if (std::find(menuHooks_.begin(), menuHooks_.end(), fn) == menuHooks_.end()) menuHooks_.push_back(fn);
-    return 1;
-  }
+  if (k == "hookcustommenu") return AddOnce(menuHooks_, reinterpret_cast<MenuHookFn>(info));
   if (k == "-hookcustommenu") return Remove(menuHooks_, reinterpret_cast<MenuHookFn>(info)) ? 1 : 0;
   return 0;
 }
@@ -163,20 +145,20 @@ bool FakeHost::RunCommand(int command) {
   const std::vector<CommandHookFn> hooks = commandHooks_;
   for (CommandHookFn hook : hooks)
     if (hook(command, 0)) return true;
-  FakeProject* p = Resolve(nullptr);
-  if (p == nullptr) return false;
+  Transport* t = CurrentTransport();
+  if (t == nullptr) return false;
   switch (command) {
     case kPlayCommand:
-      p->transport.Play();
+      t->Play();
       return true;
     case kPauseCommand:
-      p->transport.Pause();
+      t->Pause();
       return true;
     case kStopCommand:
-      p->transport.Stop();
+      t->Stop();
       return true;
     case kRepeatCommand:
-      p->transport.SetRepeat(!p->transport.Repeat());
+      t->SetRepeat(!t->Repeat());
       return true;
     default:
       return false;
@@ -223,7 +205,7 @@ std::size_t FakeHost::CurrentTabIndex() const {
 
 ReaProject* FakeHost::CurrentProject() const { return current_; }
 
-FakeProject* FakeHost::Resolve(ReaProject* handle) {
+FakeProject* FakeHost::FindProject(ReaProject* handle) {
   if (handle == nullptr) handle = current_;
   if (handle == nullptr) return nullptr;
   for (Tab& tab : tabs_)
@@ -231,10 +213,13 @@ FakeProject* FakeHost::Resolve(ReaProject* handle) {
   return nullptr;
 }
 
-FakeProject* FakeHost::FindProject(ReaProject* handle) { return Resolve(handle); }
+Transport* FakeHost::CurrentTransport() {
+  FakeProject* p = FindProject(nullptr);
+  return p != nullptr ? &p->transport : nullptr;
+}
 
 FakeProject& FakeHost::Project() {
-  FakeProject* p = Resolve(nullptr);
+  FakeProject* p = FindProject(nullptr);
   if (p == nullptr) {
     std::fprintf(stderr, "FakeHost::Project(): no project is open\n");
     std::abort();
@@ -255,7 +240,7 @@ ReaProject* FakeHost::NewProject(const std::string& path) {
 
 ReaProject* FakeHost::AddProject(FakeProject project) {
   Sync();
-  if (FakeProject* left = Resolve(nullptr)) left->transport.Stop();
+  if (Transport* left = CurrentTransport()) left->Stop();
   tabs_.push_back(Tab{NextHandle(), std::make_unique<FakeProject>(std::move(project))});
   current_ = tabs_.back().handle;
   return current_;
@@ -270,15 +255,6 @@ ReaProject* FakeHost::OpenProject(FakeProject project) {
   return current_;
 }
 
-bool FakeHost::SwitchProject(ReaProject* handle) {
-  if (handle == nullptr || Resolve(handle) == nullptr) return false;
-  Sync();
-  if (handle == current_) return true;
-  if (FakeProject* left = Resolve(nullptr)) left->transport.Stop();
-  current_ = handle;
-  return true;
-}
-
 void FakeHost::CloseProject() {
   const std::size_t i = CurrentTabIndex();
   if (i == tabs_.size()) return;
@@ -288,7 +264,7 @@ void FakeHost::CloseProject() {
 }
 
 void FakeHost::SetProjectPath(const std::string& path) {
-  if (FakeProject* p = Resolve(nullptr)) p->path = path;
+  if (FakeProject* p = FindProject(nullptr)) p->path = path;
 }
 
 FakeTrack* FakeHost::TrackFromHandle(MediaTrack* handle) const {
@@ -305,13 +281,13 @@ void FakeHost::Sync() {
   const double seconds = now > lastSyncNs_ ? static_cast<double>(now - lastSyncNs_) / 1e9 : 0.0;
   lastSyncNs_ = now;
   if (seconds <= 0.0) return;
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Advance(seconds);
+  if (Transport* t = CurrentTransport()) t->Advance(seconds);
   MixPreview(seconds);
 }
 
 std::optional<double> FakeHost::SmoothSeekLanding() {
   auto var = config_.find("smoothseek");
-  FakeProject* p = Resolve(nullptr);
+  FakeProject* p = FindProject(nullptr);
   if (var == config_.end() || var->second.size < 4 || (var->second.value & 1) == 0 || p == nullptr)
     return std::nullopt;
   return p->tempo.NextBarLineAfter(p->transport.PlayPosition());
@@ -319,81 +295,81 @@ std::optional<double> FakeHost::SmoothSeekLanding() {
 
 void FakeHost::Play() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Play();
+  if (Transport* t = CurrentTransport()) t->Play();
 }
 
 void FakeHost::Stop() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Stop();
+  if (Transport* t = CurrentTransport()) t->Stop();
 }
 
 void FakeHost::Pause() {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.Pause();
+  if (Transport* t = CurrentTransport()) t->Pause();
 }
 
 void FakeHost::Seek(double time) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetEditCursor(time, true, SmoothSeekLanding());
+  if (Transport* t = CurrentTransport()) t->SetEditCursor(time, true, SmoothSeekLanding());
 }
 
 void FakeHost::SetEditCursor(double time) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetEditCursor(time, false, std::nullopt);
+  if (Transport* t = CurrentTransport()) t->SetEditCursor(time, false, std::nullopt);
 }
 
 void FakeHost::SetTimeSelection(double start, double end) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetSelection(start, end);
+  if (Transport* t = CurrentTransport()) t->SetSelection(start, end);
 }
 
 void FakeHost::SetRepeat(bool on) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetRepeat(on);
+  if (Transport* t = CurrentTransport()) t->SetRepeat(on);
 }
 
 void FakeHost::SetPlayRate(double rate) {
   Sync();
-  if (FakeProject* p = Resolve(nullptr)) p->transport.SetRate(rate);
+  if (Transport* t = CurrentTransport()) t->SetRate(rate);
 }
 
 double FakeHost::PlayPosition() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.PlayPosition() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->PlayPosition() : 0.0;
 }
 
 int FakeHost::PlayState() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.StateBits() : 0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->StateBits() : 0;
 }
 
 double FakeHost::EditCursor() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.EditCursor() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->EditCursor() : 0.0;
 }
 
 double FakeHost::PlayRate() {
   Sync();
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.Rate() : 1.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->Rate() : 1.0;
 }
 
 bool FakeHost::RepeatOn() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr && p->transport.Repeat();
+  Transport* t = CurrentTransport();
+  return t != nullptr && t->Repeat();
 }
 
 double FakeHost::SelectionStart() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.SelectionStart() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->SelectionStart() : 0.0;
 }
 
 double FakeHost::SelectionEnd() {
-  FakeProject* p = Resolve(nullptr);
-  return p != nullptr ? p->transport.SelectionEnd() : 0.0;
+  Transport* t = CurrentTransport();
+  return t != nullptr ? t->SelectionEnd() : 0.0;
 }
 
 // --- Configuration ---------------------------------------------------------------------------------

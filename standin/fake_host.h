@@ -10,7 +10,7 @@
 // - EnumProjectMarkers3 enumerates markers and regions together in timeline order (by position;
 //   entries at the same position keep the order in which they were added) and returns index + 1.
 //   The name pointer stays valid until the next call.
-// - Switching to another project tab stops the playback of the tab left.
+// - Opening a new project tab stops the playback of the tab left.
 // - The time selection and the loop points are one range (the host links them by default).
 // - Smooth seek: with "smoothseek" bit 0 set, a seek-play during playback lands at the next bar line.
 #pragma once
@@ -30,6 +30,12 @@
 #include "standin/wav_reader.h"
 
 namespace standin {
+
+// The host's own commands that FakeHost::RunCommand carries out.
+constexpr int kPlayCommand = 1007;
+constexpr int kPauseCommand = 1008;
+constexpr int kStopCommand = 1016;
+constexpr int kRepeatCommand = 1068;
 
 // Section -> key -> value; sections and keys are stored in upper case, which makes lookups ignore case.
 using ExtState = std::map<std::string, std::map<std::string, std::string>>;
@@ -71,11 +77,7 @@ class FakeProject {
   void AddRegion(int number, const std::string& name, double start, double end, int color = 0);
   void AddMarker(int number, const std::string& name, double position, int color = 0);
   bool MoveRegion(int number, double start, double end);
-  bool MoveMarker(int number, double position);
   bool RenameRegion(int number, const std::string& name);
-  bool RenameMarker(int number, const std::string& name);
-  bool SetRegionColor(int number, int color);
-  bool SetMarkerColor(int number, int color);
   bool DeleteRegion(int number);
   bool DeleteMarker(int number);
   const std::vector<FakeMarker>& Markers() const { return markers_; }
@@ -149,10 +151,9 @@ class FakeHost {
   static FakeHost* Current();
 
   // --- Registration record -------------------------------------------------------------------------
-  // Version 0x20E, hwnd_main as set (null by default), Register and GetFunc routed into this host.
+  // Version 0x20E, hwnd_main null, Register and GetFunc routed into this host.
   // A test may change the record's fields before handing it to the entry point.
   reaper_plugin_info_t* Record() { return &record_; }
-  void SetMainWindow(HostWindow window) { record_.hwnd_main = window; }
   // The lookup gives null for `name` (GetMediaTrackInfo is omitted from the start, as current hosts
   // lack it) / serves it again / serves `fn` instead of the host's own function.
   void Omit(const std::string& name);
@@ -211,7 +212,6 @@ class FakeHost {
   // Opens `project` in the current tab in place of the one there (a new handle); with no tab open,
   // in a new one.
   ReaProject* OpenProject(FakeProject project);
-  bool SwitchProject(ReaProject* handle);
   // Closes the current tab; the next one (or the previous, or none) becomes current.
   void CloseProject();
   // Save-as: the current project's file path changes.
@@ -278,7 +278,8 @@ class FakeHost {
   void Sync();
   void Note(const char* name, std::string args);
   void Fault(std::string what);
-  FakeProject* Resolve(ReaProject* handle);
+  // The current project's transport; null when no project is open.
+  Transport* CurrentTransport();
   FakeTrack* TrackFromHandle(MediaTrack* handle) const;
   std::optional<double> SmoothSeekLanding();
   void MixPreview(double seconds);

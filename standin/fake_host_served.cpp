@@ -1,25 +1,18 @@
 // The host functions the stand-in serves through its lookup function: C functions that route into the
 // current FakeHost, note the call, keep the transport in step with the clock and do what the host does.
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <memory>
 
 #include "host/host_api.h"
 #include "standin/fake_host.h"
 #include "standin/host_os.h"
+#include "standin/number_text.h"
 
 namespace standin {
 
 namespace {
 
-std::string Num(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-std::string Num(int value) { return std::to_string(value); }
 std::string Flag(bool value) { return value ? "1" : "0"; }
 std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
@@ -63,10 +56,8 @@ struct FakeHost::Served {
     return Host(name, [] { return std::string(); });
   }
 
-  static Transport* CurrentTransport(FakeHost* h) {
-    FakeProject* p = h != nullptr ? h->Resolve(nullptr) : nullptr;
-    return p != nullptr ? &p->transport : nullptr;
-  }
+  // The current project's transport; null without a host or an open project.
+  static Transport* TransportOf(FakeHost* h) { return h != nullptr ? h->CurrentTransport() : nullptr; }
 
   // --- Count-in group ---
 
@@ -94,7 +85,8 @@ struct FakeHost::Served {
   }
 
   static int PlayPreviewEx(preview_register_t* preview, int bufferFlags, double measureAlign) {
-    FakeHost* h = Host("PlayPreviewEx", [&] { return Args(Num(bufferFlags), Num(measureAlign)); });
+    FakeHost* h =
+        Host("PlayPreviewEx", [&] { return Args(NumberText(bufferFlags), NumberText(measureAlign)); });
     if (h == nullptr || preview == nullptr) return 0;
     if (!TryLockPreview(&preview->cs)) {
       h->Fault("PlayPreviewEx: the record's lock cannot be taken");
@@ -135,7 +127,7 @@ struct FakeHost::Served {
 
   static int CountProjectMarkers(ReaProject* proj, int* numMarkersOut, int* numRegionsOut) {
     FakeHost* h = Host("CountProjectMarkers");
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     int markers = 0;
     int regions = 0;
     if (p != nullptr) {
@@ -149,8 +141,8 @@ struct FakeHost::Served {
 
   static int EnumProjectMarkers3(ReaProject* proj, int idx, bool* isRegionOut, double* posOut,
                                  double* regionEndOut, const char** nameOut, int* numberOut, int* colorOut) {
-    FakeHost* h = Host("EnumProjectMarkers3", [&] { return Num(idx); });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeHost* h = Host("EnumProjectMarkers3", [&] { return NumberText(idx); });
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr || idx < 0 || p->EnumerationGaps().count(idx) != 0) return 0;
     int entry = idx;
     for (int gap : p->EnumerationGaps())
@@ -170,23 +162,25 @@ struct FakeHost::Served {
   // --- Transport ---
 
   static void SetEditCurPos(double time, bool moveView, bool seekPlay) {
-    FakeHost* h = Host("SetEditCurPos", [&] { return Args(Num(time), Flag(moveView), Flag(seekPlay)); });
-    if (Transport* t = CurrentTransport(h))
+    FakeHost* h =
+        Host("SetEditCurPos", [&] { return Args(NumberText(time), Flag(moveView), Flag(seekPlay)); });
+    if (Transport* t = TransportOf(h))
       t->SetEditCursor(time, seekPlay, seekPlay ? h->SmoothSeekLanding() : std::nullopt);
   }
 
   static void OnPlayButton() {
-    if (Transport* t = CurrentTransport(Host("OnPlayButton"))) t->Play();
+    if (Transport* t = TransportOf(Host("OnPlayButton"))) t->Play();
   }
 
   static void OnStopButton() {
-    if (Transport* t = CurrentTransport(Host("OnStopButton"))) t->Stop();
+    if (Transport* t = TransportOf(Host("OnStopButton"))) t->Stop();
   }
 
   static void GetSet_LoopTimeRange(bool isSet, bool isLoop, double* start, double* end, bool allowAutoSeek) {
-    Transport* t = CurrentTransport(Host("GetSet_LoopTimeRange", [&] {
+    Transport* t = TransportOf(Host("GetSet_LoopTimeRange", [&] {
       std::string args = Args(Flag(isSet), Flag(isLoop));
-      if (isSet && start != nullptr && end != nullptr) args = Args(args, Num(*start), Num(*end));
+      if (isSet && start != nullptr && end != nullptr)
+        args = Args(args, NumberText(*start), NumberText(*end));
       return Args(args, Flag(allowAutoSeek));
     }));
     if (t == nullptr) return;
@@ -199,34 +193,34 @@ struct FakeHost::Served {
   }
 
   static double GetPlayPosition() {
-    Transport* t = CurrentTransport(Host("GetPlayPosition"));
+    Transport* t = TransportOf(Host("GetPlayPosition"));
     return t != nullptr ? t->PlayPosition() : 0.0;
   }
 
   static int GetPlayState() {
-    Transport* t = CurrentTransport(Host("GetPlayState"));
+    Transport* t = TransportOf(Host("GetPlayState"));
     return t != nullptr ? t->StateBits() : 0;
   }
 
   static void Main_OnCommand(int command, int flag) {
-    if (FakeHost* h = Host("Main_OnCommand", [&] { return Args(Num(command), Num(flag)); }))
+    if (FakeHost* h = Host("Main_OnCommand", [&] { return Args(NumberText(command), NumberText(flag)); }))
       h->RunCommand(command);
   }
 
   static int GetToggleCommandState(int command) {
-    Transport* t = CurrentTransport(Host("GetToggleCommandState", [&] { return Num(command); }));
-    if (t == nullptr || command != 1068) return -1;
+    Transport* t = TransportOf(Host("GetToggleCommandState", [&] { return NumberText(command); }));
+    if (t == nullptr || command != kRepeatCommand) return -1;
     return t->Repeat() ? 1 : 0;
   }
 
   static double Master_GetPlayRate(ReaProject* proj) {
     FakeHost* h = Host("Master_GetPlayRate");
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     return p != nullptr ? p->transport.Rate() : 1.0;
   }
 
   static void CSurf_OnPlayRateChange(double rate) {
-    if (Transport* t = CurrentTransport(Host("CSurf_OnPlayRateChange", [&] { return Num(rate); })))
+    if (Transport* t = TransportOf(Host("CSurf_OnPlayRateChange", [&] { return NumberText(rate); })))
       t->SetRate(rate);
   }
 
@@ -236,7 +230,7 @@ struct FakeHost::Served {
                              int valueOutSize) {
     FakeHost* h = Host("GetProjExtState", [&] { return Args(Text(section), Text(key)); });
     CopyOut("", valueOut, valueOutSize);
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr || section == nullptr || key == nullptr) return 0;
     const std::optional<std::string> value = p->ExtStateValue(section, key);
     if (!value) return 0;
@@ -246,7 +240,7 @@ struct FakeHost::Served {
 
   static int SetProjExtState(ReaProject* proj, const char* section, const char* key, const char* value) {
     FakeHost* h = Host("SetProjExtState", [&] { return Args(Text(section), Text(key), Text(value)); });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr || section == nullptr || section[0] == '\0') return 0;
     if (key == nullptr || key[0] == '\0') {
       p->extState.erase(UpperAscii(section));  // no key: the whole section goes
@@ -266,21 +260,21 @@ struct FakeHost::Served {
 
   static void MarkProjectDirty(ReaProject* proj) {
     FakeHost* h = Host("MarkProjectDirty");
-    if (FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr) p->dirty = true;
+    if (FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr) p->dirty = true;
   }
 
   // --- Tempo map ---
 
   static double TimeMap_GetDividedBpmAtTime(double time) {
-    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", [&] { return Num(time); });
-    FakeProject* p = h != nullptr ? h->Resolve(nullptr) : nullptr;
+    FakeHost* h = Host("TimeMap_GetDividedBpmAtTime", [&] { return NumberText(time); });
+    FakeProject* p = h != nullptr ? h->FindProject(nullptr) : nullptr;
     return p != nullptr ? p->tempo.DividedBpmAt(time) : 0.0;
   }
 
   static void TimeMap_GetTimeSigAtTime(ReaProject* proj, double time, int* numOut, int* denomOut,
                                        double* tempoOut) {
-    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", [&] { return Num(time); });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeHost* h = Host("TimeMap_GetTimeSigAtTime", [&] { return NumberText(time); });
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     const TimeSignatureAt sig = p != nullptr ? p->tempo.SignatureAt(time) : TimeSignatureAt{};
     Put(numOut, sig.numerator);
     Put(denomOut, sig.denominator);
@@ -289,8 +283,8 @@ struct FakeHost::Served {
 
   static double TimeMap2_timeToBeats(ReaProject* proj, double time, int* measuresOut, int* beatsPerMeasureOut,
                                      double* fullBeatsOut, int* denomOut) {
-    FakeHost* h = Host("TimeMap2_timeToBeats", [&] { return Num(time); });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeHost* h = Host("TimeMap2_timeToBeats", [&] { return NumberText(time); });
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     const BeatPosition b = p != nullptr ? p->tempo.TimeToBeats(time) : BeatPosition{};
     Put(measuresOut, b.measure);
     Put(beatsPerMeasureOut, b.beatsPerMeasure);
@@ -301,9 +295,10 @@ struct FakeHost::Served {
 
   static double TimeMap2_beatsToTime(ReaProject* proj, double fullBeats, const int* measuresIn) {
     FakeHost* h = Host("TimeMap2_beatsToTime", [&] {
-      return measuresIn != nullptr ? Args(Num(fullBeats), Num(*measuresIn)) : Num(fullBeats);
+      return measuresIn != nullptr ? Args(NumberText(fullBeats), NumberText(*measuresIn))
+                                   : NumberText(fullBeats);
     });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     if (p == nullptr) return 0.0;
     return measuresIn != nullptr ? p->tempo.MeasureToTime(*measuresIn, fullBeats)
                                  : p->tempo.BeatsToTime(fullBeats);
@@ -325,13 +320,13 @@ struct FakeHost::Served {
 
   static int CountTracks(ReaProject* proj) {
     FakeHost* h = Host("CountTracks");
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     return p != nullptr ? p->TrackCount() : 0;
   }
 
   static MediaTrack* GetTrack(ReaProject* proj, int index) {
-    FakeHost* h = Host("GetTrack", [&] { return Num(index); });
-    FakeProject* p = h != nullptr ? h->Resolve(proj) : nullptr;
+    FakeHost* h = Host("GetTrack", [&] { return NumberText(index); });
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
     return p != nullptr ? p->TrackHandle(index) : nullptr;
   }
 
@@ -391,11 +386,11 @@ struct FakeHost::Served {
   // --- Late functions ---
 
   static ReaProject* EnumProjects(int index, char* pathOut, int pathOutSize) {
-    FakeHost* h = Host("EnumProjects", [&] { return Num(index); });
+    FakeHost* h = Host("EnumProjects", [&] { return NumberText(index); });
     CopyOut("", pathOut, pathOutSize);
     if (h == nullptr) return nullptr;
     ReaProject* handle = index == -1 ? h->current_ : h->ProjectAt(index);
-    FakeProject* p = handle != nullptr ? h->Resolve(handle) : nullptr;
+    FakeProject* p = handle != nullptr ? h->FindProject(handle) : nullptr;
     if (p == nullptr) return nullptr;
     CopyOut(p->path, pathOut, pathOutSize);
     return handle;

@@ -43,39 +43,10 @@ bool FakeProject::MoveRegion(int number, double start, double end) {
   return true;
 }
 
-bool FakeProject::MoveMarker(int number, double position) {
-  FakeMarker* m = FindEntry(false, number);
-  if (m == nullptr) return false;
-  m->position = position;
-  SortMarkers();
-  return true;
-}
-
 bool FakeProject::RenameRegion(int number, const std::string& name) {
   FakeMarker* m = FindEntry(true, number);
   if (m == nullptr) return false;
   m->name = name;
-  return true;
-}
-
-bool FakeProject::RenameMarker(int number, const std::string& name) {
-  FakeMarker* m = FindEntry(false, number);
-  if (m == nullptr) return false;
-  m->name = name;
-  return true;
-}
-
-bool FakeProject::SetRegionColor(int number, int color) {
-  FakeMarker* m = FindEntry(true, number);
-  if (m == nullptr) return false;
-  m->color = color;
-  return true;
-}
-
-bool FakeProject::SetMarkerColor(int number, int color) {
-  FakeMarker* m = FindEntry(false, number);
-  if (m == nullptr) return false;
-  m->color = color;
   return true;
 }
 

@@ -12,8 +12,5 @@ void DestroyHostMenu(void* menu);
 // The host takes the record's lock the way its mixer does; false when the lock is held elsewhere.
 bool TryLockPreview(HostLock* lock);
 void UnlockPreview(HostLock* lock);
-// What the module does with a record's lock, for tests that build a record themselves.
-void InitLock(HostLock* lock);
-void DestroyLock(HostLock* lock);
 
 }  // namespace standin

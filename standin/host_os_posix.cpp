@@ -9,7 +9,4 @@ void DestroyHostMenu(void* menu) { delete static_cast<platform::MenuModel*>(menu
 bool TryLockPreview(HostLock* lock) { return pthread_mutex_trylock(lock) == 0; }
 void UnlockPreview(HostLock* lock) { pthread_mutex_unlock(lock); }
 
-void InitLock(HostLock* lock) { pthread_mutex_init(lock, nullptr); }
-void DestroyLock(HostLock* lock) { pthread_mutex_destroy(lock); }
-
 }  // namespace standin

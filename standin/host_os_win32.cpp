@@ -12,7 +12,4 @@ void DestroyHostMenu(void* menu) {
 bool TryLockPreview(HostLock* lock) { return TryEnterCriticalSection(lock) != FALSE; }
 void UnlockPreview(HostLock* lock) { LeaveCriticalSection(lock); }
 
-void InitLock(HostLock* lock) { InitializeCriticalSection(lock); }
-void DestroyLock(HostLock* lock) { DeleteCriticalSection(lock); }
-
 }  // namespace standin

@@ -5,7 +5,6 @@
 // Commands on standard input, one per line: play, stop, pause, seek SECONDS, action ACTION_ID,
 // open FILE.rpp, close, save [FILE.rpp], status, quit. The end of input quits.
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -15,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "standin/fake_host.h"
+#include "standin/number_text.h"
 #include "standin/program_os.h"
 #include "standin/rpp_project.h"
 
@@ -40,12 +40,6 @@ void Complain(const std::string& line) {
   std::fflush(stderr);
 }
 
-bool ParseSeconds(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
-
 std::string Fixed(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
@@ -63,7 +57,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--project" && hasValue) {
       o.project = args[++i];
     } else if (a == "--quit-after" && hasValue) {
-      if (!ParseSeconds(args[++i], o.quitAfterSeconds) || o.quitAfterSeconds < 0.0) {
+      if (!standin::ParseNumber(args[++i], o.quitAfterSeconds) || o.quitAfterSeconds < 0.0) {
         error = "--quit-after needs a number of seconds";
         return false;
       }
@@ -139,7 +133,7 @@ class Program {
       host_.Pause();
     } else if (command == "seek") {
       double seconds = 0.0;
-      if (ParseSeconds(argument, seconds))
+      if (standin::ParseNumber(argument, seconds))
         host_.Seek(seconds);
       else
         Say("error: seek needs a time in seconds");

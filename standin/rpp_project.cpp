@@ -1,11 +1,11 @@
 #include "standin/rpp_project.h"
 
 #include <charconv>
-#include <cmath>
 #include <map>
 #include <string_view>
 
 #include "standin/file_io.h"
+#include "standin/number_text.h"
 
 namespace standin {
 
@@ -29,22 +29,10 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, end);
 }
 
-bool ParseDouble(const std::string& token, double& value) {
-  const char* end = token.data() + token.size();
-  const auto result = std::from_chars(token.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
-
 bool ParseInt(const std::string& token, int& value) {
   const char* end = token.data() + token.size();
   const auto result = std::from_chars(token.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
-}
-
-std::string Number(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 // One line of the file: its number (1-based), where it starts and ends (with its line break) in the
@@ -180,7 +168,7 @@ class ProjectReader : public Walker {
     double position = 0.0;
     int flags = 0;
     int color = 0;
-    if (!ParseInt(t[1], number) || !ParseDouble(t[2], position) || !ParseInt(t[4], flags) ||
+    if (!ParseInt(t[1], number) || !ParseNumber(t[2], position) || !ParseInt(t[4], flags) ||
         (t.size() > 5 && !ParseInt(t[5], color)))
       return Fail(line, "a number in MARKER cannot be read");
     if ((flags & 1) == 0) {
@@ -206,7 +194,7 @@ class ProjectReader : public Walker {
     double bpm = 0.0;
     int numerator = 4;
     int denominator = 4;
-    if (!ParseDouble(t[1], bpm) || bpm < 0.0 || (t.size() > 2 && !ParseInt(t[2], numerator)) ||
+    if (!ParseNumber(t[1], bpm) || bpm < 0.0 || (t.size() > 2 && !ParseInt(t[2], numerator)) ||
         (t.size() > 3 && !ParseInt(t[3], denominator)) || numerator <= 0 || denominator <= 0)
       return Fail(line, "TEMPO cannot be read");
     p_.tempo.SetBase(bpm, numerator, denominator);
@@ -218,7 +206,7 @@ class ProjectReader : public Walker {
     if (!Tokens(line, t, 3, "PT")) return false;
     standin::TempoPoint point;
     int signature = 0;
-    if (!ParseDouble(t[1], point.time) || !ParseDouble(t[2], point.bpm) || point.bpm < 0.0 ||
+    if (!ParseNumber(t[1], point.time) || !ParseNumber(t[2], point.bpm) || point.bpm < 0.0 ||
         (t.size() > 4 && !ParseInt(t[4], signature)))
       return Fail(line, "PT cannot be read");
     if (signature > 0) {
@@ -243,7 +231,7 @@ class ProjectReader : public Walker {
     double start = 0.0;
     double end = 0.0;
     if (!Tokens(line, t, 3, "SELECTION")) return false;
-    if (!ParseDouble(t[1], start) || !ParseDouble(t[2], end)) return Fail(line, "SELECTION cannot be read");
+    if (!ParseNumber(t[1], start) || !ParseNumber(t[2], end)) return Fail(line, "SELECTION cannot be read");
     p_.transport.SetSelection(start, end);
     return true;
   }
@@ -329,7 +317,7 @@ std::string ExtStateChunk(const ExtState& state, const std::string& newline) {
 
 std::string MinimalProjectText(const FakeProject& project) {
   return std::string("<REAPER_PROJECT 0.1 \"gigbolt-standin\" 0\n  TEMPO ") +
-         Number(project.tempo.BaseBpm()) + " " + std::to_string(project.tempo.BaseNumerator()) + " " +
+         NumberText(project.tempo.BaseBpm()) + " " + std::to_string(project.tempo.BaseNumerator()) + " " +
          std::to_string(project.tempo.BaseDenominator()) + "\n>\n";
 }
 

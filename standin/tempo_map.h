@@ -48,7 +48,6 @@ class TempoMap {
   double BaseBpm() const { return baseBpm_; }
   int BaseNumerator() const { return baseNumerator_; }
   int BaseDenominator() const { return baseDenominator_; }
-  const std::vector<TempoPoint>& Points() const { return points_; }
 
   TimeSignatureAt SignatureAt(double time) const;
   // Beats (of the signature's denominator) per minute; 0 when the tempo is unknown.

@@ -36,7 +36,6 @@ class Transport {
   // range is put in order; negative times become 0.
   void SetSelection(double start, double end);
 
-  PlayMode Mode() const { return mode_; }
   // Bit 0 playing, bit 1 paused.
   int StateBits() const;
   double PlayPosition() const;
@@ -45,7 +44,6 @@ class Transport {
   bool Repeat() const { return repeat_; }
   double SelectionStart() const { return selStart_; }
   double SelectionEnd() const { return selEnd_; }
-  bool SeekQueued() const { return seekQueued_; }
 
  private:
   PlayMode mode_ = PlayMode::Stopped;

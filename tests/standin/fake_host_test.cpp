@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_lock.h"
 #include "standin/file_io.h"
-#include "standin/host_os.h"
 #include "standin/wav_reader.h"
 #include "support/host_fixture.h"
 
@@ -273,7 +273,7 @@ TEST_F(FakeHostModel, PreviewSourcesComeFromWavFilesAndThePreviewPlaysUntilStopp
   ASSERT_NE(source, nullptr);
 
   preview_register_t preview{};
-  standin::InitLock(&preview.cs);
+  ASSERT_TRUE(platform::InitHostLock(preview.cs));
   preview.src = source;
   preview.volume = 1.0;
   EXPECT_EQ(play(&preview, 0, 0.0), 1);
@@ -292,7 +292,7 @@ TEST_F(FakeHostModel, PreviewSourcesComeFromWavFilesAndThePreviewPlaysUntilStopp
   destroy(source);
   EXPECT_EQ(host.LiveSourceCount(), 0);
   EXPECT_TRUE(host.Faults().empty());
-  standin::DestroyLock(&preview.cs);
+  platform::DestroyHostLock(preview.cs);
   std::filesystem::remove(goodPath);
   std::filesystem::remove(cutPath);
 }
