@@ -188,7 +188,9 @@ class TrackCommands : public WindowCommands {
     HWND list = g_controls.tracksList;
     RECT client{};
     GetClientRect(list, &client);
-    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - fromRight, row * 42 + 21));
+    const LPARAM point = MAKELPARAM(client.right - fromRight, row * 42 + 21);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(list, WM_LBUTTONUP, 0, point);
   }
 };
 
