@@ -161,6 +161,15 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
   EXPECT_EQ(g_setlist.items.size(), 2u);
 }
 
+TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
+  EnterSetupPage();
+  MessageBoxCatcher catcher;
+  Click(g_controls.addSongButton);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].text, L"Choose a song first.");
+  EXPECT_TRUE(g_setlist.items.empty());
+}
+
 TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   AddRegions(1);
   ASSERT_TRUE(AddSong(g_setlist, 1));
