@@ -6,9 +6,9 @@
 
 #include "practise/practise_engine.h"
 #include "remote/server.h"
-#include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "remote/socket_peer.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
@@ -50,8 +50,7 @@ class RemoteRefusals : public WindowFixture {
     const bool flipped = !g_window.showMarkerNames;
     std::string batch;
     for (int i = 0; i < count; ++i) batch += line + "\n";
-    batch +=
-        std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
+    batch += std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
     ASSERT_TRUE(phone.Send(batch));
     // The accept thread reads within its 50 ms wait; the loop is bounded.
     for (int i = 0; i < 500 && g_window.showMarkerNames != flipped; ++i) {
