@@ -31,6 +31,17 @@ std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std
   return entries;
 }
 
+std::string AddSongRefusalText(const std::vector<Region>& regions) {
+  for (const Region& region : regions)
+    if (region.id != kNeverOfferedRegion) return "This song is already in the setlist.";
+  return "Choose a song first.";
+}
+
+std::string CurrentAddSongRefusalText() {
+  const ScopedProjectView view;
+  return AddSongRefusalText(view.Regions());
+}
+
 std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::vector<Region>& regions) {
   std::vector<SetupRowData> rows;
   if (setlist == nullptr) return rows;

@@ -15,6 +15,12 @@
 // in the setlist" with data 0, which adding refuses.
 std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions);
 
+// What "+" says when it adds nothing: "Choose a song first." while the project has no song the chooser could
+// offer (no region, or only region 99), else "This song is already in the setlist.".
+std::string AddSongRefusalText(const std::vector<Region>& regions);
+// The same from the host's regions.
+std::string CurrentAddSongRefusalText();
+
 // What one row of the setup setlist list shows.
 struct SetupRowData {
   std::uint64_t number = 0;  // songs counted from 1; a pause holds the number of songs before it

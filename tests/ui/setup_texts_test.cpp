@@ -27,6 +27,13 @@ TEST(RegionChoices, NothingLeftToOfferGivesTheRefusedEntry) {
   EXPECT_EQ(ComposeRegionChoices(&all, {}), none);
 }
 
+TEST(RegionChoices, AddingNothingSaysWhyByWhetherTheProjectHasASongToOffer) {
+  EXPECT_EQ(AddSongRefusalText({}), "Choose a song first.");
+  EXPECT_EQ(AddSongRefusalText({{99, "Encore", 0.0, 1.0}}), "Choose a song first.");
+  EXPECT_EQ(AddSongRefusalText({{99, "Encore", 0.0, 1.0}, {3, "Only", 1.0, 2.0}}),
+            "This song is already in the setlist.");
+}
+
 TEST(SetupRows, SongPauseSongNumbersAndTheAutoStartButton) {
   const std::vector<Region> regions = {{1, "First", 0.0, 225.0}, {2, "", 300.0, 4800.0}};
   const Setlist setlist{{{1, false, true}, {-1, true, false}, {2, false, false}, {9, false, false}}, 0};

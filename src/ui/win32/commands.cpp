@@ -13,6 +13,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "ui/page_transitions.h"
+#include "ui/setup_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -59,7 +60,7 @@ void AddSongClicked() {
   if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId) || regionId < 0)
     return;
   if (!AddSong(*g_window.setlist, static_cast<int>(regionId))) {
-    ShowWindowMessage("This song is already in the setlist.", "Gigbolt", MessageIcon::Warning);
+    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), "Gigbolt", MessageIcon::Warning);
     return;
   }
   SaveEdit();

@@ -1,5 +1,5 @@
-// The WM_CTLCOLOR* answers: dark inputs and lists, light texts on the statics, and see-through statics
-// where the window's own painting must show behind them.
+// The WM_CTLCOLOR* answers: dark inputs and lists, light texts on the statics, see-through statics
+// where the window's own painting must show behind them, and the disabled look for disabled choosers.
 #include <windows.h>
 
 #include "ui/win32/paint.h"
@@ -21,6 +21,14 @@ bool SeeThroughStatic(HWND control) {
                  c.songsLabel, c.musicTimeLabel, c.exceedLabel})
     if (h != nullptr && h == control) return true;
   return false;
+}
+
+// A drop-down list asks with the static colour message for its selection field while it is disabled, and
+// fills that field with the background colour it is given.
+bool IsChooser(HWND control) {
+  wchar_t className[16] = {};
+  return control != nullptr && GetClassNameW(control, className, 16) > 0 &&
+         lstrcmpiW(className, L"ComboBox") == 0;
 }
 
 }  // namespace
@@ -52,6 +60,12 @@ bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush) {
       }
       return false;
     case WM_CTLCOLORSTATIC:
+      if (IsChooser(control)) {
+        SetTextColor(dc, theme::kDisabledText);
+        SetBkColor(dc, theme::kDisabledFill);
+        brush = AsResult(theme::ControlBrush(theme::kDisabledFill));
+        return true;
+      }
       SetTextColor(dc, kStaticText);
       SetBkMode(dc, TRANSPARENT);
       brush = SeeThroughStatic(control) ? AsResult(GetStockObject(HOLLOW_BRUSH))

@@ -11,6 +11,7 @@
 #include "ui/live_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/label_fit.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -38,7 +39,9 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   if (control == nullptr || text == nullptr) return;
   wchar_t current[128] = {};
   GetWindowTextW(control, current, 128);
-  if (wcscmp(current, text) != 0) SetWindowTextW(control, text);
+  if (wcscmp(current, text) == 0) return;
+  SetWindowTextW(control, text);
+  FitLabel(control);
 }
 
 int SetlistCount() {

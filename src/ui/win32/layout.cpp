@@ -5,6 +5,7 @@
 
 #include "project/transport.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -237,4 +238,5 @@ void LayoutPage() {
       LayoutAbout(W, H);
       break;
   }
+  FitShownLabels(window);
 }

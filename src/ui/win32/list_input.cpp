@@ -1,5 +1,11 @@
-// The two list subclasses: a release on an in-row button of the setup list becomes a row action, a
-// release on a track row's mute or solo area becomes a command.
+// The two list subclasses: a click on an in-row button of the setup list becomes a row action, a click
+// on a track row's mute or solo area becomes a command.
+//
+// A click is a press and a release on the same button of the same row: the list is rebuilt after an
+// action, so a release alone (the second half of a double click, or a press that slid onto another row)
+// would act on a row the user never pointed at. The second press of a double click starts no click of its
+// own, so a double click acts once. Every mouse message still reaches the list itself: it selects on the
+// press and lets go of the mouse on the release, so the next click anywhere reaches what it was aimed at.
 #include "ui/win32/list_input.h"
 
 #include <windowsx.h>
@@ -12,68 +18,128 @@
 
 namespace {
 
-WNDPROC g_setupListProc = nullptr;
-WNDPROC g_tracksListProc = nullptr;
-
 // The command ids leave room for this many rows of each kind.
 constexpr int kTrackClickRows = kIdTrackMuteLast - kIdTrackMuteFirst + 1;
 
-LRESULT PassOn(WNDPROC proc, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  return proc != nullptr ? CallWindowProcW(proc, list, message, wParam, lParam)
-                         : DefWindowProcW(list, message, wParam, lParam);
+// An in-row button: its row and which of the row's buttons; button < 0 is none.
+struct RowButton {
+  int row = -1;
+  int button = -1;
+};
+
+bool operator==(const RowButton& a, const RowButton& b) { return a.row == b.row && a.button == b.button; }
+
+// One subclassed list: the procedure it had, where its buttons are, what a click on one does, and the
+// button a press went down on (none while no click is under way).
+struct ListInput {
+  WNDPROC previous = nullptr;
+  RowButton (*hit)(HWND list, LPARAM point) = nullptr;
+  void (*act)(HWND list, RowButton button) = nullptr;
+  RowButton pressed;
+};
+
+ListInput g_setupInput;
+ListInput g_tracksInput;
+
+LRESULT PassOn(const ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  return input.previous != nullptr ? CallWindowProcW(input.previous, list, message, wParam, lParam)
+                                   : DefWindowProcW(list, message, wParam, lParam);
 }
 
-LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_LBUTTONUP) return PassOn(g_setupListProc, list, message, wParam, lParam);
-  const int x = GET_X_LPARAM(lParam);
-  const int y = GET_Y_LPARAM(lParam);
+LRESULT HandleMouse(ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      input.pressed = input.hit(list, lParam);
+      break;
+    case WM_LBUTTONDBLCLK:
+      input.pressed = RowButton{};
+      break;
+    case WM_LBUTTONUP: {
+      const RowButton pressed = input.pressed;
+      input.pressed = RowButton{};
+      const RowButton released = input.hit(list, lParam);
+      // The list hears of the release first, so it has let go of the mouse before the action.
+      const LRESULT result = PassOn(input, list, message, wParam, lParam);
+      if (released.button >= 0 && released == pressed) input.act(list, released);
+      return result;
+    }
+    default:
+      break;
+  }
+  return PassOn(input, list, message, wParam, lParam);
+}
+
+// The row under a point of the list's client area; -1 outside its rows.
+int RowAt(HWND list, int x, int y) {
   const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
   const int top = std::max(0, static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)));
   RECT client{};
   GetClientRect(list, &client);
-  if (count <= 0 || height <= 0 || x < 0 || y < 0 || x >= client.right || y >= client.bottom)
-    return PassOn(g_setupListProc, list, message, wParam, lParam);
+  if (count <= 0 || height <= 0 || x < 0 || y < 0 || x >= client.right || y >= client.bottom) return -1;
   const int row = top + y / height;
-  if (row >= count) return PassOn(g_setupListProc, list, message, wParam, lParam);
+  return row < count ? row : -1;
+}
+
+int ClientWidth(HWND list) {
+  RECT client{};
+  GetClientRect(list, &client);
+  return client.right;
+}
+
+RowButton SetupButtonAt(HWND list, LPARAM point) {
+  const int x = GET_X_LPARAM(point);
+  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  if (row < 0) return {};
   const RowRecord* record = RowRecordOf(list, row);
   // Pauses never have the "A" button.
   const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
-  const int action = SetupRowActionAt(x, client.right, hasAutoStartButton);
-  if (action == -1) return PassOn(g_setupListProc, list, message, wParam, lParam);
-  if (action >= 0)
-    PostMessageW(GetParent(list), WM_SETLIST_ROW_ACTION,
-                 MAKEWPARAM(static_cast<WORD>(row), static_cast<WORD>(action)),
-                 reinterpret_cast<LPARAM>(list));
-  return 0;
+  const int action = SetupRowActionAt(x, ClientWidth(list), hasAutoStartButton);
+  return action >= 0 ? RowButton{row, action} : RowButton{};
+}
+
+void PostRowAction(HWND list, RowButton button) {
+  PostMessageW(GetParent(list), WM_SETLIST_ROW_ACTION,
+               MAKEWPARAM(static_cast<WORD>(button.row), static_cast<WORD>(button.button)),
+               reinterpret_cast<LPARAM>(list));
+}
+
+enum TrackButton { kMute = 0, kSolo = 1 };
+
+RowButton TrackButtonAt(HWND list, LPARAM point) {
+  const int x = GET_X_LPARAM(point);
+  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  if (row < 0) return {};
+  const int W = ClientWidth(list);
+  if (InArea(kMuteArea, x, W)) return {row, kMute};
+  if (InArea(kSoloArea, x, W)) return {row, kSolo};
+  return {};
+}
+
+void SendTrackCommand(HWND list, RowButton button) {
+  // A row past the ids' room would reach another row's command; such a click does nothing.
+  if (button.row >= kTrackClickRows) return;
+  const int id = (button.button == kMute ? kIdTrackMuteFirst : kIdTrackSoloFirst) + button.row;
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+               reinterpret_cast<LPARAM>(list));
+}
+
+LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandleMouse(g_setupInput, list, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TracksListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_LBUTTONUP) return PassOn(g_tracksListProc, list, message, wParam, lParam);
-  const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lParam);
-  if (HIWORD(hit) != 0) return PassOn(g_tracksListProc, list, message, wParam, lParam);
-  const int row = LOWORD(hit);
-  RECT client{};
-  GetClientRect(list, &client);
-  const int W = client.right;
-  const int x = GET_X_LPARAM(lParam);
-  int id = 0;
-  if (InArea(kMuteArea, x, W))
-    id = kIdTrackMuteFirst + row;
-  else if (InArea(kSoloArea, x, W))
-    id = kIdTrackSoloFirst + row;
-  if (id == 0) return PassOn(g_tracksListProc, list, message, wParam, lParam);
-  // A row past the ids' room would reach another row's command; such a click does nothing.
-  if (row < kTrackClickRows)
-    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(list));
-  return 0;
+  return HandleMouse(g_tracksInput, list, message, wParam, lParam);
 }
 
-WNDPROC Subclass(HWND control, WNDPROC proc) {
-  if (control == nullptr) return nullptr;
-  return reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND, LPARAM),
+             void (*act)(HWND, RowButton)) {
+  input = ListInput{};
+  input.hit = hit;
+  input.act = act;
+  if (control == nullptr) return;
+  input.previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
 }  // namespace
@@ -87,6 +153,6 @@ int SetupRowActionAt(int x, int width, bool hasAutoStartButton) {
 }
 
 void InstallListInput(HWND setupList, HWND tracksList) {
-  g_setupListProc = Subclass(setupList, SetupListProc);
-  g_tracksListProc = Subclass(tracksList, TracksListProc);
+  Install(g_setupInput, setupList, SetupListProc, SetupButtonAt, PostRowAction);
+  Install(g_tracksInput, tracksList, TracksListProc, TrackButtonAt, SendTrackCommand);
 }

@@ -23,7 +23,7 @@ constexpr COLORREF kStopFill = RGB(122, 41, 41), kStopBorder = RGB(170, 68, 68);
 constexpr COLORREF kEndFill = RGB(61, 37, 37), kEndBorder = RGB(136, 68, 68);
 constexpr COLORREF kPlainFill = RGB(51, 51, 51), kPlainBorder = RGB(85, 85, 85);
 constexpr COLORREF kPressedFill = RGB(0, 170, 254);
-constexpr ButtonLook kDisabled{RGB(42, 42, 42), RGB(58, 58, 58), RGB(105, 105, 105)};
+constexpr ButtonLook kDisabled{theme::kDisabledFill, theme::kDisabledBorder, theme::kDisabledText};
 constexpr COLORREF kToggleRing = RGB(255, 205, 0);
 
 bool IsToggle(int id) { return id == kIdPreCount4 || id == kIdPreCount8 || id == kIdLoop; }

@@ -57,8 +57,9 @@ void PaintShowPanel(HDC dc, int R) {
   theme::DrawPanel(dc, {15, 75, R - 15, 240});
   Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.status, snap.playing)), {15, 83, R - 15, 108},
        theme::kStatusText, DT_CENTER);
+  // A song name too long for the line keeps its beginning and ends in an ellipsis.
   Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
-       DT_CENTER);
+       DT_CENTER | DT_END_ELLIPSIS);
   const std::string line =
       ShowTimeLine(snap.elapsedSeconds, g_window.showTimeSigBpm,
                    WideToUtf8(g_window.textCaches[kTimeSigText]), WideToUtf8(g_window.textCaches[kBpmText]));

@@ -33,10 +33,17 @@ void AddRowWithRecord(HWND list, const wchar_t* text, RowRecord* record) {
 }  // namespace
 
 void ReplaceRowRecords(HWND list, std::vector<RowRecord> records, const wchar_t* text, int selected) {
+  // Drawn once when filled, not once per row added (a few hundred rows would otherwise take most of a
+  // second). Only a shown list: switching drawing back on shows a window.
+  const bool shown = (GetWindowLongPtrW(list, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown) SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   FreeRowRecords(list);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (std::size_t i = 0; i < records.size(); ++i) {
     AddRowWithRecord(list, text, new RowRecord(std::move(records[i])));
     if (static_cast<int>(i) == selected) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
   }
+  if (!shown) return;
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }

@@ -2,6 +2,7 @@
 // one shows only its background.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ui/text_format.h"
@@ -44,6 +45,18 @@ HGDIOBJ ListFont(const DRAWITEMSTRUCT& item) {
 }
 
 std::wstring Number(std::uint64_t n) { return Utf8ToWide(FormatRowNumber(n)); }
+
+// The setup list's number column, and the least room between a number and the title after it: a number
+// of three digits is wider than the column leaves room for, and then the title moves right.
+constexpr int kSetupNumberLeft = 7;
+constexpr int kSetupNumberRight = 45;
+constexpr int kNumberTitleGap = 6;
+
+int TextWidth(HDC dc, const std::wstring& text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
 
 }  // namespace
 
@@ -96,9 +109,13 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
                         DT_LEFT);
   } else {
-    theme::DrawTextLine(dc, Number(row->number), {r.left + 7, r.top, r.left + 45, r.bottom}, kSetupNumber,
-                        DT_CENTER);
-    theme::DrawTextLine(dc, row->title, {r.left + 45, r.top, X - 93, r.bottom}, kSetupText,
+    const std::wstring number = Number(row->number);
+    const RECT column{r.left + kSetupNumberLeft, r.top, r.left + kSetupNumberRight, r.bottom};
+    theme::DrawTextLine(dc, number, column, kSetupNumber, DT_CENTER | DT_NOCLIP);
+    // The number is centred in its column, so its right end is half its width past the middle.
+    const int numberEnd = static_cast<int>(column.left + column.right + TextWidth(dc, number) + 1) / 2;
+    const int titleLeft = std::max(static_cast<int>(column.right), numberEnd + kNumberTitleGap);
+    theme::DrawTextLine(dc, row->title, {titleLeft, r.top, X - 93, r.bottom}, kSetupText,
                         DT_LEFT | DT_END_ELLIPSIS);
     theme::DrawTextLine(dc, row->duration, {X - 89, r.top, X - 7, r.bottom}, kDuration, DT_CENTER);
   }

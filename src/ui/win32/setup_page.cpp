@@ -32,7 +32,11 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
     row.duration = Utf8ToWide(data.duration);
     records.push_back(std::move(row));
   }
+  // The rows are rebuilt after every edit; the view stays where the user scrolled it (the list keeps the
+  // top row within its rows).
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
   ReplaceRowRecords(list, std::move(records), L"");
+  if (top > 0) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ constexpr COLORREF kSetupText = RGB(220, 220, 220);
 constexpr COLORREF kWarningText = RGB(255, 170, 0);
 constexpr COLORREF kInputBackground = RGB(21, 21, 21);
 constexpr COLORREF kCheckBoxText = RGB(225, 225, 225);
+// Every disabled control: owner-drawn buttons and the choosers' selection fields.
+constexpr COLORREF kDisabledFill = RGB(42, 42, 42);
+constexpr COLORREF kDisabledBorder = RGB(58, 58, 58);
+constexpr COLORREF kDisabledText = RGB(105, 105, 105);
 
 // The painter's fonts, one per use.
 enum class Font {

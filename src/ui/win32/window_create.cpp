@@ -9,6 +9,7 @@
 #include "ui/setup_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/label_fit.h"
 #include "ui/win32/list_input.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/row_records.h"
@@ -109,5 +110,6 @@ void ReleaseChildControls() {
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
   c = WindowControls{};
+  ReleaseFittedFonts();
   DeleteFonts(fonts);
 }

@@ -1,5 +1,5 @@
-// Releases of the mouse on the setup list's in-row buttons, sent to the real list: which button a
-// pixel belongs to, the gaps between them, and the strip of a row that has no "A" button.
+// Clicks (a press and its release) on the setup list's in-row buttons, sent to the real list: which
+// button a pixel belongs to, the gaps between them, and the strip of a row that has no "A" button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,10 +29,12 @@ class SetupListClicks : public WindowFixture {
     GetClientRect(list_, &client);
     width_ = client.right;
   }
-  // A release `fromRight` pixels left of the list's right edge, in the middle of `row`; then what it
+  // A click `fromRight` pixels left of the list's right edge, in the middle of `row`; then what it
   // posted is handled.
-  void ReleaseAt(int row, int fromRight) {
-    SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(width_ - fromRight, row * kRowHeight + kRowHeight / 2));
+  void ClickAt(int row, int fromRight) {
+    const LPARAM point = MAKELPARAM(width_ - fromRight, row * kRowHeight + kRowHeight / 2);
+    SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(list_, WM_LBUTTONUP, 0, point);
     Pump();
   }
 
@@ -40,16 +42,18 @@ class SetupListClicks : public WindowFixture {
   int width_ = 0;
 };
 
-TEST_F(SetupListClicks, AReleaseInTheGapBetweenUpAndDownDoesNothing) {
-  SendMessageW(list_, LB_SETCURSEL, 3, 0);
-  // "↑" covers R-117 .. R-84, "↓" R-79 .. R-46: the gap is R-83 .. R-80.
+TEST_F(SetupListClicks, AClickInTheGapBetweenUpAndDownDoesNothing) {
+  // "↑" covers R-117 .. R-84, "↓" R-79 .. R-46: the gap is R-83 .. R-80. There the click is the list's
+  // own: it selects the row.
   for (int fromRight = 83; fromRight >= 80; --fromRight) {
     SCOPED_TRACE(fromRight);
-    for (int row : {1, 2}) ReleaseAt(row, fromRight);
+    for (int row : {1, 2}) {
+      ClickAt(row, fromRight);
+      EXPECT_EQ(Selection(list_), row);
+    }
     EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
-    EXPECT_EQ(Selection(list_), 3);
   }
-  ReleaseAt(1, 84);  // the last pixel of "↑"
+  ClickAt(1, 84);  // the last pixel of "↑"
   EXPECT_EQ(Describe(g_setlist), "2 1 P 3");
 }
 
@@ -81,14 +85,14 @@ TEST_F(SetupListClicks, EachButtonOfTheStripDoesItsActionAndAPauseRowHasNoA) {
   for (const StripCase& c : cases) {
     SCOPED_TRACE(c.name);
     Start("1 2 P 3");
-    ReleaseAt(c.row, c.fromRight);
+    ClickAt(c.row, c.fromRight);
     EXPECT_EQ(Describe(g_setlist), c.after);
   }
 }
 
-TEST_F(SetupListClicks, AReleaseBelowTheLastRowIsTheListsOwn) {
+TEST_F(SetupListClicks, AClickBelowTheLastRowIsTheListsOwn) {
   SendMessageW(list_, LB_SETCURSEL, 0, 0);
-  ReleaseAt(6, 24);
+  ClickAt(6, 24);
   EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
   EXPECT_EQ(Selection(list_), 0);
 }

@@ -4,6 +4,8 @@
 // their folder indentation.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "show/setlist.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
@@ -256,6 +258,41 @@ TEST_F(SetupRows, ASelectedRowIsTintedGreen) {
   Canvas canvas(width_, 48);
   DrawItemInto(canvas, list_, 0, ODS_SELECTED);
   EXPECT_EQ(RgbAt(canvas, 3, 3), Rgb(RGB(34, 51, 42)));
+}
+
+// The number of a row and its title keep apart, also with three digits: the title drawn over a row
+// whose title is blank shows where the number's ink ends and the title's begins.
+TEST_F(SetupRows, ThreeDigitNumbersKeepAGapBeforeTheTitle) {
+  std::string songs;
+  for (int i = 1; i <= 120; ++i) {
+    host.Project().AddRegion(100 + i, " ", 200.0 + i, 200.5 + i);
+    songs += (i > 1 ? " " : "") + std::to_string(100 + i);
+  }
+  g_setlist = SetlistFrom(songs);
+  for (int row : {8, 99, 119}) {  // numbers 09, 100, 120
+    SCOPED_TRACE(row);
+    const int region = 101 + row;
+    host.Project().RenameRegion(region, " ");
+    EnterSetupPage();
+    Canvas blank(width_, 48);
+    DrawItemInto(blank, list_, row, 0);
+    host.Project().RenameRegion(region, "Wonderwall");
+    EnterSetupPage();
+    Canvas titled(width_, 48);
+    DrawItemInto(titled, list_, row, 0);
+
+    int numberEnd = -1;  // the last column of the number's ink
+    int titleStart = -1;
+    for (int x = 0; x < width_ / 2; ++x)
+      for (int y = 0; y < 47; ++y) {
+        if (blank.At(x, y) != kRowBackground) numberEnd = x;
+        if (titleStart < 0 && titled.At(x, y) != blank.At(x, y)) titleStart = x;
+      }
+    ASSERT_GT(numberEnd, 0);
+    ASSERT_GT(titleStart, 0);
+    EXPECT_GE(titleStart - numberEnd, 6)
+        << "number ends at " << numberEnd << ", title starts at " << titleStart;
+  }
 }
 
 // ---- Track rows --------------------------------------------------------------------------------------

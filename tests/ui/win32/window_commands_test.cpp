@@ -161,6 +161,15 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
   EXPECT_EQ(g_setlist.items.size(), 2u);
 }
 
+TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
+  EnterSetupPage();
+  MessageBoxCatcher catcher;
+  Click(g_controls.addSongButton);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].text, L"Choose a song first.");
+  EXPECT_TRUE(g_setlist.items.empty());
+}
+
 TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   AddRegions(1);
   ASSERT_TRUE(AddSong(g_setlist, 1));
@@ -188,7 +197,9 @@ class TrackCommands : public WindowCommands {
     HWND list = g_controls.tracksList;
     RECT client{};
     GetClientRect(list, &client);
-    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.right - fromRight, row * 42 + 21));
+    const LPARAM point = MAKELPARAM(client.right - fromRight, row * 42 + 21);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(list, WM_LBUTTONUP, 0, point);
   }
 };
 

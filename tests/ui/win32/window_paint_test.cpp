@@ -3,6 +3,9 @@
 // auto-start banner.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "show/setlist.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
@@ -147,6 +150,31 @@ TEST_F(WindowPaint, TheShowPanelWithStatusSongShowTimeAndDelayLines) {
             CountOf(canvas, {15, 118, R() - 15, 150}, kSong));
   EXPECT_EQ(CountOf(canvas, {15, 75, R() - 15, 240}, kDelay),
             CountOf(canvas, {15, 201, R() - 15, 226}, kDelay));
+}
+
+// A song name far too long for its line: two names that differ only in their first letter must look
+// different (the beginning is kept), two that differ only in their last must look the same (the end gives
+// way to the ellipsis).
+TEST_F(WindowPaint, ASongNameTooLongForItsLineKeepsItsBeginning) {
+  const std::string tail(120, 'm');
+  host.Project().AddRegion(3, "A" + tail + "1", 3100.0, 3200.0);
+  host.Project().AddRegion(4, "B" + tail + "1", 3200.0, 3300.0);
+  host.Project().AddRegion(5, "A" + tail + "2", 3300.0, 3400.0);
+  LiveShow(false);
+  auto songLine = [&](const char* setlist) {
+    g_setlist = SetlistFrom(setlist, 0);
+    Canvas canvas(R(), H());
+    Paint(canvas);
+    std::vector<COLORREF> pixels;
+    for (int y = 118; y < 150; ++y) {
+      const std::vector<COLORREF> row = canvas.Row(y, 15, R() - 15);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+  };
+  const std::vector<COLORREF> a1 = songLine("3");
+  EXPECT_NE(a1, songLine("4")) << "the first letter was cut off";
+  EXPECT_EQ(a1, songLine("5"));
 }
 
 TEST_F(WindowPaint, NoDelayLineWhileTheDelayFlagIsClearEvenWithADelayStored) {

@@ -2,8 +2,8 @@
 // as PNG files to build/win/artifacts/screens so a person can look at what the window shows: the menu,
 // the options, the About page, the setup page, the live page before, during and after a show, the
 // practise page with a song chosen and the sound-check page with the project's tracks. They are not
-// compared with anything; the test only makes sure each picture was taken and holds more than a blank
-// window.
+// compared with anything; the test makes sure each picture was taken and holds more than a blank
+// window, and that no chooser's field, enabled or not, shows up white on the dark pages.
 #include <gtest/gtest.h>
 #include <windows.h>
 // GDI+ writes the PNG files; its header needs the COM declarations the lean Windows header leaves out.
@@ -11,13 +11,17 @@
 // After both.
 #include <gdiplus.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "show/setlist.h"
 #include "standin/rpp_project.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
+#include "ui/win32/canvas.h"
+#include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -95,6 +99,37 @@ class WindowScreenshots : public WindowFixture {
     return colours.size();
   }
 
+  // Every shown chooser's selection field as it is on screen: the colour most of it has must be dark.
+  void ExpectDarkChooserFields(const std::string& page) {
+    HWND window = g_controls.window;
+    RECT r{};
+    GetWindowRect(window, &r);
+    Canvas screenshot(r.right - r.left, r.bottom - r.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(screenshot.dc(), 0, 0, screenshot.width(), screenshot.height(), screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    int checked = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      if (!IsChooser(child) || !Shown(child) || !GetComboBoxInfo(child, &info)) continue;
+      MapWindowPoints(child, nullptr, reinterpret_cast<POINT*>(&info.rcItem), 2);
+      OffsetRect(&info.rcItem, -r.left, -r.top);
+      std::map<COLORREF, int> colours;
+      for (int y = info.rcItem.top; y < info.rcItem.bottom; ++y)
+        for (int x = info.rcItem.left; x < info.rcItem.right; ++x) ++colours[screenshot.At(x, y)];
+      COLORREF most = 0;
+      int mostCount = -1;
+      for (const auto& [colour, count] : colours)
+        if (count > mostCount) std::tie(most, mostCount) = std::tie(colour, count);
+      EXPECT_LT(GetRValue(most) + GetGValue(most) + GetBValue(most), 3 * 80)
+          << page << ": chooser " << GetDlgCtrlID(child) << (Enabled(child) ? "" : " (disabled)") << " is "
+          << Rgb(most);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << page;
+  }
+
  private:
   ULONG_PTR gdiplusToken_ = 0;
   std::wstring folder_;
@@ -111,6 +146,8 @@ TEST_F(WindowScreenshots, EveryPage) {
   EnterSetupPage();
   ASSERT_TRUE(SetShowDurationMinutes(20));
   EXPECT_GT(Take("04-setlist-setup"), 2u);
+  ASSERT_FALSE(Enabled(g_controls.hourCombo));
+  ExpectDarkChooserFields("setup");
 
   clock.SetLocalTime(19, 45, 0);
   ASSERT_TRUE(SetAutoStartEnabled(true));
@@ -143,12 +180,15 @@ TEST_F(WindowScreenshots, EveryPage) {
   Click(g_controls.practisePlayButton);
   RunMs(12000, 500);
   EXPECT_GT(Take("09-practise"), 2u);
+  ASSERT_FALSE(Enabled(g_controls.practiseSongCombo));
+  ExpectDarkChooserFields("practise, running");
   Click(g_controls.practiseStopButton);
   RunMs(100);
 
   EnterSoundCheckPage();
   RunMs(100);
   EXPECT_GT(Take("10-sound-check"), 2u);
+  ExpectDarkChooserFields("sound-check");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "ui/win32/label_fit.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Owner-drawn buttons draw their caption centred between rounded borders (and a toggle's ring), so their
+// text keeps this far from either side.
+constexpr int kButtonTextMargin = 6;
+// Smaller than this a label is no longer read on a stage; it is drawn at this size whatever is left.
+constexpr int kSmallestHeight = 9;
+
+struct FitState {
+  std::map<HWND, HFONT> givenFonts;                     // each fitted control's font from the window
+  std::map<std::pair<HFONT, int>, HFONT> smallerFonts;  // (given font, height) -> the font made for it
+};
+FitState g_fit;
+
+enum class LabelKind { None, Static, OwnerDrawnButton };
+
+LabelKind KindOf(HWND control) {
+  wchar_t className[16] = {};
+  if (GetClassNameW(control, className, 16) == 0) return LabelKind::None;
+  if (lstrcmpiW(className, L"Static") == 0) return LabelKind::Static;
+  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  if (lstrcmpiW(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_OWNERDRAW)
+    return LabelKind::OwnerDrawnButton;
+  return LabelKind::None;
+}
+
+std::wstring TextOf(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+  return text;
+}
+
+// The width of `text` on one line in `font` (the DC's own font when null), prefixes taken as the
+// controls take them.
+int TextWidth(HWND control, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  if (dc == nullptr) return 0;
+  HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  if (previous != nullptr) SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return r.right - r.left;
+}
+
+HFONT SmallerFont(HFONT given, const LOGFONTW& face, int height) {
+  HFONT& font = g_fit.smallerFonts[{given, height}];
+  if (font == nullptr) {
+    LOGFONTW smaller = face;
+    smaller.lfHeight = face.lfHeight < 0 ? -height : height;
+    smaller.lfWidth = 0;
+    font = CreateFontIndirectW(&smaller);
+  }
+  return font;
+}
+
+// The font the window gave `control`: remembered when it is first fitted, as its font may be a smaller one
+// since.
+HFONT GivenFont(HWND control) {
+  const auto known = g_fit.givenFonts.find(control);
+  if (known != g_fit.givenFonts.end()) return known->second;
+  HFONT given = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  g_fit.givenFonts[control] = given;
+  return given;
+}
+
+}  // namespace
+
+void FitLabel(HWND control) {
+  if (control == nullptr) return;
+  const LabelKind kind = KindOf(control);
+  if (kind == LabelKind::None) return;
+  RECT client{};
+  GetClientRect(control, &client);
+  const int room = client.right - (kind == LabelKind::OwnerDrawnButton ? 2 * kButtonTextMargin : 0);
+  if (room <= 0) return;
+  const std::wstring text = TextOf(control);
+  const HFONT given = GivenFont(control);
+
+  HFONT chosen = given;
+  if (!text.empty() && TextWidth(control, given, text) > room) {
+    // A control without a font of its own draws in the system font.
+    LOGFONTW face{};
+    HGDIOBJ source = given != nullptr ? static_cast<HGDIOBJ>(given) : GetStockObject(SYSTEM_FONT);
+    if (GetObjectW(source, sizeof face, &face) == sizeof face) {
+      for (int height = std::abs(face.lfHeight) - 1; height >= kSmallestHeight; --height) {
+        HFONT smaller = SmallerFont(given, face, height);
+        if (smaller == nullptr) break;
+        chosen = smaller;
+        if (TextWidth(control, smaller, text) <= room) break;
+      }
+    }
+  }
+  if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != chosen)
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+}
+
+void FitShownLabels(HWND window) {
+  if (window == nullptr) return;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0) FitLabel(child);
+}
+
+void ReleaseFittedFonts() {
+  for (auto& entry : g_fit.smallerFonts)
+    if (entry.second != nullptr) DeleteObject(entry.second);
+  g_fit = FitState{};
+}

@@ -1,0 +1,140 @@
+// Every label of every page fits its control, measured in the font the window actually got (under Wine
+// a face of its own stands in for the one asked for): every shown static and owner-drawn button, whoever
+// added it, on every page and in the live page's states. A label too wide is drawn smaller, never cut.
+#include "ui/win32/label_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "show/setlist.h"
+#include "support/setlist_text.h"
+#include "ui/page_transitions.h"
+#include "ui/ui_callbacks.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+// An owner-drawn caption must keep clear of the button's rounded border.
+constexpr int kButtonBorderRoom = 4;
+
+bool IsOwnerDrawnButton(HWND control, const wchar_t* className) {
+  return lstrcmpiW(className, L"Button") == 0 &&
+         (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+int MeasuredWidth(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  if (previous != nullptr) SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return r.right;
+}
+
+class LabelFit : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    standin::FakeProject& p = host.Project();
+    p.tempo.SetBase(120.0, 4, 4);
+    p.AddRegion(1, "A song whose name is much too long for any one line of this window", 0.0, 60.0);
+    p.AddRegion(2, "Second", 60.0, 120.0);
+    p.AddMarker(1, "Verse", 10.0);
+    p.AddTrack("Drums");
+    g_setlist = SetlistFrom("1 P 2");
+  }
+
+  // Checks every shown label of the page now on screen; `page` names it in a failure.
+  void ExpectShownLabelsFit(const std::string& page) {
+    int checked = 0;
+    for (HWND child = GetWindow(g_controls.window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t className[16] = {};
+      GetClassNameW(child, className, 16);
+      const bool button = IsOwnerDrawnButton(child, className);
+      if (!Shown(child) || (!button && lstrcmpiW(className, L"Static") != 0)) continue;
+      const std::wstring text = TextOf(child);
+      if (text.empty()) continue;
+      RECT client{};
+      GetClientRect(child, &client);
+      const int room = client.right - (button ? 2 * kButtonBorderRoom : 0);
+      EXPECT_LE(MeasuredWidth(child, text), room)
+          << page << ": \"" << std::string(text.begin(), text.end()) << "\" is cut";
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << page;
+  }
+};
+
+TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
+  ExpectShownLabelsFit("menu");
+  EnterOptionsPage();
+  ExpectShownLabelsFit("options");
+  EnterAboutPage();
+  ExpectShownLabelsFit("about");
+  EnterSetupPage();
+  ExpectShownLabelsFit("setup");
+  ASSERT_TRUE(SetAutoStartEnabled(true));
+  RunMs(100);
+  ExpectShownLabelsFit("setup, auto-start on");
+  ASSERT_TRUE(SetAutoStartEnabled(false));
+
+  EnterLivePage();
+  RunMs(100);
+  ExpectShownLabelsFit("live, before the show");
+  Click(g_controls.startShowButton);
+  RunMs(1000);
+  ExpectShownLabelsFit("live, playing");
+  Click(g_controls.stopButton);
+  RunMs(100);
+  ExpectShownLabelsFit("live, stopped");
+  Click(g_controls.endShowButton);
+  RunMs(100);
+  ExpectShownLabelsFit("live, finished");
+  Click(g_controls.exitLiveButton);
+
+  EnterPractisePage();
+  RunMs(100);
+  ExpectShownLabelsFit("practise");
+  Click(g_controls.practisePlayButton);
+  RunMs(1000);
+  ExpectShownLabelsFit("practise, running");
+  Click(g_controls.practiseStopButton);
+  RunMs(100);
+
+  EnterSoundCheckPage();
+  RunMs(100);
+  ExpectShownLabelsFit("sound-check");
+}
+
+TEST_F(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
+  EnterPractisePage();
+  HWND label = g_controls.practiseSongLabel;
+  const HFONT given = g_controls.fonts.regular22;
+  SetWindowTextW(label, L"S");
+  FitLabel(label);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
+
+  SetWindowTextW(label, L"SONG AND SECTION");
+  FitLabel(label);
+  const HFONT smaller = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+  ASSERT_NE(smaller, given);
+  LOGFONTW givenFace{}, smallerFace{};
+  GetObjectW(given, sizeof givenFace, &givenFace);
+  GetObjectW(smaller, sizeof smallerFace, &smallerFace);
+  EXPECT_LT(smallerFace.lfHeight, givenFace.lfHeight);
+  EXPECT_EQ(smallerFace.lfWeight, givenFace.lfWeight);
+  EXPECT_EQ(std::wstring(smallerFace.lfFaceName), std::wstring(givenFace.lfFaceName));
+  RECT client{};
+  GetClientRect(label, &client);
+  EXPECT_LE(MeasuredWidth(label, L"SONG AND SECTION"), client.right);
+
+  SetWindowTextW(label, L"SONG");
+  FitLabel(label);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
+}
+
+}  // namespace
