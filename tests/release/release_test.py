@@ -210,8 +210,7 @@ class Release(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
         second = files_under(again)
         self.assertEqual(sorted(second), sorted(self.files))
-        for name in self.files:
-            self.assertTrue(second[name] == self.files[name], "%s differs" % name)
+        self.assertEqual([name for name in sorted(self.files) if second[name] != self.files[name]], [])
 
 
 def main():
