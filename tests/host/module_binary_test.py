@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""The built module exports only its entry point and, on Windows, imports only system DLLs."""
+"""The built module exports only its entry point and, on Windows, imports only system DLLs and
+carries the project's version where Explorer shows it."""
 import argparse
+import os
 import re
 import subprocess
 import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from pe_version import check_version  # noqa: E402
 
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "gdiplus.dll", "ole32.dll", "oleaut32.dll",
@@ -60,6 +65,14 @@ class ModuleBinary(unittest.TestCase):
         self.assertIn("kernel32.dll", [i.lower() for i in imports])
         foreign = [i for i in imports if i.lower() not in SYSTEM_DLLS]
         self.assertEqual(foreign, [], "the module must carry its runtimes inside")
+
+    def test_windows_binaries_carry_the_project_version(self):
+        if ARGS.platform != "windows":
+            self.skipTest("Windows binaries only")
+        with open(os.path.join(ARGS.build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
+            version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache.read(), re.M).group(1)
+        for name in ("reaper_Gigbolt.dll", "gigbolt-remote.exe"):
+            self.assertEqual(check_version(os.path.join(ARGS.build_dir, name), version), [], name)
 
 
 def main():

@@ -18,6 +18,11 @@ namespace {
 constexpr int kLeft = 33;
 constexpr int kIntroLeft = 248;
 constexpr RECT kPortraitBox{33, 24, 233, 224};
+// The version sits under the portrait, inside the gap that always separates the portrait from the
+// scrolling view, so it never moves the text.
+constexpr int kViewGap = 27;  // between the lower of portrait and introduction, and the view
+constexpr RECT kVersionBox{33, 230, 233, 248};
+static_assert(kVersionBox.bottom < kPortraitBox.bottom + kViewGap, "the version stays above the view");
 constexpr int kWheelStep = 48;
 // The scrolling text stops this far left of the view's right edge, clear of the drawn bar.
 constexpr int kBarGutter = 8;
@@ -26,6 +31,7 @@ constexpr UINT kHeadingFormat = DT_SINGLELINE | DT_NOPREFIX;
 
 constexpr COLORREF kParagraphColour = RGB(230, 230, 230);
 constexpr COLORREF kHeadingColour = RGB(245, 245, 245);
+constexpr COLORREF kVersionColour = RGB(150, 150, 150);
 constexpr COLORREF kTrackColour = RGB(45, 45, 45);
 constexpr COLORREF kThumbColour = RGB(110, 110, 110);
 
@@ -97,6 +103,13 @@ int DrawIntroduction(HDC dc, const AboutFonts& fonts, int right) {
   return end;
 }
 
+void DrawVersionLine(HDC dc, const AboutFonts& fonts) {
+  SelectObject(dc, fonts.paragraph);
+  SetTextColor(dc, kVersionColour);
+  RECT r = kVersionBox;
+  DrawTextW(dc, AboutVersionLine(), -1, &r, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
+}
+
 }  // namespace
 
 void PaintAboutPage(HDC dc, int width, int height) {
@@ -108,8 +121,9 @@ void PaintAboutPage(HDC dc, int width, int height) {
   const int saved = SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
   const int introEnd = DrawIntroduction(dc, fonts, right);
+  DrawVersionLine(dc, fonts);
 
-  const int y1 = std::max(introEnd, static_cast<int>(kPortraitBox.bottom)) + 27;
+  const int y1 = std::max(introEnd, static_cast<int>(kPortraitBox.bottom)) + kViewGap;
   const int y2 = bottom;
   int content = 0;
   const int textRight = right - kBarGutter;

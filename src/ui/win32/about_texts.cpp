@@ -1,5 +1,7 @@
 #include "ui/win32/about_texts.h"
 
+#include "gigbolt_version.h"
+
 const std::vector<const wchar_t*>& AboutIntroduction() {
   static const std::vector<const wchar_t*> paragraphs = {
       L"Hello! I am a musician and a music producer, and I wrote KESTRYL.",
@@ -13,6 +15,8 @@ const std::vector<const wchar_t*>& AboutIntroduction() {
   };
   return paragraphs;
 }
+
+const wchar_t* AboutVersionLine() { return L"Gigbolt " GIGBOLT_VERSION; }
 
 const std::vector<AboutSection>& HowToUseSections() {
   static const std::vector<AboutSection> sections = {

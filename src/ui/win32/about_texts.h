@@ -15,5 +15,7 @@ struct AboutSection {
 
 // Five paragraphs: who made it, why, from a phone app to the host, shared, free with donations welcome.
 const std::vector<const wchar_t*>& AboutIntroduction();
+// "Gigbolt" and the version it was built as.
+const wchar_t* AboutVersionLine();
 // "LIVE MODE", "PRACTISE MODE", "SOUND-CHECK MODE" and "ANDROID REMOTE APP", in that order.
 const std::vector<AboutSection>& HowToUseSections();

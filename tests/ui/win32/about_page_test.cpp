@@ -17,6 +17,9 @@ constexpr COLORREF kTrack = RGB(45, 45, 45);
 constexpr COLORREF kThumb = RGB(110, 110, 110);
 // Shorter than the window, so that the text scrolls by several wheel steps.
 constexpr int kShortHeight = 560;
+// The portrait's column above the version line under it.
+constexpr RECT kPortraitColumn{0, 0, 240, 226};
+constexpr int kVersionBottom = 248;
 
 class AboutPageTest : public WindowFixture {
  protected:
@@ -74,7 +77,7 @@ class AboutPageTest : public WindowFixture {
 TEST_F(AboutPageTest, ThePortraitIsDrawnAt200By200AndTheIntroductionBesideIt) {
   Canvas canvas(width_, height_);
   Paint(canvas);
-  EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 240, 240}), (RECT{33, 24, 233, 224}));
+  EXPECT_EQ(canvas.PaintedBounds(kPortraitColumn), (RECT{33, 24, 233, 224}));
   const RECT intro = canvas.PaintedBounds(RECT{240, 0, width_, 240});
   EXPECT_GE(intro.left, 248);
   EXPECT_LE(intro.right, Right());
@@ -91,10 +94,24 @@ TEST_F(AboutPageTest, WithoutAPortraitEverythingElseIsPainted) {
   g_pictures.portraitImage = nullptr;  // as after a failed decode
   Paint(canvas);
   g_pictures.portraitImage = portrait;
-  EXPECT_EQ(canvas.CountPainted(RECT{0, 0, 240, 240}), 0);
+  EXPECT_EQ(canvas.CountPainted(kPortraitColumn), 0);
   EXPECT_GT(introWith, 0);
   EXPECT_EQ(canvas.CountPainted(RECT{240, 0, width_, 240}), introWith);
   EXPECT_EQ(canvas.CountPainted(RECT{0, 240, width_, height_}), viewWith);
+}
+
+TEST_F(AboutPageTest, TheVersionIsWrittenUnderThePortraitAboveTheView) {
+  Canvas canvas(width_, kShortHeight);
+  Paint(canvas);
+  const Bar bar = ReadBar(canvas);
+  ASSERT_GT(bar.top, kVersionBottom);
+  const RECT line = canvas.PaintedBounds(RECT{0, 226, 240, bar.top});
+  EXPECT_GE(line.left, 33);
+  EXPECT_LE(line.right, 233);
+  EXPECT_GT(line.right - line.left, 40);  // a word and a number, not a stray pixel
+  EXPECT_LE(line.bottom, kVersionBottom);
+  // Centred under the portrait.
+  EXPECT_NEAR((line.left + line.right) / 2, (33 + 233) / 2, 3);
 }
 
 TEST_F(AboutPageTest, TheWheelScrollsBy48AndStopsAtTheTopAndAtTheEnd) {
@@ -168,7 +185,7 @@ TEST_F(AboutPageTest, ScrolledTextMovesUpByTheScrollAndStaysInsideTheView) {
   for (int y = y1; y + step < y2; ++y)
     ASSERT_EQ(canvas.Row(y, 33, textRight), unscrolled[y + step]) << "row " << y;
   // Nothing of the scrolled text above the view or below it.
-  EXPECT_EQ(canvas.CountPainted(RECT{0, y1 - 27, width_, y1}), 0);
+  EXPECT_EQ(canvas.CountPainted(RECT{0, std::max(y1 - 27, kVersionBottom), width_, y1}), 0);
   EXPECT_EQ(canvas.CountPainted(RECT{0, y2, width_, kShortHeight}), 0);
 }
 

@@ -1,0 +1,30 @@
+# One version for the whole product, the project's own: a header for the code (the About page) and,
+# on Windows, a version resource in each shipped binary, which Explorer shows under its properties.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${GIGBOLT_GENERATED_DIR}/gigbolt_version.h @ONLY)
+
+# gigbolt_version_resource(TARGET DESCRIPTION): TARGET's binary carries the version, the product name
+# and DESCRIPTION. Nothing to do where binaries have no resources.
+function(gigbolt_version_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(GIGBOLT_RC_FILE_TYPE VFT_DLL)
+  else()
+    set(GIGBOLT_RC_FILE_TYPE VFT_APP)
+  endif()
+  get_target_property(GIGBOLT_RC_NAME ${target} OUTPUT_NAME)
+  if(NOT GIGBOLT_RC_NAME)
+    set(GIGBOLT_RC_NAME ${target})
+  endif()
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(GIGBOLT_RC_FILE_NAME ${GIGBOLT_RC_NAME}${CMAKE_SHARED_LIBRARY_SUFFIX})
+  else()
+    set(GIGBOLT_RC_FILE_NAME ${GIGBOLT_RC_NAME}${CMAKE_EXECUTABLE_SUFFIX})
+  endif()
+  set(GIGBOLT_RC_DESCRIPTION ${description})
+  set(rc ${GIGBOLT_GENERATED_DIR}/${target}_version.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
