@@ -19,9 +19,9 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
 }
 
-# What configuring and building the native tree takes (tools/remote needs cpp-httplib through
-# pkg-config and nlohmann/json); every list below builds on it.
-NATIVE_PACKAGES=(cmake make g++ python3 pkg-config googletest libgtest-dev libgmock-dev libcpp-httplib-dev
+# What configuring and building the native tree takes (the phone page's server needs Boost.Beast,
+# tools/remote nlohmann/json); every list below builds on it.
+NATIVE_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev libboost1.81-dev
                  nlohmann-json3-dev)
 BUILD_PACKAGES=("${NATIVE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
