@@ -49,6 +49,8 @@ struct PageServer::Impl {
 
 namespace {
 
+constexpr int kSendBufferBytes = 64 * 1024;
+
 const char kPagePolicy[] =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
     "img-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
@@ -264,6 +266,9 @@ void PageServer::Impl::Accept() {
     if (!ec) {
       beast::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
+      // A fixed send buffer: the system would otherwise grow it to megabytes for a phone that
+      // stops reading, and hold that many old state lines on the phone's behalf.
+      socket.set_option(asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
       auto session = std::make_shared<PlainSession>(std::move(socket), *this);
       if (plain.size() > kMaxPlainConnections) {
         session->Refuse();
