@@ -223,7 +223,8 @@ def run(args):
             drained += 1
             if state_of(reader)["position"] >= latest:
                 break
-        check(drained < 30, "a stalled page was sent %d old states" % drained)
+        # What it still gets is what the system's buffers hold, far fewer than the states built.
+        check(drained < len(positions) // 2, "a stalled page was sent %d of %d states" % (drained, len(positions)))
         print("a page stalled for 6 s caught up after %d states; memory %+d KiB" % (drained, after - before))
 
         second.send('{"cmd":"LIVE_STOP"}')
