@@ -60,7 +60,10 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
   standin::FakeHost& host = *host_;
   host.SetRecording(false);
   BuildProject(host.Project(), size);
-  if (RemoteServer* server = TheRemoteServer()) server->SetDiscoveryPort(0);
+  if (RemoteServer* server = TheRemoteServer()) {
+    server->SetDiscoveryPort(0);
+    server->SetPagePorts({0, 0});
+  }
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   if (!loaded_) return;
   host.FireTimer();  // the first tick takes the project in

@@ -131,6 +131,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
   }
   ASSERT_NE(TheRemoteServer(), nullptr);
   TheRemoteServer()->SetDiscoveryPort(0);
+  TheRemoteServer()->SetPagePorts({0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " #" + std::to_string(c.nth));
     standin::FakeHost fresh;
