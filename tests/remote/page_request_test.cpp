@@ -11,13 +11,27 @@ struct HostCase {
 
 TEST(PageRequest, HostMustBeAnAddressOrThisMachine) {
   const HostCase cases[] = {
-      {"192.168.1.20:48194", true}, {"127.0.0.1", true},          {"[::1]:48195", true},
-      {"[fe80::1]", true},          {"localhost:48194", true},    {"LocalHost", true},
-      {"stage-laptop", true},       {"Stage-Laptop.:48194", true}, {"stage-laptop.evil.example", false},
-      {"evil.example", false},      {"1.2.3.4.evil.example", false}, {"256.1.1.1", false},
-      {"1.2.3", false},             {"", false},                  {":48194", false},
-      {"127.0.0.1:", false},        {"127.0.0.1:x", false},       {"127.0.0.1:48194:1", false},
-      {"[::1", false},              {"[evil.example]", false},    {"[::1]x", false},
+      {"192.168.1.20:48194", true},
+      {"127.0.0.1", true},
+      {"[::1]:48195", true},
+      {"[fe80::1]", true},
+      {"localhost:48194", true},
+      {"LocalHost", true},
+      {"stage-laptop", true},
+      {"Stage-Laptop.:48194", true},
+      {"stage-laptop.evil.example", false},
+      {"evil.example", false},
+      {"1.2.3.4.evil.example", false},
+      {"256.1.1.1", false},
+      {"1.2.3", false},
+      {"", false},
+      {":48194", false},
+      {"127.0.0.1:", false},
+      {"127.0.0.1:x", false},
+      {"127.0.0.1:48194:1", false},
+      {"[::1", false},
+      {"[evil.example]", false},
+      {"[::1]x", false},
   };
   for (const HostCase& c : cases) EXPECT_EQ(IsAllowedHost(c.host, "stage-laptop"), c.allowed) << c.host;
   EXPECT_FALSE(IsAllowedHost("anything", "")) << "an unknown machine name admits no name";
