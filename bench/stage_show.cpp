@@ -87,4 +87,9 @@ std::uint16_t StageShow::ServerPort() const {
   return server != nullptr ? server->Port() : 0;
 }
 
+std::uint16_t StageShow::PagePort() const {
+  const RemoteServer* server = TheRemoteServer();
+  return server != nullptr ? server->PagePort() : 0;
+}
+
 int StageShow::MarkerAndRegionCount() const { return static_cast<int>(host_->Project().Markers().size()); }

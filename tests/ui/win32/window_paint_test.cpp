@@ -9,6 +9,7 @@
 #include "ui/ui_callbacks.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pixels.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
