@@ -187,7 +187,9 @@ void PrintTable(const CollectingReporter& r) {
     t.Add({"Command to state over the page's WebSocket, 64 pages, p50 / p99",
            Fixed(p50, 1) + " / " + Fixed(p99, 1) + " ms", "",
            "<= " + Fixed(tickMs + 10.0, 1) + " / " + Fixed(tickMs + 50.0, 1) + " ms",
-           std::isnan(p50) ? "n/a" : met ? "yes" : "NO"});
+           std::isnan(p50) ? "n/a"
+           : met           ? "yes"
+                           : "NO"});
   }
   t.Add({"UI-thread CPU in broadcasting, 64 phones",
          Fixed(r.Value("RemoteLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});

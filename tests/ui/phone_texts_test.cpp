@@ -24,7 +24,8 @@ TEST(PhoneTexts, OneLinePerAddressAtMostThreeThenTheCount) {
 }
 
 TEST(PhoneTexts, SaysWhyThereIsNothingToOpen) {
-  EXPECT_EQ(Section({}, 48194, 2), (Lines{"Join the band's network to open the page on a phone", "2 phones connected"}));
+  EXPECT_EQ(Section({}, 48194, 2),
+            (Lines{"Join the band's network to open the page on a phone", "2 phones connected"}));
   EXPECT_EQ(Section({0xC0A80114u}, 0, 1),
             (Lines{"No phone page: ports 48194 to 48203 are all in use", "1 phone connected"}));
 }
