@@ -41,6 +41,7 @@ struct PageServer::Impl {
   bool statePosted = false;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
+  asio::steady_timer acceptRetry{io};
 
   void Accept();
   void CloseAll();
@@ -50,6 +51,7 @@ struct PageServer::Impl {
 namespace {
 
 constexpr int kSendBufferBytes = 64 * 1024;
+constexpr int kAcceptRetryMs = 100;
 
 const char kPagePolicy[] =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
@@ -263,18 +265,24 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
 void PageServer::Impl::Accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-    if (!ec) {
-      beast::error_code ignored;
-      socket.set_option(tcp::no_delay(true), ignored);
-      // A fixed send buffer: the system would otherwise grow it to megabytes for a phone that
-      // stops reading, and hold that many old state lines on the phone's behalf.
-      socket.set_option(asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
-      auto session = std::make_shared<PlainSession>(std::move(socket), *this);
-      if (plain.size() > kMaxPlainConnections) {
-        session->Refuse();
-      } else {
-        session->Start();
-      }
+    if (ec) {
+      // Out of descriptors or memory: try again a little later rather than spin.
+      acceptRetry.expires_after(std::chrono::milliseconds(kAcceptRetryMs));
+      acceptRetry.async_wait([this](beast::error_code waitError) {
+        if (!waitError) Accept();
+      });
+      return;
+    }
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    // A fixed send buffer: the system would otherwise grow it to megabytes for a phone that
+    // stops reading, and hold that many old state lines on the phone's behalf.
+    socket.set_option(asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
+    auto session = std::make_shared<PlainSession>(std::move(socket), *this);
+    if (plain.size() > kMaxPlainConnections) {
+      session->Refuse();
+    } else {
+      session->Start();
     }
     Accept();
   });
@@ -283,6 +291,7 @@ void PageServer::Impl::Accept() {
 void PageServer::Impl::CloseAll() {
   beast::error_code ignored;
   acceptor.close(ignored);
+  acceptRetry.cancel();
   for (PageSession* page : pages) page->Close();
   for (PlainSession* connection : plain) connection->Close();
 }

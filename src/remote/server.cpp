@@ -147,9 +147,12 @@ bool RemoteServer::Start() {
   }
   std::string welcome = WelcomeLine(port);
   welcome.pop_back();  // a page gets each line as one message, without its line end
-  pages.Start(pagePortSetting, std::move(welcome), hostName, [this](std::uint64_t client, std::string line) {
-    return QueueCommand(client, std::move(line));
-  });
+  // Only the machine's real name may name it in a page's Host, never the fallback.
+  std::string machineName;
+  if (!platform::GetHostName(&machineName)) machineName.clear();
+  pages.Start(
+      pagePortSetting, std::move(welcome), machineName,
+      [this](std::uint64_t client, std::string line) { return QueueCommand(client, std::move(line)); });
   return true;
 }
 
