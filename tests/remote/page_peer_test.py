@@ -124,6 +124,12 @@ def check_refusals(port):
         page.close()
 
 
+def sanitized(pid):
+    """AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return "asan" in maps.read()
+
+
 def resident_kib(pid):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
@@ -213,7 +219,8 @@ def run(args):
         after = resident_kib(standin.proc.pid)
         check(len(positions) > 40 and positions[-1] > positions[0] + 4.0,
               "the reading page kept getting states: %d, %r .. %r" % (len(positions), positions[0], positions[-1]))
-        check(after - before < 2048, "memory grew by %d KiB with stalled pages" % (after - before))
+        if not sanitized(standin.proc.pid):
+            check(after - before < 2048, "memory grew by %d KiB with stalled pages" % (after - before))
         # Once a stalled page reads, it soon has the current state, not a backlog of old ones.
         latest = positions[-1]
         drained = 0
