@@ -1,10 +1,7 @@
-// The lines gigbolt-remote and the web remote send, and that the module's own field readers read
-// them back as meant.
+// The lines gigbolt-remote sends, and that the module's own field readers read them back as meant.
 #include "tools/remote/command_line.h"
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include "remote/command_fields.h"
 
