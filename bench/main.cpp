@@ -180,8 +180,21 @@ void PrintTable(const CollectingReporter& r) {
                                    : "NO")
                 : ""});
   }
+  {
+    const double p50 = r.Value("PageLatency/64", "ms_median");
+    const double p99 = r.Value("PageLatency/64", "ms_p99");
+    const bool met = p50 <= tickMs + 10.0 && p99 <= tickMs + 50.0;
+    t.Add({"Command to state over the page's WebSocket, 64 pages, p50 / p99",
+           Fixed(p50, 1) + " / " + Fixed(p99, 1) + " ms", "",
+           "<= " + Fixed(tickMs + 10.0, 1) + " / " + Fixed(tickMs + 50.0, 1) + " ms",
+           std::isnan(p50) ? "n/a"
+           : met           ? "yes"
+                           : "NO"});
+  }
   t.Add({"UI-thread CPU in broadcasting, 64 phones",
          Fixed(r.Value("RemoteLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
+  t.Add({"UI-thread CPU in broadcasting, 64 pages",
+         Fixed(r.Value("PageLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
   t.Add({"Count-in file, 8 beats at 40 BPM, median (p99)",
          Fixed(r.Value("CountInFile", "ms_median"), 2) + " ms (" +
              Fixed(r.Value("CountInFile", "ms_p99"), 2) + ")",

@@ -1,6 +1,6 @@
 // Remote latency and fan-out over loopback, the module's timer at 30 Hz on the system clock: from a
-// phone's command to the first state line it receives that reflects it, and the user-interface
-// thread's CPU time spent broadcasting.
+// phone's command to the first state line it receives that reflects it, over the TCP protocol and over
+// the phone page's WebSocket, and the user-interface thread's CPU time spent broadcasting.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -11,6 +11,7 @@
 #include "bench/benchmarks.h"
 #include "bench/broadcast_cpu.h"
 #include "bench/figures.h"
+#include "bench/loopback_pages.h"
 #include "bench/loopback_phones.h"
 #include "bench/stage_show.h"
 #include "remote/server.h"
@@ -23,17 +24,16 @@ constexpr int kAnswerTimeoutMs = 2000;
 
 void FireHostTimer(void* host) { static_cast<standin::FakeHost*>(host)->FireTimer(); }
 
-bool AllConnected(const StageShow& stage, const LoopbackPhones& phones) {
+template <typename Clients>
+bool AllConnected(const StageShow& stage, const Clients& phones) {
   const unsigned wanted = static_cast<unsigned>(phones.Count());
   WaitForClients(wanted);
   return stage.Running() && phones.Connected() && TheRemoteServer()->ClientCount() == wanted;
 }
 
-void RemoteLatency(benchmark::State& state) {
-  DropStage();
-  StageShow stage(StageSize{}, nullptr);
-  LoopbackPhones phones(stage.ServerPort(), static_cast<int>(state.range(0)),
-                        LoopbackPhones::Probe::PhoneZero);
+// TCP phones or pages alike: the first of them sends the commands.
+template <typename Clients>
+void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& phones) {
   if (!AllConnected(stage, phones)) {
     state.SkipWithError("the show is not running with its phones connected");
     return;
@@ -78,12 +78,32 @@ void RemoteLatency(benchmark::State& state) {
   state.counters["broadcast_cpu_ms_per_s"] = cpuMsPerSecond;
 }
 
+void RemoteLatency(benchmark::State& state) {
+  DropStage();
+  StageShow stage(StageSize{}, nullptr);
+  LoopbackPhones phones(stage.ServerPort(), static_cast<int>(state.range(0)),
+                        LoopbackPhones::Probe::PhoneZero);
+  MeasureCommandToState(state, stage, phones);
+}
+
+void PageLatency(benchmark::State& state) {
+  DropStage();
+  StageShow stage(StageSize{}, nullptr);
+  LoopbackPages pages(stage.PagePort(), static_cast<int>(state.range(0)));
+  MeasureCommandToState(state, stage, pages);
+}
+
 }  // namespace
 
 void RegisterRemoteBenchmarks() {
   benchmark::RegisterBenchmark("RemoteLatency", RemoteLatency)
       ->Arg(1)
       ->Arg(16)
+      ->Arg(64)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PageLatency", PageLatency)
       ->Arg(64)
       ->UseManualTime()
       ->Iterations(1)

@@ -60,7 +60,10 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
   standin::FakeHost& host = *host_;
   host.SetRecording(false);
   BuildProject(host.Project(), size);
-  if (RemoteServer* server = TheRemoteServer()) server->SetDiscoveryPort(0);
+  if (RemoteServer* server = TheRemoteServer()) {
+    server->SetDiscoveryPort(0);
+    server->SetPagePorts({0, 0});
+  }
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   if (!loaded_) return;
   host.FireTimer();  // the first tick takes the project in
@@ -82,6 +85,11 @@ bool StageShow::Running() const {
 std::uint16_t StageShow::ServerPort() const {
   const RemoteServer* server = TheRemoteServer();
   return server != nullptr ? server->Port() : 0;
+}
+
+std::uint16_t StageShow::PagePort() const {
+  const RemoteServer* server = TheRemoteServer();
+  return server != nullptr ? server->PagePort() : 0;
 }
 
 int StageShow::MarkerAndRegionCount() const { return static_cast<int>(host_->Project().Markers().size()); }

@@ -29,6 +29,8 @@ class StageShow {
   bool Running() const;
   standin::FakeHost& Host() { return *host_; }
   std::uint16_t ServerPort() const;
+  // The phone page's port (chosen by the system here).
+  std::uint16_t PagePort() const;
   int MarkerAndRegionCount() const;
 
  private:

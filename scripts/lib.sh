@@ -19,16 +19,16 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
 }
 
-# What configuring and building the native tree takes (tools/remote needs cpp-httplib through
-# pkg-config and nlohmann/json); every list below builds on it.
-NATIVE_PACKAGES=(cmake make g++ python3 pkg-config googletest libgtest-dev libgmock-dev libcpp-httplib-dev
+# What configuring and building the native tree takes (the phone page's server needs Boost.Beast,
+# tools/remote nlohmann/json); every list below builds on it.
+NATIVE_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev libboost1.81-dev
                  nlohmann-json3-dev)
 BUILD_PACKAGES=("${NATIVE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
 # The browser test: Debian's Chromium and Node; its driver comes from npm, exactly as locked in the
 # folder below (npm and its package come with nodejs on some systems, see test_tools_ready).
 BROWSER_PACKAGES=(chromium nodejs)
-BROWSER_DRIVER_DIR="$ROOT/tests/tools/browser"
+BROWSER_DRIVER_DIR="$ROOT/tests/remote/browser"
 # The sanitizer and fuzz builds: clang with its runtimes.
 CLANG_PACKAGES=("${NATIVE_PACKAGES[@]}" clang libclang-rt-14-dev llvm)
 

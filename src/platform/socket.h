@@ -51,6 +51,9 @@ bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote);
 
 bool SetNonBlocking(SocketHandle socket, bool nonBlocking);
 bool SetReuseAddress(SocketHandle socket);
+// For a listener on a fixed port, before binding: binds again at once after a restart, yet never
+// shares the port with another listener (Windows would let SO_REUSEADDR take over a port in use).
+bool PrepareFixedPortListener(SocketHandle socket);
 bool SetBroadcast(SocketHandle socket);
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms);
 bool SetSendTimeoutMs(SocketHandle socket, int ms);

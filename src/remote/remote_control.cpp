@@ -1,9 +1,13 @@
 #include "remote/remote_control.h"
 
 #include "host/project_change.h"
+#include "platform/clock.h"
+#include "platform/network_interfaces.h"
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "remote/state_message.h"
+#include "ui/interface_state.h"
+#include "ui/window_hooks.h"
 
 void StartRemoteControl() {
   RemoteServer* server = TheRemoteServer();
@@ -26,6 +30,34 @@ void PumpRemoteCommands() {
   if (RemoteServer* server = TheRemoteServer()) server->PumpCommands();
 }
 
+namespace {
+
+// Interfaces come and go (the laptop joins the venue's Wi-Fi); asking the system each tick would cost
+// more than the answer is worth.
+constexpr std::int64_t kAddressRefreshNs = 2000000000;
+
+void PublishPhoneAccess(const RemoteServer& server) {
+  PhoneAccess& shown = g_window.phones;
+  PhoneAccess now = shown;
+  const std::int64_t time = platform::MonotonicNs();
+  if (shown.addressesReadNs == 0 || time - shown.addressesReadNs >= kAddressRefreshNs) {
+    now.addresses = platform::LocalIpv4Addresses();
+    if (now.addresses.size() > kMaxPhoneAddresses) now.addresses.resize(kMaxPhoneAddresses);
+    now.addressesReadNs = time;
+  }
+  now.port = server.PagePort();
+  now.connected = server.ClientCount();
+  const bool changed =
+      now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
+  shown = now;
+  if (changed && g_window.page == Page::OPTIONS) InvalidateWindow(true);
+}
+
+}  // namespace
+
 void BroadcastRemoteState() {
-  if (RemoteServer* server = TheRemoteServer()) server->BroadcastState();
+  if (RemoteServer* server = TheRemoteServer()) {
+    server->BroadcastState();
+    PublishPhoneAccess(*server);
+  }
 }

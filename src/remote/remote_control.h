@@ -11,5 +11,6 @@ void StopRemoteControl();
 void PublishProjectName();
 // Performs the command lines the phones sent since the last call.
 void PumpRemoteCommands();
-// Sends the state to the phones when it changed (at most every 50 ms).
+// Sends the state to the phones when it changed (at most every 50 ms), and keeps what the OPTIONS page
+// says about phones current.
 void BroadcastRemoteState();

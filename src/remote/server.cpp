@@ -145,12 +145,21 @@ bool RemoteServer::Start() {
     platform::StopSockets();
     return false;
   }
+  std::string welcome = WelcomeLine(port);
+  welcome.pop_back();  // a page gets each line as one message, without its line end
+  // Only the machine's real name may name it in a page's Host, never the fallback.
+  std::string machineName;
+  if (!platform::GetHostName(&machineName)) machineName.clear();
+  pages.Start(
+      pagePortSetting, std::move(welcome), machineName,
+      [this](std::uint64_t client, std::string line) { return QueueCommand(client, std::move(line)); });
   return true;
 }
 
 void RemoteServer::Stop() {
   std::lock_guard<std::mutex> lifecycle(lifecycleLock);
   if (!running.exchange(false)) return;
+  pages.Stop();
   // Shutting the sockets down wakes a wait in progress where the system allows (the waits are short
   // anyway). They are closed only once both threads have ended, so no thread can ever wait on a
   // handle number the system has meanwhile given to someone else.
@@ -202,8 +211,15 @@ std::string RemoteServer::InstanceId() const {
 
 unsigned RemoteServer::ClientCount() const {
   std::lock_guard<std::mutex> lock(clientsLock);
-  return static_cast<unsigned>(clients.size());
+  return static_cast<unsigned>(clients.size()) + pages.PageCount();
 }
+
+void RemoteServer::SetPagePorts(PagePortRange ports) {
+  std::lock_guard<std::mutex> lifecycle(lifecycleLock);
+  pagePortSetting = ports;
+}
+
+std::uint16_t RemoteServer::PagePort() const { return pages.Port(); }
 
 std::uint16_t RemoteServer::Port() const { return running ? port : 0; }
 
@@ -277,19 +293,21 @@ void RemoteServer::ReadClients() {
 bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
   std::vector<std::string> lines;
   SplitLines(client.pendingInput, bytes, size, lines);
-  if (!lines.empty()) {
-    std::lock_guard<std::mutex> lock(queueLock);
-    for (std::string& line : lines) {
-      std::size_t& queued = queuedPerClient[client.serial];
-      if (queued >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
-        if (queued == 0) queuedPerClient.erase(client.serial);
-        return false;
-      }
-      ++queued;
-      commands.push_back(QueuedCommand{client.serial, std::move(line)});
-    }
-  }
+  for (std::string& line : lines)
+    if (!QueueCommand(client.serial, std::move(line))) return false;
   return client.pendingInput.size() <= kMaxPendingInput;
+}
+
+bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
+  std::lock_guard<std::mutex> lock(queueLock);
+  std::size_t& queued = queuedPerClient[client];
+  if (queued >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
+    if (queued == 0) queuedPerClient.erase(client);
+    return false;
+  }
+  ++queued;
+  commands.push_back(QueuedCommand{client, std::move(line)});
+  return true;
 }
 
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
@@ -343,6 +361,7 @@ void RemoteServer::BroadcastState() {
   if (text.empty()) return;
   const bool changed = text != lastSentState;
   if (changed) lastSentState = text;
+  pages.PublishState(lastSentState);  // the pages keep their own newest-only rule
   text += '\n';
   if (changed) {
     SendToAll(text);

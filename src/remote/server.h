@@ -1,6 +1,7 @@
-// The remote-control server: a TCP line server for phones and the UDP discovery responder. It moves
-// lines only; what a command does and what the state says belong to the two installed function
-// objects, which it calls on the user-interface thread.
+// The remote-control server: a TCP line server for phones, the UDP discovery responder and the
+// phone page's server, whose pages are clients like the others. It moves lines only; what a command does and
+// what the state says belong to the two installed function objects, which it calls on the user-interface
+// thread.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "platform/socket.h"
+#include "remote/page_server.h"
 
 // Carried by the welcome line, every state line and every discovery reply.
 constexpr int ProtocolVersion = 2;
@@ -65,9 +67,10 @@ class RemoteServer {
   RemoteServer& operator=(const RemoteServer&) = delete;
 
   // Opens the listener (on a port the system chooses) and the discovery socket, and starts both
-  // threads. True when running, also when it already was.
+  // threads; then the phone page's server, without which the rest runs as well. True when running,
+  // also when it already was.
   bool Start();
-  // Ends both threads and closes every socket; queued commands are discarded. Does nothing when
+  // Ends every thread and closes every socket; queued commands are discarded. Does nothing when
   // not running.
   void Stop();
 
@@ -81,9 +84,19 @@ class RemoteServer {
   // state and sends it when it changed (and to clients that have not had one yet).
   void BroadcastState();
 
+  // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
+  // client sends; false when the line would exceed them and the client has to go.
+  bool QueueCommand(std::uint64_t client, std::string line);
+
   void SetProjectName(const std::string& name);
   std::string InstanceId() const;
+  // TCP clients and open phone pages.
   unsigned ClientCount() const;
+
+  // The ports the phone page's server tries at the next Start.
+  void SetPagePorts(PagePortRange ports);
+  // The phone page's port while it is served, else 0.
+  std::uint16_t PagePort() const;
 
   // The listener's port while running, else 0.
   std::uint16_t Port() const;
@@ -134,6 +147,8 @@ class RemoteServer {
   std::mutex lifecycleLock;
   std::uint16_t discoveryPortSetting = DiscoveryPort;
   std::uint16_t boundDiscoveryPort = 0;
+  PagePortRange pagePortSetting;
+  PageServer pages;
 };
 
 // The module's one server: created at static initialisation, destroyed (and so stopped) when the

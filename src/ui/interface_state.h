@@ -10,6 +10,7 @@
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
+#include "ui/phone_texts.h"
 
 enum class Page : int {
   MODE_SELECT = 0,
@@ -85,6 +86,7 @@ struct PluginWindow {
   bool classRegistered = false;
   int aboutScroll = 0;
   int aboutScrollMax = 0;
+  PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
 };
 
 extern PluginWindow g_window;

@@ -131,6 +131,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
   }
   ASSERT_NE(TheRemoteServer(), nullptr);
   TheRemoteServer()->SetDiscoveryPort(0);
+  TheRemoteServer()->SetPagePorts({0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " #" + std::to_string(c.nth));
     standin::FakeHost fresh;
@@ -143,6 +144,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_TRUE(fresh.MenuHooks().empty());
     EXPECT_TRUE(fresh.CommandHooks().empty());
     EXPECT_EQ(TheRemoteServer()->Port(), 0) << "no server keeps running";
+    EXPECT_EQ(TheRemoteServer()->PagePort(), 0) << "no phone page is served";
 
     // A later load starts from a clean state.
     fresh.ClearRegistrationFailures();
@@ -154,8 +156,10 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_EQ(fresh.CommandHooks().size(), 1u);
     EXPECT_EQ(fresh.CallCount("AddExtensionsMainMenu"), 1);
     EXPECT_GT(TheRemoteServer()->Port(), 0);
+    EXPECT_GT(TheRemoteServer()->PagePort(), 0);
     ReaperPluginEntry(nullptr, nullptr);
     EXPECT_EQ(TheRemoteServer()->Port(), 0);
+    EXPECT_EQ(TheRemoteServer()->PagePort(), 0);
   }
 }
 

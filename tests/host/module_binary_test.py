@@ -14,7 +14,7 @@ from pe_version import check_version  # noqa: E402
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "gdiplus.dll", "ole32.dll", "oleaut32.dll",
     "shell32.dll", "ws2_32.dll", "msvcrt.dll", "advapi32.dll", "comctl32.dll", "shlwapi.dll",
-    "comdlg32.dll", "uxtheme.dll", "winmm.dll", "imm32.dll", "version.dll", "iphlpapi.dll",
+    "comdlg32.dll", "uxtheme.dll", "winmm.dll", "imm32.dll", "version.dll", "iphlpapi.dll", "mswsock.dll",
 }
 
 ARGS = None

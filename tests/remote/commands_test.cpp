@@ -57,6 +57,7 @@ class CommandsTest : public HostFixture {
     RemoteServer* server = TheRemoteServer();
     server->Stop();
     server->SetDiscoveryPort(0);
+    server->SetPagePorts({0, 0});
     server->SetStateProvider([this] {
       ++builds;
       return BuildStateMessage();

@@ -18,6 +18,7 @@ class RemoteServerTest : public ::testing::Test {
     ASSERT_TRUE(sockets.ok);
     platform::UseManualClock(&clock);
     server.SetDiscoveryPort(0);
+    server.SetPagePorts({0, 0});
     server.SetCommandHandler([this](const std::string& line) { handled.push_back(line); });
     ASSERT_TRUE(server.Start());
     ASSERT_NE(server.Port(), 0);

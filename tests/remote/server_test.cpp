@@ -308,6 +308,7 @@ TEST(RemoteServerInstance, TheModuleServerExistsWithAStableInstanceIdAndHostName
   RemoteServer other;
   EXPECT_NE(other.InstanceId(), id);
   other.SetDiscoveryPort(0);
+  other.SetPagePorts({0, 0});
   const std::string before = other.InstanceId();
   ASSERT_TRUE(other.Start());
   other.Stop();

@@ -453,6 +453,7 @@ TEST_F(StateMessageTest, ConnectedPhonesAreCounted) {
   RemoteServer* server = TheRemoteServer();
   server->Stop();
   server->SetDiscoveryPort(0);
+  server->SetPagePorts({0, 0});
   ASSERT_TRUE(server->Start());
   {
     peer::TcpPeer phone(server->Port());

@@ -30,7 +30,10 @@ HostFixture::~HostFixture() {
 bool HostFixture::LoadModule() {
   // In-process loads start the module's server; the system picks the discovery port, so test runs in
   // parallel (and a stand-in program on the product port) never meet.
-  if (RemoteServer* server = TheRemoteServer()) server->SetDiscoveryPort(0);
+  if (RemoteServer* server = TheRemoteServer()) {
+    server->SetDiscoveryPort(0);
+    server->SetPagePorts({0, 0});
+  }
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   return loaded_;
 }

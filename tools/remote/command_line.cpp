@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "remote/json_text.h"
 #include "tools/remote/command_catalog.h"
@@ -58,39 +57,6 @@ std::string WordValue(ArgumentType type, const std::string& text) {
       if (result.ec != std::errc() || !std::isfinite(value)) return std::string();
       return text;
     }
-  }
-  return std::string();
-}
-
-std::string NumberText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-// The wire text of a JSON value, or an empty text when it is not of the type.
-std::string JsonValue(ArgumentType type, const nlohmann::json& value) {
-  switch (type) {
-    case ArgumentType::Boolean:
-      return value.is_boolean() ? (value.get<bool>() ? "true" : "false") : std::string();
-    case ArgumentType::Integer:
-      if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::to_string(n)
-                                                                                : std::string();
-      }
-      if (value.is_number_integer()) {
-        const auto n = value.get<std::int64_t>();
-        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
-                   ? std::to_string(n)
-                   : std::string();
-      }
-      return std::string();
-    case ArgumentType::Number:
-      if (value.is_number_integer()) return value.dump();
-      if (value.is_number_float() && std::isfinite(value.get<double>()))
-        return NumberText(value.get<double>());
-      return std::string();
   }
   return std::string();
 }
@@ -168,42 +134,6 @@ bool CommandLineFromWords(const std::vector<std::string>& words, std::string* li
       return false;
     }
     given.emplace_back(key, value);
-  }
-  WireArguments ordered;
-  if (!Complete(*command, given, &ordered, error)) return false;
-  *line = BuildCommandLine(command->name, ordered);
-  return true;
-}
-
-bool CommandLineFromJson(const nlohmann::json& body, std::string* line, std::string* error) {
-  if (!body.is_object()) {
-    *error = "the command must be a JSON object";
-    return false;
-  }
-  const auto name = body.find("cmd");
-  if (name == body.end() || !name->is_string()) {
-    *error = "the command needs a string member cmd";
-    return false;
-  }
-  const CommandSpec* command = FindCommand(name->get<std::string>());
-  if (command == nullptr) {
-    *error = UnknownCommand(name->get<std::string>());
-    return false;
-  }
-  WireArguments given;
-  for (auto member = body.begin(); member != body.end(); ++member) {
-    if (member.key() == "cmd") continue;
-    const ArgumentSpec* argument = FindArgument(*command, member.key());
-    if (argument == nullptr) {
-      *error = "unknown argument '" + member.key() + "': " + Expected(*command);
-      return false;
-    }
-    const std::string value = JsonValue(argument->type, member.value());
-    if (value.empty()) {
-      *error = member.key() + " must be " + MustBe(argument->type);
-      return false;
-    }
-    given.emplace_back(member.key(), value);
   }
   WireArguments ordered;
   if (!Complete(*command, given, &ordered, error)) return false;

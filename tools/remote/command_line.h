@@ -2,7 +2,6 @@
 // each argument written as the type the command reads (integer, number or boolean).
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +18,6 @@ std::string BuildCommandLine(const std::string& command, const WireArguments& ar
 // each value's type against the known commands; every argument the command reads must be given
 // once. On success `line` is the command line; otherwise `error` says what is wrong.
 bool CommandLineFromWords(const std::vector<std::string>& words, std::string* line, std::string* error);
-
-// The same from a JSON object posted by the browser page: {"cmd":"NAME","key":value,...}.
-bool CommandLineFromJson(const nlohmann::json& body, std::string* line, std::string* error);
 
 // A JSON number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
 bool IsJsonNumber(const std::string& text);

@@ -1,5 +1,5 @@
 // gigbolt-remote: finds running instances, watches their state and sends them commands from a
-// terminal or a script, and serves a remote page for phone browsers.
+// terminal or a script. Phones open the page the module serves itself.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,7 +13,6 @@
 #include "tools/remote/net_address.h"
 #include "tools/remote/session.h"
 #include "tools/remote/state_view.h"
-#include "tools/remote/web_remote.h"
 
 namespace {
 
@@ -21,18 +20,15 @@ using namespace remote_tool;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr platform::Ipv4Endpoint kDefaultListen{platform::kAnyAddress, 8193};
 
 const char kUsage[] =
     "usage: gigbolt-remote discover [--host ADDRESS]\n"
     "       gigbolt-remote watch [--host ADDRESS] [--port N]\n"
     "       gigbolt-remote send [--host ADDRESS] [--port N] COMMAND [key=value ...]\n"
     "       gigbolt-remote send --list\n"
-    "       gigbolt-remote web [--listen ADDRESS:PORT] [--host ADDRESS] [--port N]\n"
     "\n"
     "Without --host, discovery asks the whole local network; without --port, the instance is found by\n"
-    "discovery (on --host when given). --discovery-port N asks on another UDP port than 48193.\n"
-    "web listens on 0.0.0.0:8193 unless told otherwise; open the address it prints on a phone.\n";
+    "discovery (on --host when given). --discovery-port N asks on another UDP port than 48193.\n";
 
 void Out(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -53,7 +49,6 @@ int Usage(const std::string& problem) {
 
 struct Options {
   TargetOptions target;
-  platform::Ipv4Endpoint listen = kDefaultListen;
   bool list = false;
   std::vector<std::string> rest;  // the words after the options
 };
@@ -88,8 +83,6 @@ bool ParseOptions(const std::vector<std::string>& args, const std::string& allow
       options->target.portGiven = true;
     } else if (flag == "--discovery-port") {
       ok = ParsePort(value, &options->target.discoveryPort);
-    } else if (flag == "--listen") {
-      ok = ParseListen(value, &options->listen);
     }
     if (!ok) {
       *problem = "bad value for " + flag + ": " + value;
@@ -184,8 +177,6 @@ int main(int argc, char** argv) {
     allowed = "--host --port --discovery-port ";
   } else if (command == "send") {
     allowed = "--host --port --discovery-port --list ";
-  } else if (command == "web") {
-    allowed = "--host --port --discovery-port --listen ";
   } else {
     return Usage("unknown command " + command);
   }
@@ -204,10 +195,8 @@ int main(int argc, char** argv) {
     code = RunDiscover(options);
   } else if (command == "watch") {
     code = RunWatch(options, terminal);
-  } else if (command == "send") {
-    code = RunSend(options);
   } else {
-    code = RunWebRemote(options.target, options.listen);
+    code = RunSend(options);
   }
   platform::StopSockets();
   return code;

@@ -50,18 +50,6 @@ bool ParsePort(const std::string& text, std::uint16_t* port) {
   return true;
 }
 
-bool ParseListen(const std::string& text, platform::Ipv4Endpoint* endpoint) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string::npos) return false;
-  std::uint32_t address = 0;
-  unsigned long port = 0;
-  if (!ParseIpv4(text.substr(0, colon), &address) || !ParseDecimal(text.substr(colon + 1), 65535, &port))
-    return false;
-  endpoint->address = address;
-  endpoint->port = static_cast<std::uint16_t>(port);
-  return true;
-}
-
 std::string FormatEndpoint(platform::Ipv4Endpoint endpoint) {
   return FormatIpv4(endpoint.address) + ":" + std::to_string(endpoint.port);
 }

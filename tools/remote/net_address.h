@@ -1,4 +1,4 @@
-// Addresses as people type them: dotted IPv4 (or "localhost"), ports, and ADDRESS:PORT.
+// Addresses as people type them: dotted IPv4 (or "localhost") and ports; ADDRESS:PORT as printed.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,6 @@ bool ParseIpv4(const std::string& text, std::uint32_t* address);
 std::string FormatIpv4(std::uint32_t address);
 // 1..65535, decimal.
 bool ParsePort(const std::string& text, std::uint16_t* port);
-// ADDRESS:PORT; PORT may be 0 (the system chooses one).
-bool ParseListen(const std::string& text, platform::Ipv4Endpoint* endpoint);
 std::string FormatEndpoint(platform::Ipv4Endpoint endpoint);
 
 }  // namespace remote_tool

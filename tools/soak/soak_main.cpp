@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
   host.Project() = MakeShowProject(options.size);
   RemoteServer* server = TheRemoteServer();
   server->SetDiscoveryPort(0);  // the system picks it, so a soak never meets a running instance
+  server->SetPagePorts({0, 0});
   if (ReaperPluginEntry(nullptr, host.Record()) != 1 || server->Port() == 0) {
     std::fprintf(stderr, "soak: the module did not load with its server running\n");
     return 1;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "ui/interface_state.h"
 #include "ui/live_texts.h"
+#include "ui/phone_texts.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
@@ -50,6 +51,16 @@ std::wstring HeldText(HWND control) {
   wchar_t text[129] = {};
   GetWindowTextW(control, text, 129);
   return text;
+}
+
+// Below the two option boxes: where phones open the page, and how many are connected.
+void PaintPhonesSection(HDC dc, int R) {
+  Text(dc, Font::OptionsHeading, L"PHONES", {30, 205, R - 30, 237}, theme::kHeadingText, DT_LEFT);
+  int top = 245;
+  for (const std::string& line : PhoneSectionLines(g_window.phones)) {
+    Text(dc, Font::SetupSummary, Utf8ToWide(line), {43, top, R - 30, top + 24}, theme::kSetupText, DT_LEFT);
+    top += 28;
+  }
 }
 
 void PaintShowPanel(HDC dc, int R) {
@@ -109,6 +120,7 @@ void PaintWindow(HDC dc) {
       break;
     case Page::OPTIONS:
       Text(dc, Font::OptionsHeading, L"LIVE MODE", {30, 58, R - 30, 90}, theme::kHeadingText, DT_LEFT);
+      PaintPhonesSection(dc, R);
       break;
     case Page::SETLIST_SETUP:
       PaintSetupSummary(dc, R);

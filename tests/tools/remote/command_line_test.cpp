@@ -1,10 +1,7 @@
-// The lines gigbolt-remote and the web remote send, and that the module's own field readers read
-// them back as meant.
+// The lines gigbolt-remote sends, and that the module's own field readers read them back as meant.
 #include "tools/remote/command_line.h"
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include "remote/command_fields.h"
 
@@ -79,58 +76,6 @@ TEST(CommandLineFromWords, TheModuleReadsTheArgumentsBack) {
   EXPECT_DOUBLE_EQ(ReadNumberField(line, "rate").value_or(0.0), 0.85);
   ASSERT_TRUE(CommandLineFromWords({"SETUP_AUTOSTART_SHOW", "enabled=false"}, &line, &error));
   EXPECT_EQ(ReadBoolField(line, "enabled"), false);
-}
-
-struct JsonCase {
-  const char* body;
-  const char* line;   // expected line, null when refused
-  const char* error;  // a piece of the expected message when refused
-};
-
-TEST(CommandLineFromJson, AcceptsOnlyKnownCommandsWithArgumentsOfTheirType) {
-  const JsonCase cases[] = {
-      {R"({"cmd":"LIVE_PLAY_NEXT"})", R"({"cmd":"LIVE_PLAY_NEXT"})", nullptr},
-      {R"({"cmd":"LIVE_SELECT","index":4})", R"({"cmd":"LIVE_SELECT","index":4})", nullptr},
-      {R"({"index":4,"cmd":"LIVE_SELECT"})", R"({"cmd":"LIVE_SELECT","index":4})", nullptr},
-      {R"({"cmd":"PRACTISE_RATE","rate":0.75})", R"({"cmd":"PRACTISE_RATE","rate":0.75})", nullptr},
-      {R"({"cmd":"PRACTISE_RATE","rate":1})", R"({"cmd":"PRACTISE_RATE","rate":1})", nullptr},
-      {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":0,"muted":false})",
-       R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":0,"muted":false})", nullptr},
-      {R"([])", nullptr, "must be a JSON object"},
-      {R"("LIVE_STOP")", nullptr, "must be a JSON object"},
-      {R"({"command":"LIVE_STOP"})", nullptr, "string member cmd"},
-      {R"({"cmd":5})", nullptr, "string member cmd"},
-      {R"({"cmd":"LIVE_STOP\n{\"cmd\":\"LIVE_END_SHOW\"}"})", nullptr, "unknown command"},
-      {R"({"cmd":"LIVE_STOP","extra":1})", nullptr, "unknown argument 'extra'"},
-      {R"({"cmd":"LIVE_SELECT"})", nullptr, "needs index=integer"},
-      {R"({"cmd":"LIVE_SELECT","index":"2"})", nullptr, "index must be an integer"},
-      {R"({"cmd":"LIVE_SELECT","index":2.0})", nullptr, "index must be an integer"},
-      {R"({"cmd":"LIVE_SELECT","index":4294967296})", nullptr, "index must be an integer"},
-      {R"({"cmd":"LIVE_SELECT","index":-2147483649})", nullptr, "index must be an integer"},
-      {R"({"cmd":"PRACTISE_LOOP","enabled":1})", nullptr, "enabled must be true or false"},
-      {R"({"cmd":"PRACTISE_RATE","rate":"0.8"})", nullptr, "rate must be a number"},
-      {R"({"cmd":"PRACTISE_RATE","rate":null})", nullptr, "rate must be a number"},
-  };
-  for (const JsonCase& c : cases) {
-    const nlohmann::json body = nlohmann::json::parse(c.body, nullptr, false);
-    std::string line;
-    std::string error;
-    const bool ok = CommandLineFromJson(body, &line, &error);
-    if (c.line == nullptr) {
-      EXPECT_FALSE(ok) << c.body;
-      EXPECT_NE(error.find(c.error), std::string::npos) << c.body << ": " << error;
-    } else {
-      EXPECT_TRUE(ok) << c.body << ": " << error;
-      EXPECT_EQ(line, c.line) << c.body;
-    }
-  }
-}
-
-TEST(CommandLineFromJson, AnUnreadableBodyIsRefused) {
-  std::string line;
-  std::string error;
-  EXPECT_FALSE(CommandLineFromJson(nlohmann::json::parse("{\"cmd\":", nullptr, false), &line, &error));
-  EXPECT_TRUE(line.empty());
 }
 
 TEST(IsJsonNumber, FollowsTheJsonGrammar) {

@@ -12,6 +12,7 @@
 #include "ui/ui_callbacks.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pixels.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -100,6 +101,24 @@ TEST_F(WindowPaint, TheMenuWordAndTheOptionsHeadingAreInTheHeadingColour) {
   Canvas options(R(), H());
   Paint(options);
   EXPECT_GT(CountOf(options, {30, 58, R() - 30, 90}, kHeading), 0);
+}
+
+TEST_F(WindowPaint, TheOptionsPageTellsPhonesWhereToGoOneLinePerAddress) {
+  g_window.page = Page::OPTIONS;
+  const COLORREF kLine = theme::kSetupText;
+  const RECT heading{30, 205, R() - 30, 237};
+  const RECT firstLine{43, 245, R() - 30, 269};
+  const RECT thirdLine{43, 301, R() - 30, 325};
+  g_window.phones = PhoneAccess{{0xC0A80114u, 0x0A000005u}, 48194, 2, 1};
+  Canvas two(R(), H());
+  Paint(two);
+  EXPECT_GT(CountOf(two, heading, kHeading), 0);
+  EXPECT_GT(CountOf(two, firstLine, kLine), 0);
+  EXPECT_GT(CountOf(two, thirdLine, kLine), 0) << "two addresses, then the count";
+  g_window.phones = PhoneAccess{{0xC0A80114u}, 48194, 0, 1};
+  Canvas one(R(), H());
+  Paint(one);
+  EXPECT_EQ(CountOf(one, thirdLine, kLine), 0) << "one address, then the count";
 }
 
 TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTheMusicIsLonger) {

@@ -138,6 +138,8 @@ class WindowScreenshots : public WindowFixture {
 TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("01-menu"), 2u);
   EnterOptionsPage();
+  // The machine's own addresses differ from one run to the next; the picture shows a band's laptop.
+  g_window.phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3, 1};
   EXPECT_GT(Take("02-options"), 2u);
   EnterAboutPage();
   EXPECT_GT(Take("03-about"), 2u);

@@ -1,12 +1,6 @@
-// The page a phone shows on stage. Everything it shows comes from the state objects the module
-// sends; names are put into the page as text, never as markup.
-#include "tools/remote/web_page.h"
-
-namespace remote_tool {
-
-const char kWebPagePolicy[] =
-    "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
-    "img-src data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+// The page a phone shows on stage. Everything it shows comes from the state lines the module
+// sends over the page's WebSocket; names are put into the page as text, never as markup.
+#include "remote/phone_page.h"
 
 namespace {
 
@@ -16,6 +10,11 @@ const char kHead[] = R"page(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover">
 <meta name="theme-color" content="#151515">
+<meta name="mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-capable" content="yes">
+<link rel="manifest" href="/manifest.webmanifest">
+<link rel="icon" href="/icon.png">
+<link rel="apple-touch-icon" href="/icon.png">
 <title>Gigbolt remote</title>
 <style>
 :root { --bg:#151515; --panel:#222; --line:#333; --text:#f2f2f2; --dim:#9a9a9a; --accent:#e8a33d;
@@ -72,6 +71,7 @@ ol.list li:last-child { border-bottom:0; }
 #setlist li.current { background:#3b2f1a; border-radius:10px; border-bottom-color:transparent; }
 #setlist li.played .name { text-decoration:line-through; color:var(--dim); }
 #setlist li.pause .name { color:var(--dim); font-style:italic; }
+#setlist li.missing .name { color:var(--warn); }
 .num { width:1.8em; color:var(--dim); font-variant-numeric:tabular-nums; text-align:right; flex:none; }
 .name { flex:1; overflow-wrap:anywhere; font-size:1.05rem; }
 .len { color:var(--dim); font-variant-numeric:tabular-nums; flex:none; }
@@ -168,25 +168,20 @@ function arr(v) { return Array.isArray(v) ? v : []; }
 function obj(v) { return (v && typeof v === "object" && !Array.isArray(v)) ? v : {}; }
 
 let toastTimer = 0;
-function toast(text) {
+function toast(text, ms) {
   const t = $("toast");
   t.textContent = text;
   t.style.display = "block";
   clearTimeout(toastTimer);
-  toastTimer = setTimeout(() => { t.style.display = "none"; }, 2500);
+  toastTimer = setTimeout(() => { t.style.display = "none"; }, ms || 2500);
 }
 
-async function send(command) {
-  try {
-    const r = await fetch("/command", { method: "POST", headers: { "Content-Type": "application/json" },
-                                        body: JSON.stringify(command) });
-    if (!r.ok) {
-      let why = "not sent";
-      try { why = (await r.json()).error || why; } catch (e) {}
-      toast(why);
-    }
-  } catch (e) {
-    toast("not sent: the web remote is out of reach");
+// Every command is one line of the module's protocol, sent as one WebSocket message.
+function send(command) {
+  if (socket && socket.readyState === WebSocket.OPEN) {
+    socket.send(JSON.stringify(command));
+  } else {
+    toast("not sent: not connected to Gigbolt");
   }
 }
 
@@ -276,7 +271,10 @@ function renderLive(s) {
 
   const list = $("setlist");
   list.classList.toggle("locked", !b.listEnabled || !link.connected);
-  const key = JSON.stringify([items.map((it) => [it.name, it.pause, it.autoStart, it.played, it.duration]), current]);
+  // A song whose region is no longer in the project is shown, marked, so the band sees the gap.
+  const regionIds = new Set(arr(s.regions).map((r) => obj(r).id));
+  const key = JSON.stringify([items.map((it) => [it.name, it.pause, it.autoStart, it.played, it.duration,
+                                                 regionIds.has(it.regionId)]), current]);
   if (drawn.setlist === key) return;
   drawn.setlist = key;
   list.replaceChildren();
@@ -289,7 +287,10 @@ function renderLive(s) {
       row.append(el("span", "num", ""), el("span", "name", "PAUSE"));
     } else {
       number += 1;
-      row.append(el("span", "num", String(number)), el("span", "name", String(it.name)), el("span", "len", mmss(it.duration)));
+      const missing = !regionIds.has(it.regionId);
+      row.append(el("span", "num", String(number)), el("span", "name", String(it.name) + (missing ? " (missing)" : "")),
+                 el("span", "len", mmss(it.duration)));
+      if (missing) row.classList.add("missing");
     }
     if (it.autoStart) row.append(el("span", "auto", "AUTO"));
     if (it.played === true) row.classList.add("played");
@@ -380,6 +381,7 @@ function renderPractise(s) {
 }
 
 function render() {
+  keepScreenOn(link.connected && obj(link.state).showStatus === "LIVE");
   document.body.classList.toggle("online", link.connected);
   document.body.classList.toggle("offline", !link.connected);
   $("problem").textContent = link.connected ? "" : (link.problem ? "— " + link.problem : "— trying…");
@@ -413,18 +415,60 @@ for (const b of $("precount").children) b.addEventListener("click", () => send({
 $("practisePlay").addEventListener("click", () => send({ cmd: "PRACTISE_PLAY" }));
 $("practiseStop").addEventListener("click", () => send({ cmd: "PRACTISE_STOP" }));
 
-const events = new EventSource("/events");
-events.onmessage = (e) => {
-  let message;
-  try { message = JSON.parse(e.data); } catch (err) { return; }
-  link = { connected: message.connected === true, problem: String(message.problem || ""),
-           state: message.state && typeof message.state === "object" ? message.state : link.state };
-  render();
-};
-events.onerror = () => {
-  link = { connected: false, problem: "the web remote is out of reach", state: link.state };
-  render();
-};
+// The link to the module: one WebSocket, made again by itself whenever it is lost (the host
+// restarted, the network dropped), a little later each time up to a few seconds.
+let socket = null;
+let retryMs = 500;
+function connect() {
+  const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+  socket = ws;
+  ws.onopen = () => { retryMs = 500; };
+  ws.onmessage = (e) => {
+    let message;
+    try { message = JSON.parse(e.data); } catch (err) { return; }
+    if (!message || message.type !== "STATE") return;
+    link = { connected: true, problem: "", state: message };
+    render();
+  };
+  ws.onclose = () => {
+    if (socket !== ws) return;
+    socket = null;
+    link = { connected: false, problem: "reconnecting", state: link.state };
+    render();
+    setTimeout(connect, retryMs);
+    retryMs = Math.min(retryMs * 2, 4000);
+  };
+}
+
+// The screen stays on while a show is LIVE where the browser offers that; elsewhere the band is
+// told once how to keep it on.
+let wakeLock = null;
+let wakeHintDone = false;
+function keepScreenOn(live) {
+  if (!("wakeLock" in navigator)) {
+    if (live && !wakeHintDone) {
+      wakeHintDone = true;
+      let told = false;
+      try { told = localStorage.getItem("gigbolt.wakeHint") === "1"; localStorage.setItem("gigbolt.wakeHint", "1"); } catch (e) {}
+      if (!told) toast("Tip: set the phone's auto-lock to never while you play, so the screen stays on.", 8000);
+    }
+    return;
+  }
+  if (live && !wakeLock && document.visibilityState === "visible") {
+    wakeLock = "asking";
+    navigator.wakeLock.request("screen").then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener("release", () => { if (wakeLock === lock) wakeLock = null; });
+    }).catch(() => { wakeLock = null; });
+  } else if (!live && wakeLock && wakeLock !== "asking") {
+    const lock = wakeLock;
+    wakeLock = null;
+    lock.release().catch(() => {});
+  }
+}
+document.addEventListener("visibilitychange", () => keepScreenOn(obj(link.state).showStatus === "LIVE"));
+
+connect();
 render();
 </script>
 </body>
@@ -433,9 +477,16 @@ render();
 
 }  // namespace
 
-const std::string& WebPage() {
+const std::string& PhonePage() {
   static const std::string page = std::string(kHead) + kBody + kScript;
   return page;
 }
 
-}  // namespace remote_tool
+const std::string& PhoneManifest() {
+  static const std::string manifest =
+      "{\"name\":\"Gigbolt remote\",\"short_name\":\"Gigbolt\",\"start_url\":\"/\",\"scope\":\"/\","
+      "\"display\":\"fullscreen\",\"orientation\":\"portrait\",\"background_color\":\"#151515\","
+      "\"theme_color\":\"#151515\",\"icons\":[{\"src\":\"/icon.png\",\"sizes\":\"192x192\","
+      "\"type\":\"image/png\",\"purpose\":\"any\"}]}";
+  return manifest;
+}

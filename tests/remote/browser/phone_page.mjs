@@ -1,12 +1,13 @@
-// Drives the web remote's page in the system's Chromium, as a phone on stage would use it.
-//   node remote_page.mjs URL SCREENSHOT_DIR
+// Drives the module's phone page in the system's Chromium, as a phone on stage would use it.
+//   node phone_page.mjs URL SCREENSHOT_DIR GONE_SONG
 // Lines "standin: COMMAND" ask the test that runs this script to type COMMAND into the stand-in
-// host; "step: ..." lines tell how far it got.
+// host ("standin: restart": start it again on the project without the song GONE_SONG); "step: ..."
+// lines tell how far it got.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-const [url, shots] = process.argv.slice(2);
+const [url, shots, goneSong] = process.argv.slice(2);
 const step = (what) => console.log("step: " + what);
 const standin = (command) => console.log("standin: " + command);
 
@@ -18,10 +19,11 @@ try {
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });
-  page.on("requestfailed", (request) => {
-    if (!request.url().endsWith("/events")) problems.push("request failed: " + request.url());
+  // While the stand-in restarts, the browser reports the WebSocket it could not open: expected.
+  page.on("console", (message) => {
+    if (message.type() === "error" && !message.text().includes("WebSocket connection")) problems.push(message.text());
   });
+  page.on("requestfailed", (request) => problems.push("request failed: " + request.url()));
   const text = (selector) => page.locator(selector).textContent();
   const until = (what, fn, arg, timeout = 20000) => page.waitForFunction(fn, arg, { timeout }).catch((error) => {
     throw new Error("never saw " + what + ": " + error.message);
@@ -111,6 +113,37 @@ try {
   await until("Click muted", () => document.querySelector("#tracks li:first-child .ms.m").classList.contains("on"));
   step("a track muted from the practise view");
   await page.screenshot({ path: path.join(shots, "remote_practise.png"), fullPage: true });
+
+  // The host restarts (here on the project without one song's region): the page says so, then
+  // finds the module again by itself and shows the song as missing.
+  await page.tap("#tabLive");
+  assert.equal(await page.locator("#setlist li.missing").count(), 0);
+  standin("restart");
+  await until("the page noticing the lost link", () => document.body.classList.contains("offline"), undefined, 30000);
+  step("the page shows NOT CONNECTED while the host restarts");
+  await until("the link again after the restart", () => document.body.classList.contains("online"), undefined, 60000);
+  await until("the setlist after the restart", () => document.querySelectorAll("#setlist li").length === 8);
+  step("the page reconnected by itself");
+  const missing = page.locator("#setlist li.missing .name");
+  assert.equal(await missing.count(), 1);
+  // The sixth row held the song; the module names an item by its region's number once the name is gone.
+  assert.equal(await page.locator("#setlist li:nth-child(6)").evaluate((li) => li.classList.contains("missing")), true,
+               goneSong + " is the missing one");
+  assert.match(await missing.textContent(), / \(missing\)$/);
+  assert.equal(await missing.evaluate((n) => getComputedStyle(n).color), "rgb(224, 90, 42)");
+  step("the song without its region is marked missing");
+
+  // The page is a web app: its manifest and icon load from the module.
+  const manifest = await page.evaluate(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+  assert.equal(manifest.start_url, "/");
+  const icon = await page.evaluate(async (src) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    return [image.naturalWidth, image.naturalHeight];
+  }, manifest.icons[0].src);
+  assert.deepEqual(icon, [192, 192]);
+  await page.screenshot({ path: path.join(shots, "remote_reconnected.png") });
 
   assert.deepEqual(problems, []);
   console.log("ok");

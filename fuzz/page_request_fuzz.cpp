@@ -1,0 +1,41 @@
+// The phone page's request rules, fed with arbitrary request fields (any bytes, any lengths). Nothing
+// may crash, and whatever is answered must respect the rules: a served resource only for GET with an
+// allowed Host, and a WebSocket only for an upgrade whose Origin, when given, names that Host.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "remote/page_request.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string method = input.ConsumeBool() ? "GET" : input.ConsumeRandomLengthString(8);
+  const std::string target = input.ConsumeRandomLengthString(64);
+  const std::string host = input.ConsumeRandomLengthString(64);
+  const std::string origin = input.ConsumeRandomLengthString(80);
+  const std::string machine = input.ConsumeRandomLengthString(16);
+  PageRequest request;
+  request.method = method;
+  request.target = target;
+  request.host = host;
+  request.hasOrigin = input.ConsumeBool();
+  request.origin = origin;
+  request.upgrade = input.ConsumeBool();
+
+  const PageAnswer answer = AnswerPageRequest(request, machine);
+  if (answer.resource != PageResource::None) {
+    FUZZ_CHECK(method == "GET", "a resource only for GET");
+    FUZZ_CHECK(IsAllowedHost(host, machine), "a resource only for an allowed Host");
+  }
+  if (answer.resource == PageResource::Socket) {
+    FUZZ_CHECK(request.upgrade, "a WebSocket only on an upgrade");
+    FUZZ_CHECK(!request.hasOrigin || OriginMatchesHost(origin, host),
+               "a WebSocket only from the same origin");
+  }
+  FUZZ_CHECK((answer.status == 200 || answer.status == 101) == (answer.resource != PageResource::None),
+             "a success status exactly when something is served");
+  return 0;
+}

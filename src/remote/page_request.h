@@ -1,0 +1,35 @@
+// What the phone page's server answers to a request head, decided from its text alone (no sockets),
+// so the rules that keep other web pages and rebound host names away from the show are tested
+// directly.
+#pragma once
+
+#include <string_view>
+
+enum class PageResource { None, Page, Manifest, Icon, Socket };
+
+struct PageRequest {
+  std::string_view method;
+  std::string_view target;  // as sent: path and maybe a query
+  std::string_view host;    // the Host field
+  bool hasOrigin = false;
+  std::string_view origin;  // the Origin field, when present
+  bool upgrade = false;     // asks for a WebSocket
+};
+
+struct PageAnswer {
+  int status = 404;
+  PageResource resource = PageResource::None;
+};
+
+// Only GET of the page, its manifest, its icon and (as a WebSocket upgrade) /ws; anything else is
+// 404. A Host that is not an IP address literal, "localhost" or `machineName` is 400, so a name
+// that some other site's DNS points at this machine cannot reach the show; an upgrade whose Origin
+// names another host or port than the Host is 403, so a page of another site cannot drive it.
+PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName);
+
+// The Host field's name part is an IP literal, "localhost" or `machineName` (either case, maybe with
+// a final dot), and its port, when given, is a number.
+bool IsAllowedHost(std::string_view host, std::string_view machineName);
+
+// `origin` is http://HOST with the same host and port as the Host field (80 when left out).
+bool OriginMatchesHost(std::string_view origin, std::string_view host);

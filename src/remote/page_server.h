@@ -1,0 +1,69 @@
+// The phone page's own server: HTTP for the page, its manifest and its icon, and a WebSocket (/ws)
+// that carries command lines from the page and state lines to it. It moves lines only: what a line
+// does and when state is built belong to the remote server, which owns this one. The network
+// library stays inside page_server.cpp, so nothing that includes this header pays for it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Takes one command line from page `client`; false when the page has to go (its share of the
+// command queue is used up).
+using PageCommandSink = std::function<bool(std::uint64_t client, std::string line)>;
+
+// The port range the module tries, first to last; {0, 0} lets the system choose (tests).
+struct PagePortRange {
+  std::uint16_t first = 48194;
+  std::uint16_t last = 48203;
+};
+
+class PageServer {
+ public:
+  // A band's phones and tablets with room to spare; the next page is refused with 503.
+  static constexpr unsigned kMaxPages = 64;
+  // Connections that have not (yet) become a page, each closed after kHeadTimeoutMs without a
+  // complete request head.
+  static constexpr unsigned kMaxPlainConnections = 64;
+  static constexpr std::size_t kMaxHeadBytes = 8 * 1024;
+  static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+  static constexpr int kHeadTimeoutMs = 10000;
+  // A page that answers no ping for this long is closed (a ping goes out at half of it).
+  static constexpr int kIdleTimeoutMs = 20000;
+  // Page clients carry this bit in their serial, so they never share one with a TCP client.
+  static constexpr std::uint64_t kSerialBit = std::uint64_t(1) << 63;
+
+  PageServer();
+  ~PageServer();
+  PageServer(const PageServer&) = delete;
+  PageServer& operator=(const PageServer&) = delete;
+
+  // Listens on the first free port of `ports` on every IPv4 interface and starts the server's
+  // thread. `welcome` is the first message of every page, `hostName` the machine's name a page may
+  // be opened by. False (and nothing running) when every port is taken.
+  bool Start(PagePortRange ports, std::string welcome, std::string hostName, PageCommandSink sink);
+  // Closes every connection and ends the thread; returns promptly however many pages are open.
+  void Stop();
+
+  // The newest state line (without line end), for every open page; a page that is still sending
+  // an older one gets only the newest once that is done.
+  void PublishState(const std::string& line);
+
+  // The listening port while running, else 0.
+  std::uint16_t Port() const;
+  // Open pages (upgraded WebSocket connections).
+  unsigned PageCount() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl;
+  std::thread thread;
+  std::mutex lifecycleLock;
+  std::atomic<std::uint16_t> port{0};
+  std::atomic<unsigned> pageCount{0};
+};
