@@ -10,9 +10,12 @@
 #include "show/setlist.h"
 #include "ui/text_format.h"
 
+// The item data of the add chooser's entry that stands for no region: region numbers start at 0.
+constexpr int kNoRegionChoice = -1;
+
 // The regions the add chooser offers, in the host's order, with the region number as item data. Region 99 and
 // the regions already in the setlist are left out; when none is left, the single entry "All songs are already
-// in the setlist" with data 0, which adding refuses.
+// in the setlist" with data kNoRegionChoice, which adding refuses.
 std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions);
 
 // What one row of the setup setlist list shows.

@@ -13,6 +13,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "ui/page_transitions.h"
+#include "ui/setup_texts.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -56,9 +57,8 @@ void LiveListSelectionChanged() {
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId) || regionId < 0)
-    return;
-  if (!AddSong(*g_window.setlist, static_cast<int>(regionId))) {
+  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
+  if (regionId == kNoRegionChoice || !AddSong(*g_window.setlist, static_cast<int>(regionId))) {
     ShowWindowMessage("This song is already in the setlist.", "Gigbolt", MessageIcon::Warning);
     return;
   }
