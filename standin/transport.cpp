@@ -92,7 +92,7 @@ void Transport::SetEditCursor(double time, bool seekPlay, std::optional<double> 
       seekTarget_ = editCursor_;
       seekLandAt_ = *landAt;
     } else {
-      NoteBreak(PlayPosition(), false);
+      NoteBreak(position_, false);
       position_ = editCursor_;
       seekQueued_ = false;
     }
