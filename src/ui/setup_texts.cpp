@@ -52,6 +52,7 @@ std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::ve
       row.number = ++songs;
       row.title = SongTitle(region, item.regionId);
       row.duration = FormatMmSs(LengthOf(region));
+      row.missing = region == nullptr;
     }
     rows.push_back(std::move(row));
   }

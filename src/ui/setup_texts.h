@@ -25,6 +25,7 @@ struct SetupRowData {
   bool isPause = false;
   bool autoStart = false;
   bool autoStartAllowed = false;  // a song that is first or follows a song: it gets the "A" button
+  bool missing = false;           // a song whose region is not in the project
   std::string title;              // song title or "PAUSE"
   std::string duration;           // mm:ss of the region length; "--:--" for a pause
 };

@@ -57,6 +57,7 @@ TEST(SetupRows, SongPauseSongNumbersAndTheAutoStartButton) {
     EXPECT_EQ(rows[i].autoStartAllowed, expected[i].allowed) << i;
     EXPECT_EQ(rows[i].title, expected[i].title) << i;
     EXPECT_EQ(rows[i].duration, expected[i].duration) << i;
+    EXPECT_EQ(rows[i].missing, i == 3) << i;
   }
 }
 
