@@ -78,6 +78,10 @@ class Phone:
         self.sock.close()
 
 
+# The stored setlist of band_show.rpp, by region number: the opener is region 0.
+BAND_SETLIST = [0, 1, 2, 3]
+
+
 def show_state(s):
     """The module's own show-state report, as its fields."""
     s.send("action Gigbolt_ShowState")
@@ -242,7 +246,7 @@ def missing_songs_and_tabs(s, phone, programs):
 
     s.send("tab 1")
     s.expect_start("tab 1")
-    wait_for("the first project again", lambda: setlist_region_ids(s) == [0, 1, 2, 3], 5.0)
+    wait_for("the first project again", lambda: setlist_region_ids(s) == BAND_SETLIST, 5.0)
     status = s.status()
     check(status["repeat"] == "off" and status["state"] == "stopped", "the first project as it was: %r" % status)
     phone.send("LIVE_START_SHOW")
@@ -258,7 +262,7 @@ def run_show(programs, work, latency, full):
     phone = None
     try:
         s.expect_start("loaded ")
-        check(setlist_region_ids(s) == [0, 1, 2, 3], "region 0 is a song of the stored setlist")
+        check(setlist_region_ids(s) == BAND_SETLIST, "region 0 is a song of the stored setlist")
         phone = Phone(discover_own_port(programs, name), programs.timeout)
         # Right after START SHOW from the live page, the live button offers the next song.
         phone.send("MODE_LIVE")
