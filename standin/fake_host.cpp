@@ -242,8 +242,30 @@ ReaProject* FakeHost::AddProject(FakeProject project) {
   Sync();
   if (Transport* left = CurrentTransport()) left->Stop();
   tabs_.push_back(Tab{NextHandle(), std::make_unique<FakeProject>(std::move(project))});
+  tabs_.back().project->transport.SetLatency(latencySeconds_);
   current_ = tabs_.back().handle;
   return current_;
+}
+
+bool FakeHost::SwitchToProject(int index) {
+  if (index < 0 || index >= ProjectCount()) return false;
+  Sync();
+  if (tabs_[static_cast<std::size_t>(index)].handle == current_) return true;
+  if (Transport* left = CurrentTransport()) left->Stop();
+  current_ = tabs_[static_cast<std::size_t>(index)].handle;
+  return true;
+}
+
+int FakeHost::CurrentProjectIndex() const {
+  const std::size_t i = CurrentTabIndex();
+  return i == tabs_.size() ? -1 : static_cast<int>(i);
+}
+
+void FakeHost::SetOutputLatency(double seconds) {
+  Sync();
+  if (!std::isfinite(seconds) || seconds < 0.0) return;
+  latencySeconds_ = seconds;
+  for (Tab& tab : tabs_) tab.project->transport.SetLatency(seconds);
 }
 
 ReaProject* FakeHost::OpenProject(FakeProject project) {
@@ -251,6 +273,7 @@ ReaProject* FakeHost::OpenProject(FakeProject project) {
   if (i == tabs_.size()) return AddProject(std::move(project));
   Sync();
   tabs_[i] = Tab{NextHandle(), std::make_unique<FakeProject>(std::move(project))};
+  tabs_[i].project->transport.SetLatency(latencySeconds_);
   current_ = tabs_[i].handle;
   return current_;
 }
@@ -290,7 +313,7 @@ std::optional<double> FakeHost::SmoothSeekLanding() {
   FakeProject* p = FindProject(nullptr);
   if (var == config_.end() || var->second.size < 4 || (var->second.value & 1) == 0 || p == nullptr)
     return std::nullopt;
-  return p->tempo.NextBarLineAfter(p->transport.PlayPosition());
+  return p->tempo.NextBarLineAfter(p->transport.EnginePosition());
 }
 
 void FakeHost::Play() {

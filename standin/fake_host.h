@@ -10,7 +10,9 @@
 // - EnumProjectMarkers3 enumerates markers and regions together in timeline order (by position;
 //   entries at the same position keep the order in which they were added) and returns index + 1.
 //   The name pointer stays valid until the next call.
-// - Opening a new project tab stops the playback of the tab left.
+// - Opening a new project tab, or switching to another one, stops the playback of the tab left.
+// - The play position reported is the audible one, behind the playback engine by the output latency
+//   (0 unless set), as the host reports it.
 // - The time selection and the loop points are one range (the host links them by default).
 // - Smooth seek: with "smoothseek" bit 0 set, a seek-play during playback lands at the next bar line.
 #pragma once
@@ -214,6 +216,11 @@ class FakeHost {
   ReaProject* OpenProject(FakeProject project);
   // Closes the current tab; the next one (or the previous, or none) becomes current.
   void CloseProject();
+  // Makes the tab at `index` (0-based) current, stopping the playback of the tab left; false when
+  // there is no such tab.
+  bool SwitchToProject(int index);
+  // The current tab's index; -1 when no project is open.
+  int CurrentProjectIndex() const;
   // Save-as: the current project's file path changes.
   void SetProjectPath(const std::string& path);
 
@@ -227,6 +234,8 @@ class FakeHost {
   void SetTimeSelection(double start, double end);
   void SetRepeat(bool on);
   void SetPlayRate(double rate);
+  // The output latency of every tab's playback, in seconds (0 to begin with).
+  void SetOutputLatency(double seconds);
   double PlayPosition();
   int PlayState();  // bit 0 playing, bit 1 paused
   bool IsPlaying() { return (PlayState() & 1) != 0; }
@@ -310,6 +319,7 @@ class FakeHost {
   std::uintptr_t nextHandle_ = 0x10000;
   std::map<std::string, ConfigVar> config_;
   std::int64_t lastSyncNs_ = 0;
+  double latencySeconds_ = 0.0;
   std::string enumName_;
 
   std::map<PCM_source*, std::unique_ptr<Source>> sources_;

@@ -1,9 +1,10 @@
 // gigbolt-standin: runs the module's file against the stand-in host, on real time.
 //
 //   gigbolt-standin [--module PATH] [--project FILE.rpp] [--headless] [--quit-after SECONDS]
+//                   [--latency-ms N]
 //
 // Commands on standard input, one per line: play, stop, pause, seek SECONDS, action ACTION_ID,
-// open FILE.rpp, close, save [FILE.rpp], status, quit. The end of input quits.
+// open [FILE.rpp], tab N, close, save [FILE.rpp], status, quit. The end of input quits.
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -27,6 +28,7 @@ struct Options {
   std::string project;
   bool headless = false;
   double quitAfterSeconds = -1.0;
+  double latencyMs = 0.0;
 };
 
 void Say(const std::string& line) {
@@ -56,6 +58,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.module = args[++i];
     } else if (a == "--project" && hasValue) {
       o.project = args[++i];
+    } else if (a == "--latency-ms" && hasValue) {
+      if (!standin::ParseNumber(args[++i], o.latencyMs) || o.latencyMs < 0.0 || o.latencyMs > 10000.0) {
+        error = "--latency-ms needs a number of milliseconds from 0 to 10000";
+        return false;
+      }
     } else if (a == "--quit-after" && hasValue) {
       if (!standin::ParseNumber(args[++i], o.quitAfterSeconds) || o.quitAfterSeconds < 0.0) {
         error = "--quit-after needs a number of seconds";
@@ -141,6 +148,8 @@ class Program {
       Action(argument);
     } else if (command == "open") {
       Open(argument);
+    } else if (command == "tab") {
+      Tab(argument);
     } else if (command == "close") {
       host_.CloseProject();
       Say("closed");
@@ -187,17 +196,30 @@ class Program {
     }
   }
 
+  // Without a file: a new tab with an empty project. With one: the file in the current tab.
   void Open(const std::string& path) {
     standin::FakeProject project;
     std::string error;
     if (path.empty()) {
-      Say("error: open needs a project file");
+      host_.NewProject();
+      Say("opened tab " + std::to_string(host_.CurrentProjectIndex() + 1));
     } else if (!standin::LoadRppFile(path, project, error)) {
       Say("error: cannot read project " + path + ": " + error);
     } else {
       host_.OpenProject(std::move(project));
       Say("opened " + path);
     }
+  }
+
+  // Tabs are counted from 1, as the host shows them.
+  void Tab(const std::string& argument) {
+    double number = 0.0;
+    if (!standin::ParseNumber(argument, number) || number != static_cast<int>(number) ||
+        !host_.SwitchToProject(static_cast<int>(number) - 1)) {
+      Say("error: no tab " + argument + " (" + std::to_string(host_.ProjectCount()) + " open)");
+      return;
+    }
+    Say("tab " + std::to_string(host_.CurrentProjectIndex() + 1));
   }
 
   void Save(const std::string& path) {
@@ -226,7 +248,8 @@ class Program {
     const char* name = (state & 1) != 0 ? "playing" : (state & 2) != 0 ? "paused" : "stopped";
     Say(std::string("status state=") + name + " position=" + Fixed(host_.PlayPosition()) +
         " rate=" + Fixed(host_.PlayRate()) + " repeat=" + (host_.RepeatOn() ? "on" : "off") +
-        " selection=" + Fixed(host_.SelectionStart()) + "-" + Fixed(host_.SelectionEnd()));
+        " selection=" + Fixed(host_.SelectionStart()) + "-" + Fixed(host_.SelectionEnd()) + " tab=" +
+        std::to_string(host_.CurrentProjectIndex() + 1) + "/" + std::to_string(host_.ProjectCount()));
   }
 
   standin::FakeHost& host_;
@@ -242,12 +265,14 @@ int main(int argc, char** argv) {
   if (!ParseOptions(standin::ProgramArguments(argc, argv), options, error)) {
     Complain("error: " + error);
     Complain(
-        "usage: gigbolt-standin [--module PATH] [--project FILE.rpp] [--headless] [--quit-after SECONDS]");
+        "usage: gigbolt-standin [--module PATH] [--project FILE.rpp] [--headless] [--quit-after SECONDS] "
+        "[--latency-ms N]");
     return 2;
   }
 
   standin::FakeHost host;
   host.SetRecording(false);  // a long run would otherwise keep every call
+  host.SetOutputLatency(options.latencyMs / 1000.0);
   if (!options.project.empty()) {
     standin::FakeProject project;
     if (!standin::LoadRppFile(options.project, project, error)) {

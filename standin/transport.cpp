@@ -14,8 +14,15 @@ constexpr double kMaxRate = 4.0;
 double NonNegative(double t) { return std::isfinite(t) && t > 0.0 ? t : 0.0; }
 }  // namespace
 
+void Transport::NoteBreak(double heardBefore, bool fromSilence) {
+  sinceBreak_ = 0.0;
+  beforeBreak_ = heardBefore;
+  breakFromSilence_ = fromSilence;
+}
+
 void Transport::Advance(double realSeconds) {
   if (mode_ != PlayMode::Playing || !(realSeconds > 0.0) || !std::isfinite(realSeconds)) return;
+  sinceBreak_ += realSeconds;
   double remaining = realSeconds * rate_;
   // Each pass ends at the next event (a seek landing or a loop wrap) or uses up the time; long loops of
   // a short selection are folded with fmod, so the count of passes stays small.
@@ -30,6 +37,10 @@ void Transport::Advance(double realSeconds) {
       return;
     }
     remaining -= eventAt - position_;
+    if (latency_ > 0.0) {
+      NoteBreak(eventAt, false);
+      sinceBreak_ = remaining / rate_;
+    }
     if (seekAt <= loopAt) {
       position_ = seekTarget_;
       seekQueued_ = false;
@@ -44,6 +55,7 @@ void Transport::Play() {
   if (mode_ != PlayMode::Paused) position_ = editCursor_;
   mode_ = PlayMode::Playing;
   seekQueued_ = false;
+  NoteBreak(position_, true);
 }
 
 void Transport::Stop() {
@@ -54,11 +66,13 @@ void Transport::Stop() {
 void Transport::Pause() {
   switch (mode_) {
     case PlayMode::Playing:
+      position_ = PlayPosition();
       mode_ = PlayMode::Paused;
       seekQueued_ = false;
       break;
     case PlayMode::Paused:
       mode_ = PlayMode::Playing;
+      NoteBreak(position_, true);
       break;
     case PlayMode::Stopped:
       position_ = editCursor_;
@@ -78,6 +92,7 @@ void Transport::SetEditCursor(double time, bool seekPlay, std::optional<double> 
       seekTarget_ = editCursor_;
       seekLandAt_ = *landAt;
     } else {
+      NoteBreak(position_, false);
       position_ = editCursor_;
       seekQueued_ = false;
     }
@@ -87,6 +102,10 @@ void Transport::SetEditCursor(double time, bool seekPlay, std::optional<double> 
 void Transport::SetRate(double rate) {
   if (!std::isfinite(rate) || rate <= 0.0) return;
   rate_ = std::clamp(rate, kMinRate, kMaxRate);
+}
+
+void Transport::SetLatency(double seconds) {
+  if (std::isfinite(seconds) && seconds >= 0.0) latency_ = seconds;
 }
 
 void Transport::SetSelection(double start, double end) {
@@ -109,6 +128,16 @@ int Transport::StateBits() const {
   return 0;
 }
 
-double Transport::PlayPosition() const { return mode_ == PlayMode::Stopped ? editCursor_ : position_; }
+double Transport::PlayPosition() const {
+  if (mode_ == PlayMode::Stopped) return editCursor_;
+  if (mode_ == PlayMode::Paused || latency_ <= 0.0) return position_;
+  if (sinceBreak_ < latency_) {
+    if (breakFromSilence_) return beforeBreak_;
+    return std::max(0.0, beforeBreak_ - (latency_ - sinceBreak_) * rate_);
+  }
+  return std::max(0.0, position_ - latency_ * rate_);
+}
+
+double Transport::EnginePosition() const { return mode_ == PlayMode::Stopped ? editCursor_ : position_; }
 
 }  // namespace standin

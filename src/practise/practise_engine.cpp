@@ -129,6 +129,7 @@ bool PrepareHostForPractise() {
     if (g_host.GetSet_LoopTimeRange == nullptr || p.stopPos <= p.startPos) return false;
     double start = p.startPos;
     double end = p.stopPos;
+    SaveTimeSelectionOnce(p.selectionSaved, p.selectionBefore);
     g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
     if (!SetRepeat(true)) return false;
   } else {
@@ -146,6 +147,7 @@ void RestorePractiseSettings() {
   if (p.repeatSaved) SetRepeat(p.repeatWasOn);
   p.repeatSaved = false;
   p.repeatWasOn = false;
+  RestoreTimeSelection(p.selectionSaved, p.selectionBefore);
 }
 
 void StopPractise() {

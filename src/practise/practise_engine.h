@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "project/transport.h"
+
 struct PractiseEngine {
   bool active = false;
   bool countingIn = false;
@@ -16,6 +18,8 @@ struct PractiseEngine {
   bool loop = false;
   bool repeatSaved = false;
   bool repeatWasOn = false;
+  bool selectionSaved = false;
+  TimeRange selectionBefore;  // the loop sets the selection; the user's comes back at the stop
   bool metronomeSaved = false;
   int metronomeValue = 0;  // "projmetroen"
   bool prerollSaved = false;

@@ -130,6 +130,23 @@ bool ClearTimeSelection() {
   return true;
 }
 
+void SaveTimeSelectionOnce(bool& saved, TimeRange& range) {
+  if (saved || g_host.GetSet_LoopTimeRange == nullptr) return;
+  range = TimeRange{};
+  g_host.GetSet_LoopTimeRange(false, false, &range.start, &range.end, false);
+  saved = true;
+}
+
+void RestoreTimeSelection(bool& saved, TimeRange& range) {
+  if (saved && g_host.GetSet_LoopTimeRange != nullptr) {
+    double start = range.start;
+    double end = range.end;
+    g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
+  }
+  saved = false;
+  range = TimeRange{};
+}
+
 TimeSignature GetTimeSignatureAt(double time) {
   TimeSignature sig;
   if (g_host.TimeMap_GetTimeSigAtTime != nullptr)

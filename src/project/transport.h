@@ -28,6 +28,16 @@ bool RestoreSmoothSeek();
 
 bool ClearTimeSelection();
 
+// The time selection, which the host links to the loop points.
+struct TimeRange {
+  double start = 0.0;
+  double end = 0.0;
+};
+// An engine that changes the selection keeps what it found there in its own pair and gives that back
+// when it stops, so that the user's selection survives a show or a practise run.
+void SaveTimeSelectionOnce(bool& saved, TimeRange& range);
+void RestoreTimeSelection(bool& saved, TimeRange& range);
+
 struct TimeSignature {
   bool valid = false;
   int numerator = 0;

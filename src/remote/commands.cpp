@@ -17,6 +17,7 @@
 #include "show/show_clock.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
+#include "ui/music_guard.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
@@ -109,7 +110,14 @@ void SetPreCount(Line line) {
 struct Command {
   std::string_view name;
   void (*run)(Line line);
+  // The window disables this action while music plays as the rule says; then a phone cannot do it
+  // either. Empty for the actions that stay free, whatever plays.
+  std::optional<GuardedAction> guard = std::nullopt;
 };
+
+constexpr std::optional<GuardedAction> kLeaveShow = GuardedAction::LeaveShow;
+constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
+constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
 const Command kCommands[] = {
     {"PING", [](Line) {}},
@@ -125,14 +133,15 @@ const Command kCommands[] = {
     {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
     {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
     {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
-    {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }},
+    {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
     {"EXIT_MODE",
      [](Line) {
        if (g_window.callbacks.OnExitMode)
          g_window.callbacks.OnExitMode();
        else
          EnterModeSelect();
-     }},
+     },
+     kLeaveShow},
     {"MODE_LIVE", [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
     {"MODE_PRACTISE", [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
     {"MODE_SOUND_CHECK", [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
@@ -146,8 +155,9 @@ const Command kCommands[] = {
      [](Line) {
        PlayCurrent();
        LiveTail();
-     }},
-    {"LIVE_START_SHOW", [](Line) { StartShow(); }},
+     },
+     GuardedAction::ChooseSong},
+    {"LIVE_START_SHOW", [](Line) { StartShow(); }, GuardedAction::StartShow},
     {"LIVE_END_SHOW",
      [](Line) {
        EndShow();
@@ -160,57 +170,66 @@ const Command kCommands[] = {
      [](Line line) {
        if (const std::optional<int> index = ReadIntField(line, "index"))
          RunCallback(g_window.callbacks.OnSelectSong, *index);
-     }},
+     },
+     GuardedAction::ChooseSong},
     {"SETUP_ADD_REGION",
      [](Line line) {
        if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
          if (AddSong(g_setlist, *regionId)) SetlistTail();
-     }},
+     },
+     kEditSetlist},
     {"SETUP_ADD_PAUSE",
      [](Line) {
        AddPause(g_setlist);
        SetlistTail();
-     }},
-    {"SETUP_REMOVE", [](Line line) { EditSetlistAt(RemoveItem, line); }},
-    {"SETUP_MOVE_UP", [](Line line) { EditSetlistAt(MoveItemUp, line); }},
-    {"SETUP_MOVE_DOWN", [](Line line) { EditSetlistAt(MoveItemDown, line); }},
-    {"SETUP_TOGGLE_AUTOSTART", [](Line line) { EditSetlistAt(ToggleAutoStart, line); }},
+     },
+     kEditSetlist},
+    {"SETUP_REMOVE", [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
+    {"SETUP_MOVE_UP", [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
+    {"SETUP_MOVE_DOWN", [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
+    {"SETUP_TOGGLE_AUTOSTART", [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
     {"SETUP_DURATION",
      [](Line line) {
        if (const std::optional<int> minutes = ReadIntField(line, "minutes"))
          if (SetShowDurationMinutes(*minutes)) LiveTail();
-     }},
+     },
+     kEditSetlist},
     {"SETUP_AUTOSTART_SHOW",
      [](Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
-     }},
-    {"SETUP_AUTOSTART_TIME", SetAutoStartTime},
+     },
+     kEditSetlist},
+    {"SETUP_AUTOSTART_TIME", SetAutoStartTime, kEditSetlist},
     {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(SetTrackMute, "muted", line); }},
     {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
     {"PRACTISE_PLAY",
      [](Line) {
        RunCallback(g_window.callbacks.OnPractisePlay);
        PractiseTail();
-     }},
+     },
+     kPractiseChoice},
     {"PRACTISE_STOP",
      [](Line) {
        RunCallback(g_window.callbacks.OnPractiseStop);
        PractiseTail();
-     }},
+     },
+     GuardedAction::PractiseStop},
     {"PRACTISE_LOOP",
      [](Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetLoop(*enabled);
        BroadcastRemoteState();
-     }},
-    {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }},
-    {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }},
-    {"PRACTISE_STOP_POINT", [](Line line) { PractiseIndexCommand(SetPractiseStop, line); }},
-    {"PRACTISE_PRECOUNT", SetPreCount},
+     },
+     kPractiseChoice},
+    {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }, kPractiseChoice},
+    {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }, kPractiseChoice},
+    {"PRACTISE_STOP_POINT", [](Line line) { PractiseIndexCommand(SetPractiseStop, line); }, kPractiseChoice},
+    {"PRACTISE_PRECOUNT", SetPreCount, kPractiseChoice},
     {"PRACTISE_RATE",
      [](Line line) {
        if (const std::optional<double> rate = ReadNumberField(line, "rate")) SetPractiseRate(*rate);
        BroadcastRemoteState();
-     }},
+     },
+     GuardedAction::PractiseRate},
 };
 
 }  // namespace
@@ -220,6 +239,8 @@ void HandleRemoteCommand(const std::string& line) {
   if (!name || name->empty()) return;
   for (const Command& command : kCommands) {
     if (command.name != *name) continue;
+    // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
+    if (command.guard && !Allowed(*command.guard, CurrentMusic())) return;
     // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
     // shows only through the next state line.
     ScopedSilentMessages silent;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "host/host_api.h"
 #include "platform/clock.h"
@@ -20,6 +21,8 @@
 LiveEngine g_liveEngine;
 
 namespace {
+
+void (*g_beforeLiveTakesTransport)() = nullptr;
 
 constexpr double kUserStopMargin = 0.05;  // seconds before the region end that count as mid-song
 constexpr std::uint64_t kUserStopMs = 700;
@@ -68,8 +71,26 @@ void Queue(int fromIndex, const Region& region, double landingDeadline) {
 
 bool IsInside(double pos, double start, double end) { return pos >= start && pos < end; }
 
-// The host's edit cursor to the region start, ready to play from there.
+// Says in the window why a song cannot be played: its region is not in the project.
+void RefuseMissingSong(int index) {
+  const std::string text = "Song " + std::to_string(SongNumberAt(*g_liveEngine.setlist, index)) +
+                           " is not in this project: restore its region or remove it from the setlist.";
+  ShowWindowMessage(text.c_str(), "Gigbolt", MessageIcon::Warning);
+}
+
+// The region of the song at `index`; a song whose region is gone is refused with the reason.
+std::optional<Region> SongRegionOrRefuse(int index) {
+  std::optional<Region> region = FindRegion(ItemAt(index)->regionId);
+  if (!region) RefuseMissingSong(index);
+  return region;
+}
+
+// The host's edit cursor to the region start, ready to play from there. Whatever else played the
+// transport gives it back first, before this engine saves what it changes.
 bool CueRegion(const Region& region) {
+  LiveEngine& e = g_liveEngine;
+  if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
+  SaveTimeSelectionOnce(e.selectionSaved, e.selectionBefore);
   if (!ClearTimeSelection() || g_host.SetEditCurPos == nullptr) return false;
   g_host.SetEditCurPos(region.start, true, false);
   return true;
@@ -81,6 +102,7 @@ bool StartRegion(const Region& region) {
   e.regionStart = region.start;
   e.regionEnd = region.end;
   e.landingDeadline = -1.0;
+  e.landingFromIndex = -1;
   SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
   if (g_host.OnPlayButton == nullptr) {
     e.playing = false;
@@ -91,6 +113,8 @@ bool StartRegion(const Region& region) {
   // A song that starts where the transport already stands has not moved yet; the stop check must not
   // take the time the transport stood still before the start for a user's stop.
   g_positionWatch.lastMoveTick = platform::TickMs();
+  // Nor may a host that had stopped before this start count as stopped by the user at the next tick.
+  g_positionWatch.liveStartedSinceTickEnd = true;
   return true;
 }
 
@@ -166,6 +190,7 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   e.handedOver = true;
   const bool jumpOnItsWay = e.queuedLandingDeadline >= 0.0 && !IsInside(pos, e.regionStart, e.regionEnd);
   e.landingDeadline = jumpOnItsWay ? e.queuedLandingDeadline : -1.0;
+  e.landingFromIndex = jumpOnItsWay ? c : -1;
 }
 
 void SetTransportToNext() {
@@ -184,6 +209,8 @@ bool SongFollows(int index) {
 
 }  // namespace
 
+void SetBeforeLiveTakesTransport(void (*release)()) { g_beforeLiveTakesTransport = release; }
+
 void ResetLiveEngine(Setlist* setlist) {
   g_liveEngine = LiveEngine{};
   g_liveEngine.setlist = setlist;
@@ -196,7 +223,7 @@ bool PlayCurrent() {
   if (e.setlist == nullptr) return false;
   const SetlistItem* item = ItemAt(e.setlist->currentIndex);
   if (item == nullptr || item->isPause) return false;
-  const std::optional<Region> region = FindRegion(item->regionId);
+  const std::optional<Region> region = SongRegionOrRefuse(e.setlist->currentIndex);
   if (!region || !CueRegion(*region)) return false;
   return StartRegion(*region);
 }
@@ -209,7 +236,7 @@ bool PlayNext() {
   int next = e.setlist->currentIndex + 1;
   while (ItemAt(next) != nullptr && !IsSongAt(next)) ++next;
   if (!IsSongAt(next)) return false;
-  const std::optional<Region> region = FindRegion(ItemAt(next)->regionId);
+  const std::optional<Region> region = SongRegionOrRefuse(next);
   if (!region || !CueRegion(*region)) return false;
   e.setlist->currentIndex = next;
   return StartRegion(*region);
@@ -231,6 +258,7 @@ bool StopEngine() {
     SetRepeat(e.repeatWasOn);
     e.repeatSaved = false;
   }
+  RestoreTimeSelection(e.selectionSaved, e.selectionBefore);
   return stopped;
 }
 
@@ -257,15 +285,33 @@ void LiveTick() {
   EndOfRegion(pos, awaitingHandOver);
 }
 
-void DetectUserStop(bool wasPlaying, bool hostPlayingBefore, std::uint64_t now) {
-  const bool hostPlayingAfter = HostIsPlaying();
+void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
+  LiveEngine& e = g_liveEngine;
+  if (!e.playing || !hostPlayingAtLastTickEnd || hostPlayingNow) return;
+  if (g_positionWatch.liveStartedSinceTickEnd) return;
+  // Stopped, the host reports the edit cursor, which an early jump has already moved into the next
+  // song: the position says nothing about how far the song got, so the queue is dropped and the song
+  // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
+  const int left = e.landingDeadline >= 0.0 ? e.landingFromIndex : -1;
+  if (g_showClock.status != ShowStatus::LIVE) {
+    StopEngine();
+    return;
+  }
+  if (ItemAt(left) != nullptr) {
+    e.setlist->currentIndex = left;
+    UnmarkPlayed(left);
+  }
+  StopLive();
+}
+
+void DetectUserStop(bool wasPlaying, std::uint64_t now) {
   const double pos = HostPlayPosition();
   const double end = g_liveEngine.regionEnd;
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
-  const bool hostStopped = wasPlaying && hostPlayingBefore && !hostPlayingAfter && midSong;
   const std::uint64_t lastMove = g_positionWatch.lastMoveTick;
-  const bool frozen = wasPlaying && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
-  if ((hostStopped || frozen) && g_showClock.status == ShowStatus::LIVE) StopLive();
+  const bool frozen =
+      wasPlaying && g_liveEngine.playing && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+  if (frozen && g_showClock.status == ShowStatus::LIVE) StopLive();
 }
 
 void AfterSongStep() {
@@ -301,12 +347,25 @@ void AfterSongStep() {
 }
 
 bool StartShow() {
-  ClearPlayedSet();
   Setlist* s = g_liveEngine.setlist;
   if (s == nullptr || s->items.empty()) return false;
   int first = 0;
   while (first < static_cast<int>(s->items.size()) && !IsSongAt(first)) ++first;
-  if (!IsSongAt(first) || !SelectItem(*s, first)) return false;
+  if (!IsSongAt(first)) return false;
+  if (!FindRegion(ItemAt(first)->regionId)) {
+    RefuseMissingSong(first);
+    return false;
+  }
+  // A show that does not start leaves the played marks and the live button as they were.
+  const PlayedSet playedBefore = g_window.playedSet;
+  const LiveTransport transportBefore = g_window.liveTransport;
+  const ShowClock clockBefore = g_showClock;
+  const auto refuse = [&] {
+    RestorePlayedMarks(playedBefore, transportBefore);
+    return false;
+  };
+  if (!SelectItem(*s, first)) return refuse();
+  ClearPlayedSet();
   ShowClock& clock = g_showClock;
   clock.elapsedSeconds = 0.0;
   clock.remainingSeconds = clock.durationSeconds;
@@ -317,7 +376,10 @@ bool StartShow() {
   clock.currentIndex = first;
   clock.startMs = platform::WallMs();
   clock.status = ShowStatus::LIVE;
-  if (!SaveShowState()) return false;
+  if (!SaveShowState()) {
+    clock = clockBefore;
+    return refuse();
+  }
   if (PlayCurrent()) {
     EnterLivePage();
     return true;
@@ -325,5 +387,5 @@ bool StartShow() {
   clock.status = ShowStatus::PREPARED;
   clock.startMs = 0;
   SaveShowState();
-  return false;
+  return refuse();
 }

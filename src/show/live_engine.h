@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "project/transport.h"
 #include "show/setlist.h"
 
 struct LiveEngine {
@@ -13,6 +14,9 @@ struct LiveEngine {
   double regionEnd = 0.0;
   bool repeatWasOn = false;
   bool repeatSaved = false;
+  // The time selection found at the first song start, given back at every stop with the repeat.
+  bool selectionSaved = false;
+  TimeRange selectionBefore;
   bool songEnded = false;
   bool nextQueued = false;
   int queuedFromIndex = -1;
@@ -27,9 +31,15 @@ struct LiveEngine {
   // After a hand-over before the early jump has landed: the position has not reached the song yet,
   // so a position past its end is not its end. -1 when nothing is on its way.
   double landingDeadline = -1.0;
+  // The song left by that hand-over: a stop before the landing is a stop of that song.
+  int landingFromIndex = -1;
 };
 
 extern LiveEngine g_liveEngine;
+
+// Called before the engine starts a song, so that whatever else plays the host's transport (a
+// practise run) gives it back first. One engine owns the transport at a time.
+void SetBeforeLiveTakesTransport(void (*release)());
 
 // Returns the engine to stopped with everything cleared, referring to `setlist`.
 void ResetLiveEngine(Setlist* setlist);
@@ -39,6 +49,11 @@ bool PlayNext();
 bool StopEngine();
 void StopLive();
 void LiveTick();
-void DetectUserStop(bool wasPlaying, bool hostPlayingBefore, std::uint64_t now);
+// Before LiveTick: the host stopped (or paused) since the end of the last tick, while the engine played
+// and started nothing of its own since. In a show that is the user's stop of the song, whatever the
+// position now reads; outside a show the engine lets go of the transport.
+void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
+// After LiveTick, for hosts whose play state never changes: a position frozen mid-song for 700 ms.
+void DetectUserStop(bool wasPlaying, std::uint64_t now);
 void AfterSongStep();
 bool StartShow();

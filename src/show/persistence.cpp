@@ -88,7 +88,7 @@ std::string ItemKey(std::size_t index, const char* field) {
 }
 
 // Reads the stored entries into `setlist`; false on a missing count or region number, a negative count
-// or a song number below 1.
+// or a song number that is negative or no number.
 bool ReadStoredItems(Setlist& setlist) {
   char text[kNumberBufferSize];
   if (!ReadKey("Setlist.Count", text)) return false;
@@ -109,7 +109,8 @@ bool ReadStoredItems(Setlist& setlist) {
       item = SetlistItem{-1, true, false};
     } else {
       item = SetlistItem{ParseInteger(regionText), false, autoStart};
-      if (item.regionId < 1) return false;
+      // 0 is a region number like any other; a text that reads as no number is not one.
+      if (item.regionId < 0 || (item.regionId == 0 && *SkipToNumber(regionText) != '0')) return false;
     }
     setlist.items.push_back(item);
   }

@@ -33,8 +33,15 @@ void SwapEntries(Setlist& setlist, int a, int b) {
 
 bool IsValidIndex(const Setlist& setlist, int index) { return index >= 0 && index < Count(setlist); }
 
+int SongNumberAt(const Setlist& setlist, int index) {
+  int number = 0;
+  for (int i = 0; i <= index && i < Count(setlist); ++i)
+    if (!setlist.items[static_cast<std::size_t>(i)].isPause) ++number;
+  return number;
+}
+
 bool AddSong(Setlist& setlist, int regionId) {
-  if (regionId < 1 || Count(setlist) >= kMaxSetlistItems) return false;
+  if (regionId < 0 || Count(setlist) >= kMaxSetlistItems) return false;
   for (const SetlistItem& item : setlist.items)
     if (!item.isPause && item.regionId == regionId) return false;
   Append(setlist, SetlistItem{regionId, false, false});

@@ -34,3 +34,5 @@ bool SelectItem(Setlist& setlist, int index);
 void NormaliseAutoStart(Setlist& setlist);
 
 bool IsValidIndex(const Setlist& setlist, int index);
+// The number the lists show for the song at `index`: songs counted from 1, pauses not counted.
+int SongNumberAt(const Setlist& setlist, int index);

@@ -31,10 +31,13 @@ void RunShowTickSteps(void (*practiseStep)()) {
   const double pos = HostPlayPosition();
   const std::uint64_t now = platform::TickMs();
   NotePlayPosition(pos, now);
+  DetectHostStop(g_positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
   LiveTick();
-  DetectUserStop(wasPlaying, hostPlayingBefore, now);
+  DetectUserStop(wasPlaying, now);
   TimedStartCheck();
   AfterSongStep();
   if (practiseStep != nullptr) practiseStep();
   UpdateShowClock();
+  g_positionWatch.hostPlayingAtTickEnd = HostIsPlaying();
+  g_positionWatch.liveStartedSinceTickEnd = false;
 }

@@ -7,10 +7,15 @@
 struct PositionWatch {
   double lastPosition = -1.0;
   std::uint64_t lastMoveTick = 0;  // monotonic ms; 0 until the first tick
+  // Whether the host played when the last tick's steps were done (after the module's own transport
+  // calls of that tick), and whether the live engine started a song since: a stop by the user happens
+  // between ticks, so only this comparison sees it.
+  bool hostPlayingAtTickEnd = false;
+  bool liveStartedSinceTickEnd = false;
 };
 
 extern PositionWatch g_positionWatch;
 
-// Reads the transport, notes movement, then LiveTick, DetectUserStop, TimedStartCheck, AfterSongStep,
-// `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
+// Reads the transport, notes movement, then DetectHostStop, LiveTick, DetectUserStop, TimedStartCheck,
+// AfterSongStep, `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
 void RunShowTickSteps(void (*practiseStep)());

@@ -58,9 +58,26 @@ void ClearPlayedSet() {
   }
 }
 
+void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport) {
+  g_window.playedSet = played;
+  g_window.liveTransport = transport;
+  if (LiveListShown()) {
+    RefreshLiveList();
+    InvalidateLiveList(false);
+  }
+}
+
 void MarkPlayed(int index) {
   if (!IsValidIndex(g_setlist, index) || g_setlist.items[static_cast<std::size_t>(index)].isPause) return;
   g_window.playedSet.insert(index);
+  if (LiveListShown()) {
+    RefreshLiveList();
+    InvalidateLiveList(true);
+  }
+}
+
+void UnmarkPlayed(int index) {
+  if (g_window.playedSet.erase(index) == 0) return;
   if (LiveListShown()) {
     RefreshLiveList();
     InvalidateLiveList(true);

@@ -92,7 +92,10 @@ struct PluginWindow {
 extern PluginWindow g_window;
 
 void ClearPlayedSet();
+// Puts back marks and live button saved before an attempt that did not go through.
+void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport);
 void MarkPlayed(int index);
+void UnmarkPlayed(int index);
 bool IsPlayed(int index);
 
 bool GetAutoStartTime(int& hour, int& minute);

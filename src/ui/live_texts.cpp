@@ -131,6 +131,7 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
       row.title = SongTitle(region, item.regionId);
       row.duration = FormatMmSs(region != nullptr ? RegionLength(*region) : 0.0);
       row.played = played.count(index) != 0;
+      row.missing = region == nullptr;
     }
     rows.push_back(std::move(row));
   }

@@ -62,6 +62,7 @@ struct LiveRowData {
   bool autoStart = false;
   bool played = false;
   bool current = false;  // the row to select: the setlist's current entry
+  bool missing = false;  // a song whose region is not in the project
   std::string title;     // song title or "PAUSE"
   std::string duration;  // mm:ss of the region length; empty for a pause
 };

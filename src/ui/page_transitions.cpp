@@ -6,6 +6,7 @@
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
+#include "show/show_clock.h"
 #include "ui/interface_state.h"
 #include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
@@ -29,7 +30,8 @@ void EnterLivePage() {
   g_window.practiseRate = 1.0;
   SetMasterPlayRate(1.0);
   g_window.page = Page::LIVE;
-  if (g_window.snapshot.status == ShowStatus::PREPARED) g_window.liveTransport = LiveTransport::SELECTED;
+  // The show's own status: a show just started has not reached the window's copy yet.
+  if (g_showClock.status == ShowStatus::PREPARED) g_window.liveTransport = LiveTransport::SELECTED;
   if (WindowExists()) {
     // The live texts are pushed afresh on the new page.
     for (std::wstring& cache : g_window.textCaches) cache.clear();

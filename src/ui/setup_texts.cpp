@@ -27,7 +27,8 @@ std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std
     if (region.id == kNeverOfferedRegion || InSetlist(setlist, region.id)) continue;
     entries.push_back(ChooserEntry{RegionEntryText(region), region.id});
   }
-  if (entries.empty()) entries.push_back(ChooserEntry{"All songs are already in the setlist", 0});
+  if (entries.empty())
+    entries.push_back(ChooserEntry{"All songs are already in the setlist", kNoRegionChoice});
   return entries;
 }
 
@@ -62,6 +63,7 @@ std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::ve
       row.number = ++songs;
       row.title = SongTitle(region, item.regionId);
       row.duration = FormatMmSs(LengthOf(region));
+      row.missing = region == nullptr;
     }
     rows.push_back(std::move(row));
   }

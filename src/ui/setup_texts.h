@@ -10,9 +10,12 @@
 #include "show/setlist.h"
 #include "ui/text_format.h"
 
+// The item data of the add chooser's entry that stands for no region: region numbers start at 0.
+constexpr int kNoRegionChoice = -1;
+
 // The regions the add chooser offers, in the host's order, with the region number as item data. Region 99 and
 // the regions already in the setlist are left out; when none is left, the single entry "All songs are already
-// in the setlist" with data 0, which adding refuses.
+// in the setlist" with data kNoRegionChoice, which adding refuses.
 std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions);
 
 // What "+" says when it adds nothing: "Choose a song first." while the project has no song the chooser could
@@ -28,6 +31,7 @@ struct SetupRowData {
   bool isPause = false;
   bool autoStart = false;
   bool autoStartAllowed = false;  // a song that is first or follows a song: it gets the "A" button
+  bool missing = false;           // a song whose region is not in the project
   std::string title;              // song title or "PAUSE"
   std::string duration;           // mm:ss of the region length; "--:--" for a pause
 };

@@ -41,3 +41,5 @@ struct ChooserEntry {
 inline constexpr const char* kPauseTitle = "PAUSE";
 // What a pause row of either setlist list shows in place of number, title and duration.
 inline constexpr const char* kPauseRowText = "----------------  PAUSE  ----------------";
+// Follows the title of a song whose region is not in the project, in the setup and live lists.
+inline constexpr const char* kMissingSongMark = " (missing)";

@@ -13,12 +13,27 @@
 #include "show/show_clock.h"
 #include "show/snapshot.h"
 #include "ui/interface_state.h"
+#include "ui/music_guard.h"
 #include "ui/page_transitions.h"
 #include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
 
+namespace {
+
+// A show takes the transport from a practise run: the run stops and gives back what it borrowed
+// before the live engine saves anything, and the show plays at the normal rate.
+void EndPractiseForTheShow() {
+  if (!CurrentMusic().practise) return;
+  EndPractiseRun();
+  g_window.practiseRate = 1.0;
+  SetMasterPlayRate(1.0);
+}
+
+}  // namespace
+
 void ConfigurePluginUI() {
   g_window.setlist = &g_setlist;
+  SetBeforeLiveTakesTransport(EndPractiseForTheShow);
   RefreshLiveList();
   UiCallbacks& c = g_window.callbacks;
   c.OnLiveMode = [] {
@@ -49,8 +64,14 @@ void ConfigurePluginUI() {
       if (g_window.page == Page::SETLIST_SETUP) InvalidateWindow(true);
     }
   };
-  c.OnPractisePlay = [] { StartPractise(); };
-  c.OnPractiseStop = EndPractiseRun;
+  // While a song plays the transport is the show's: no practise run starts, and no practise stop
+  // reaches the host.
+  c.OnPractisePlay = [] {
+    if (Allowed(GuardedAction::PractiseChoice, CurrentMusic())) StartPractise();
+  };
+  c.OnPractiseStop = [] {
+    if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
+  };
   c.OnLoopChanged = [] { g_practise.loop = g_window.loop; };
   c.OnSoundCheckMode = [] { EnterSoundCheckPage(); };
   c.GetTrackRows = [] { return ListTrackRows(); };
@@ -136,7 +157,7 @@ bool SetPractiseStop(int choice) {
 }
 
 bool SetPractiseRate(double rate) {
-  if (std::isnan(rate)) return false;
+  if (std::isnan(rate) || !Allowed(GuardedAction::PractiseRate, CurrentMusic())) return false;
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   g_window.practiseRate = kRateChoices[best];

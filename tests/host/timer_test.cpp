@@ -66,6 +66,48 @@ TEST_F(TimerTest, SwitchingProjectStopsTheShowAndLoadsTheOtherProjectsSetlist) {
   EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
 }
 
+// Each tab has its own transport, and the host keeps repeat and the time selection per project.
+TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWas) {
+  host.SetRepeat(true);
+  host.SetTimeSelection(5.0, 9.0);
+  ReaProject* first = host.CurrentProject();
+  OpenSecondProject();
+  host.SetRepeat(false);
+  host.SetTimeSelection(1.0, 2.0);
+  Tick();
+  ASSERT_TRUE(host.SwitchToProject(0));
+  Tick();
+  ASSERT_EQ(Describe(g_setlist), "1 2*");
+
+  ASSERT_TRUE(StartShow());
+  RunMs(1000);
+  ASSERT_FALSE(host.RepeatOn());
+  ASSERT_TRUE(host.IsPlaying());
+
+  ASSERT_TRUE(host.SwitchToProject(1));
+  EXPECT_FALSE(host.IsPlaying()) << "the tab left stops";
+  Tick();
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(Describe(g_setlist), "7");
+  EXPECT_FALSE(host.RepeatOn()) << "the first project's repeat is not given back here";
+  EXPECT_DOUBLE_EQ(host.SelectionStart(), 1.0);
+  EXPECT_DOUBLE_EQ(host.SelectionEnd(), 2.0);
+  RunMs(500);
+  EXPECT_FALSE(host.IsPlaying());
+
+  ASSERT_TRUE(host.SwitchToProject(0));
+  Tick();
+  EXPECT_EQ(host.CurrentProject(), first);
+  EXPECT_EQ(Describe(g_setlist), "1 2*");
+  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_TRUE(host.RepeatOn()) << "given back in its own project";
+  EXPECT_DOUBLE_EQ(host.SelectionStart(), 5.0);
+  EXPECT_DOUBLE_EQ(host.SelectionEnd(), 9.0);
+  ASSERT_TRUE(StartShow()) << "the show starts again in the project it belongs to";
+  RunMs(300);
+  EXPECT_TRUE(host.IsPlaying());
+}
+
 TEST_F(TimerTest, SavingUnderANewPathCountsAsAProjectChange) {
   EnterSetupPage();
   const int countReads = host.CallCount("GetProjExtState");

@@ -169,6 +169,7 @@ TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMe
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_START_SHOW"})");
   ASSERT_EQ(g_showClock.status, ShowStatus::LIVE);
+  Run(R"({"cmd":"LIVE_STOP"})");
   Run(R"({"cmd":"EXIT_MODE"})");
   EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
   EXPECT_FALSE(g_liveEngine.playing);
@@ -313,14 +314,11 @@ TEST_F(CommandsTest, RefusalsOfRemoteCommandsOpenNoMessage) {
     installed.OnPractisePlay();
   };
   UseSetlist("1 2");
-  ASSERT_TRUE(PlayCurrent());
-  Run(R"({"cmd":"LIVE_SELECT","index":1})");  // refused while playing
-  StopEngine();
   Run(R"({"cmd":"LIVE_SELECT","index":7})");  // refused: no such entry
   host.Project().tempo.SetBase(0.0, 4, 4);
   g_window.practiseRegionId = 1;
   Run(R"({"cmd":"PRACTISE_PLAY"})");  // refused: no tempo at the start
-  EXPECT_EQ(silenced, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(silenced, (std::vector<bool>{true, true}));
   EXPECT_FALSE(WindowMessagesSilenced());
   EXPECT_EQ(g_setlist.currentIndex, 0);
   EXPECT_FALSE(g_practise.active);
@@ -334,7 +332,7 @@ TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
       {R"({"cmd":"SETUP_ADD_REGION","regionId":4})", "1 2 P 3 4"},
       {R"({"cmd":"SETUP_ADD_REGION","regionId":99})", "1 2 P 3 99"},  // not looked up in the project
       {R"({"cmd":"SETUP_ADD_REGION","regionId":2})", "1 2 P 3"},
-      {R"({"cmd":"SETUP_ADD_REGION","regionId":0})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":0})", "1 2 P 3 0"},
       {R"({"cmd":"SETUP_ADD_REGION","regionId":-3})", "1 2 P 3"},
       {R"({"cmd":"SETUP_ADD_REGION"})", "1 2 P 3"},
       {R"({"cmd":"SETUP_ADD_PAUSE"})", "1 2 P 3 P"},
@@ -578,6 +576,139 @@ TEST_F(CommandsTest, LinesFromAPhoneRunOnThePump) {
   }));
   EXPECT_EQ(Describe(g_setlist), "2 P");
   server->SetCommandHandler(CommandHandler());
+}
+
+// What the module shows and stores that a command could change; the same text means refused.
+std::string Fingerprint(standin::FakeHost& host) {
+  std::string text = PageName(static_cast<int>(g_window.page));
+  text += " setlist=" + Describe(g_setlist) + " current=" + std::to_string(g_setlist.currentIndex);
+  text += " status=" + std::string(ShowStatusName(g_showClock.status));
+  text += " duration=" + std::to_string(g_showClock.durationSeconds);
+  text += std::string(" song=") + (g_liveEngine.playing ? "1" : "0");
+  text += std::string(" practise=") + (g_practise.active ? "1" : "0");
+  text += std::string(" host=") + (host.IsPlaying() ? "playing" : "stopped");
+  text += " rate=" + std::to_string(host.PlayRate()) + "/" + std::to_string(g_window.practiseRate);
+  text += " choice=" + std::to_string(g_window.practiseRegionId) + "," +
+          std::to_string(g_window.practiseStartChoice) + "," + std::to_string(g_window.practiseStopChoice);
+  text += std::string(" loop=") + (g_window.loop ? "1" : "0") +
+          " count-in=" + std::to_string(g_window.preCountBeats);
+  text += std::string(" auto-start=") + (g_window.autoStartEnabled ? "1" : "0");
+  text += " transport=" + std::string(LiveTransportName(static_cast<int>(g_window.liveTransport)));
+  return text;
+}
+
+// Every command whose control the window disables while music plays; each must leave all as it was.
+const char* const kRefusedWhileASongPlays[] = {
+    R"({"cmd":"LIVE_START_SHOW"})",
+    R"({"cmd":"EXIT_MODE"})",
+    R"({"cmd":"OPEN_LIVE_SETUP"})",
+    R"({"cmd":"LIVE_SELECT","index":2})",
+    R"({"cmd":"LIVE_REPLAY"})",
+    R"({"cmd":"SETUP_ADD_REGION","regionId":3})",
+    R"({"cmd":"SETUP_ADD_PAUSE"})",
+    R"({"cmd":"SETUP_REMOVE","index":1})",
+    R"({"cmd":"SETUP_MOVE_UP","index":1})",
+    R"({"cmd":"SETUP_MOVE_DOWN","index":0})",
+    R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":1})",
+    R"({"cmd":"SETUP_DURATION","minutes":60})",
+    R"({"cmd":"PRACTISE_PLAY"})",
+    R"({"cmd":"PRACTISE_STOP"})",
+    R"({"cmd":"PRACTISE_RATE","rate":0.5})",
+    R"({"cmd":"PRACTISE_LOOP","enabled":true})",
+    R"({"cmd":"PRACTISE_REGION","index":2})",
+    R"({"cmd":"PRACTISE_START","index":0})",
+    R"({"cmd":"PRACTISE_STOP_POINT","index":1})",
+    R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
+};
+
+TEST_F(CommandsTest, WhileASongPlaysAPhoneCannotDoWhatTheWindowPrevents) {
+  for (const char* line : kRefusedWhileASongPlays) {
+    SCOPED_TRACE(line);
+    UseSetlist("1 2 3");
+    g_window.practiseRegionId = 1;
+    g_window.page = Page::PRACTISE;  // whatever page is shown
+    Run(R"({"cmd":"LIVE_START_SHOW"})");
+    ASSERT_TRUE(g_liveEngine.playing);
+    const std::string before = Fingerprint(host);
+    Run(line);
+    EXPECT_EQ(Fingerprint(host), before);
+    StopEngine();
+  }
+}
+
+TEST_F(CommandsTest, WhileASongPlaysStopEndShowAndPlayNextStillWork) {
+  UseSetlist("1 2 3");
+  Run(R"({"cmd":"LIVE_START_SHOW"})");
+  Run(R"({"cmd":"LIVE_PLAY_NEXT"})");
+  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_TRUE(g_liveEngine.playing);
+  Run(R"({"cmd":"LIVE_STOP"})");
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+  Run(R"({"cmd":"LIVE_REPLAY"})");
+  EXPECT_TRUE(g_liveEngine.playing);
+  Run(R"({"cmd":"LIVE_END_SHOW"})");
+  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_FALSE(host.IsPlaying());
+  // With nothing playing a setlist edit works again, on any page.
+  g_window.page = Page::PRACTISE;
+  Run(R"({"cmd":"SETUP_REMOVE","index":2})");
+  EXPECT_EQ(Describe(g_setlist), "1 2");
+}
+
+TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAndStopWork) {
+  g_window.practiseRegionId = 1;
+  g_window.page = Page::PRACTISE;
+  ASSERT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
+  ASSERT_TRUE(g_practise.active);
+  for (const char* line :
+       {R"({"cmd":"PRACTISE_REGION","index":2})", R"({"cmd":"PRACTISE_START","index":0})",
+        R"({"cmd":"PRACTISE_STOP_POINT","index":1})", R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
+        R"({"cmd":"PRACTISE_LOOP","enabled":true})", R"({"cmd":"EXIT_MODE"})", R"({"cmd":"OPEN_LIVE_SETUP"})",
+        R"({"cmd":"SETUP_ADD_PAUSE"})"}) {
+    SCOPED_TRACE(line);
+    const std::string before = Fingerprint(host);
+    Run(line);
+    EXPECT_EQ(Fingerprint(host), before);
+  }
+  Run(R"({"cmd":"PRACTISE_RATE","rate":0.5})");
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.5) << "the rate chooser stays free during a run";
+  Run(R"({"cmd":"PRACTISE_STOP"})");
+  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(host.IsPlaying());
+}
+
+// A looped practise run plays; a phone starts the show, then stops practise.
+TEST_F(CommandsTest, PractiseAndAShowNeverFightOverTheTransport) {
+  host.SetTimeSelection(100.0, 110.0);  // the user's own selection, repeat off, normal rate
+  UseSetlist("1 2");
+  g_window.practiseRegionId = 1;
+  g_window.page = Page::PRACTISE;
+  Run(R"({"cmd":"PRACTISE_LOOP","enabled":true})");
+  Run(R"({"cmd":"PRACTISE_RATE","rate":0.8})");
+  Run(R"({"cmd":"PRACTISE_PLAY"})");
+  ASSERT_TRUE(g_practise.active);
+  ASSERT_TRUE(host.RepeatOn());
+
+  Run(R"({"cmd":"LIVE_START_SHOW"})");
+  EXPECT_FALSE(g_practise.active) << "the show ends the practise run";
+  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_FALSE(host.RepeatOn());
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
+
+  Run(R"({"cmd":"PRACTISE_STOP"})");
+  Run(R"({"cmd":"PRACTISE_RATE","rate":0.5})");
+  EXPECT_TRUE(host.IsPlaying()) << "a practise stop does not stop the show";
+  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
+
+  Run(R"({"cmd":"LIVE_STOP"})");
+  EXPECT_FALSE(host.RepeatOn());
+  EXPECT_DOUBLE_EQ(host.SelectionStart(), 100.0);
+  EXPECT_DOUBLE_EQ(host.SelectionEnd(), 110.0);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/host_api.h"
 #include "show/show_clock.h"
 #include "support/live_show.h"
 #include "ui/interface_state.h"
+#include "ui/page_transitions.h"
 
 namespace {
 
@@ -38,10 +40,16 @@ struct HandOverCase {
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
 
-class HandOver : public LiveShowFixture, public ::testing::WithParamInterface<HandOverCase> {};
+// Each case runs on a host that reports the position as rendered and on one that reports it as heard,
+// 20 ms of output latency behind.
+constexpr int kLatenciesMs[] = {0, 20};
+
+class HandOver : public LiveShowFixture,
+                 public ::testing::WithParamInterface<std::tuple<HandOverCase, int>> {};
 
 TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
-  const HandOverCase& c = GetParam();
+  const HandOverCase& c = std::get<0>(GetParam());
+  host.SetOutputLatency(std::get<1>(GetParam()) / 1000.0);
   if (!c.withConfigVar) host.Omit("get_config_var");
   host.SetConfigInt("smoothseek", 4);  // the user's own setting, which must come back
   AddRegions(c.regions);
@@ -92,9 +100,15 @@ const HandOverCase kHandOverCases[] = {
     {"host without get_config_var", {{1, 0, 8}, {2, 8, 16}}, "1 2*", false, {-1, -1}, {0, 8}, {8, 16}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HandOver, ::testing::ValuesIn(kHandOverCases),
-                         [](const ::testing::TestParamInfo<HandOverCase>& info) {
-                           return "Case" + std::to_string(info.index);
+std::string CaseName(std::size_t index, int latencyMs) {
+  return "Case" + std::to_string(index) + "Latency" + std::to_string(latencyMs) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandOver,
+                         ::testing::Combine(::testing::ValuesIn(kHandOverCases),
+                                            ::testing::ValuesIn(kLatenciesMs)),
+                         [](const ::testing::TestParamInfo<HandOver::ParamType>& info) {
+                           return CaseName(info.index, std::get<1>(info.param));
                          });
 
 // --- A whole show ------------------------------------------------------------------------------------
@@ -183,10 +197,12 @@ struct StopCase {
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
 
-class StopAtRegionEnd : public LiveShowFixture, public ::testing::WithParamInterface<StopCase> {};
+class StopAtRegionEnd : public LiveShowFixture,
+                        public ::testing::WithParamInterface<std::tuple<StopCase, int>> {};
 
 TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
-  const StopCase& c = GetParam();
+  const StopCase& c = std::get<0>(GetParam());
+  host.SetOutputLatency(std::get<1>(GetParam()) / 1000.0);
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist(c.setlist);
@@ -210,14 +226,123 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopAtRegionEnd,
-    ::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
-                      StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
-                      StopCase{"last song, only a pause after it", "1 P", 0, ShowStatus::FINISHED},
-                      StopCase{"last song", "1", 0, ShowStatus::FINISHED}));
+    ::testing::Combine(::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
+                                         StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
+                                         StopCase{"next auto-start song missing from the project", "1 7*", 0,
+                                                  ShowStatus::LIVE},
+                                         StopCase{"last song, only a pause after it", "1 P", 0,
+                                                  ShowStatus::FINISHED},
+                                         StopCase{"last song", "1", 0, ShowStatus::FINISHED}),
+                       ::testing::ValuesIn(kLatenciesMs)),
+    [](const ::testing::TestParamInfo<StopAtRegionEnd::ParamType>& info) {
+      return CaseName(info.index, std::get<1>(info.param));
+    });
 
 // --- The user stops the host behind the engine's back ---------------------------------------------
 
-TEST_F(LiveShow, AHostPausedMidSongStopsTheEngineAfter700msWithoutMarkingTheSong) {
+// The host's play state as a host that never reports a stop gives it: it always says it plays.
+int AlwaysPlaying() { return 1; }
+
+class UserStop : public LiveShowFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    LiveShowFixture::SetUp();
+    host.SetOutputLatency(GetParam() / 1000.0);
+  }
+};
+
+TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes) {
+  struct Case {
+    const char* what;
+    void (standin::FakeHost::*stop)();
+    bool clicksAfter;  // the user then clicks in the timeline every 0.4 s
+  };
+  const Case cases[] = {
+      {"stop", &standin::FakeHost::Stop, false},
+      {"pause", &standin::FakeHost::Pause, false},
+      {"stop, then clicks in the timeline", &standin::FakeHost::Stop, true},
+  };
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2*");
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(3000);
+    (host.*c.stop)();
+    host.ClearCalls();
+    NextTick();
+    ShowTick();
+    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+    EXPECT_FALSE(IsPlayed(0));
+    EXPECT_EQ(g_setlist.currentIndex, 0);
+    EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+    for (int click = 0; c.clicksAfter && click < 6; ++click) {
+      host.Seek(1.0 + click);
+      RunTicksFor(400);
+    }
+    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_EQ(g_setlist.currentIndex, 0);
+    // RE-PLAY plays the song stopped, from its start.
+    ASSERT_TRUE(PlayCurrent());
+    EXPECT_DOUBLE_EQ(host.EditCursor(), 0.0);
+    EXPECT_TRUE(host.IsPlaying());
+    StopEngine();
+    host.Stop();
+  }
+}
+
+// Stopped in the last bar after the jump to the next song was asked for, the host reports the edit
+// cursor, which already stands in the next song.
+TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
+  struct Case {
+    const char* what;
+    std::vector<RegionBounds> regions;
+    const char* setlist;
+    double leftStart;
+    bool afterRegionEnd;  // stopped when the region has ended but the jump has not landed yet
+  };
+  const Case cases[] = {
+      {"next song later", {{1, 0, 8}, {2, 12, 20}}, "1 2*", 0, false},
+      {"next song earlier", {{1, 0, 8}, {2, 10, 18}}, "2 1*", 10, false},
+      {"left mid-bar, stopped after its end", {{1, 0, 7}, {2, 10, 18}}, "1 2*", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.Project() = standin::FakeProject();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.SetOutputLatency(GetParam() / 1000.0);
+    AddRegions(c.regions);
+    if (!Loaded()) Load();
+    host.SetConfigInt("smoothseek", 4);
+    UseSetlist(c.setlist);
+    ASSERT_TRUE(StartShow());
+    for (int tick = 0;
+         tick < 600 && (c.afterRegionEnd ? g_setlist.currentIndex == 0 : !g_liveEngine.nextQueued); ++tick)
+      RunTicksFor(kTickMs);
+    ASSERT_TRUE(c.afterRegionEnd ? g_liveEngine.landingDeadline >= 0.0 : g_liveEngine.nextQueued);
+    host.Stop();
+    RunTicksFor(2000);
+    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_FALSE(g_liveEngine.nextQueued);
+    EXPECT_EQ(g_setlist.currentIndex, 0);
+    EXPECT_FALSE(IsPlayed(0));
+    EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+    EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
+    ASSERT_TRUE(PlayCurrent());
+    EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "RE-PLAY plays the song stopped";
+    StopEngine();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, UserStop, ::testing::ValuesIn(kLatenciesMs),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Latency" + std::to_string(info.param) + "ms";
+                         });
+
+TEST_F(LiveShow, OnAHostThatNeverReportsAStopAFrozenPositionStopsTheEngineAfter700ms) {
+  host.Override("GetPlayState", reinterpret_cast<void*>(&AlwaysPlaying));
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 2*");
@@ -255,6 +380,7 @@ TEST_F(LiveShow, AShowStartedInsideATickWhereTheTransportStoodIsNotTakenForAUser
 }
 
 TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
+  host.Override("GetPlayState", reinterpret_cast<void*>(&AlwaysPlaying));
   AddRegions({{1, 0, 8}});
   Load();
   UseSetlist("1");
@@ -263,6 +389,21 @@ TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
   host.Pause();
   RunTicksFor(2000);
   EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+}
+
+TEST_F(LiveShow, OutsideAShowAHostStopLetsTheEngineGoWithoutAReplay) {
+  AddRegions({{1, 0, 8}, {2, 12, 20}});
+  Load();
+  UseSetlist("1 2*");
+  host.SetRepeat(true);
+  ASSERT_TRUE(PlayCurrent());
+  RunTicksFor(6500);  // in the last bar, the jump asked for
+  host.Stop();
+  RunTicksFor(2000);
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_setlist.currentIndex, 0) << "no hand-over on a stopped host";
+  EXPECT_TRUE(host.RepeatOn());
   EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
 }
 
@@ -424,6 +565,59 @@ TEST_F(LiveShow, AShowThatCannotPlayStaysPrepared) {
   EXPECT_EQ(g_showClock.startMs, 0);
   EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "PREPARED");
   EXPECT_NE(g_window.page, Page::LIVE);
+}
+
+TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  struct Case {
+    const char* what;
+    const char* setlist;
+    std::function<void()> breakIt;
+  };
+  const Case cases[] = {
+      {"the first song's region is missing", "7 1", [] {}},
+      {"playback cannot start", "1", [] { g_host.OnPlayButton = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist(c.setlist);
+    EnterLivePage();  // before a show the live page offers the selected song
+    ASSERT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+    g_window.playedSet = {0};
+    c.breakIt();
+    EXPECT_FALSE(StartShow());
+    EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+    EXPECT_EQ(g_window.playedSet, PlayedSet{0});
+    EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+    EXPECT_FALSE(host.IsPlaying()) << "nothing else is played in its place";
+  }
+}
+
+TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstSong) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2");
+  EnterLivePage();
+  ASSERT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  ASSERT_TRUE(StartShow());
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  RunTicksFor(4000);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+}
+
+TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedNorSomethingElseInItsPlace) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 7 2", 1);
+  EXPECT_FALSE(PlayCurrent()) << "PLAY SELECTED on the missing song";
+  EXPECT_FALSE(host.IsPlaying());
+  UseSetlist("1 7 2", 0);
+  EXPECT_FALSE(PlayNext()) << "PLAY NEXT into the missing song";
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(SongNumberAt(g_setlist, 1), 2) << "the number its message names";
+  EXPECT_EQ(SongNumberAt(SetlistFrom("P 1 P 7"), 3), 2);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Refusal {
 
 TEST(SetlistEditing, EveryRefusalReturnsFalseAndLeavesTheListAlone) {
   const Refusal cases[] = {
-      {"AddSong(0)", "7", 0, [](Setlist& s) { return AddSong(s, 0); }},
+      {"AddSong of a song already there", "7 0", 0, [](Setlist& s) { return AddSong(s, 0); }},
       {"AddSong(-3)", "7", 0, [](Setlist& s) { return AddSong(s, -3); }},
       {"AddSong of a song already listed", "2 7* P", 1, [](Setlist& s) { return AddSong(s, 7); }},
       {"RemoveItem(-1)", "2 P 7", 1, [](Setlist& s) { return RemoveItem(s, -1); }},
@@ -72,7 +72,8 @@ TEST(SetlistEditing, AddingToAnEmptyListMakesTheFirstEntryCurrent) {
   EXPECT_TRUE(AddPause(songFirst));
   EXPECT_TRUE(AddPause(songFirst));  // pauses may repeat; only songs are unique
   EXPECT_TRUE(AddSong(songFirst, 8));
-  EXPECT_EQ(Describe(songFirst), "7 P P 8");
+  EXPECT_TRUE(AddSong(songFirst, 0));  // the host numbers regions from 0
+  EXPECT_EQ(Describe(songFirst), "7 P P 8 0");
   EXPECT_EQ(songFirst.currentIndex, 0);
 }
 

@@ -200,6 +200,60 @@ TEST_F(FakeHostModel, StopPauseAndPlayAsTheUserPressesThem) {
   EXPECT_EQ(host.PlayPosition(), 4.0);  // the edit cursor
 }
 
+// The position the host reports is the one heard: it lags the playback engine by the output latency,
+// reports the old place for that long after a jump, and stands at the start when playback begins.
+TEST_F(FakeHostModel, WithOutputLatencyTheReportedPositionIsTheAudibleOne) {
+  host.Project().tempo.SetBase(120.0, 4, 4);
+  host.SetOutputLatency(0.020);
+  host.SetEditCursor(4.0);
+  host.Play();
+  AdvanceMs(10);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 4.0) << "nothing heard yet";
+  AdvanceMs(990);
+  EXPECT_NEAR(host.PlayPosition(), 4.98, 1e-9);
+  host.SetPlayRate(2.0);
+  EXPECT_NEAR(host.PlayPosition(), 4.96, 1e-9) << "the lag is the latency at the rate";
+  host.SetPlayRate(1.0);
+  SeekPlay(20.0);  // at once: no smooth seek
+  AdvanceMs(10);
+  EXPECT_NEAR(host.PlayPosition(), 4.99, 1e-9) << "the place before the jump is still heard";
+  AdvanceMs(20);
+  EXPECT_NEAR(host.PlayPosition(), 20.01, 1e-9);
+  host.SetConfigInt("smoothseek", 1);
+  SeekPlay(40.0);  // the engine, at 20.03, lands at the bar line 22
+  AdvanceMs(1960);
+  EXPECT_NEAR(host.PlayPosition(), 21.97, 1e-9);
+  AdvanceMs(20);
+  EXPECT_NEAR(host.PlayPosition(), 21.99, 1e-9) << "the end of the bar before the jump is heard last";
+  AdvanceMs(40);
+  EXPECT_NEAR(host.PlayPosition(), 40.03, 1e-9);
+  host.Pause();
+  AdvanceMs(500);
+  EXPECT_NEAR(host.PlayPosition(), 40.03, 1e-9) << "paused where it was heard";
+  host.Stop();
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 40.0) << "stopped: the edit cursor";
+}
+
+TEST_F(FakeHostModel, EachTabHasItsOwnTransportAndTheTabLeftStops) {
+  host.SetEditCursor(3.0);
+  host.SetRepeat(true);
+  host.Play();
+  ReaProject* first = host.CurrentProject();
+  ReaProject* second = host.NewProject("/b.rpp");
+  EXPECT_EQ(host.CurrentProjectIndex(), 1);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_FALSE(host.RepeatOn());
+  host.Play();
+  AdvanceMs(1000);
+  ASSERT_TRUE(host.SwitchToProject(0));
+  EXPECT_EQ(host.CurrentProject(), first);
+  EXPECT_FALSE(host.IsPlaying()) << "stopped when it was left";
+  EXPECT_TRUE(host.RepeatOn());
+  EXPECT_FALSE(host.FindProject(second)->transport.StateBits() & 1) << "the tab left stops";
+  EXPECT_FALSE(host.SwitchToProject(2));
+  EXPECT_EQ(host.CurrentProject(), first);
+}
+
 std::string Le(std::uint32_t value, int bytes) {
   std::string out;
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);

@@ -44,7 +44,7 @@ def run(args):
               "loaded names the module")
         st = s.status()
         check(st == {"state": "stopped", "position": "0.000", "rate": "1.000", "repeat": "on",
-                     "selection": "2.000-6.000"}, "status of the fixture: %r" % st)
+                     "selection": "2.000-6.000", "tab": "1/1"}, "status of the fixture: %r" % st)
         s.send("play")
         deadline = time.monotonic() + timeout
         while float(s.status()["position"]) <= 0.05:
@@ -87,6 +87,24 @@ def run(args):
         s.send("open " + host_path(saved))
         s.expect_start("opened ")
         check(s.status()["repeat"] == "on", "the reopened project's repeat state")
+
+        # Tabs: each its own project and transport; the tab left stops.
+        s.send("play")
+        s.send("open")
+        s.expect_start("opened tab 2")
+        st = s.status()
+        check(st["tab"] == "2/2" and st["repeat"] == "off" and st["state"] == "stopped", "a new empty tab: %r" % st)
+        s.send("tab 1")
+        s.expect_start("tab 1")
+        st = s.status()
+        check(st["tab"] == "1/2" and st["repeat"] == "on" and st["state"] == "stopped",
+              "back in the first tab, which stopped when it was left: %r" % st)
+        for wrong in ("tab 3", "tab 0", "tab one"):
+            s.send(wrong)
+            s.expect_start("error: no tab ")
+        s.send("close")
+        s.expect_start("closed")
+        check(s.status()["tab"] == "1/1", "the other tab is current")
         s.send("quit")
         s.expect_start("unloaded")
         check(s.finish() == 0, "quit exits 0")
@@ -112,7 +130,8 @@ def run(args):
         with open(garbage, "w", encoding="utf-8") as f:
             f.write("<REAPER_PROJECT 0.1\n  MARKER 1 0 \"unclosed 1\n>\n")
         for extra, message in ((["--module", host_path(fixture)], "error: cannot load module"),
-                               (["--project", host_path(garbage)], "line 2: unclosed quote")):
+                               (["--project", host_path(garbage)], "line 2: unclosed quote"),
+                               (["--latency-ms", "soon"], "--latency-ms needs")):
             s = programs.start_standin(*extra)
             s.proc.stdin.close()
             code = s.finish()

@@ -167,6 +167,7 @@ TEST(LiveRows, SongsAreNumberedPausesAreNot) {
     EXPECT_EQ(rows[i].title, expected[i].title) << i;
     EXPECT_EQ(rows[i].duration, expected[i].duration) << i;
   }
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].missing, i == 3) << i;
   EXPECT_EQ(LiveRowTitleText(rows[2]), "\xE2\x86\xB3 Song 2");
   EXPECT_EQ(LiveRowTitleText(rows[0]), "First");
   EXPECT_TRUE(ComposeLiveRows(nullptr, regions, played).empty());

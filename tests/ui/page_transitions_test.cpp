@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "practise/practise_engine.h"
+#include "show/show_clock.h"
 #include "support/module_host_fixture.h"
 #include "ui/interface_state.h"
 #include "ui/window_hooks.h"
@@ -58,7 +59,7 @@ TEST_F(PageTransitions, TheLivePagePlaysAtNormalRateAndOffersTheSelectedSongBefo
 
   for (ShowStatus running : {ShowStatus::LIVE, ShowStatus::FINISHED}) {
     host.SetPlayRate(1.2);
-    g_window.snapshot.status = running;
+    g_showClock.status = running;
     g_window.liveTransport = LiveTransport::REPLAY;
     EnterLivePage();
     EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);

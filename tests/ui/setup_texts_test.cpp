@@ -21,10 +21,13 @@ TEST(RegionChoices, RegionNinetyNineAndSetlistSongsAreNeverOffered) {
 }
 
 TEST(RegionChoices, NothingLeftToOfferGivesTheRefusedEntry) {
-  const std::vector<ChooserEntry> none = {{"All songs are already in the setlist", 0}};
+  const std::vector<ChooserEntry> none = {{"All songs are already in the setlist", kNoRegionChoice}};
   const Setlist all{{{1, false, false}}, 0};
   EXPECT_EQ(ComposeRegionChoices(&all, {{1, "Only", 0.0, 10.0}, {99, "Encore", 10.0, 20.0}}), none);
   EXPECT_EQ(ComposeRegionChoices(&all, {}), none);
+  // Region 0 is a song like any other, not the placeholder.
+  EXPECT_EQ(ComposeRegionChoices(&all, {{0, "Intro", 0.0, 5.0}}),
+            (std::vector<ChooserEntry>{{"Intro - 00:05", 0}}));
 }
 
 TEST(RegionChoices, AddingNothingSaysWhyByWhetherTheProjectHasASongToOffer) {
@@ -61,6 +64,7 @@ TEST(SetupRows, SongPauseSongNumbersAndTheAutoStartButton) {
     EXPECT_EQ(rows[i].autoStartAllowed, expected[i].allowed) << i;
     EXPECT_EQ(rows[i].title, expected[i].title) << i;
     EXPECT_EQ(rows[i].duration, expected[i].duration) << i;
+    EXPECT_EQ(rows[i].missing, i == 3) << i;
   }
 }
 

@@ -57,9 +57,8 @@ void LiveListSelectionChanged() {
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId) || regionId < 0)
-    return;
-  if (!AddSong(*g_window.setlist, static_cast<int>(regionId))) {
+  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
+  if (regionId == kNoRegionChoice || !AddSong(*g_window.setlist, static_cast<int>(regionId))) {
     ShowWindowMessage(CurrentAddSongRefusalText().c_str(), "Gigbolt", MessageIcon::Warning);
     return;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/live_texts.h"
+#include "ui/music_guard.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
@@ -80,29 +81,34 @@ void ApplyLiveRules(bool laterItem) {
 LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport transport, bool laterItem) {
   LiveButtonStates s;
   const bool playing = snapshot.playing;
-  s.liveList = {true, !playing};
+  const MusicPlaying music{playing, false};
+  const bool chooseSong = Allowed(GuardedAction::ChooseSong, music);
+  s.liveList = {true, chooseSong};
   switch (snapshot.status) {
     case ShowStatus::LIVE: {
       s.startShow = {true, false};
       s.endShow = {true, true};
       const bool next = transport == LiveTransport::NEXT;
       s.playNext = {next, next && !playing && laterItem};
-      s.playSelected = {!next, !next && !playing};
+      s.playSelected = {!next, !next && chooseSong};
       if (!next) s.playSelectedText = transport == LiveTransport::REPLAY ? kReplayText : kPlaySelectedText;
       s.stop = {true, playing};
       s.showSetup = {true, false};
       s.exitLive = {true, false};
       break;
     }
-    case ShowStatus::FINISHED:
-      s.startShow = {true, true};
+    case ShowStatus::FINISHED: {
+      // A song played again after the show is not cut off by a new show or by leaving the page.
+      const bool leave = Allowed(GuardedAction::LeaveShow, music);
+      s.startShow = {true, Allowed(GuardedAction::StartShow, music)};
       s.endShow = {true, false};
-      s.playSelected = {true, !playing};
+      s.playSelected = {true, chooseSong};
       s.playSelectedText = kPlaySelectedText;
       s.stop = {true, playing};
-      s.showSetup = {true, true};
-      s.exitLive = {true, true};
+      s.showSetup = {true, leave};
+      s.exitLive = {true, leave};
       break;
+    }
     case ShowStatus::PREPARED:
     default:
       s.startShow = {true, true};

@@ -41,6 +41,7 @@ void RefreshLiveList() {
     row.isPause = data.isPause;
     row.autoStart = data.autoStart;
     row.played = data.played;
+    row.missing = data.missing;
     row.title = Utf8ToWide(LiveRowTitleText(data));
     row.duration = Utf8ToWide(data.duration);
     records.push_back(std::move(row));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/music_guard.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/wide_text.h"
@@ -43,11 +44,13 @@ void RefreshPractiseChoices() {
 void UpdatePractiseStatus(double position, bool active, bool playing) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr || (g_window.page != Page::PRACTISE && g_window.page != Page::SOUND_CHECK)) return;
+  const MusicPlaying music{g_window.snapshot.playing, active};
   EnableWhenDifferent(c.practiseStopButton, active);
-  for (HWND h :
-       {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton, c.exitPractiseButton,
-        c.soundCheckExitButton, c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
-    EnableWhenDifferent(h, !active);
+  for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
+                 c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
+    EnableWhenDifferent(h, Allowed(GuardedAction::PractiseChoice, music));
+  for (HWND h : {c.exitPractiseButton, c.soundCheckExitButton})
+    EnableWhenDifferent(h, Allowed(GuardedAction::LeaveShow, music));
   if (c.markersList == nullptr) return;
   const int reached = CurrentMarkerHighlight(playing, position);
   SendMessageW(c.markersList, LB_SETCURSEL, static_cast<WPARAM>(reached), 0);

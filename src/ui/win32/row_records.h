@@ -16,6 +16,7 @@ struct RowRecord {
   bool autoStart = false;
   bool played = false;            // live list only
   bool autoStartAllowed = false;  // setup list only
+  bool missing = false;           // a song whose region is not in the project: marked after its title
   std::wstring title;             // as shown: the live list's has the auto-start mark already
   std::wstring duration;
 };

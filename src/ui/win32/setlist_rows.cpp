@@ -58,6 +58,21 @@ int TextWidth(HDC dc, const std::wstring& text) {
   return size.cx;
 }
 
+// The title; for a song whose region is gone the mark follows it in the warning colour, and the
+// title gives way to it, so the mark always shows.
+void DrawTitle(HDC dc, const RowRecord& row, const RECT& r, COLORREF colour) {
+  if (!row.missing) {
+    theme::DrawTextLine(dc, row.title, r, colour, DT_LEFT | DT_END_ELLIPSIS);
+    return;
+  }
+  const std::wstring mark = Utf8ToWide(kMissingSongMark);
+  const LONG titleRight =
+      std::max(r.left, std::min(r.right - TextWidth(dc, mark), r.left + TextWidth(dc, row.title)));
+  theme::DrawTextLine(dc, row.title, {r.left, r.top, titleRight, r.bottom}, colour,
+                      DT_LEFT | DT_END_ELLIPSIS);
+  theme::DrawTextLine(dc, mark, {titleRight, r.top, r.right, r.bottom}, theme::kWarningText, DT_LEFT);
+}
+
 }  // namespace
 
 void DrawLiveRow(const DRAWITEMSTRUCT& item) {
@@ -77,8 +92,7 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   }
   const COLORREF c = selected ? kLiveCurrent : row->played ? kLivePlayedText : kLiveText;
   theme::DrawTextLine(dc, Number(row->number), {r.left + 8, r.top, r.left + 48, r.bottom}, c, DT_LEFT);
-  theme::DrawTextLine(dc, row->title, {r.left + 56, r.top, r.right - 82, r.bottom}, c,
-                      DT_LEFT | DT_END_ELLIPSIS);
+  DrawTitle(dc, *row, {r.left + 56, r.top, r.right - 82, r.bottom}, c);
   theme::DrawTextLine(dc, row->duration, {r.right - 74, r.top, r.right - 10, r.bottom},
                       row->played ? kPlayedDuration : kDuration, DT_RIGHT);
   if (row->played) {
@@ -115,8 +129,7 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
     // The number is centred in its column, so its right end is half its width past the middle.
     const int numberEnd = static_cast<int>(column.left + column.right + TextWidth(dc, number) + 1) / 2;
     const int titleLeft = std::max(static_cast<int>(column.right), numberEnd + kNumberTitleGap);
-    theme::DrawTextLine(dc, row->title, {titleLeft, r.top, X - 93, r.bottom}, kSetupText,
-                        DT_LEFT | DT_END_ELLIPSIS);
+    DrawTitle(dc, *row, {titleLeft, r.top, X - 93, r.bottom}, kSetupText);
     theme::DrawTextLine(dc, row->duration, {X - 89, r.top, X - 7, r.bottom}, kDuration, DT_CENTER);
   }
 

@@ -28,6 +28,7 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
     row.isPause = data.isPause;
     row.autoStart = data.autoStart;
     row.autoStartAllowed = data.autoStartAllowed;
+    row.missing = data.missing;
     row.title = Utf8ToWide(data.title);
     row.duration = Utf8ToWide(data.duration);
     records.push_back(std::move(row));

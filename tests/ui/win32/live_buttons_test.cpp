@@ -118,6 +118,16 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   RunMs(33);
   EXPECT_EQ(g_window.page, Page::FINISHED);
   Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
+
+  // A song played again after the show is not cut off by a new show or by leaving the page.
+  Click(g_controls.playSelectedButton);
+  RunMs(33);
+  ASSERT_TRUE(g_window.snapshot.playing);
+  Expect("a song played again after the show",
+         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+  Click(g_controls.stopButton);
+  RunMs(33);
+  Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
 }
 
 TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStaysOnThePlayingRow) {

@@ -254,6 +254,31 @@ TEST_F(SetupRows, SongsThatMayStartByThemselvesGetTheAButtonPausesAndSongsAfterA
   }
 }
 
+// A song whose region is gone is marked after its title in the warning colour, in both lists.
+TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists) {
+  constexpr COLORREF kWarning = RGB(255, 170, 0);
+  g_setlist = SetlistFrom("1 7 2");
+  struct Case {
+    const char* name;
+    void (*enter)();
+    HWND WindowControls::*list;
+  };
+  const Case cases[] = {{"setup", EnterSetupPage, &WindowControls::setupSetlistList},
+                        {"live", EnterLivePage, &WindowControls::liveSetlistList}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.enter();
+    HWND list = g_controls.*c.list;
+    const int width = ClientSizeOf(list).cx;
+    Canvas missing(width, 48);
+    DrawItemInto(missing, list, 1, 0);
+    EXPECT_GT(CountOf(missing, {45, 0, width - 82, 48}, kWarning), 20);
+    Canvas present(width, 48);
+    DrawItemInto(present, list, 0, 0);
+    EXPECT_EQ(CountOf(present, {0, 0, width, 48}, kWarning), 0);
+  }
+}
+
 TEST_F(SetupRows, ASelectedRowIsTintedGreen) {
   Canvas canvas(width_, 48);
   DrawItemInto(canvas, list_, 0, ODS_SELECTED);

@@ -6,9 +6,9 @@
 
 #include "practise/practise_engine.h"
 #include "remote/server.h"
+#include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
-#include "remote/socket_peer.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
@@ -50,7 +50,8 @@ class RemoteRefusals : public WindowFixture {
     const bool flipped = !g_window.showMarkerNames;
     std::string batch;
     for (int i = 0; i < count; ++i) batch += line + "\n";
-    batch += std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
+    batch +=
+        std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
     ASSERT_TRUE(phone.Send(batch));
     // The accept thread reads within its 50 ms wait; the loop is bounded.
     for (int i = 0; i < 500 && g_window.showMarkerNames != flipped; ++i) {
@@ -113,6 +114,36 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   ASSERT_EQ(catcher.Messages().size(), 2u);
   EXPECT_EQ(catcher.Messages()[1].text, L"Could not determine the BPM at the selected start position.");
   EXPECT_EQ(catcher.Messages()[1].title, L"KESTRYL");
+}
+
+// A song whose region is gone: the window says why it cannot play, a phone gets no box.
+TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindowOnly) {
+  const std::wstring reason =
+      L"Song 1 is not in this project: restore its region or remove it from the setlist.";
+  g_setlist = Setlist{};
+  ASSERT_TRUE(AddSong(g_setlist, 7));
+  ASSERT_TRUE(AddSong(g_setlist, 2));
+  EnterLivePage();
+  const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
+  {
+    MessageBoxCatcher catcher;
+    Click(g_controls.startShowButton);
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].text, reason);
+    EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
+  }
+  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED) << "the live button stays as it was";
+  EXPECT_EQ(TextOf(g_controls.playSelectedButton), buttonBefore);
+
+  peer::TcpPeer phone(TheRemoteServer()->Port());
+  ASSERT_TRUE(phone.connected());
+  const int windowsBefore = CountThreadWindows();
+  MessageBoxCatcher catcher;
+  SendFromPhone(phone, R"({"cmd":"LIVE_START_SHOW"})", 3);
+  EXPECT_TRUE(catcher.Messages().empty());
+  EXPECT_EQ(CountThreadWindows(), windowsBefore);
+  EXPECT_FALSE(g_liveEngine.playing);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "ui/music_guard.h"
+
+#include "practise/practise_engine.h"
+#include "show/live_engine.h"
+
+MusicPlaying CurrentMusic() { return {g_liveEngine.playing, g_practise.active || g_practise.countingIn}; }
+
+bool Allowed(GuardedAction action, const MusicPlaying& music) {
+  switch (action) {
+    case GuardedAction::StartShow:
+    case GuardedAction::ChooseSong:
+    case GuardedAction::PractiseRate:
+    case GuardedAction::PractiseStop:
+      // A practise run gives the transport back when a show starts; nothing else of these is disturbed.
+      return !music.song;
+    case GuardedAction::LeaveShow:
+    case GuardedAction::EditSetlist:
+    case GuardedAction::PractiseChoice:
+      return !music.song && !music.practise;
+  }
+  return false;
+}

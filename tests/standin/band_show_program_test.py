@@ -1,0 +1,306 @@
+"""A show under a band's hands, in real time in the stand-in program: a 240 BPM project (a bar a second)
+driven from the host's transport, from a phone and from a second project tab.
+
+- A stop or pause made in the host is the user's stop at once, even when the cursor moves after it.
+- A stop in the last bar, after the early jump was asked for, is a stop of the song being left.
+- A practise run and a show never fight over the transport; a phone cannot do what the window prevents.
+- Region number 0 is a song; a song whose region is missing never plays, nor anything in its place.
+- Right after START SHOW the live button offers the next song; a refused start leaves it alone.
+- Switching to another tab and back during a show leaves each project as it was.
+
+The sequences with the host's stops run twice: once with the position reported as rendered, once
+20 ms behind it, as a host with output latency reports the audible position.
+"""
+
+import json
+import os
+import shutil
+import socket
+import sys
+import tempfile
+import threading
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "..", "support"), os.path.join(here, "..", "tools")]
+from programs import Programs, check, parse_arguments  # noqa: E402
+from remote_programs import discover_own_port  # noqa: E402
+
+
+class Phone:
+    """A phone on the module's TCP port: sends commands and keeps the latest state line received.
+    The module sends a state line only when the state changed (and the first one to a new phone)."""
+
+    def __init__(self, port, timeout):
+        self.timeout = timeout
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.lock = threading.Lock()
+        self.latest = None
+        self.received = 0
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        buffer = b""
+        try:
+            while True:
+                chunk = self.sock.recv(65536)
+                if not chunk:
+                    return
+                buffer += chunk
+                while b"\n" in buffer:
+                    raw, _, buffer = buffer.partition(b"\n")
+                    message = json.loads(raw)
+                    if message.get("type") == "STATE":
+                        with self.lock:
+                            self.latest = message
+                            self.received += 1
+        except OSError:
+            return
+
+    def send(self, cmd, **fields):
+        fields["cmd"] = cmd
+        self.sock.sendall((json.dumps(fields) + "\n").encode("utf-8"))
+
+    def state(self):
+        """The state once everything sent so far was performed: the commands are performed within a
+        tick or two, and the lines they cause follow within a few ticks more."""
+        self.send("REQUEST_STATE")
+        time.sleep(0.3)
+        deadline = time.monotonic() + self.timeout
+        while True:
+            with self.lock:
+                if self.latest is not None:
+                    return self.latest
+            check(time.monotonic() < deadline, "no state line from the module")
+            time.sleep(0.05)
+
+    def close(self):
+        self.sock.close()
+
+
+# The stored setlist of band_show.rpp, by region number: the opener is region 0.
+BAND_SETLIST = [0, 1, 2, 3]
+
+
+def show_state(s):
+    """The module's own show-state report, as its fields."""
+    s.send("action Gigbolt_ShowState")
+    s.expect_start("console: === SHOW STATE ===")
+    fields = {}
+    while True:
+        line = s.expect_start("console: ")[len("console: "):]
+        if line.startswith("=========="):
+            return fields
+        key, _, value = line.partition(": ")
+        if key:
+            fields[key] = value
+
+
+def setlist_region_ids(s):
+    s.send("action Gigbolt_ShowSetlist")
+    s.expect_start("console: === GIGBOLT ===")
+    total = int(s.expect_start("console: Total: ").split(": ")[-1])
+    ids = []
+    while len(ids) < total:
+        line = s.expect_start("console: ")
+        if ". Region ID: " in line:
+            ids.append(int(line.split("Region ID: ")[1].split()[0]))
+    return ids
+
+
+def wait_for(what, predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        check(time.monotonic() < deadline, "timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def live_playing(s):
+    return show_state(s)["Playing"] == "YES"
+
+
+def host_stops(s, phone, latency):
+    """The user stops or pauses the host in the middle of the opener, then clicks in the timeline."""
+    for how in ("stop", "pause"):
+        phone.send("LIVE_REPLAY" if how == "pause" else "LIVE_START_SHOW")
+        wait_for("the opener to play", lambda: live_playing(s), 5.0)
+        time.sleep(1.0)
+        s.send(how)
+        stopped_at = time.monotonic()
+        # A frozen position would be noticed only after 700 ms; the stop itself is seen at the next tick.
+        wait_for("the engine to see the %s at once (latency %d ms)" % (how, latency),
+                 lambda: not live_playing(s), 0.45)
+        check(time.monotonic() - stopped_at < 0.6, "the %s was seen at once" % how)
+        for click in range(6):  # every 0.4 s for 2.4 s
+            s.send("seek %.1f" % (0.5 + click * 0.4))
+            time.sleep(0.4)
+        state = phone.state()
+        check(not state["playing"] and state["showStatus"] == "LIVE", "stopped, still live: %r" % state["playing"])
+        check(state["currentIndex"] == 0, "the opener stays current after the %s" % how)
+        check(not state["setlist"][0]["played"], "the opener is not marked played")
+        check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered: %r" % state["liveTransport"])
+        s.send("stop")
+
+
+def stop_in_last_bar(s, phone, latency):
+    """Stopped in the last bar after the jump to the next song was asked for: once with the next song
+    later in the timeline, once with it earlier."""
+    for current, song_start in ((0, 0.0), (2, 14.0)):
+        phone.send("LIVE_SELECT", index=current)
+        check(phone.state()["currentIndex"] == current, "song %d selected" % current)
+        phone.send("LIVE_REPLAY")
+        wait_for("song %d to play" % current, lambda: live_playing(s), 5.0)
+        # Its last bar begins 3 s in; the jump lands at its end, 4 s in.
+        wait_for("the last bar", lambda: float(s.status()["position"]) >= song_start + 3.3, 8.0)
+        s.send("stop")
+        time.sleep(0.5)
+        state = phone.state()
+        check(not state["playing"], "stopped")
+        check(state["currentIndex"] == current,
+              "the song left stays current (latency %d ms): %r" % (latency, state["currentIndex"]))
+        check(not state["setlist"][current]["played"], "the song left is not marked played")
+        check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered")
+        phone.send("LIVE_REPLAY")
+        wait_for("RE-PLAY to play", lambda: live_playing(s), 5.0)
+        position = float(s.status()["position"])
+        check(song_start <= position < song_start + 1.0, "RE-PLAY plays the song left: %r" % position)
+        phone.send("LIVE_STOP")
+        wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
+def phones_and_practise(s, phone):
+    """While a song plays a phone cannot stop or slow it; practise and the show share the transport."""
+    phone.send("LIVE_REPLAY")
+    wait_for("a song to play", lambda: live_playing(s), 5.0)
+    phone.send("EXIT_MODE")
+    phone.send("PRACTISE_RATE", rate=0.5)
+    phone.send("SETUP_REMOVE", index=0)
+    state = phone.state()
+    check(state["playing"] and state["showStatus"] == "LIVE", "EXIT_MODE during a song is refused")
+    check(len(state["setlist"]) == 4, "no setlist edit during a song")
+    status = s.status()
+    check(status["state"] == "playing" and status["rate"] == "1.000", "the song plays on at its rate: %r" % status)
+    phone.send("LIVE_END_SHOW")
+    phone.send("EXIT_MODE")
+    state = phone.state()
+    check(state["page"] == "MODE_SELECT", "with nothing playing the phone leaves the show: %r %r %r" % (state["page"], state["showStatus"], state["playing"]))
+
+    # A looped practise run plays, then a phone starts the show and stops practise.
+    phone.send("MODE_PRACTISE")
+    phone.send("PRACTISE_REGION", index=1)
+    phone.send("PRACTISE_LOOP", enabled=True)
+    phone.send("PRACTISE_PLAY")
+    wait_for("the practise run", lambda: s.status()["repeat"] == "on", 5.0)
+    phone.send("LIVE_START_SHOW")
+    phone.send("PRACTISE_STOP")
+    phone.send("PRACTISE_RATE", rate=0.5)
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["playing"], "the show plays after the practise stop")
+    check(not state["practise"]["active"], "the show ended the practise run")
+    status = s.status()
+    check(status["state"] == "playing" and status["repeat"] == "off" and status["rate"] == "1.000",
+          "the show plays once through at its rate: %r" % status)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    status = s.status()
+    check(status["repeat"] == "off" and status["selection"] == "0.000-0.000" and status["rate"] == "1.000",
+          "the host's settings are as before either ran: %r" % status)
+
+
+def missing_songs_and_tabs(s, phone, programs):
+    """A second tab whose setlist has a song without region; back to the first tab afterwards."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the show to play", lambda: live_playing(s), 5.0)
+    s.send("open")
+    s.expect_start("opened tab 2")
+    s.send("open " + programs.host_path(programs.fixture("missing_songs.rpp")))
+    s.expect_start("opened ")
+    check(s.status()["state"] == "stopped", "the tab left stopped")
+    wait_for("the other project's setlist", lambda: setlist_region_ids(s) == [1, 9, 2], 5.0)
+
+    # The song after the first is missing and starts by itself: the first one ends and the show stops.
+    phone.send("LIVE_START_SHOW")
+    wait_for("the short song to play", lambda: live_playing(s), 5.0)
+    wait_for("its end", lambda: not live_playing(s), 6.0)
+    state = phone.state()
+    check(state["currentIndex"] == 0 and state["showStatus"] == "LIVE", "stopped at its end: %r" % state["currentIndex"])
+    check(9 not in [r["id"] for r in state["regions"]], "the phone can tell the missing song from the regions")
+    phone.send("LIVE_PLAY_NEXT")
+    time.sleep(0.3)
+    check(s.status()["state"] == "stopped" and phone.state()["currentIndex"] == 0,
+          "PLAY NEXT into the missing song plays nothing")
+
+    # A show whose first song is missing does not start, and the live button stays as it was.
+    phone.send("LIVE_END_SHOW")
+    phone.send("EXIT_MODE")
+    phone.send("SETUP_MOVE_DOWN", index=0)
+    phone.send("MODE_LIVE")
+    before = phone.state()
+    check(before["liveTransport"] == "SELECTED", "the live page offers the selected song before a show")
+    phone.send("LIVE_START_SHOW")
+    time.sleep(0.3)
+    after = phone.state()
+    check(after["showStatus"] == "PREPARED" and not after["playing"], "a show whose first song is missing waits")
+    check(after["liveTransport"] == "SELECTED", "a refused start leaves the live button: %r" % after["liveTransport"])
+    check(s.status()["state"] == "stopped", "nothing else plays in its place")
+
+    s.send("tab 1")
+    s.expect_start("tab 1")
+    wait_for("the first project again", lambda: setlist_region_ids(s) == BAND_SETLIST, 5.0)
+    status = s.status()
+    check(status["repeat"] == "off" and status["state"] == "stopped", "the first project as it was: %r" % status)
+    phone.send("LIVE_START_SHOW")
+    wait_for("its show to start again", lambda: live_playing(s), 5.0)
+    phone.send("LIVE_STOP")
+
+
+def run_show(programs, work, latency, full):
+    name = "band show %d %d" % (os.getpid(), latency)
+    copy = os.path.join(work, name + ".rpp")
+    shutil.copyfile(programs.fixture("band_show.rpp"), copy)
+    s = programs.start_standin("--project", programs.host_path(copy), "--latency-ms", str(latency))
+    phone = None
+    try:
+        s.expect_start("loaded ")
+        check(setlist_region_ids(s) == BAND_SETLIST, "region 0 is a song of the stored setlist")
+        phone = Phone(discover_own_port(programs, name), programs.timeout)
+        # Right after START SHOW from the live page, the live button offers the next song.
+        phone.send("MODE_LIVE")
+        check(phone.state()["liveTransport"] == "SELECTED", "before the show: the selected song")
+        phone.send("LIVE_START_SHOW")
+        state = phone.state()
+        check(state["showStatus"] == "LIVE" and state["liveTransport"] == "NEXT",
+              "during the first song: PLAY NEXT SONG, not %r" % state["liveTransport"])
+        phone.send("LIVE_STOP")
+        wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+        host_stops(s, phone, latency)
+        stop_in_last_bar(s, phone, latency)
+        if full:
+            phones_and_practise(s, phone)
+            missing_songs_and_tabs(s, phone, programs)
+        s.send("quit")
+        s.expect_start("unloaded")
+        check(s.finish() == 0, "quit exits 0")
+    finally:
+        if phone is not None:
+            phone.close()
+        s.stop()
+
+
+def run(args):
+    programs = Programs(args)
+    if programs.not_built(programs.standin, programs.remote):
+        return 77
+    work = tempfile.mkdtemp(prefix="gigbolt_band_")
+    try:
+        run_show(programs, work, 0, True)
+        run_show(programs, work, 20, False)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("a band's show in the stand-in program: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run(parse_arguments()))
