@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/socket.h"
+#include "remote/outgoing_lines.h"
 
 // Carried by the welcome line, every state line and every discovery reply.
 constexpr int ProtocolVersion = 2;
@@ -29,7 +30,7 @@ struct ClientEntry {
   std::uint64_t serial = 0;        // unique for the server's lifetime, unlike the socket handle
   std::string pendingInput;        // received after the last line feed
   bool awaitingFirstState = true;  // has not yet received a state line
-  std::string backlog;             // lines, or the rest of one, that the system has not taken yet
+  OutgoingLines outgoing;          // what the system has not taken yet
 };
 using ClientTable = std::map<platform::SocketHandle, ClientEntry>;
 
@@ -52,8 +53,12 @@ class RemoteServer {
   // PumpCommands performs lines for at most this long (at least one line), so a flood of commands
   // cannot starve the timer tick; the rest waits for the next tick, in order.
   static constexpr std::int64_t kPumpBudgetNs = 15000000;
-  // Bytes a client may owe before it is taken for gone.
-  static constexpr std::size_t kMaxBacklog = 4 * 1024 * 1024;
+  // Phones connected at once; the next one is closed as soon as it is accepted, so a crowd of
+  // connections cannot use up the host's sockets, memory or tick time.
+  static constexpr std::size_t kMaxClients = 256;
+  // One broadcast hands lines to the system for at most this long; clients not reached by then are
+  // served first by the next one, so a send never holds up the host's tick for long.
+  static constexpr std::int64_t kSendBudgetNs = 4000000;
   // The state is built at most this often.
   static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
 
@@ -84,6 +89,8 @@ class RemoteServer {
   void SetProjectName(const std::string& name);
   std::string InstanceId() const;
   unsigned ClientCount() const;
+  // Bytes the clients are owed in all, each client's share counted (for tests and diagnostics).
+  std::size_t OwedBytes() const;
 
   // The listener's port while running, else 0.
   std::uint16_t Port() const;
@@ -101,11 +108,12 @@ class RemoteServer {
   bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
   void DiscoveryLoop();
   // The following take clientsLock.
-  void SendToAll(const std::string& line);
-  // Sends the line to every client, or only to those still awaiting their first state, and clears
-  // their marks.
-  void SendToClients(const std::string& line, bool onlyAwaiting);
-  void FlushBacklogs();
+  // Makes the line the next state of every client, or only of those still awaiting their first
+  // state, and clears their marks.
+  void OfferState(const SharedLine& line, bool onlyAwaiting);
+  // Hands each client what it is owed until kSendBudgetNs have passed, starting after the client the
+  // last pass ended with; drops clients that are gone or stalled.
+  void SendOwed();
   // Closes the client's socket and forgets it; clientsLock held.
   ClientTable::iterator DropClient(ClientTable::iterator client);
   void CloseServerSockets();
@@ -126,6 +134,7 @@ class RemoteServer {
   CommandHandler commandHandler;
   StateProvider stateProvider;
   std::string lastSentState;
+  platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;
   std::string instanceId;
   std::string projectName = "Untitled Project";
