@@ -51,6 +51,9 @@ bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote);
 
 bool SetNonBlocking(SocketHandle socket, bool nonBlocking);
 bool SetReuseAddress(SocketHandle socket);
+// Before binding: no other socket may bind the same port while this one is open, even one that asks
+// for address reuse (Windows would let such a socket take the port over).
+bool SetExclusiveAddressUse(SocketHandle socket);
 bool SetBroadcast(SocketHandle socket);
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms);
 bool SetSendTimeoutMs(SocketHandle socket, int ms);

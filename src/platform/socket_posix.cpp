@@ -94,6 +94,8 @@ bool SetNonBlocking(SocketHandle socket, bool nonBlocking) {
 }
 
 bool SetReuseAddress(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1); }
+// Binding without an address-reuse option is already exclusive here; nothing to add.
+bool SetExclusiveAddressUse(SocketHandle) { return true; }
 bool SetBroadcast(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1); }
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_RCVTIMEO, ms); }
 bool SetSendTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_SNDTIMEO, ms); }

@@ -114,6 +114,11 @@ bool SetNonBlocking(SocketHandle socket, bool nonBlocking) {
 }
 
 bool SetReuseAddress(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1); }
+// Without it, a later socket that asks for address reuse may bind the same port and take over
+// what arrives there.
+bool SetExclusiveAddressUse(SocketHandle socket) {
+  return SetIntOption(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, 1);
+}
 bool SetBroadcast(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1); }
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_RCVTIMEO, ms); }
 bool SetSendTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_SNDTIMEO, ms); }

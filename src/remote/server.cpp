@@ -85,7 +85,7 @@ bool RemoteServer::Start() {
   platform::Ipv4Endpoint bound;
   bool ok = listenSocket != platform::kInvalidSocket;
   if (ok) {
-    platform::SetReuseAddress(listenSocket);
+    platform::SetExclusiveAddressUse(listenSocket);
     ok = platform::BindSocket(listenSocket, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) &&
          platform::ListenSocket(listenSocket) && platform::LocalEndpoint(listenSocket, &bound);
   }
@@ -95,7 +95,8 @@ bool RemoteServer::Start() {
     ok = discoverySocket != platform::kInvalidSocket;
   }
   if (ok) {
-    platform::SetReuseAddress(discoverySocket);
+    // No address reuse: another program bound to the same port with it would receive the requests.
+    platform::SetExclusiveAddressUse(discoverySocket);
     platform::SetBroadcast(discoverySocket);
     ok = platform::BindSocket(discoverySocket,
                               platform::Ipv4Endpoint{platform::kAnyAddress, discoveryPortSetting}) &&

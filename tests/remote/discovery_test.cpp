@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/socket.h"
 #include "remote/json_text.h"
@@ -37,6 +38,7 @@ TEST_F(RemoteServerTest, DiscoveryAnswersTheSenderWithTheWelcomePortAndTheCurren
   EXPECT_EQ(from.port, server.BoundDiscoveryPort());
 
   server.SetProjectName("Tour \"2025\"\\Night");
+  clock.AdvanceMs(250);  // one reply per address and quarter second
   ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
   EXPECT_EQ(finder.Receive(),
             ExpectedReply(server.Port(), server.InstanceId(), "Tour \\\"2025\\\"\\\\Night"));
@@ -69,6 +71,93 @@ TEST_F(RemoteServerTest, DiscoveryStopsAnsweringAfterStop) {
   const platform::SocketHandle probe = platform::OpenUdpSocket();
   EXPECT_TRUE(platform::BindSocket(probe, platform::Ipv4Endpoint{platform::kAnyAddress, discoveryPort}));
   platform::CloseSocket(probe);
+}
+
+// Every reply the server gives to `finders`: waits until `expected` have come, then a little longer
+// for any beyond.
+std::size_t RepliesTo(std::vector<std::unique_ptr<peer::UdpPeer>>& finders, std::size_t expected) {
+  std::size_t replies = 0;
+  const peer::Clock::time_point deadline = peer::Deadline(peer::kWaitMs);
+  while (replies < expected && peer::MsLeft(deadline) > 0)
+    for (auto& finder : finders)
+      while (finder->Receive(5).has_value()) ++replies;
+  int wait = 150;
+  for (auto& finder : finders) {
+    while (finder->Receive(wait).has_value()) ++replies;
+    wait = 5;
+  }
+  return replies;
+}
+
+TEST_F(RemoteServerTest, DiscoveryAnswersAFloodWithAtMostItsBound) {
+  // One address: one reply per quarter second, however often it asks.
+  std::vector<std::unique_ptr<peer::UdpPeer>> one;
+  one.push_back(std::make_unique<peer::UdpPeer>());
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_EQ(RepliesTo(one, 1), 1u);
+  clock.AdvanceMs(250);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_EQ(RepliesTo(one, 1), 1u);
+
+  // Many addresses (all of 127/8 is this machine): twenty replies a second in all.
+  clock.AdvanceMs(1000);
+  std::vector<std::unique_ptr<peer::UdpPeer>> many;
+  for (std::uint32_t host = 2; host < 42; ++host) {
+    many.push_back(std::make_unique<peer::UdpPeer>(platform::kLoopbackAddress + host));
+    ASSERT_NE(many.back()->port(), 0);
+    ASSERT_TRUE(many.back()->SendTo(server.BoundDiscoveryPort(), kRequest));
+  }
+  EXPECT_EQ(RepliesTo(many, DiscoveryReplyLimit::kMaxRepliesPerSecond),
+            DiscoveryReplyLimit::kMaxRepliesPerSecond);
+  clock.AdvanceMs(1000);
+  ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_TRUE(one[0]->Receive().has_value());
+}
+
+TEST_F(RemoteServerTest, NoOtherSocketCanBindTheDiscoveryPortOrTheListenerWhileRunning) {
+  for (const bool reuse : {false, true}) {
+    SCOPED_TRACE(reuse ? "asking for address reuse" : "plainly");
+    const platform::SocketHandle udp = platform::OpenUdpSocket();
+    const platform::SocketHandle tcp = platform::OpenTcpSocket();
+    if (reuse) {
+      platform::SetReuseAddress(udp);
+      platform::SetReuseAddress(tcp);
+    }
+    EXPECT_FALSE(platform::BindSocket(udp, {platform::kAnyAddress, server.BoundDiscoveryPort()}));
+    EXPECT_FALSE(platform::BindSocket(udp, {platform::kLoopbackAddress, server.BoundDiscoveryPort()}));
+    EXPECT_FALSE(platform::BindSocket(tcp, {platform::kAnyAddress, server.Port()}));
+    platform::CloseSocket(udp);
+    platform::CloseSocket(tcp);
+  }
+  // The server still answers.
+  peer::UdpPeer finder;
+  ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_TRUE(finder.Receive().has_value());
+}
+
+TEST(DiscoveryReply, TheProjectNameIsCutAt200BytesOnACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string project;
+    std::size_t expectedBytes;
+  };
+  const std::string e = "\xC3\xA9";             // two bytes
+  const std::string clef = "\xF0\x9D\x84\x9E";  // four bytes
+  const Case cases[] = {
+      {"short names stay whole", "Gig", 3},
+      {"exactly 200 bytes stays whole", std::string(200, 'a'), 200},
+      {"ASCII is cut at 200", std::string(5000, 'a'), 200},
+      {"a two-byte letter across the limit goes whole", std::string(199, 'a') + e + "zz", 199},
+      {"a four-byte sign across the limit goes whole", std::string(198, 'a') + clef, 198},
+      {"a sign ending at the limit stays", std::string(196, 'a') + clef + "z", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cut = CutAtCharacter(c.project, kMaxReplyProjectNameBytes);
+    EXPECT_EQ(cut, c.project.substr(0, c.expectedBytes));
+    const std::string reply = BuildDiscoveryReply(48194, "host", "ID", c.project);
+    EXPECT_NE(reply.find("\"projectName\":\"" + cut + "\"}"), std::string::npos);
+  }
 }
 
 }  // namespace
