@@ -6,9 +6,10 @@
 
 #include "practise/practise_engine.h"
 #include "remote/server.h"
+#include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
-#include "remote/socket_peer.h"
+#include "support/temp_folder.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
@@ -50,7 +51,8 @@ class RemoteRefusals : public WindowFixture {
     const bool flipped = !g_window.showMarkerNames;
     std::string batch;
     for (int i = 0; i < count; ++i) batch += line + "\n";
-    batch += std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
+    batch +=
+        std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
     ASSERT_TRUE(phone.Send(batch));
     // The accept thread reads within its 50 ms wait; the loop is bounded.
     for (int i = 0; i < 500 && g_window.showMarkerNames != flipped; ++i) {
@@ -113,6 +115,28 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   ASSERT_EQ(catcher.Messages().size(), 2u);
   EXPECT_EQ(catcher.Messages()[1].text, L"Could not determine the BPM at the selected start position.");
   EXPECT_EQ(catcher.Messages()[1].title, L"KESTRYL");
+}
+
+// The click is written before the run starts; a temporary folder that takes no file refuses the run,
+// and the window says what to mend while a phone's request stays silent.
+TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
+  ScopedTempFolder parent;
+  ScopedTempFolder missing(parent.Path() / "not-there");
+  MessageBoxCatcher catcher;
+  g_window.practiseRegionId = 1;
+  g_window.preCountBeats = 4;
+  peer::TcpPeer phone(TheRemoteServer()->Port());
+  ASSERT_TRUE(phone.connected());
+  SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
+  EXPECT_FALSE(g_practise.active);
+  EXPECT_TRUE(catcher.Messages().empty());
+
+  EnterPractisePage();
+  Click(g_controls.practisePlayButton);
+  EXPECT_FALSE(g_practise.active);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].text, L"The count-in click could not be written to the temporary folder.");
+  EXPECT_EQ(catcher.Messages()[0].title, L"KESTRYL");
 }
 
 }  // namespace
