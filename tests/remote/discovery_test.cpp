@@ -73,45 +73,56 @@ TEST_F(RemoteServerTest, DiscoveryStopsAnsweringAfterStop) {
   platform::CloseSocket(probe);
 }
 
-// Every reply the server gives to `finders`: waits until `expected` have come, then a little longer
-// for any beyond.
-std::size_t RepliesTo(std::vector<std::unique_ptr<peer::UdpPeer>>& finders, std::size_t expected) {
+// The replies `finder` gets: waits for the first, then a little longer for any more.
+std::size_t RepliesTo(peer::UdpPeer& finder) {
   std::size_t replies = 0;
-  const peer::Clock::time_point deadline = peer::Deadline(peer::kWaitMs);
-  while (replies < expected && peer::MsLeft(deadline) > 0)
-    for (auto& finder : finders)
-      while (finder->Receive(5).has_value()) ++replies;
-  int wait = 150;
-  for (auto& finder : finders) {
-    while (finder->Receive(wait).has_value()) ++replies;
-    wait = 5;
+  int wait = peer::kWaitMs;
+  while (finder.Receive(wait).has_value()) {
+    ++replies;
+    wait = 150;
   }
   return replies;
 }
 
-TEST_F(RemoteServerTest, DiscoveryAnswersAFloodWithAtMostItsBound) {
-  // One address: one reply per quarter second, however often it asks.
-  std::vector<std::unique_ptr<peer::UdpPeer>> one;
-  one.push_back(std::make_unique<peer::UdpPeer>());
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
-  EXPECT_EQ(RepliesTo(one, 1), 1u);
-  clock.AdvanceMs(250);
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
-  EXPECT_EQ(RepliesTo(one, 1), 1u);
-
-  // Many addresses (all of 127/8 is this machine): twenty replies a second in all.
-  clock.AdvanceMs(1000);
-  std::vector<std::unique_ptr<peer::UdpPeer>> many;
-  for (std::uint32_t host = 2; host < 42; ++host) {
-    many.push_back(std::make_unique<peer::UdpPeer>(platform::kLoopbackAddress + host));
-    ASSERT_NE(many.back()->port(), 0);
-    ASSERT_TRUE(many.back()->SendTo(server.BoundDiscoveryPort(), kRequest));
+// A datagram's source address can be forged, so an answer to every request would make the module
+// a reflector; the bound of twenty a second in all is shown on the limit itself below, since a test
+// process under Wine sends from one address only.
+TEST_F(RemoteServerTest, DiscoveryAnswersAFloodFromOneAddressOnceAQuarterSecond) {
+  peer::UdpPeer finder;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+    EXPECT_EQ(RepliesTo(finder), 1u);
+    clock.AdvanceMs(250);
   }
-  EXPECT_EQ(RepliesTo(many, DiscoveryReplyLimit::kMaxRepliesPerSecond),
-            DiscoveryReplyLimit::kMaxRepliesPerSecond);
-  clock.AdvanceMs(1000);
-  ASSERT_TRUE(one[0]->SendTo(server.BoundDiscoveryPort(), kRequest));
-  EXPECT_TRUE(one[0]->Receive().has_value());
+}
+
+TEST(DiscoveryReplyLimit, TwentyASecondInAllAndOneAQuarterSecondPerAddress) {
+  constexpr std::int64_t kMs = 1000000;
+  DiscoveryReplyLimit limit;
+  const std::int64_t t0 = 5000 * kMs;
+  // A flood from forty addresses at one moment: twenty answered.
+  int answered = 0;
+  for (std::uint32_t address = 1; address <= 40; ++address) answered += limit.Allow(address, t0) ? 1 : 0;
+  EXPECT_EQ(answered, 20);
+  // The second is a sliding one: nothing more until a second after those replies.
+  EXPECT_FALSE(limit.Allow(41, t0 + 999 * kMs));
+  EXPECT_TRUE(limit.Allow(41, t0 + 1000 * kMs));
+
+  // One address: once a quarter second, however often it asks.
+  DiscoveryReplyLimit single;
+  struct Ask {
+    std::int64_t atMs;
+    bool answered;
+  };
+  const Ask asks[] = {{0, true},    {1, false},   {249, false}, {250, true},
+                      {300, false}, {499, false}, {500, true}};
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.atMs);
+    EXPECT_EQ(single.Allow(7, t0 + ask.atMs * kMs), ask.answered);
+    EXPECT_TRUE(
+        single.Allow(static_cast<std::uint32_t>(100 + ask.atMs), t0 + ask.atMs * kMs));  // others unaffected
+  }
 }
 
 TEST_F(RemoteServerTest, NoOtherSocketCanBindTheDiscoveryPortOrTheListenerWhileRunning) {

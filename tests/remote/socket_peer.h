@@ -119,15 +119,13 @@ class TcpPeer {
   std::string buffered_;
 };
 
-// A phone looking for instances: a UDP socket bound to a system-chosen port on 127.0.0.1 (or another
-// loopback address).
+// A phone looking for instances: a UDP socket bound to a system-chosen port on 127.0.0.1.
 class UdpPeer {
  public:
-  // `address` picks the sender's address; every 127.x.y.z address is this machine.
-  explicit UdpPeer(std::uint32_t address = platform::kLoopbackAddress) {
+  UdpPeer() {
     socket_ = platform::OpenUdpSocket();
     if (socket_ == platform::kInvalidSocket) return;
-    platform::Ipv4Endpoint local{address, 0};
+    platform::Ipv4Endpoint local{platform::kLoopbackAddress, 0};
     if (platform::BindSocket(socket_, local) && platform::LocalEndpoint(socket_, &local)) port_ = local.port;
   }
   ~UdpPeer() { platform::CloseSocket(socket_); }
