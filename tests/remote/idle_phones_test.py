@@ -47,6 +47,15 @@ def write_project(path):
         out.write("\n".join(lines))
 
 
+def sanitized(build_dir):
+    """Whether the tree is built with AddressSanitizer, whose quarantine keeps freed memory resident."""
+    try:
+        with open(os.path.join(build_dir, "CMakeCache.txt")) as cache:
+            return any(line.startswith("CMAKE_CXX_FLAGS:") and "-fsanitize=address" in line for line in cache)
+    except OSError:
+        return False
+
+
 def resident_bytes(pid):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
@@ -215,8 +224,10 @@ def run(args):
             time.sleep(0.05)
         check(time.monotonic() < deadline, "the show did not end in time")
         check_show(list(phone.states), start)
-        check(most - before <= MEMORY_ALLOWANCE,
-              "memory grew by %.1f MB" % ((most - before) / 1048576.0))
+        if sanitized(args.build_dir):
+            print("memory not judged: AddressSanitizer keeps freed memory for a while")
+        else:
+            check(most - before <= MEMORY_ALLOWANCE, "memory grew by %.1f MB" % ((most - before) / 1048576.0))
 
         refused = sum(1 for sock in idle if closed_without_a_byte(sock))
         check(refused >= IDLE_CONNECTIONS - (MOST_CLIENTS - 1),
