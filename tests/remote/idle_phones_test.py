@@ -156,12 +156,12 @@ def closed_without_a_byte(sock):
         return True  # reset by the module
 
 
-def check_show(states, start):
+def check_show(states, start, longest_gap):
     """Every gap while the show plays stays short, and each song's lines lie inside that song."""
     playing = [(t, s) for t, s in states if t >= start and s["playing"] and s["showStatus"] == "LIVE"]
     check(len(playing) > 50, "enough state lines while playing: %d" % len(playing))
     gaps = [b[0] - a[0] for a, b in zip(playing, playing[1:])]
-    check(max(gaps) <= LONGEST_GAP, "longest gap between state lines %.3f s" % max(gaps))
+    check(max(gaps) <= longest_gap, "longest gap between state lines %.3f s" % max(gaps))
     seen = []
     for _, state in playing:
         index = state["currentIndex"]
@@ -223,7 +223,8 @@ def run(args):
             check(phone.error is None, phone.error)
             time.sleep(0.05)
         check(time.monotonic() < deadline, "the show did not end in time")
-        check_show(list(phone.states), start)
+        # An instrumented build runs every step several times slower; the bound is the product's.
+        check_show(list(phone.states), start, LONGEST_GAP * (2 if sanitized(args.build_dir) else 1))
         if sanitized(args.build_dir):
             print("memory not judged: AddressSanitizer keeps freed memory for a while")
         else:
