@@ -324,7 +324,11 @@ void RemoteServer::PumpCommands() {
 
 void RemoteServer::BroadcastState() {
   if (!running) return;
+  BuildState();
   SendOwed();
+}
+
+void RemoteServer::BuildState() {
   StateProvider provider;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
@@ -340,7 +344,6 @@ void RemoteServer::BroadcastState() {
   if (changed) lastSentState = text;
   text += '\n';
   OfferState(std::make_shared<const std::string>(std::move(text)), !changed);
-  SendOwed();
 }
 
 void RemoteServer::OfferState(const SharedLine& line, bool onlyAwaiting) {

@@ -82,8 +82,9 @@ class RemoteServer {
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
-  // User-interface thread: sends what clients are still owed, then, at most every 50 ms, builds the
-  // state and sends it when it changed (and to clients that have not had one yet).
+  // User-interface thread: at most every 50 ms builds the state and offers it when it changed (and to
+  // clients that have not had one yet), then hands every client what it is owed, within
+  // kSendBudgetNs.
   void BroadcastState();
 
   void SetProjectName(const std::string& name);
@@ -107,6 +108,9 @@ class RemoteServer {
   // Appends received bytes and queues each complete line; false when the client must be dropped.
   bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
   void DiscoveryLoop();
+  // At most every kMinBuildIntervalNs: builds the state and offers it when it changed (and to
+  // clients that have not had one yet).
+  void BuildState();
   // The following take clientsLock.
   // Makes the line the next state of every client, or only of those still awaiting their first
   // state, and clears their marks.
