@@ -58,6 +58,8 @@ bool SetBroadcast(SocketHandle socket);
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms);
 bool SetSendTimeoutMs(SocketHandle socket, int ms);
 bool SetReceiveBufferBytes(SocketHandle socket, int bytes);
+// A fixed size: the system no longer grows the buffer by itself.
+bool SetSendBufferBytes(SocketHandle socket, int bytes);
 // Sends small writes at once instead of collecting them.
 bool SetNoDelay(SocketHandle socket);
 

@@ -125,6 +125,9 @@ bool SetSendTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket
 bool SetReceiveBufferBytes(SocketHandle socket, int bytes) {
   return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
 }
+bool SetSendBufferBytes(SocketHandle socket, int bytes) {
+  return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
+}
 bool SetNoDelay(SocketHandle socket) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1); }
 
 WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {

@@ -232,6 +232,7 @@ void RemoteServer::AcceptPending() {
       continue;
     }
     platform::SetNonBlocking(socket, true);
+    platform::SetSendBufferBytes(socket, kClientSendBufferBytes);
     // The welcome goes out before the user-interface thread can see the client, so it is always the
     // first line. A failed send is noticed by the next read or send.
     ClientEntry entry;

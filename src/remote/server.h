@@ -56,6 +56,11 @@ class RemoteServer {
   // Phones connected at once; the next one is closed as soon as it is accepted, so a crowd of
   // connections cannot use up the host's sockets, memory or tick time.
   static constexpr std::size_t kMaxClients = 256;
+  // What the system may hold for one phone. Left to itself it grows this to megabytes for a phone
+  // that does not read, and copying state lines into hundreds of such buffers every tick would
+  // cost the phones that do read their turn; this much still holds several state lines, far more
+  // than a phone on a wireless network needs in flight.
+  static constexpr int kClientSendBufferBytes = 256 * 1024;
   // One broadcast hands lines to the system for at most this long; clients not reached by then are
   // served first by the next one, so a send never holds up the host's tick for long.
   static constexpr std::int64_t kSendBudgetNs = 4000000;

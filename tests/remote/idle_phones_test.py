@@ -2,7 +2,8 @@
 """A thousand connections that never read, opened against the stand-in program during a playing show
 of 128 tracks: the module's memory stays within 100 MB of its size before, a phone that reads gets
 every state line within 200 ms of the one before, and every hand-over to the next song happens on
-time. Native build only: it reads the program's memory from /proc.
+time; those that never read are dropped once they have taken nothing for 10 s. Native build only: it
+reads the program's memory from /proc.
 """
 import json
 import os
@@ -135,11 +136,10 @@ class ReadingPhone:
 
 
 def open_idle_connections(port, count):
-    """Connections that never read a byte, with a small receive window so the kernel holds little."""
+    """Connections that never read a byte, with the system's usual receive window."""
     idle = []
     for _ in range(count):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         sock.settimeout(5.0)
         sock.connect(("127.0.0.1", port))
         idle.append(sock)
@@ -233,6 +233,8 @@ def run(args):
         refused = sum(1 for sock in idle if closed_without_a_byte(sock))
         check(refused >= IDLE_CONNECTIONS - (MOST_CLIENTS - 1),
               "connections past the limit are closed on accept: %d" % refused)
+        # Those that never read are given up once they have taken nothing for 10 s while owed a line.
+        phone.wait_for("the stalled connections dropped", lambda s: s["remote"]["clients"] == 1, 10.0)
         check(phone.error is None, phone.error)
         print("idle phones: memory +%.1f MB, %d state lines, %d connections refused: all checks passed"
               % ((most - before) / 1048576.0, len(phone.states), refused))
