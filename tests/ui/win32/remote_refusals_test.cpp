@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -124,14 +125,16 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   ScopedTempFolder missing(parent.Path() / "not-there");
   MessageBoxCatcher catcher;
   g_window.practiseRegionId = 1;
-  g_window.preCountBeats = 4;
+  EnterPractisePage();
+  if (g_window.preCountBeats != 4) Click(g_controls.preCount4Button);
+  ASSERT_EQ(g_window.preCountBeats, 4);
   peer::TcpPeer phone(TheRemoteServer()->Port());
   ASSERT_TRUE(phone.connected());
   SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
   EXPECT_FALSE(g_practise.active);
+  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_TRUE(catcher.Messages().empty());
 
-  EnterPractisePage();
   Click(g_controls.practisePlayButton);
   EXPECT_FALSE(g_practise.active);
   ASSERT_EQ(catcher.Messages().size(), 1u);
