@@ -42,9 +42,12 @@ void Complain(const std::string& line) {
   std::fflush(stderr);
 }
 
+// A position far out (a region at 1e300) does not fit the buffer: the formatting then says so and
+// has written nothing usable, so the line shows "?" instead of whatever the buffer held.
 std::string Fixed(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  if (result.ec != std::errc()) return "?";
   return std::string(buffer, result.ptr);
 }
 

@@ -8,6 +8,17 @@ namespace {
 ManualClock* g_manual = nullptr;
 }
 
+ManualClock::ManualClock(const ManualClock& other)
+    : tickMs(other.tickMs.load()), wallMs(other.wallMs), localTime(other.localTime), localMs(other.localMs) {}
+
+ManualClock& ManualClock::operator=(const ManualClock& other) {
+  tickMs = other.tickMs.load();
+  wallMs = other.wallMs;
+  localTime = other.localTime;
+  localMs = other.localMs;
+  return *this;
+}
+
 void ManualClock::AdvanceMs(std::uint64_t ms) {
   tickMs += ms;
   wallMs += static_cast<std::int64_t>(ms);
@@ -32,7 +43,7 @@ void ManualClock::SetLocalTime(int hour, int minute, int second) {
 
 void UseManualClock(ManualClock* clock) { g_manual = clock; }
 
-std::uint64_t TickMs() { return g_manual != nullptr ? g_manual->tickMs : OsTickMs(); }
+std::uint64_t TickMs() { return g_manual != nullptr ? g_manual->tickMs.load() : OsTickMs(); }
 
 std::int64_t MonotonicNs() {
   if (g_manual != nullptr) return static_cast<std::int64_t>(g_manual->tickMs) * 1000000;

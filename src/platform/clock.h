@@ -1,6 +1,7 @@
 // The only place the module reads time. Tests install a ManualClock to drive every reading.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -22,7 +23,12 @@ TimeOfDay LocalTimeOfDay();
 
 // A clock a test moves by hand. While installed, every reading above comes from it.
 struct ManualClock {
-  std::uint64_t tickMs = 1000;
+  ManualClock() = default;
+  ManualClock(const ManualClock& other);
+  ManualClock& operator=(const ManualClock& other);
+
+  // Atomic: the remote server's threads read the monotonic clock while a test moves it.
+  std::atomic<std::uint64_t> tickMs{1000};
   std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
   TimeOfDay localTime{12, 0, 0};
   int localMs = 0;  // milliseconds past localTime's second, so small steps add up

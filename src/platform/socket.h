@@ -51,6 +51,9 @@ bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote);
 
 bool SetNonBlocking(SocketHandle socket, bool nonBlocking);
 bool SetReuseAddress(SocketHandle socket);
+// Before binding: no other socket may bind the same port while this one is open, even one that asks
+// for address reuse (Windows would let such a socket take the port over).
+bool SetExclusiveAddressUse(SocketHandle socket);
 // For a listener on a fixed port, before binding: binds again at once after a restart, yet never
 // shares the port with another listener (Windows would let SO_REUSEADDR take over a port in use).
 bool PrepareFixedPortListener(SocketHandle socket);
@@ -58,6 +61,8 @@ bool SetBroadcast(SocketHandle socket);
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms);
 bool SetSendTimeoutMs(SocketHandle socket, int ms);
 bool SetReceiveBufferBytes(SocketHandle socket, int bytes);
+// A fixed size: the system no longer grows the buffer by itself.
+bool SetSendBufferBytes(SocketHandle socket, int bytes);
 // Sends small writes at once instead of collecting them.
 bool SetNoDelay(SocketHandle socket);
 

@@ -94,6 +94,8 @@ bool SetNonBlocking(SocketHandle socket, bool nonBlocking) {
 }
 
 bool SetReuseAddress(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1); }
+// Binding without an address-reuse option is already exclusive here; nothing to add.
+bool SetExclusiveAddressUse(SocketHandle) { return true; }
 // Linux refuses a second listener on the port anyway; the option only skips the wait after a restart.
 bool PrepareFixedPortListener(SocketHandle socket) { return SetReuseAddress(socket); }
 bool SetBroadcast(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1); }
@@ -101,6 +103,9 @@ bool SetReceiveTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(soc
 bool SetSendTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_SNDTIMEO, ms); }
 bool SetReceiveBufferBytes(SocketHandle socket, int bytes) {
   return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+bool SetSendBufferBytes(SocketHandle socket, int bytes) {
+  return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
 }
 bool SetNoDelay(SocketHandle socket) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1); }
 

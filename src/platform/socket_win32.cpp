@@ -114,14 +114,21 @@ bool SetNonBlocking(SocketHandle socket, bool nonBlocking) {
 }
 
 bool SetReuseAddress(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1); }
-bool PrepareFixedPortListener(SocketHandle socket) {
+// Without it, a later socket that asks for address reuse may bind the same port and take over
+// what arrives there.
+bool SetExclusiveAddressUse(SocketHandle socket) {
   return SetIntOption(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, 1);
 }
+// Windows would let SO_REUSEADDR take over a port in use, so a fixed-port listener is exclusive instead.
+bool PrepareFixedPortListener(SocketHandle socket) { return SetExclusiveAddressUse(socket); }
 bool SetBroadcast(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1); }
 bool SetReceiveTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_RCVTIMEO, ms); }
 bool SetSendTimeoutMs(SocketHandle socket, int ms) { return SetTimeOption(socket, SO_SNDTIMEO, ms); }
 bool SetReceiveBufferBytes(SocketHandle socket, int bytes) {
   return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+bool SetSendBufferBytes(SocketHandle socket, int bytes) {
+  return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
 }
 bool SetNoDelay(SocketHandle socket) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1); }
 

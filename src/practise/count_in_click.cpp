@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -14,6 +13,8 @@
 CountInClick g_countIn;
 
 namespace {
+
+CountInFailure g_countInFailure = CountInFailure::None;
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
@@ -83,10 +84,10 @@ void FillHeader(unsigned char* header, std::uint32_t dataBytes) {
 
 // Header, then the frames as little-endian left/right pairs, in blocks so no second full-size copy is
 // needed. False on any short write.
-bool WriteWavFile(std::FILE* file, const std::vector<std::int16_t>& samples) {
+bool WriteWavFile(platform::NewTempFile& file, const std::vector<std::int16_t>& samples) {
   unsigned char header[kHeaderBytes];
   FillHeader(header, static_cast<std::uint32_t>(samples.size() * kBytesPerFrame));
-  if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes) return false;
+  if (!file.Write(header, kHeaderBytes)) return false;
   constexpr std::size_t kBlockFrames = 4096;
   unsigned char block[kBlockFrames * kBytesPerFrame];
   for (std::size_t done = 0; done < samples.size();) {
@@ -96,8 +97,7 @@ bool WriteWavFile(std::FILE* file, const std::vector<std::int16_t>& samples) {
       PutU16(block + i * kBytesPerFrame, bits);
       PutU16(block + i * kBytesPerFrame + 2, bits);
     }
-    const std::size_t bytes = count * kBytesPerFrame;
-    if (std::fwrite(block, 1, bytes, file) != bytes) return false;
+    if (!file.Write(block, count * kBytesPerFrame)) return false;
     done += count;
   }
   return true;
@@ -148,41 +148,38 @@ std::int16_t ClickSampleToPcm(double value) {
 }
 
 bool WriteClickWav(double tempo, int beats) {
+  g_countInFailure = CountInFailure::Other;
   if (!IsCountInLength(beats)) return false;
   const int samplesPerBeat = ClickSamplesPerBeat(tempo);
   if (samplesPerBeat == 0) return false;
   std::vector<std::int16_t> samples;
   if (!SynthesiseClicks(samplesPerBeat, beats, samples)) return false;
 
-  const std::string path = platform::CreateTempFile("GBT");
-  if (path.empty()) return false;
+  g_countInFailure = CountInFailure::TempFolder;
+  platform::NewTempFile file("GBT");
+  if (!file.Opened()) return false;
   // A longer path could not be kept whole; the file is not left behind.
-  if (path.size() > kMaxWavPath) {
-    platform::RemoveFile(path);
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    platform::RemoveFile(path);
-    return false;
-  }
-  const bool written = WriteWavFile(file, samples);
-  // A failed close may have lost buffered bytes: that counts as a short write too.
-  const bool closed = std::fclose(file) == 0;
+  const std::string path = file.Path();
+  const bool written = path.size() <= kMaxWavPath && WriteWavFile(file, samples);
+  // A failed close may have lost written bytes: that counts as a short write too.
+  const bool closed = file.Close();
   if (!written || !closed) {
     platform::RemoveFile(path);
     return false;
   }
+  g_countInFailure = CountInFailure::None;
   g_countIn.wavPath = path;
   return true;
 }
 
 bool PlayCountIn(double tempo, int beats) {
+  g_countInFailure = CountInFailure::Other;
   CountInClick& click = g_countIn;
   click.available = g_countInAvailable;
   if (!click.available || !(tempo > 0.0) || !IsCountInLength(beats)) return false;
   ReleaseAll(click);
   if (!WriteClickWav(tempo, beats)) return false;
+  g_countInFailure = CountInFailure::Other;  // until the preview has started
 
   if (g_host.PCM_Source_CreateFromFile != nullptr)
     click.source = g_host.PCM_Source_CreateFromFile(click.wavPath.c_str());
@@ -205,6 +202,7 @@ bool PlayCountIn(double tempo, int beats) {
     if (g_host.PlayPreviewEx != nullptr && g_host.PlayPreviewEx(record, 0, 0.0) != 0) {
       click.preview = record;
       click.previewPlaying = true;
+      g_countInFailure = CountInFailure::None;
       return true;
     }
     // Not started: the host never kept the record.
@@ -214,6 +212,8 @@ bool PlayCountIn(double tempo, int beats) {
   ReleaseAll(click);
   return false;
 }
+
+CountInFailure LastCountInFailure() { return g_countInFailure; }
 
 void StopCountIn() { StopPreviewOf(g_countIn); }
 

@@ -31,6 +31,9 @@ std::int16_t ClickSampleToPcm(double value);
 
 bool WriteClickWav(double tempo, int beats);
 bool PlayCountIn(double tempo, int beats);
+// Why the last WriteClickWav or PlayCountIn failed, so the caller can tell the user what to mend.
+enum class CountInFailure { None, TempFolder, Other };
+CountInFailure LastCountInFailure();
 void StopCountIn();
 // Releases the previous click as a new count-in does first: preview, source and file.
 void ReleaseCountIn();

@@ -111,6 +111,9 @@ void StartPractise() {
   const double tempo = p.runRate * p.bpm;
   if (!PlayCountIn(tempo, p.beats)) {
     StopPractise();
+    if (LastCountInFailure() == CountInFailure::TempFolder)
+      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
+                        MessageIcon::Error);
     return;
   }
   p.countingIn = true;

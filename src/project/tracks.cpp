@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/host_api.h"
 
@@ -27,6 +29,20 @@ bool TrackByte(MediaTrack* track, const char* param) {
   return value != nullptr && *static_cast<const unsigned char*>(value) != 0;
 }
 
+// The host keeps each track's name and hands out a pointer to it, so a name of any length reads
+// whole. Only a host that gives no pointer is asked to copy the name; that call takes no buffer
+// size, so the buffer is far larger than any name a person types.
+constexpr std::size_t kNameCopyBytes = 4096;
+
+std::string TrackName(MediaTrack* track) {
+  if (const void* kept = TrackValue(track, "P_NAME")) return static_cast<const char*>(kept);
+  if (g_host.GetSetMediaTrackInfo_String == nullptr) return std::string();
+  std::vector<char> name(kNameCopyBytes, '\0');
+  if (!g_host.GetSetMediaTrackInfo_String(track, "P_NAME", name.data(), false)) return std::string();
+  name.back() = '\0';
+  return name.data();
+}
+
 MediaTrack* TrackToSet(int trackIndex) {
   if (g_host.GetTrack == nullptr || g_host.GetSetMediaTrackInfo == nullptr || trackIndex < 0) return nullptr;
   return g_host.GetTrack(nullptr, trackIndex);
@@ -36,20 +52,18 @@ MediaTrack* TrackToSet(int trackIndex) {
 
 std::vector<BackingTrackRow> ListTrackRows() {
   std::vector<BackingTrackRow> rows;
-  if (g_host.CountTracks == nullptr || g_host.GetTrack == nullptr || g_host.GetSetMediaTrackInfo_String == nullptr)
-    return rows;
+  const bool nameSource = g_host.GetSetMediaTrackInfo != nullptr || g_host.GetMediaTrackInfo != nullptr ||
+                          g_host.GetSetMediaTrackInfo_String != nullptr;
+  if (g_host.CountTracks == nullptr || g_host.GetTrack == nullptr || !nameSource) return rows;
   int level = 0;
   const int count = g_host.CountTracks(nullptr);
   if (count > 0) rows.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     MediaTrack* track = g_host.GetTrack(nullptr, i);
     if (track == nullptr) continue;
-    char name[512];
-    name[0] = '\0';
-    const bool named = g_host.GetSetMediaTrackInfo_String(track, "P_NAME", name, false);
-    name[sizeof name - 1] = '\0';
     BackingTrackRow row;
-    row.name = named && name[0] != '\0' ? name : "(UNNAMED TRACK)";
+    row.name = TrackName(track);
+    if (row.name.empty()) row.name = "(UNNAMED TRACK)";
     row.muted = TrackByte(track, "B_MUTE");
     row.soloed = TrackInt(track, "I_SOLO") != 0;
     row.trackIndex = i;

@@ -3,13 +3,39 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
 #include "remote/json_text.h"
 #include "remote/server.h"
 
 namespace {
 const char kRequest[] = "KESTRYL_DISCOVER";
 constexpr std::size_t kRequestSize = sizeof kRequest - 1;
+constexpr std::int64_t kSecondNs = 1000000000;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
+
+std::string CutAtCharacter(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && IsContinuationByte(text[end])) --end;
+  return text.substr(0, end);
+}
+
+bool DiscoveryReplyLimit::Allow(std::uint32_t address, std::int64_t nowNs) {
+  while (!recentReplies.empty() && nowNs - recentReplies.front() >= kSecondNs) recentReplies.pop_front();
+  for (auto entry = lastReplyTo.begin(); entry != lastReplyTo.end();) {
+    if (nowNs - entry->second >= kPerAddressIntervalNs) {
+      entry = lastReplyTo.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  if (recentReplies.size() >= kMaxRepliesPerSecond || lastReplyTo.count(address) != 0) return false;
+  recentReplies.push_back(nowNs);
+  lastReplyTo[address] = nowNs;
+  return true;
+}
 
 bool IsDiscoveryRequest(const char* data, std::size_t size) {
   return size == kRequestSize && std::memcmp(data, kRequest, kRequestSize) == 0;
@@ -26,19 +52,21 @@ std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
   reply += "\",\"instanceId\":\"";
   reply += EscapeJson(instanceId);
   reply += "\",\"projectName\":\"";
-  reply += EscapeJson(projectName);
+  reply += EscapeJson(CutAtCharacter(projectName, kMaxReplyProjectNameBytes));
   reply += "\"}";
   return reply;
 }
 
 void RemoteServer::DiscoveryLoop() {
   char buffer[256];
+  DiscoveryReplyLimit limit;
   while (running) {
     platform::Ipv4Endpoint sender;
     // One byte short of the buffer: a request is 16 bytes, anything near the size is not one.
     const long received = platform::ReceiveDatagram(discoverySocket, buffer, sizeof buffer - 1, &sender);
     if (received <= 0) continue;  // time-out, error or empty datagram; the loop test sees Stop
     if (!IsDiscoveryRequest(buffer, static_cast<std::size_t>(received))) continue;
+    if (!limit.Allow(sender.address, platform::MonotonicNs())) continue;
     std::string host;
     std::string id;
     std::string project;

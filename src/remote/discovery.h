@@ -3,11 +3,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 
 // Exactly the 16 bytes KESTRYL_DISCOVER, nothing before or after.
 bool IsDiscoveryRequest(const char* data, std::size_t size);
 
-// The reply: one JSON object, no line feed.
+// A reply names at most this many bytes of the project name, so a 16-byte request can never draw a
+// datagram much larger than itself.
+constexpr std::size_t kMaxReplyProjectNameBytes = 200;
+
+// `text` cut to at most `limit` bytes, never inside a UTF-8 sequence.
+std::string CutAtCharacter(const std::string& text, std::size_t limit);
+
+// Which requests are answered. A datagram's source address is whatever its sender wrote, so an
+// answer to every request would let anyone on the network aim our replies at a third machine; a
+// phone asks a few times and needs one answer.
+class DiscoveryReplyLimit {
+ public:
+  static constexpr std::size_t kMaxRepliesPerSecond = 20;
+  static constexpr std::int64_t kPerAddressIntervalNs = 250000000;
+
+  // True when a request from `address` arriving at `nowNs` is to be answered; counts the reply.
+  bool Allow(std::uint32_t address, std::int64_t nowNs);
+
+ private:
+  std::deque<std::int64_t> recentReplies;             // within the last second, oldest first
+  std::map<std::uint32_t, std::int64_t> lastReplyTo;  // only addresses answered within the interval
+};
+
+// The reply: one JSON object, no line feed; the project name cut at kMaxReplyProjectNameBytes.
 std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
                                 const std::string& instanceId, const std::string& projectName);

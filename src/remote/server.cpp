@@ -1,6 +1,7 @@
 #include "remote/server.h"
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -39,40 +40,22 @@ std::string WelcomeLine(std::uint16_t port) {
          ",\"port\":" + std::to_string(port) + "}\n";
 }
 
-// Sends from `data` what the system takes now, without waiting, counting it in `sent`. False on a
-// send error: the client is gone.
-bool SendWithoutWaiting(platform::SocketHandle socket, const char* data, std::size_t size,
-                        std::size_t* sent) {
-  while (*sent < size) {
-    const long n = platform::SendBytes(socket, data + *sent, size - *sent);
-    if (n <= 0) return n == 0 || platform::IsWouldBlockError(platform::LastSocketError());
-    *sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+enum class SendOutcome { Done, Blocked, Gone };
 
-// Sends as much of the client's backlog as the system takes now. False when the client is gone.
-bool Flush(platform::SocketHandle socket, ClientEntry& client) {
-  std::size_t sent = 0;
-  const bool alive = SendWithoutWaiting(socket, client.backlog.data(), client.backlog.size(), &sent);
-  client.backlog.erase(0, sent);
-  return alive;
-}
-
-// Queues `line` behind whatever the client is still owed, so it never receives part of a line
-// followed by another. False when the client has to go.
-bool Deliver(platform::SocketHandle socket, ClientEntry& client, const std::string& line) {
-  if (client.backlog.empty()) {
-    // Nothing owed: the line goes out straight from the caller's text; only what the system does not
-    // take now is kept.
-    std::size_t sent = 0;
-    if (!SendWithoutWaiting(socket, line.data(), line.size(), &sent)) return false;
-    client.backlog.assign(line, sent, std::string::npos);
-  } else {
-    client.backlog += line;
-    if (!Flush(socket, client)) return false;
+// Hands the client what the system takes now, without waiting.
+SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& outgoing) {
+  for (;;) {
+    std::size_t size = 0;
+    const char* data = outgoing.Next(&size);
+    if (size == 0) return SendOutcome::Done;
+    const long n = platform::SendBytes(socket, data, size);
+    if (n < 0) {
+      return platform::IsWouldBlockError(platform::LastSocketError()) ? SendOutcome::Blocked
+                                                                      : SendOutcome::Gone;
+    }
+    if (n == 0) return SendOutcome::Blocked;
+    outgoing.Sent(static_cast<std::size_t>(n), platform::MonotonicNs());
   }
-  return client.backlog.size() <= RemoteServer::kMaxBacklog;
 }
 
 // Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
@@ -102,7 +85,7 @@ bool RemoteServer::Start() {
   platform::Ipv4Endpoint bound;
   bool ok = listenSocket != platform::kInvalidSocket;
   if (ok) {
-    platform::SetReuseAddress(listenSocket);
+    platform::SetExclusiveAddressUse(listenSocket);
     ok = platform::BindSocket(listenSocket, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) &&
          platform::ListenSocket(listenSocket) && platform::LocalEndpoint(listenSocket, &bound);
   }
@@ -112,7 +95,8 @@ bool RemoteServer::Start() {
     ok = discoverySocket != platform::kInvalidSocket;
   }
   if (ok) {
-    platform::SetReuseAddress(discoverySocket);
+    // No address reuse: another program bound to the same port with it would receive the requests.
+    platform::SetExclusiveAddressUse(discoverySocket);
     platform::SetBroadcast(discoverySocket);
     ok = platform::BindSocket(discoverySocket,
                               platform::Ipv4Endpoint{platform::kAnyAddress, discoveryPortSetting}) &&
@@ -221,6 +205,13 @@ void RemoteServer::SetPagePorts(PagePortRange ports) {
 
 std::uint16_t RemoteServer::PagePort() const { return pages.Port(); }
 
+std::size_t RemoteServer::OwedBytes() const {
+  std::lock_guard<std::mutex> lock(clientsLock);
+  std::size_t bytes = 0;
+  for (const auto& client : clients) bytes += client.second.outgoing.OwedBytes();
+  return bytes;
+}
+
 std::uint16_t RemoteServer::Port() const { return running ? port : 0; }
 
 void RemoteServer::SetDiscoveryPort(std::uint16_t discoveryPortToBind) {
@@ -251,14 +242,19 @@ void RemoteServer::AcceptPending() {
   for (;;) {
     const platform::SocketHandle socket = platform::AcceptSocket(listenSocket);
     if (socket == platform::kInvalidSocket) return;
+    std::lock_guard<std::mutex> lock(clientsLock);
+    if (clients.size() >= kMaxClients) {
+      platform::CloseSocket(socket);
+      continue;
+    }
     platform::SetNonBlocking(socket, true);
+    platform::SetSendBufferBytes(socket, kClientSendBufferBytes);
     // The welcome goes out before the user-interface thread can see the client, so it is always the
     // first line. A failed send is noticed by the next read or send.
     ClientEntry entry;
     entry.serial = nextClientSerial++;
-    entry.backlog = WelcomeLine(port);
-    Flush(socket, entry);
-    std::lock_guard<std::mutex> lock(clientsLock);
+    entry.outgoing.AddLine(std::make_shared<const std::string>(WelcomeLine(port)), platform::MonotonicNs());
+    SendWithoutWaiting(socket, entry.outgoing);
     clients[socket] = std::move(entry);
   }
 }
@@ -347,7 +343,11 @@ void RemoteServer::PumpCommands() {
 
 void RemoteServer::BroadcastState() {
   if (!running) return;
-  FlushBacklogs();
+  BuildState();
+  SendOwed();
+}
+
+void RemoteServer::BuildState() {
   StateProvider provider;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
@@ -363,39 +363,41 @@ void RemoteServer::BroadcastState() {
   if (changed) lastSentState = text;
   pages.PublishState(lastSentState);  // the pages keep their own newest-only rule
   text += '\n';
-  if (changed) {
-    SendToAll(text);
-  } else {
-    SendToClients(text, true);
+  OfferState(std::make_shared<const std::string>(std::move(text)), !changed);
+}
+
+void RemoteServer::OfferState(const SharedLine& line, bool onlyAwaiting) {
+  const std::int64_t now = platform::MonotonicNs();
+  std::lock_guard<std::mutex> lock(clientsLock);
+  for (auto& client : clients) {
+    if (onlyAwaiting && !client.second.awaitingFirstState) continue;
+    // Cleared in the same pass as the offer, so a client added meanwhile keeps its mark.
+    client.second.awaitingFirstState = false;
+    client.second.outgoing.SetState(line, now);
   }
 }
 
-void RemoteServer::SendToAll(const std::string& line) { SendToClients(line, false); }
-
-void RemoteServer::SendToClients(const std::string& line, bool onlyAwaiting) {
+void RemoteServer::SendOwed() {
   std::lock_guard<std::mutex> lock(clientsLock);
-  for (auto client = clients.begin(); client != clients.end();) {
-    if (onlyAwaiting && !client->second.awaitingFirstState) {
-      ++client;
-      continue;
+  if (clients.empty()) return;
+  const std::int64_t start = platform::MonotonicNs();
+  bool inTime = true;
+  // One round over every client, beginning after the one the last pass ended with, so the clients
+  // at the end of the table are not the ones that always wait when the time runs out.
+  auto client = clients.upper_bound(sendCursor);
+  for (std::size_t visited = 0, count = clients.size(); visited < count && !clients.empty(); ++visited) {
+    if (client == clients.end()) client = clients.begin();
+    OutgoingLines& outgoing = client->second.outgoing;
+    SendOutcome outcome = SendOutcome::Blocked;
+    if (inTime && outgoing.Owed()) {
+      outcome = SendWithoutWaiting(client->first, outgoing);
+      sendCursor = client->first;
+      inTime = platform::MonotonicNs() - start < kSendBudgetNs;
     }
-    // Cleared in the same pass as the send, so a client added meanwhile keeps its mark.
-    client->second.awaitingFirstState = false;
-    if (Deliver(client->first, client->second, line)) {
-      ++client;
-    } else {
+    if (outcome == SendOutcome::Gone || outgoing.Stalled(platform::MonotonicNs())) {
       client = DropClient(client);
-    }
-  }
-}
-
-void RemoteServer::FlushBacklogs() {
-  std::lock_guard<std::mutex> lock(clientsLock);
-  for (auto client = clients.begin(); client != clients.end();) {
-    if (client->second.backlog.empty() || Flush(client->first, client->second)) {
-      ++client;
     } else {
-      client = DropClient(client);
+      ++client;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/socket.h"
+#include "remote/outgoing_lines.h"
 #include "remote/page_server.h"
 
 // Carried by the welcome line, every state line and every discovery reply.
@@ -31,7 +32,7 @@ struct ClientEntry {
   std::uint64_t serial = 0;        // unique for the server's lifetime, unlike the socket handle
   std::string pendingInput;        // received after the last line feed
   bool awaitingFirstState = true;  // has not yet received a state line
-  std::string backlog;             // lines, or the rest of one, that the system has not taken yet
+  OutgoingLines outgoing;          // what the system has not taken yet
 };
 using ClientTable = std::map<platform::SocketHandle, ClientEntry>;
 
@@ -54,8 +55,17 @@ class RemoteServer {
   // PumpCommands performs lines for at most this long (at least one line), so a flood of commands
   // cannot starve the timer tick; the rest waits for the next tick, in order.
   static constexpr std::int64_t kPumpBudgetNs = 15000000;
-  // Bytes a client may owe before it is taken for gone.
-  static constexpr std::size_t kMaxBacklog = 4 * 1024 * 1024;
+  // Phones connected at once; the next one is closed as soon as it is accepted, so a crowd of
+  // connections cannot use up the host's sockets, memory or tick time.
+  static constexpr std::size_t kMaxClients = 256;
+  // What the system may hold for one phone. Left to itself it grows this to megabytes for a phone
+  // that does not read, and copying state lines into hundreds of such buffers every tick would
+  // cost the phones that do read their turn; this much still holds several state lines, far more
+  // than a phone on a wireless network needs in flight.
+  static constexpr int kClientSendBufferBytes = 256 * 1024;
+  // One broadcast hands lines to the system for at most this long; clients not reached by then are
+  // served first by the next one, so a send never holds up the host's tick for long.
+  static constexpr std::int64_t kSendBudgetNs = 4000000;
   // The state is built at most this often.
   static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
 
@@ -80,8 +90,9 @@ class RemoteServer {
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
-  // User-interface thread: sends what clients are still owed, then, at most every 50 ms, builds the
-  // state and sends it when it changed (and to clients that have not had one yet).
+  // User-interface thread: at most every 50 ms builds the state and offers it when it changed (and to
+  // clients that have not had one yet), then hands every client what it is owed, within
+  // kSendBudgetNs.
   void BroadcastState();
 
   // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
@@ -92,6 +103,8 @@ class RemoteServer {
   std::string InstanceId() const;
   // TCP clients and open phone pages.
   unsigned ClientCount() const;
+  // Bytes the clients are owed in all, each client's share counted (for tests and diagnostics).
+  std::size_t OwedBytes() const;
 
   // The ports the phone page's server tries at the next Start.
   void SetPagePorts(PagePortRange ports);
@@ -113,12 +126,16 @@ class RemoteServer {
   // Appends received bytes and queues each complete line; false when the client must be dropped.
   bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
   void DiscoveryLoop();
+  // At most every kMinBuildIntervalNs: builds the state and offers it when it changed (and to
+  // clients that have not had one yet).
+  void BuildState();
   // The following take clientsLock.
-  void SendToAll(const std::string& line);
-  // Sends the line to every client, or only to those still awaiting their first state, and clears
-  // their marks.
-  void SendToClients(const std::string& line, bool onlyAwaiting);
-  void FlushBacklogs();
+  // Makes the line the next state of every client, or only of those still awaiting their first
+  // state, and clears their marks.
+  void OfferState(const SharedLine& line, bool onlyAwaiting);
+  // Hands each client what it is owed until kSendBudgetNs have passed, starting after the client the
+  // last pass ended with; drops clients that are gone or stalled.
+  void SendOwed();
   // Closes the client's socket and forgets it; clientsLock held.
   ClientTable::iterator DropClient(ClientTable::iterator client);
   void CloseServerSockets();
@@ -139,6 +156,7 @@ class RemoteServer {
   CommandHandler commandHandler;
   StateProvider stateProvider;
   std::string lastSentState;
+  platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;
   std::string instanceId;
   std::string projectName = "Untitled Project";

@@ -1,5 +1,6 @@
 #include "show/persistence.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -49,14 +50,18 @@ const char* SkipToNumber(const char* text) {
   return text;
 }
 
-// A decimal integer at the start of the text; 0 when there is none or it does not fit.
-int ParseInteger(const char* text) {
+// A decimal integer at the start of the text; false when there is none or it does not fit an int.
+bool ReadInteger(const char* text, int& value) {
   const char* first = SkipToNumber(text);
   const char* last = first;
   while (*last != '\0') ++last;
+  return std::from_chars(first, last, value).ec == std::errc();
+}
+
+// As ReadInteger, with 0 for a text that does not read.
+int ParseInteger(const char* text) {
   int value = 0;
-  if (std::from_chars(first, last, value).ec != std::errc()) return 0;
-  return value;
+  return ReadInteger(text, value) ? value : 0;
 }
 
 // A decimal floating-point number at the start of the text; false when not even one character reads.
@@ -87,17 +92,29 @@ std::string ItemKey(std::size_t index, const char* field) {
   return "Setlist.Item." + FormatInteger(index) + "." + field;
 }
 
-// Reads the stored entries into `setlist`; false on a missing count or region number, a negative count
-// or a song number that is negative or no number.
+// How many entries the stored count lets the reader look at. A count that does not read (text, a
+// number beyond an int, a negative one) gives no length, so the entries present are read; no more than
+// an edit could ever have made are read either way, so a doctored project cannot blow up the list,
+// every save of it and every state line.
+int EntriesToLookAt(const char* countText) {
+  int count = 0;
+  if (ReadInteger(countText, count) && count >= 0) return std::min(count, kMaxSetlistItems);
+  return kMaxSetlistItems;
+}
+
+// Reads the stored entries into `setlist`, in order, losing as few as it can: the band's running order
+// is saved again at the next edit, so whatever is dropped here is gone for good. The first entry
+// without a region number ends the list (keys beyond an earlier, longer list stay stored, so the count
+// is obeyed where it reads); an entry whose song number does not read is skipped. False only when no
+// list is stored at all.
 bool ReadStoredItems(Setlist& setlist) {
   char text[kNumberBufferSize];
   if (!ReadKey("Setlist.Count", text)) return false;
-  const int count = ParseInteger(text);
-  if (count < 0) return false;
-  for (int i = 0; i < count; ++i) {
+  const int limit = EntriesToLookAt(text);
+  for (int i = 0; i < limit; ++i) {
     const std::size_t index = static_cast<std::size_t>(i);
     char regionText[kNumberBufferSize];
-    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) return false;
+    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) break;
     char typeText[kFlagBufferSize];
     const bool isPause =
         ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";
@@ -108,9 +125,10 @@ bool ReadStoredItems(Setlist& setlist) {
     if (isPause) {
       item = SetlistItem{-1, true, false};
     } else {
-      item = SetlistItem{ParseInteger(regionText), false, autoStart};
-      // 0 is a region number like any other; a text that reads as no number is not one.
-      if (item.regionId < 0 || (item.regionId == 0 && *SkipToNumber(regionText) != '0')) return false;
+      if (!ReadInteger(regionText, item.regionId)) continue;
+      item.autoStart = autoStart;
+      // 0 is a region number like any other.
+      if (item.regionId < 0) continue;
     }
     setlist.items.push_back(item);
   }

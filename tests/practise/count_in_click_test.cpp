@@ -163,8 +163,13 @@ TEST(ClickWavFolder, RefusedWhenTheTemporaryFolderCannotTakeAFile) {
   ScopedTempFolder parent;
   ScopedTempFolder missing(parent.Path() / "not-there");
   EXPECT_FALSE(WriteClickWav(120.0, 4));
+  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_TRUE(g_countIn.wavPath.empty());
   EXPECT_TRUE(parent.FilesStartingWith("").empty());
+
+  // Other refusals are told apart, so only this one sends the user to the temporary folder.
+  EXPECT_FALSE(WriteClickWav(0.0, 4));
+  EXPECT_EQ(LastCountInFailure(), CountInFailure::Other);
 }
 
 // The click played through the stand-in host, which parses the file as a host would.

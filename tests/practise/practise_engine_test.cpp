@@ -186,6 +186,17 @@ TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
   ExpectHostSettingsUntouched();
 }
 
+TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndRestoresTheHost) {
+  ScopedTempFolder missing(folder.Path() / "not-there");
+  g_window.preCountBeats = 4;
+  StartPractise();
+  ExpectIdle();
+  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
+  EXPECT_EQ(host.PreviewsStarted(), 0);
+  EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
+  ExpectHostSettingsUntouched();
+}
+
 TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSettings) {
   g_practise.loop = true;
   g_window.loop = true;

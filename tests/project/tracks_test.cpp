@@ -68,14 +68,41 @@ TEST_F(TracksTest, TheOlderReadOnlyLookupIsUsedWhenTheNewerOneIsMissing) {
 
 TEST_F(TracksTest, WithoutTheTrackFunctionsThereAreNoRows) {
   host.Project().AddTrack("Drums");
-  for (const char* name : {"CountTracks", "GetTrack", "GetSetMediaTrackInfo_String"}) {
-    SCOPED_TRACE(name);
-    host.Omit(name);
+  const std::vector<std::vector<const char*>> omissions = {
+      {"CountTracks"},
+      {"GetTrack"},
+      {"GetSetMediaTrackInfo", "GetSetMediaTrackInfo_String"},  // no way left to read a name
+  };
+  for (const std::vector<const char*>& names : omissions) {
+    SCOPED_TRACE(names.front());
+    for (const char* name : names) host.Omit(name);
     ASSERT_TRUE(LoadModule());
     EXPECT_TRUE(ListTrackRows().empty());
     UnloadModule();
-    host.Offer(name);
+    for (const char* name : names) host.Offer(name);
   }
+}
+
+// The copying call has no buffer size, so a long name is read through the host's own string; only a
+// host without the pointer lookups is asked to copy, and then the name is as long as the host copies.
+TEST_F(TracksTest, ALongNameReadsWholeThroughTheHostsOwnString) {
+  const std::string longName(3000, 'n');
+  host.Project().AddTrack(longName);
+  ASSERT_TRUE(LoadModule());
+  host.ClearCalls();
+  ASSERT_EQ(ListTrackRows().size(), 1u);
+  EXPECT_EQ(ListTrackRows()[0].name, longName);
+  EXPECT_EQ(host.CallCount("GetSetMediaTrackInfo_String"), 0);
+  UnloadModule();
+
+  host.Omit("GetSetMediaTrackInfo");
+  ASSERT_TRUE(LoadModule());
+  const std::vector<BackingTrackRow> rows = ListTrackRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(rows[0].name.size(), 0u);
+  EXPECT_EQ(rows[0].name, longName.substr(0, rows[0].name.size()));
+  EXPECT_GT(host.CallCount("GetSetMediaTrackInfo_String"), 0);
+  EXPECT_TRUE(host.Faults().empty());
 }
 
 TEST_F(TracksTest, MuteAndSoloReachTheTrackAndRefuseTracksThatDoNotExist) {

@@ -37,6 +37,7 @@ TEST_F(RemoteServerTest, DiscoveryAnswersTheSenderWithTheWelcomePortAndTheCurren
   EXPECT_EQ(from.port, server.BoundDiscoveryPort());
 
   server.SetProjectName("Tour \"2025\"\\Night");
+  clock.AdvanceMs(250);  // one reply per address and quarter second
   ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
   EXPECT_EQ(finder.Receive(),
             ExpectedReply(server.Port(), server.InstanceId(), "Tour \\\"2025\\\"\\\\Night"));
@@ -69,6 +70,104 @@ TEST_F(RemoteServerTest, DiscoveryStopsAnsweringAfterStop) {
   const platform::SocketHandle probe = platform::OpenUdpSocket();
   EXPECT_TRUE(platform::BindSocket(probe, platform::Ipv4Endpoint{platform::kAnyAddress, discoveryPort}));
   platform::CloseSocket(probe);
+}
+
+// The replies `finder` gets: waits for the first, then a little longer for any more.
+std::size_t RepliesTo(peer::UdpPeer& finder) {
+  std::size_t replies = 0;
+  int wait = peer::kWaitMs;
+  while (finder.Receive(wait).has_value()) {
+    ++replies;
+    wait = 150;
+  }
+  return replies;
+}
+
+// A datagram's source address can be forged, so an answer to every request would make the module
+// a reflector; the bound of twenty a second in all is shown on the limit itself below, since a test
+// process under Wine sends from one address only.
+TEST_F(RemoteServerTest, DiscoveryAnswersAFloodFromOneAddressOnceAQuarterSecond) {
+  peer::UdpPeer finder;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+    EXPECT_EQ(RepliesTo(finder), 1u);
+    clock.AdvanceMs(250);
+  }
+}
+
+TEST(DiscoveryReplyLimit, TwentyASecondInAllAndOneAQuarterSecondPerAddress) {
+  constexpr std::int64_t kMs = 1000000;
+  DiscoveryReplyLimit limit;
+  const std::int64_t t0 = 5000 * kMs;
+  // A flood from forty addresses at one moment: twenty answered.
+  int answered = 0;
+  for (std::uint32_t address = 1; address <= 40; ++address) answered += limit.Allow(address, t0) ? 1 : 0;
+  EXPECT_EQ(answered, 20);
+  // The second is a sliding one: nothing more until a second after those replies.
+  EXPECT_FALSE(limit.Allow(41, t0 + 999 * kMs));
+  EXPECT_TRUE(limit.Allow(41, t0 + 1000 * kMs));
+
+  // One address: once a quarter second, however often it asks.
+  DiscoveryReplyLimit single;
+  struct Ask {
+    std::int64_t atMs;
+    bool answered;
+  };
+  const Ask asks[] = {{0, true},    {1, false},   {249, false}, {250, true},
+                      {300, false}, {499, false}, {500, true}};
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.atMs);
+    EXPECT_EQ(single.Allow(7, t0 + ask.atMs * kMs), ask.answered);
+    EXPECT_TRUE(
+        single.Allow(static_cast<std::uint32_t>(100 + ask.atMs), t0 + ask.atMs * kMs));  // others unaffected
+  }
+}
+
+TEST_F(RemoteServerTest, NoOtherSocketCanBindTheDiscoveryPortOrTheListenerWhileRunning) {
+  for (const bool reuse : {false, true}) {
+    SCOPED_TRACE(reuse ? "asking for address reuse" : "plainly");
+    const platform::SocketHandle udp = platform::OpenUdpSocket();
+    const platform::SocketHandle tcp = platform::OpenTcpSocket();
+    if (reuse) {
+      platform::SetReuseAddress(udp);
+      platform::SetReuseAddress(tcp);
+    }
+    EXPECT_FALSE(platform::BindSocket(udp, {platform::kAnyAddress, server.BoundDiscoveryPort()}));
+    EXPECT_FALSE(platform::BindSocket(udp, {platform::kLoopbackAddress, server.BoundDiscoveryPort()}));
+    EXPECT_FALSE(platform::BindSocket(tcp, {platform::kAnyAddress, server.Port()}));
+    platform::CloseSocket(udp);
+    platform::CloseSocket(tcp);
+  }
+  // The server still answers.
+  peer::UdpPeer finder;
+  ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_TRUE(finder.Receive().has_value());
+}
+
+TEST(DiscoveryReply, TheProjectNameIsCutAt200BytesOnACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string project;
+    std::size_t expectedBytes;
+  };
+  const std::string e = "\xC3\xA9";             // two bytes
+  const std::string clef = "\xF0\x9D\x84\x9E";  // four bytes
+  const Case cases[] = {
+      {"short names stay whole", "Gig", 3},
+      {"exactly 200 bytes stays whole", std::string(200, 'a'), 200},
+      {"ASCII is cut at 200", std::string(5000, 'a'), 200},
+      {"a two-byte letter across the limit goes whole", std::string(199, 'a') + e + "zz", 199},
+      {"a four-byte sign across the limit goes whole", std::string(198, 'a') + clef, 198},
+      {"a sign ending at the limit stays", std::string(196, 'a') + clef + "z", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cut = CutAtCharacter(c.project, kMaxReplyProjectNameBytes);
+    EXPECT_EQ(cut, c.project.substr(0, c.expectedBytes));
+    const std::string reply = BuildDiscoveryReply(48194, "host", "ID", c.project);
+    EXPECT_NE(reply.find("\"projectName\":\"" + cut + "\"}"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -244,8 +244,9 @@ TEST_F(RemoteServerTest, APumpStopsAfterItsTimeBudgetAndTheNextGoesOnInOrder) {
   EXPECT_EQ(handled, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 }
 
-// A phone that stops reading must not hold up the others, and nobody may receive part of a line.
-TEST_F(RemoteServerTest, APeerThatStopsReadingIsDroppedWithoutStallingTheOthers) {
+// A phone that stops reading must not hold up the others, nobody may receive part of a line, and the
+// stalled phone costs at most the line being sent plus the newest state until it is dropped.
+TEST_F(RemoteServerTest, APeerThatStopsReadingCostsTwoLinesAndIsDroppedAfterTenSeconds) {
   const std::size_t stateSize = 256 * 1024;
   int sequence = -1;
   server.SetStateProvider([&] {
@@ -271,27 +272,51 @@ TEST_F(RemoteServerTest, APeerThatStopsReadingIsDroppedWithoutStallingTheOthers)
       lastSeen = lastSeen + 1;
     }
   });
-  // Each round sends one new state, then lets BroadcastState hand out what the reader is still owed.
+  // Each round sends one new state, then lets BroadcastState hand out what the reader is still owed;
+  // the manual clock moves 50 ms a round, 4 s in all: not yet long enough to give the stalled one up.
   const auto deliveredTo = [&](int expected) {
     return peer::WaitFor([&] {
       server.BroadcastState();
       return lastSeen >= expected;
     });
   };
-  bool dropped = false;
-  for (int round = 0; round < 200 && !dropped; ++round) {
+  std::size_t mostOwed = 0;
+  for (int round = 0; round < 80; ++round) {
     Broadcast();
     ASSERT_TRUE(deliveredTo(sequence)) << "round " << round;
-    dropped = server.ClientCount() == 1;
+    mostOwed = std::max(mostOwed, server.OwedBytes());
   }
-  EXPECT_TRUE(dropped);
+  EXPECT_EQ(server.ClientCount(), 2u);
+  EXPECT_GT(mostOwed, 0u);
+  EXPECT_LE(mostOwed, 2 * (stateSize + 1));
+
+  clock.AdvanceMs(10000);
   Broadcast();
   EXPECT_TRUE(deliveredTo(sequence));
+  EXPECT_EQ(server.ClientCount(), 1u);
   done = true;
   reading.join();
   EXPECT_TRUE(wellFormed);
   EXPECT_EQ(lastSeen, sequence);
   EXPECT_TRUE(stalled->WaitClosed());
+}
+
+TEST_F(RemoteServerTest, AtMost256PhonesAtOnceAndTheNextIsClosedOnAccept) {
+  std::vector<std::unique_ptr<peer::TcpPeer>> phones;
+  for (std::size_t i = 0; i < RemoteServer::kMaxClients; ++i) {
+    phones.push_back(std::make_unique<peer::TcpPeer>(server.Port()));
+    ASSERT_TRUE(phones.back()->connected());
+  }
+  ASSERT_TRUE(WaitForClients(static_cast<unsigned>(RemoteServer::kMaxClients)));
+  peer::TcpPeer refused(server.Port());
+  EXPECT_TRUE(refused.WaitClosed());
+  EXPECT_FALSE(refused.ReadLine(0).has_value());  // not even a welcome
+  EXPECT_EQ(server.ClientCount(), RemoteServer::kMaxClients);
+
+  phones.front().reset();
+  ASSERT_TRUE(WaitForClients(static_cast<unsigned>(RemoteServer::kMaxClients - 1)));
+  std::unique_ptr<peer::TcpPeer> next = Connect();  // a place freed is taken again
+  EXPECT_EQ(server.ClientCount(), RemoteServer::kMaxClients);
 }
 
 TEST(RemoteServerInstance, TheModuleServerExistsWithAStableInstanceIdAndHostName) {

@@ -107,16 +107,29 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
       {"nothing stored", {}, "", 2700.0},
       {"a valid list and its duration", threeSongs, "3 P 5", 3600.0},
       {"count missing", with({{"Setlist.Count", ""}}), "", 2700.0},
-      {"count negative", with({{"Setlist.Count", "-1"}}), "", 2700.0},
-      {"count unparsable reads as 0", with({{"Setlist.Count", "many"}}), "", 2700.0},
+      {"count negative: the entries present", with({{"Setlist.Count", "-1"}}), "3 P 5", 3600.0},
+      {"count unparsable: the entries present", with({{"Setlist.Count", "many"}}), "3 P 5", 3600.0},
+      {"count larger than the entries stored", with({{"Setlist.Count", "4"}}), "3 P 5", 3600.0},
       {"count 0: the duration is not read", with({{"Setlist.Count", "0"}}), "", 2700.0},
       {"count smaller than the entries stored", with({{"Setlist.Count", "1"}}), "3", 3600.0},
-      {"a region number missing", with({{"Setlist.Item.2.RegionID", ""}}), "", 2700.0},
+      {"a missing region number ends the list", with({{"Setlist.Item.1.RegionID", ""}}), "3", 3600.0},
+      {"a negative song number is skipped", with({{"Setlist.Item.2.RegionID", "-3"}}), "3 P", 3600.0},
       {"a song number 0 is a region like any other", with({{"Setlist.Item.2.RegionID", "0"}}), "3 P 0",
        3600.0},
-      {"a negative song number", with({{"Setlist.Item.2.RegionID", "-2"}}), "", 2700.0},
-      {"a song number unparsable", with({{"Setlist.Item.0.RegionID", "x3"}}), "", 2700.0},
-      {"a lower-case pause is a song numbered -1", with({{"Setlist.Item.1.Type", "pause"}}), "", 2700.0},
+      {"a song number unparsable is skipped", with({{"Setlist.Item.0.RegionID", "x3"}}), "P 5", 3600.0},
+      {"a song number beyond an int is skipped", with({{"Setlist.Item.2.RegionID", "99999999999"}}), "3 P",
+       3600.0},
+      {"a pause's unreadable number does not matter", with({{"Setlist.Item.1.RegionID", "x"}}), "3 P 5",
+       3600.0},
+      {"a lower-case pause is a song numbered -1, skipped", with({{"Setlist.Item.1.Type", "pause"}}), "3 5",
+       3600.0},
+      {"a lower-case pause with a number is that song",
+       with({{"Setlist.Item.1.Type", "pause"}, {"Setlist.Item.1.RegionID", "4"}}), "3 4 5", 3600.0},
+      {"nothing readable: an empty list, the duration not read",
+       with({{"Setlist.Item.0.RegionID", "x"},
+             {"Setlist.Item.1.Type", "SONG"},
+             {"Setlist.Item.2.RegionID", "y5"}}),
+       "", 2700.0},
       {"a missing type means a song", with({{"Setlist.Item.2.Type", ""}}), "3 P 5", 3600.0},
       {"a pause keeps no region number or flag",
        with({{"Setlist.Item.1.RegionID", "7"}, {"Setlist.Item.1.AutoStart", "1"}}), "3 P 5", 3600.0},
@@ -146,6 +159,70 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
     EXPECT_EQ(g_setlist.currentIndex, g_setlist.items.empty() ? -1 : 0);
     EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, c.expectedDuration);
   }
+}
+
+// A doctored or damaged stored list keeps what can be read through the load, the next edit and its
+// save, so the band's running order is not overwritten by an empty one.
+TEST_F(Persistence, TheReadableEntriesOfADamagedListSurviveAnEditAndItsSave) {
+  struct Variant {
+    const char* name;
+    Keys keys;
+    const char* expectedList;
+  };
+  const Keys entries = {{"Setlist.Item.0.RegionID", "3"},
+                        {"Setlist.Item.1.RegionID", "-1"},
+                        {"Setlist.Item.1.Type", "PAUSE"},
+                        {"Setlist.Item.2.RegionID", "5"},
+                        {"Setlist.Item.0.AutoStart", "1"}};
+  auto withCount = [&](const char* count, Keys changes = {}) {
+    Keys keys = entries;
+    keys["Setlist.Count"] = count;
+    for (const auto& change : changes) keys[change.first] = change.second;
+    return keys;
+  };
+  const Variant variants[] = {
+      {"count 4 with 3 entries", withCount("4"), "3* P 5"},
+      {"count 2147483647", withCount("2147483647"), "3* P 5"},
+      {"count -1", withCount("-1"), "3* P 5"},
+      {"count NaN", withCount("NaN"), "3* P 5"},
+      {"count 99999999999", withCount("99999999999"), "3* P 5"},
+      {"region x", withCount("3", {{"Setlist.Item.0.RegionID", "x"}}), "P 5"},
+      {"region 99999999999", withCount("3", {{"Setlist.Item.2.RegionID", "99999999999"}}), "3* P"},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    host.Project().extState.clear();
+    for (const auto& key : v.keys) Store(key.first, key.second);
+    LoadProjectState();
+    ASSERT_EQ(Describe(g_setlist), v.expectedList);
+    ASSERT_TRUE(AddSong(g_setlist, 7));
+    ASSERT_TRUE(SaveSetlist(g_setlist));
+    Setlist reloaded;
+    ASSERT_TRUE(LoadSetlist(reloaded));
+    EXPECT_EQ(Describe(reloaded), v.expectedList + std::string(" 7"));
+  }
+}
+
+TEST_F(Persistence, AHugeStoredListReadsOnlyAsManyEntriesAsAnEditCouldMake) {
+  const int stored = 500000;
+  Store("Setlist.Count", std::to_string(stored));
+  for (int i = 0; i < stored; ++i)
+    Store("Setlist.Item." + std::to_string(i) + ".RegionID", std::to_string(i % 9 + 1));
+  host.ClearCalls();
+  LoadProjectState();
+  ASSERT_EQ(g_setlist.items.size(), static_cast<std::size_t>(kMaxSetlistItems));
+  EXPECT_EQ(g_setlist.items[499].regionId, 499 % 9 + 1);
+  EXPECT_EQ(ReadsOf("Setlist.Item.500.RegionID"), 0);
+  // Full: an edit that adds is refused, one that moves is saved as 500 entries.
+  EXPECT_FALSE(AddSong(g_setlist, 1));
+  ASSERT_TRUE(MoveItemDown(g_setlist, 0));
+  ASSERT_TRUE(SaveSetlist(g_setlist));
+  EXPECT_EQ(Stored("Setlist.Count"), "500");
+  Setlist reloaded;
+  ASSERT_TRUE(LoadSetlist(reloaded));
+  ASSERT_EQ(reloaded.items.size(), 500u);
+  EXPECT_EQ(reloaded.items[0].regionId, 2);
+  EXPECT_EQ(reloaded.items[1].regionId, 1);
 }
 
 TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {

@@ -32,7 +32,7 @@ bool MustBeHeard(PhoneKind kind) { return kind == PhoneKind::Steady || kind == P
 const char* ExpectedDropReason(PhoneKind kind) {
   switch (kind) {
     case PhoneKind::StopsReading:
-      return "stopped reading (4 MiB owed)";
+      return "stopped reading (nothing taken for 10 s while owed a line)";
     case PhoneKind::FloodNoLineFeed:
       return "no line feed within 64 KiB";
     case PhoneKind::FloodLines:

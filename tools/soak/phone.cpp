@@ -38,10 +38,18 @@ sockaddr_in Loopback(std::uint16_t port) {
   return a;
 }
 
-// Asks the discovery port for the module's TCP port, the way the app finds an instance.
-std::optional<std::uint16_t> Discover(std::uint16_t discoveryPort) {
+// Asks the discovery port for the module's TCP port, the way the app finds an instance. Each phone
+// asks from an address of its own (all of 127/8 is this machine), as phones on a band's network do:
+// the responder answers one address only once a quarter second.
+std::optional<std::uint16_t> Discover(std::uint16_t discoveryPort, int phone) {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) return std::nullopt;
+  sockaddr_in own = Loopback(0);
+  own.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(phone % 250));
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) {
+    close(fd);
+    return std::nullopt;
+  }
   std::optional<std::uint16_t> port;
   const sockaddr_in to = Loopback(discoveryPort);
   for (int attempt = 0; attempt < 3 && !port; ++attempt) {
@@ -388,7 +396,7 @@ class Phone {
   }
 
   void RunSession(PhoneKind kind) {
-    const std::optional<std::uint16_t> port = Discover(setup_.discoveryPort);
+    const std::optional<std::uint16_t> port = Discover(setup_.discoveryPort, setup_.id);
     if (!port) return End(SessionEnd::NoDiscoveryReply, nullptr);
     Connection c(*port, kind == PhoneKind::StopsReading ? 4096 : 0);
     if (!c.connected()) return End(SessionEnd::CouldNotConnect, nullptr);

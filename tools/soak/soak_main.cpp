@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
       Percentile(ticks.gapsMs, 0.999), maxGap, ticks.longestTickMs, starved ? "STARVED" : "never starved");
   // Memory after warm-up (a fifth of the run, at most two minutes): the mean of the first half of
   // what follows against the mean of the second half, so that one busy moment (a phone that stopped
-  // reading is owed up to 4 MiB) is not taken for growth. The heap in use is what a leak grows; the
+  // reading is owed up to two state lines) is not taken for growth. The heap in use is what a leak grows; the
   // resident size adds what the allocator keeps for its threads.
   const double warmUp = std::min(120.0, options.seconds / 5.0);
   const Trend rss = TrendAfter(memory, warmUp, &MemorySample::rssKb);

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "support/temp_folder.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
@@ -144,6 +146,30 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
   EXPECT_TRUE(catcher.Messages().empty());
   EXPECT_EQ(CountThreadWindows(), windowsBefore);
   EXPECT_FALSE(g_liveEngine.playing);
+}
+
+// The click is written before the run starts; a temporary folder that takes no file refuses the run,
+// and the window says what to mend while a phone's request stays silent.
+TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
+  ScopedTempFolder parent;
+  ScopedTempFolder missing(parent.Path() / "not-there");
+  MessageBoxCatcher catcher;
+  g_window.practiseRegionId = 1;
+  EnterPractisePage();
+  if (g_window.preCountBeats != 4) Click(g_controls.preCount4Button);
+  ASSERT_EQ(g_window.preCountBeats, 4);
+  peer::TcpPeer phone(TheRemoteServer()->Port());
+  ASSERT_TRUE(phone.connected());
+  SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
+  EXPECT_FALSE(g_practise.active);
+  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
+  EXPECT_TRUE(catcher.Messages().empty());
+
+  Click(g_controls.practisePlayButton);
+  EXPECT_FALSE(g_practise.active);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0].text, L"The count-in click could not be written to the temporary folder.");
+  EXPECT_EQ(catcher.Messages()[0].title, L"KESTRYL");
 }
 
 }  // namespace
