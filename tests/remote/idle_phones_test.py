@@ -16,9 +16,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from programs import Programs, check, parse_arguments  # noqa: E402
+from programs import Programs, check, discover_port, parse_arguments  # noqa: E402
 
-DISCOVERY_PORT = 48193
 IDLE_CONNECTIONS = 1000
 MOST_CLIENTS = 256
 MEMORY_ALLOWANCE = 100 * 1024 * 1024
@@ -64,23 +63,6 @@ def resident_bytes(pid):
                 return int(line.split()[1]) * 1024
     raise AssertionError("no VmRSS for %d" % pid)
 
-
-def discover_port(timeout):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    try:
-        sock.bind(("127.0.0.1", 0))
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            sock.sendto(b"KESTRYL_DISCOVER", ("127.0.0.1", DISCOVERY_PORT))
-            sock.settimeout(0.3)
-            try:
-                raw, _ = sock.recvfrom(2048)
-            except socket.timeout:
-                continue
-            return json.loads(raw)["port"]
-    finally:
-        sock.close()
-    raise AssertionError("no discovery reply")
 
 
 class ReadingPhone:

@@ -23,7 +23,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(here, "..", "support"), os.path.join(here, "..", "tools")]
-from programs import Programs, check, parse_arguments  # noqa: E402
+from programs import Programs, check, parse_arguments, show_state  # noqa: E402
 from remote_programs import discover_own_port  # noqa: E402
 
 
@@ -81,19 +81,6 @@ class Phone:
 # The stored setlist of band_show.rpp, by region number: the opener is region 0.
 BAND_SETLIST = [0, 1, 2, 3]
 
-
-def show_state(s):
-    """The module's own show-state report, as its fields."""
-    s.send("action Gigbolt_ShowState")
-    s.expect_start("console: === SHOW STATE ===")
-    fields = {}
-    while True:
-        line = s.expect_start("console: ")[len("console: "):]
-        if line.startswith("=========="):
-            return fields
-        key, _, value = line.partition(": ")
-        if key:
-            fields[key] = value
 
 
 def setlist_region_ids(s):

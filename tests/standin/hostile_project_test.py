@@ -15,9 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from programs import Programs, Running, check, parse_arguments  # noqa: E402
+from programs import Programs, Running, check, discover_port, parse_arguments  # noqa: E402
 
-DISCOVERY_PORT = 48193
 LONG_TRACK_NAME = "Backing " + "x" * 2992  # 3000 bytes
 
 
@@ -94,22 +93,6 @@ class Phone:
     def close(self):
         self.sock.close()
 
-
-def discover_port(timeout):
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    try:
-        sock.bind(("127.0.0.1", 0))
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            sock.sendto(b"KESTRYL_DISCOVER", ("127.0.0.1", DISCOVERY_PORT))
-            sock.settimeout(0.3)
-            try:
-                return json.loads(sock.recvfrom(2048)[0])["port"]
-            except socket.timeout:
-                continue
-    finally:
-        sock.close()
-    raise AssertionError("no discovery reply")
 
 
 def setlist_of(state):

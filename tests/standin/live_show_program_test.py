@@ -5,21 +5,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from programs import Programs, check, parse_arguments  # noqa: E402
+from programs import Programs, check, parse_arguments, show_state  # noqa: E402
 
-
-def show_state(s):
-    """Runs the show-state report and returns its fields."""
-    s.send("action Gigbolt_ShowState")
-    s.expect_start("console: === SHOW STATE ===")
-    fields = {}
-    while True:
-        line = s.expect_start("console: ")[len("console: "):]
-        if line.startswith("=========="):
-            return fields
-        key, _, value = line.partition(": ")
-        if key:
-            fields[key] = value
 
 
 def wait_for(what, predicate, timeout):

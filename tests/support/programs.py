@@ -3,9 +3,11 @@ platform (natively, or under Wine through scripts/wine-run), paths as the progra
 started program whose output is read on threads with every wait bounded."""
 
 import argparse
+import json
 import os
 import queue
 import shutil
+import socket
 import subprocess
 import threading
 import time
@@ -192,3 +194,39 @@ class Running:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+
+# Where the module answers discovery requests.
+DISCOVERY_PORT = 48193
+
+
+def discover_port(timeout):
+    """The TCP port of the instance on this machine, found by discovery as a phone finds it."""
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        sock.bind(("127.0.0.1", 0))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            sock.sendto(b"KESTRYL_DISCOVER", ("127.0.0.1", DISCOVERY_PORT))
+            sock.settimeout(0.3)
+            try:
+                return json.loads(sock.recvfrom(2048)[0])["port"]
+            except socket.timeout:
+                continue
+    finally:
+        sock.close()
+    raise AssertionError("no discovery reply")
+
+
+def show_state(running):
+    """The module's own show-state report (the Gigbolt_ShowState action), as its fields."""
+    running.send("action Gigbolt_ShowState")
+    running.expect_start("console: === SHOW STATE ===")
+    fields = {}
+    while True:
+        line = running.expect_start("console: ")[len("console: "):]
+        if line.startswith("=========="):
+            return fields
+        key, _, value = line.partition(": ")
+        if key:
+            fields[key] = value
