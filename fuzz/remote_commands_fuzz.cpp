@@ -29,6 +29,7 @@
 #include "support/module_reset.h"
 #include "support/setlist_model.h"
 #include "support/stored_setlist.h"
+#include "ui/music_guard.h"
 #include "ui/ui_callbacks.h"
 
 namespace {
@@ -104,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Setlist before = g_setlist;
     Setlist expected = before;
     const std::optional<setlist_model::RequestedEdit> edit = setlist_model::SetupEditOf(line);
+    // While music plays a phone may not edit the setlist, as the window's setup page may not.
+    const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic());
     HandleRemoteCommand(line);
     if (edit) {
-      if (!setlist_model::Expect(edit->edit, edit->argument, before, expected)) expected = before;
+      if (!editable || !setlist_model::Expect(edit->edit, edit->argument, before, expected)) expected = before;
       FUZZ_CHECK(g_setlist.currentIndex == expected.currentIndex,
                  "a setup command moved the current entry wrongly");
     }

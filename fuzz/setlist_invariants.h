@@ -20,7 +20,7 @@ inline void CheckSetlistInvariants(const Setlist& setlist) {
       FUZZ_CHECK(item.regionId == -1, "a pause with a region number");
       FUZZ_CHECK(!item.autoStart, "a pause with auto-start");
     } else {
-      FUZZ_CHECK(item.regionId >= 1, "a song with a region number below 1");
+      FUZZ_CHECK(item.regionId >= 0, "a song with a negative region number");
       FUZZ_CHECK(i == 0 || !setlist.items[i - 1].isPause || !item.autoStart,
                  "auto-start right after a pause");
     }

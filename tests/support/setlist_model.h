@@ -57,7 +57,8 @@ inline bool Expect(SetlistEdit edit, int n, const Setlist& before, Setlist& afte
   const std::size_t at = static_cast<std::size_t>(valid ? n : 0);
   switch (edit) {
     case SetlistEdit::AddSong:
-      if (n < 1 || HasSong(before, n) || count >= kMaxSetlistItems) return false;
+      // Region numbers start at 0; -1 is the mark of a pause.
+      if (n < 0 || HasSong(before, n) || count >= kMaxSetlistItems) return false;
       items.push_back(SetlistItem{n, false, false});
       break;
     case SetlistEdit::AddPause:
