@@ -34,6 +34,7 @@
 #include "tools/soak/ledger.h"
 #include "tools/soak/phone.h"
 #include "tools/soak/show_project.h"
+#include "ui/music_guard.h"
 
 namespace {
 
@@ -271,13 +272,17 @@ int main(int argc, char** argv) {
   Setlist model = g_setlist;
   Ledger ledger;
   long setlistEdits = 0;
+  long refusedWhilePlaying = 0;
   long divergences = 0;
   std::string firstDivergence;
   server->SetCommandHandler([&](const std::string& line) {
     ledger.Performed(line);
     if (const auto edit = setlist_model::SetupEditOf(line)) {
       Setlist after;
-      if (setlist_model::Expect(edit->edit, edit->argument, model, after)) {
+      // While a song plays the setlist is not edited, from the window or from a phone.
+      if (!Allowed(GuardedAction::EditSetlist, CurrentMusic())) {
+        ++refusedWhilePlaying;
+      } else if (setlist_model::Expect(edit->edit, edit->argument, model, after)) {
         model = after;
         ++setlistEdits;
       }
@@ -471,9 +476,10 @@ int main(int argc, char** argv) {
               !judged ? "not judged in a run this short" : (flat ? "flat" : "GROWING"));
   const bool storedOk = stored && setlist_model::SameItems(*stored, model);
   std::printf(
-      "setlist: %zu entries after %ld edits from the phones; the module followed the rules: %s; stored in "
-      "the project = built by the commands: %s\n",
-      model.items.size(), setlistEdits, divergences == 0 ? "yes" : "NO", storedOk ? "yes" : "NO");
+      "setlist: %zu entries after %ld edits from the phones (%ld more refused while music played); the module "
+      "followed the rules: %s; stored in the project = built by the commands: %s\n",
+      model.items.size(), setlistEdits, refusedWhilePlaying, divergences == 0 ? "yes" : "NO",
+      storedOk ? "yes" : "NO");
   if (!initial) std::printf("  the project's starting setlist could not be read: %s\n", why.c_str());
   if (divergences) std::printf("  %ld divergences; first %s\n", divergences, firstDivergence.c_str());
   if (!storedOk)
