@@ -40,6 +40,6 @@ void TimerTick() {
   RunShowTickSteps(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
-  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.playing);
+  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   BroadcastRemoteState();
 }

@@ -4,17 +4,17 @@
 #include <optional>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "platform/clock.h"
 #include "practise/count_in_click.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "ui/interface_state.h"
 #include "ui/window_hooks.h"
 
-PractiseEngine g_practise;
-
 namespace {
+
+PractiseEngine* g_bound = nullptr;
 
 constexpr int kMetronomeCountInBit = 8;  // "projmetroen": the host's own count-in before playback
 constexpr int kPrerollBit = 1;           // "preroll": pre-roll before playback
@@ -45,26 +45,34 @@ void SectionBounds(const Region& region, double& start, double& stop) {
   stop = region.end;
   const std::vector<ProjectMarker> markers = ListMarkersInRegion(region);
   const int count = static_cast<int>(markers.size());
-  const int startChoice = g_window.practiseStartChoice;
-  const int stopChoice = g_window.practiseStopChoice;
+  const int startChoice = TheInterface().practiseStartChoice;
+  const int stopChoice = TheInterface().practiseStopChoice;
   if (startChoice >= 0 && startChoice < count) start = markers[startChoice].position;
   if (stopChoice >= 0 && stopChoice < count) stop = markers[stopChoice].position;
 }
 
 void StartHostPlayback() {
-  g_host.SetEditCurPos(g_practise.startPos, true, false);
+  g_host.SetEditCurPos(ThePractise().startPos, true, false);
   g_host.OnPlayButton();
-  g_practise.countingIn = false;
-  g_practise.playing = true;
+  ThePractise().countingIn = false;
+  ThePractise().playing = true;
 }
 
 }  // namespace
 
+PractiseEngine& ThePractise() { return *g_bound; }
+
+PractiseEngine* BindPractiseEngine(PractiseEngine* engine) {
+  PractiseEngine* before = g_bound;
+  g_bound = engine;
+  return before;
+}
+
 void StartPractise() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   if (p.active) return;
-  if (g_window.practiseRegionId < 0) return;
-  const std::optional<Region> region = FindRegion(g_window.practiseRegionId);
+  if (TheInterface().practiseRegionId < 0) return;
+  const std::optional<Region> region = FindRegion(TheInterface().practiseRegionId);
   if (!region) return;
   double start = 0.0;
   double stop = 0.0;
@@ -78,8 +86,8 @@ void StartPractise() {
                       MessageIcon::Error);
     return;
   }
-  const double rate = g_window.practiseRate;
-  const int precount = g_window.preCountBeats;
+  const double rate = TheInterface().practiseRate;
+  const int precount = TheInterface().preCountBeats;
   if (!std::isfinite(bpm) || !std::isfinite(rate) || rate <= 0.0 || !IsPrecountLength(precount)) return;
 
   p.startPos = start;
@@ -123,7 +131,7 @@ void StartPractise() {
 }
 
 bool PrepareHostForPractise() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   if (!p.repeatSaved) {
     p.repeatWasOn = IsRepeatOn();
     p.repeatSaved = true;
@@ -144,7 +152,7 @@ bool PrepareHostForPractise() {
 }
 
 void RestorePractiseSettings() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   RestoreSetting("projmetroen", p.metronomeSaved, p.metronomeValue);
   RestoreSetting("preroll", p.prerollSaved, p.prerollValue);
   if (p.repeatSaved) SetRepeat(p.repeatWasOn);
@@ -155,19 +163,19 @@ void RestorePractiseSettings() {
 
 void StopPractise() {
   StopCountIn();
-  g_practise.active = false;
-  g_practise.countingIn = false;
-  g_practise.playing = false;
+  ThePractise().active = false;
+  ThePractise().countingIn = false;
+  ThePractise().playing = false;
   RestorePractiseSettings();
 }
 
 void EndPractiseRun() {
-  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (g_practise.active || g_practise.countingIn) StopPractise();
+  if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (ThePractise().active || ThePractise().countingIn) StopPractise();
 }
 
 void PractiseTick() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   if (!p.active) return;
   if (p.countingIn) {
     if (platform::TickMs() < p.deadlineTick) return;

@@ -26,7 +26,10 @@ struct PractiseEngine {
   int prerollValue = 0;  // "preroll"
 };
 
-extern PractiseEngine g_practise;
+// The bound practise engine; there is one exactly while the module's state exists.
+PractiseEngine& ThePractise();
+// Makes `engine` (may be null) the bound one and returns the one bound before.
+PractiseEngine* BindPractiseEngine(PractiseEngine* engine);
 
 void StartPractise();
 bool PrepareHostForPractise();

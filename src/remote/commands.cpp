@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/project_dirty.h"
@@ -15,8 +16,8 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/music_guard.h"
 #include "ui/page_transitions.h"
 #include "ui/ui_callbacks.h"
@@ -29,7 +30,7 @@ using Line = std::string_view;
 // A setlist edit from the phone is stored at once and brings the window to the editor, so the
 // laptop shows what the phone changed.
 void SetlistTail() {
-  SaveSetlist(g_setlist);
+  SaveSetlist(TheShow().setlist);
   MarkCurrentProjectDirty();
   EnterSetupPage();
 }
@@ -42,7 +43,7 @@ void LiveTail() {
 
 void PractiseTail() {
   PublishSnapshot();
-  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.playing);
+  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   BroadcastRemoteState();
 }
 
@@ -66,7 +67,7 @@ void SetDisplayOption(bool& option, Line line) {
 
 void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
   if (const std::optional<int> index = ReadIntField(line, "index"))
-    if (edit(g_setlist, *index)) SetlistTail();
+    if (edit(TheShow().setlist, *index)) SetlistTail();
 }
 
 void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
@@ -91,17 +92,17 @@ void SetAutoStartTime(Line line) {
   if (*hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) return;
   // The time is chosen in the window's combos; without them there is nothing to set it in.
   if (!HourMinuteCombosExist()) return;
-  g_window.autoStartHour = *hour;
-  g_window.autoStartMinute = *minute;
+  TheInterface().autoStartHour = *hour;
+  TheInterface().autoStartMinute = *minute;
   SyncAutoStartControls();
-  g_window.autoStartBanner.clear();
+  TheInterface().autoStartBanner.clear();
   InvalidateWindow(true);
 }
 
 void SetPreCount(Line line) {
   const std::optional<int> beats = ReadIntField(line, "beats");
   if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
-    g_window.preCountBeats = *beats;
+    TheInterface().preCountBeats = *beats;
     SyncPreCountButtons();
   }
   BroadcastRemoteState();
@@ -129,22 +130,22 @@ const Command kCommands[] = {
        EnterOptionsPage();
        BroadcastRemoteState();
      }},
-    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
-    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
+    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(TheInterface().showMarkerNames, line); }},
+    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(TheInterface().showTimeSigBpm, line); }},
     {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
     {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
     {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
     {"EXIT_MODE",
      [](Line) {
-       if (g_window.callbacks.OnExitMode)
-         g_window.callbacks.OnExitMode();
+       if (TheInterface().callbacks.OnExitMode)
+         TheInterface().callbacks.OnExitMode();
        else
          EnterModeSelect();
      },
      kLeaveShow},
-    {"MODE_LIVE", [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
-    {"MODE_PRACTISE", [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
-    {"MODE_SOUND_CHECK", [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
+    {"MODE_LIVE", [](Line) { RunCallback(TheInterface().callbacks.OnLiveMode); }},
+    {"MODE_PRACTISE", [](Line) { RunCallback(TheInterface().callbacks.OnPractiseMode); }},
+    {"MODE_SOUND_CHECK", [](Line) { RunCallback(TheInterface().callbacks.OnSoundCheckMode); }},
     {"LIVE_PLAY_NEXT", [](Line) { PlayNext(); }},
     {"LIVE_STOP",
      [](Line) {
@@ -169,18 +170,18 @@ const Command kCommands[] = {
     {"LIVE_SELECT",
      [](Line line) {
        if (const std::optional<int> index = ReadIntField(line, "index"))
-         RunCallback(g_window.callbacks.OnSelectSong, *index);
+         RunCallback(TheInterface().callbacks.OnSelectSong, *index);
      },
      GuardedAction::ChooseSong},
     {"SETUP_ADD_REGION",
      [](Line line) {
        if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
-         if (AddSong(g_setlist, *regionId)) SetlistTail();
+         if (AddSong(TheShow().setlist, *regionId)) SetlistTail();
      },
      kEditSetlist},
     {"SETUP_ADD_PAUSE",
      [](Line) {
-       AddPause(g_setlist);
+       AddPause(TheShow().setlist);
        SetlistTail();
      },
      kEditSetlist},
@@ -204,13 +205,13 @@ const Command kCommands[] = {
     {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
     {"PRACTISE_PLAY",
      [](Line) {
-       RunCallback(g_window.callbacks.OnPractisePlay);
+       RunCallback(TheInterface().callbacks.OnPractisePlay);
        PractiseTail();
      },
      kPractiseChoice},
     {"PRACTISE_STOP",
      [](Line) {
-       RunCallback(g_window.callbacks.OnPractiseStop);
+       RunCallback(TheInterface().callbacks.OnPractiseStop);
        PractiseTail();
      },
      GuardedAction::PractiseStop},

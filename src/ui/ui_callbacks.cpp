@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -11,8 +12,8 @@
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/music_guard.h"
 #include "ui/page_transitions.h"
 #include "ui/practise_texts.h"
@@ -25,19 +26,19 @@ namespace {
 void EndPractiseForTheShow() {
   if (!CurrentMusic().practise) return;
   EndPractiseRun();
-  g_window.practiseRate = 1.0;
+  TheInterface().practiseRate = 1.0;
   SetMasterPlayRate(1.0);
 }
 
 }  // namespace
 
 void ConfigurePluginUI() {
-  g_window.setlist = &g_setlist;
+  TheInterface().setlist = &TheShow().setlist;
   SetBeforeLiveTakesTransport(EndPractiseForTheShow);
   RefreshLiveList();
-  UiCallbacks& c = g_window.callbacks;
+  UiCallbacks& c = TheInterface().callbacks;
   c.OnLiveMode = [] {
-    if (g_window.setlist != nullptr && !g_window.setlist->items.empty())
+    if (TheInterface().setlist != nullptr && !TheInterface().setlist->items.empty())
       EnterLivePage();
     else
       EnterSetupPage();
@@ -59,9 +60,9 @@ void ConfigurePluginUI() {
   c.OnShowDuration = [](double seconds) {
     SaveShowDuration(seconds);
     if (seconds > 0.0) {
-      g_window.snapshot.durationSeconds = seconds;
+      TheInterface().snapshot.clock.durationSeconds = seconds;
       UpdateExceedWarning();
-      if (g_window.page == Page::SETLIST_SETUP) InvalidateWindow(true);
+      if (TheInterface().page == Page::SETLIST_SETUP) InvalidateWindow(true);
     }
   };
   // While a song plays the transport is the show's: no practise run starts, and no practise stop
@@ -72,7 +73,7 @@ void ConfigurePluginUI() {
   c.OnPractiseStop = [] {
     if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
   };
-  c.OnLoopChanged = [] { g_practise.loop = g_window.loop; };
+  c.OnLoopChanged = [] { ThePractise().loop = TheInterface().loop; };
   c.OnSoundCheckMode = [] { EnterSoundCheckPage(); };
   c.GetTrackRows = [] { return ListTrackRows(); };
   c.OnTrackMute = [](int trackIndex, bool muted) { return SetTrackMute(trackIndex, muted); };
@@ -80,37 +81,37 @@ void ConfigurePluginUI() {
 }
 
 void OnSelectSong(int index) {
-  if (g_liveEngine.playing) {
+  if (TheShow().live.playing) {
     ShowWindowMessage("Cannot select another song during playback.", "Gigbolt", MessageIcon::Warning);
     return;
   }
-  if (!SelectItem(g_setlist, index)) {
+  if (!SelectItem(TheShow().setlist, index)) {
     ShowWindowMessage("Could not select this song.", "Gigbolt", MessageIcon::Error);
     return;
   }
-  SaveSetlist(g_setlist);
-  if (g_showClock.status == ShowStatus::LIVE) {
-    const bool pause = g_setlist.items[static_cast<std::size_t>(index)].isPause;
+  SaveSetlist(TheShow().setlist);
+  if (TheShow().clock.status == ShowStatus::LIVE) {
+    const bool pause = TheShow().setlist.items[static_cast<std::size_t>(index)].isPause;
     const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
-    if (wanted != g_window.liveTransport) {
-      g_window.liveTransport = wanted;
-      if (IsLivePage(g_window.page)) LayoutAndRepaint();
+    if (wanted != TheInterface().liveTransport) {
+      TheInterface().liveTransport = wanted;
+      if (IsLivePage(TheInterface().page)) LayoutAndRepaint();
     }
   }
 }
 
 void RefreshFromEngine() {
-  g_window.snapshot = g_publishedSnapshot;
-  if (g_window.snapshot.status == ShowStatus::FINISHED && IsLivePage(g_window.page))
-    g_window.page = Page::FINISHED;
+  TheInterface().snapshot = TheShow().snapshot;
+  if (TheInterface().snapshot.clock.status == ShowStatus::FINISHED && IsLivePage(TheInterface().page))
+    TheInterface().page = Page::FINISHED;
   if (!WindowExists()) return;
   WindowRefreshFromEngine();
 }
 
 bool SetShowDurationMinutes(int minutes) {
-  if (minutes < 5 || !g_window.callbacks.OnShowDuration) return false;
-  g_window.callbacks.OnShowDuration(minutes * 60.0);
-  SaveSetlist(g_setlist);
+  if (minutes < 5 || !TheInterface().callbacks.OnShowDuration) return false;
+  TheInterface().callbacks.OnShowDuration(minutes * 60.0);
+  SaveSetlist(TheShow().setlist);
   MarkCurrentProjectDirty();
   RefreshSetupPage();
   InvalidateWindow(true);
@@ -119,39 +120,39 @@ bool SetShowDurationMinutes(int minutes) {
 
 bool SetAutoStartEnabled(bool on) {
   if (!AutoStartControlsExist()) return false;
-  g_window.autoStartEnabled = on;
-  g_window.autoStartBanner.clear();
+  TheInterface().autoStartEnabled = on;
+  TheInterface().autoStartBanner.clear();
   SyncAutoStartControls();
   InvalidateWindow(true);
   return true;
 }
 
 void SetLoop(bool on) {
-  if (on == g_window.loop) return;
-  g_window.loop = on;
+  if (on == TheInterface().loop) return;
+  TheInterface().loop = on;
   SyncLoopButton();
-  if (g_window.callbacks.OnLoopChanged) g_window.callbacks.OnLoopChanged();
+  if (TheInterface().callbacks.OnLoopChanged) TheInterface().callbacks.OnLoopChanged();
 }
 
 bool SelectPractiseSong(int regionId) {
   if (!FindRegion(regionId)) return false;
-  g_window.practiseRegionId = regionId;
-  g_window.practiseStartChoice = kStartOfSongChoice;
-  g_window.practiseStopChoice = kEndOfSongChoice;
+  TheInterface().practiseRegionId = regionId;
+  TheInterface().practiseStartChoice = kStartOfSongChoice;
+  TheInterface().practiseStopChoice = kEndOfSongChoice;
   if (WindowExists()) RefreshPractiseChoices();
   return true;
 }
 
 bool SetPractiseStart(int choice) {
   if (choice < kStartOfSongChoice) return false;
-  g_window.practiseStartChoice = choice;
+  TheInterface().practiseStartChoice = choice;
   if (!WindowExists()) return true;
   return SelectPractiseStartEntry(choice);
 }
 
 bool SetPractiseStop(int choice) {
   if (choice < kEndOfSongChoice) return false;
-  g_window.practiseStopChoice = choice;
+  TheInterface().practiseStopChoice = choice;
   if (!WindowExists()) return true;
   return SelectPractiseStopEntry(choice);
 }
@@ -160,8 +161,8 @@ bool SetPractiseRate(double rate) {
   if (std::isnan(rate) || !Allowed(GuardedAction::PractiseRate, CurrentMusic())) return false;
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
-  g_window.practiseRate = kRateChoices[best];
+  TheInterface().practiseRate = kRateChoices[best];
   SelectRateEntry(best);
-  SetMasterPlayRate(g_window.practiseRate);
+  SetMasterPlayRate(TheInterface().practiseRate);
   return true;
 }

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "app/interface_state.h"
 #include "project/tracks.h"
-#include "ui/interface_state.h"
 
 enum class MessageIcon { Warning, Error };
 

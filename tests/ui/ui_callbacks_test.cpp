@@ -5,14 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
 #include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
-#include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 
 namespace {
@@ -41,25 +42,25 @@ class UiCallbacksTest : public ModuleHostFixture {
     ModuleHostFixture::SetUp();
     host.Project().AddRegion(1, "One", 0.0, 60.0);
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
-    g_setlist = SetlistFrom("1 P 2");
-    ResetLiveEngine(&g_setlist);
+    TheShow().setlist = SetlistFrom("1 P 2");
+    ResetLiveEngine(&TheShow().setlist);
     ConfigurePluginUI();
   }
 };
 
 TEST_F(UiCallbacksTest, PractiseRateMustBeAnOfferedChoice) {
   EXPECT_FALSE(SetPractiseRate(1.02));
-  EXPECT_DOUBLE_EQ(g_window.practiseRate, 1.0);
+  EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
   EXPECT_FALSE(SetPractiseRate(std::nan("")));
 
   host.SetPlayRate(0.8);
   ASSERT_TRUE(SetPractiseRate(1.0004));
-  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.PlayRate(), 1.0) << "the host rate becomes exactly 1.0";
 
   ASSERT_TRUE(SetPractiseRate(0.7505));
-  EXPECT_DOUBLE_EQ(g_window.practiseRate, 0.75);
+  EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.75);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.75);
 }
 
@@ -68,8 +69,8 @@ TEST_F(UiCallbacksTest, ShowDurationInWholeMinutesOfFiveOrMore) {
   EXPECT_FALSE(Stored("show_duration").has_value());
 
   ASSERT_TRUE(SetShowDurationMinutes(5));
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 300.0);
-  EXPECT_DOUBLE_EQ(g_window.snapshot.durationSeconds, 300.0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 300.0);
+  EXPECT_DOUBLE_EQ(TheInterface().snapshot.clock.durationSeconds, 300.0);
   EXPECT_EQ(Stored("show_duration").value_or(""), "300.000000");
   EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3");
   EXPECT_TRUE(host.Project().dirty);
@@ -77,17 +78,17 @@ TEST_F(UiCallbacksTest, ShowDurationInWholeMinutesOfFiveOrMore) {
 
 TEST_F(UiCallbacksTest, WithoutAWindowTheAutoStartSwitchRefusesAndStaysOff) {
   EXPECT_FALSE(SetAutoStartEnabled(true));
-  EXPECT_FALSE(g_window.autoStartEnabled);
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
 }
 
 TEST_F(UiCallbacksTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
-  g_showClock.status = ShowStatus::LIVE;
+  TheShow().clock.status = ShowStatus::LIVE;
   OnSelectSong(1);
-  EXPECT_EQ(g_setlist.currentIndex, 1);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
   OnSelectSong(2);
-  EXPECT_EQ(g_setlist.currentIndex, 2);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3") << "the selection is stored";
   EXPECT_DOUBLE_EQ(host.EditCursor(), 60.0);
 }
@@ -95,62 +96,62 @@ TEST_F(UiCallbacksTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton
 TEST_F(UiCallbacksTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
   ASSERT_TRUE(PlayCurrent());
   OnSelectSong(2);
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   StopEngine();
   OnSelectSong(7);
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetProjExtState"), 0);
 }
 
 TEST_F(UiCallbacksTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
   EnterLivePage();
-  g_publishedSnapshot.status = ShowStatus::FINISHED;
+  TheShow().snapshot.clock.status = ShowStatus::FINISHED;
   RefreshFromEngine();
-  EXPECT_EQ(g_window.page, Page::FINISHED);
-  EXPECT_EQ(g_window.snapshot.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheInterface().page, Page::FINISHED);
+  EXPECT_EQ(TheInterface().snapshot.clock.status, ShowStatus::FINISHED);
 
   EnterSetupPage();
   RefreshFromEngine();
-  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP) << "other pages stay";
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP) << "other pages stay";
 }
 
 TEST_F(UiCallbacksTest, PractiseSongAndChoices) {
   EXPECT_FALSE(SelectPractiseSong(9));
-  EXPECT_EQ(g_window.practiseRegionId, -1);
-  g_window.practiseStartChoice = 3;
+  EXPECT_EQ(TheInterface().practiseRegionId, -1);
+  TheInterface().practiseStartChoice = 3;
   ASSERT_TRUE(SelectPractiseSong(2));
-  EXPECT_EQ(g_window.practiseRegionId, 2);
-  EXPECT_EQ(g_window.practiseStartChoice, -2);
-  EXPECT_EQ(g_window.practiseStopChoice, -1);
+  EXPECT_EQ(TheInterface().practiseRegionId, 2);
+  EXPECT_EQ(TheInterface().practiseStartChoice, -2);
+  EXPECT_EQ(TheInterface().practiseStopChoice, -1);
 
   EXPECT_FALSE(SetPractiseStart(-3));
   EXPECT_TRUE(SetPractiseStart(4));
-  EXPECT_EQ(g_window.practiseStartChoice, 4);
+  EXPECT_EQ(TheInterface().practiseStartChoice, 4);
   EXPECT_TRUE(SetPractiseStop(3));
-  EXPECT_EQ(g_window.practiseStopChoice, 3);
+  EXPECT_EQ(TheInterface().practiseStopChoice, 3);
   EXPECT_FALSE(SetPractiseStop(-2));
-  EXPECT_EQ(g_window.practiseStopChoice, 3);
+  EXPECT_EQ(TheInterface().practiseStopChoice, 3);
   EXPECT_TRUE(SetPractiseStop(-1));
-  EXPECT_EQ(g_window.practiseStopChoice, -1);
+  EXPECT_EQ(TheInterface().practiseStopChoice, -1);
 }
 
 TEST_F(UiCallbacksTest, LoopAndTrackCallbacksReachTheEngineAndTheHost) {
   host.Project().AddTrack("Click");
   SetLoop(true);
-  EXPECT_TRUE(g_window.loop);
-  EXPECT_TRUE(g_practise.loop);
-  ASSERT_EQ(g_window.callbacks.GetTrackRows().size(), 1u);
-  EXPECT_TRUE(g_window.callbacks.OnTrackMute(0, true));
+  EXPECT_TRUE(TheInterface().loop);
+  EXPECT_TRUE(ThePractise().loop);
+  ASSERT_EQ(TheInterface().callbacks.GetTrackRows().size(), 1u);
+  EXPECT_TRUE(TheInterface().callbacks.OnTrackMute(0, true));
   EXPECT_TRUE(host.Project().Track(0).mute);
-  EXPECT_FALSE(g_window.callbacks.OnTrackSolo(3, true));
+  EXPECT_FALSE(TheInterface().callbacks.OnTrackSolo(3, true));
 }
 
 TEST_F(UiCallbacksTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
-  g_window.callbacks.OnLiveMode();
-  EXPECT_EQ(g_window.page, Page::LIVE);
-  g_setlist = Setlist{};
-  g_window.callbacks.OnLiveMode();
-  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+  TheInterface().callbacks.OnLiveMode();
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  TheShow().setlist = Setlist{};
+  TheInterface().callbacks.OnLiveMode();
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/window_hooks.h"
 
 WindowControls g_controls;
+WindowOnlyState g_windowOnly;
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
-#include "ui/interface_state.h"
 #include "ui/win32/window_controls.h"
 #include "ui/window_hooks.h"
 
@@ -166,7 +165,6 @@ class MessageBoxCatcher {
 class ModuleFixture : public HostFixture {
  protected:
   void SetUp() override {
-    ResetModuleState();
     ASSERT_TRUE(LoadModule());
     // The host's first tick: the module takes up the current project.
     Tick();

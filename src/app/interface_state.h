@@ -58,9 +58,9 @@ struct UiCallbacks {
   std::function<bool(int, bool)> OnTrackSolo;
 };
 
-// The portable part of the interface state. Window and control handles, pictures and the graphics
-// session belong to the window code (src/ui/win32) and exist only while a window does.
-struct PluginWindow {
+// What the interface shows and the user chose, with or without a window. Window and control handles,
+// text caches, pictures and the graphics session belong to the window code (src/ui/win32).
+struct InterfaceState {
   UiCallbacks callbacks;
   int tracksTopIndex = 0;
   std::vector<BackingTrackRow> trackRows;
@@ -69,8 +69,6 @@ struct PluginWindow {
   PlayedSet playedSet;
   LiveTransport liveTransport = LiveTransport::NEXT;
   Page page = Page::MODE_SELECT;
-  // Last texts pushed for status, song, clock, time signature, BPM and delay (UTF-16 in the window).
-  std::wstring textCaches[6];
   std::wstring autoStartBanner;
   bool autoStartEnabled = false;
   int autoStartHour = 0;
@@ -83,13 +81,13 @@ struct PluginWindow {
   int practiseStartChoice = -2;
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
-  bool classRegistered = false;
-  int aboutScroll = 0;
-  int aboutScrollMax = 0;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
 };
 
-extern PluginWindow g_window;
+// The bound interface state; there is one exactly while the module's state exists.
+InterfaceState& TheInterface();
+// Makes `state` (may be null) the bound one and returns the one bound before.
+InterfaceState* BindInterfaceState(InterfaceState* state);
 
 void ClearPlayedSet();
 // Puts back marks and live button saved before an attempt that did not go through.
