@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/entry.h"
 #include "host/host_api.h"
 #include "remote/server.h"
@@ -11,7 +12,6 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/stored_setlist.h"
-#include "ui/ui_callbacks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/operations.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/json_check.h"
@@ -29,7 +30,6 @@
 #include "standin/fake_host.h"
 #include "support/setlist_model.h"
 #include "support/stored_setlist.h"
-#include "ui/ui_callbacks.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   host.SetConfigInt("projmetroen", 4);
   host.SetConfigInt("preroll", 2);
   LoadProjectState();
-  ConfigurePluginUI();
+  ConfigureOperations();
 }
 
 // The last state line checked; an unchanged one is not sent again, so it need not be read again.

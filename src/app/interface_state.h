@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,33 +34,9 @@ const char* LiveTransportName(int mode);
 // Setlist indices of songs already played in the running show.
 using PlayedSet = std::set<int>;
 
-// The window reaches the engine only through these; each may be empty.
-struct UiCallbacks {
-  std::function<void()> OnLiveMode;
-  std::function<void()> OnPractiseMode;
-  std::function<void()> OnExitMode;
-  std::function<void()> OnStartShow;
-  std::function<void()> OnEndShow;
-  std::function<void()> OnPlayNext;
-  std::function<void()> OnStop;
-  std::function<void()> OnPlaySelected;
-  std::function<void(int)> OnSelectSong;
-  std::function<void()> OnShowSetup;
-  std::function<void()> OnBackToLive;
-  std::function<void(double)> OnShowDuration;
-  std::function<void()> OnPractisePlay;
-  std::function<void()> OnPractiseStop;
-  std::function<void()> OnLoopChanged;
-  std::function<void()> OnSoundCheckMode;
-  std::function<std::vector<BackingTrackRow>()> GetTrackRows;
-  std::function<bool(int, bool)> OnTrackMute;
-  std::function<bool(int, bool)> OnTrackSolo;
-};
-
 // What the interface shows and the user chose, with or without a window. Window and control handles,
 // text caches, pictures and the graphics session belong to the window code (src/ui/win32).
 struct InterfaceState {
-  UiCallbacks callbacks;
   int tracksTopIndex = 0;
   std::vector<BackingTrackRow> trackRows;
   Setlist* setlist = nullptr;

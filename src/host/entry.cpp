@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "host/actions.h"
 #include "host/host_api.h"
 #include "host/registration.h"
@@ -10,7 +11,6 @@
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 #ifdef _WIN32
@@ -70,7 +70,7 @@ int Load(reaper_plugin_info_t* rec) {
   }
   g_loaded = std::make_unique<ModuleState>();
   LoadProjectState();
-  ConfigurePluginUI();
+  ConfigureOperations();
   StartRemoteControl();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();

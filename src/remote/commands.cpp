@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/project_dirty.h"
@@ -18,9 +19,7 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/music_guard.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -45,11 +44,6 @@ void PractiseTail() {
   PublishSnapshot();
   UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   BroadcastRemoteState();
-}
-
-template <typename Callback, typename... Args>
-void RunCallback(const Callback& callback, Args... args) {
-  if (callback) callback(args...);
 }
 
 // The two display options: the window's check box and layout follow the new value.
@@ -85,18 +79,10 @@ void PractiseIndexCommand(Setter setter, Line line) {
   BroadcastRemoteState();
 }
 
-void SetAutoStartTime(Line line) {
+void AutoStartTimeCommand(Line line) {
   const std::optional<int> hour = ReadIntField(line, "hour");
   const std::optional<int> minute = ReadIntField(line, "minute");
-  if (!hour || !minute) return;
-  if (*hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) return;
-  // The time is chosen in the window's combos; without them there is nothing to set it in.
-  if (!HourMinuteCombosExist()) return;
-  TheInterface().autoStartHour = *hour;
-  TheInterface().autoStartMinute = *minute;
-  SyncAutoStartControls();
-  TheInterface().autoStartBanner.clear();
-  InvalidateWindow(true);
+  if (hour && minute) SetAutoStartTime(*hour, *minute);
 }
 
 void SetPreCount(Line line) {
@@ -135,33 +121,26 @@ const Command kCommands[] = {
     {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
     {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
     {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
-    {"EXIT_MODE",
-     [](Line) {
-       if (TheInterface().callbacks.OnExitMode)
-         TheInterface().callbacks.OnExitMode();
-       else
-         EnterModeSelect();
-     },
-     kLeaveShow},
-    {"MODE_LIVE", [](Line) { RunCallback(TheInterface().callbacks.OnLiveMode); }},
-    {"MODE_PRACTISE", [](Line) { RunCallback(TheInterface().callbacks.OnPractiseMode); }},
-    {"MODE_SOUND_CHECK", [](Line) { RunCallback(TheInterface().callbacks.OnSoundCheckMode); }},
-    {"LIVE_PLAY_NEXT", [](Line) { PlayNext(); }},
+    {"EXIT_MODE", [](Line) { ExitMode(); }, kLeaveShow},
+    {"MODE_LIVE", [](Line) { OpenLiveMode(); }},
+    {"MODE_PRACTISE", [](Line) { OpenPractiseMode(); }},
+    {"MODE_SOUND_CHECK", [](Line) { OpenSoundCheck(); }},
+    {"LIVE_PLAY_NEXT", [](Line) { PlayNextSong(); }},
     {"LIVE_STOP",
      [](Line) {
-       StopLive();
+       StopSong();
        LiveTail();
      }},
     {"LIVE_REPLAY",
      [](Line) {
-       PlayCurrent();
+       PlayCurrentSong();
        LiveTail();
      },
      GuardedAction::ChooseSong},
-    {"LIVE_START_SHOW", [](Line) { StartShow(); }, GuardedAction::StartShow},
+    {"LIVE_START_SHOW", [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
     {"LIVE_END_SHOW",
      [](Line) {
-       EndShow();
+       EndTheShow();
        PublishSnapshot();
        EnterLivePage();
        RefreshFromEngine();
@@ -169,8 +148,7 @@ const Command kCommands[] = {
      }},
     {"LIVE_SELECT",
      [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, "index"))
-         RunCallback(TheInterface().callbacks.OnSelectSong, *index);
+       if (const std::optional<int> index = ReadIntField(line, "index")) SelectSong(*index);
      },
      GuardedAction::ChooseSong},
     {"SETUP_ADD_REGION",
@@ -200,18 +178,18 @@ const Command kCommands[] = {
        if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_TIME", SetAutoStartTime, kEditSetlist},
-    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(SetTrackMute, "muted", line); }},
-    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
+    {"SETUP_AUTOSTART_TIME", AutoStartTimeCommand, kEditSetlist},
+    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(MuteTrack, "muted", line); }},
+    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SoloTrack, "soloed", line); }},
     {"PRACTISE_PLAY",
      [](Line) {
-       RunCallback(TheInterface().callbacks.OnPractisePlay);
+       PractisePlay();
        PractiseTail();
      },
      kPractiseChoice},
     {"PRACTISE_STOP",
      [](Line) {
-       RunCallback(TheInterface().callbacks.OnPractiseStop);
+       PractiseStop();
        PractiseTail();
      },
      GuardedAction::PractiseStop},

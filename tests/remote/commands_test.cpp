@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -23,7 +24,6 @@
 #include "show/snapshot.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -50,7 +50,7 @@ class CommandsTest : public HostFixture {
     p.AddTrack("Bass");
     p.AddTrack("Keys");
     ASSERT_TRUE(LoadModule());
-    ConfigurePluginUI();
+    ConfigureOperations();
 
     ASSERT_TRUE(sockets.ok);
     RemoteServer* server = TheRemoteServer();
@@ -169,16 +169,9 @@ TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMe
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 
-  TheInterface().callbacks = UiCallbacks{};
   TheInterface().page = Page::SOUND_CHECK;
   Run(R"({"cmd":"EXIT_MODE"})");
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
-  // The other mode commands need their callbacks.
-  for (const char* line :
-       {R"({"cmd":"MODE_LIVE"})", R"({"cmd":"MODE_PRACTISE"})", R"({"cmd":"MODE_SOUND_CHECK"})"}) {
-    Run(line);
-    EXPECT_EQ(TheInterface().page, Page::MODE_SELECT) << line;
-  }
 }
 
 TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
@@ -296,23 +289,13 @@ TEST_F(CommandsTest, LiveSelectDuringAShowChoosesThePlayButton) {
 }
 
 TEST_F(CommandsTest, RefusalsOfRemoteCommandsOpenNoMessage) {
-  // The operations that can show a message run under the command's silence, and only there.
-  std::vector<bool> silenced;
-  const UiCallbacks installed = TheInterface().callbacks;
-  TheInterface().callbacks.OnSelectSong = [&](int index) {
-    silenced.push_back(WindowMessagesSilenced());
-    installed.OnSelectSong(index);
-  };
-  TheInterface().callbacks.OnPractisePlay = [&] {
-    silenced.push_back(WindowMessagesSilenced());
-    installed.OnPractisePlay();
-  };
+  // The messages themselves are the window's (its tests see that none opens); here the refusals
+  // change nothing and leave no silence behind.
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_SELECT","index":7})");  // refused: no such entry
   host.Project().tempo.SetBase(0.0, 4, 4);
   TheInterface().practiseRegionId = 1;
   Run(R"({"cmd":"PRACTISE_PLAY"})");  // refused: no tempo at the start
-  EXPECT_EQ(silenced, (std::vector<bool>{true, true}));
   EXPECT_FALSE(WindowMessagesSilenced());
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(ThePractise().active);
@@ -396,16 +379,39 @@ TEST_F(CommandsTest, ShowDurationFromFiveMinutesOn) {
   }
 }
 
-TEST_F(CommandsTest, AutoStartNeedsTheWindow) {
-  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})",
-                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})",
-                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+TEST_F(CommandsTest, AutoStartIsSetWithoutAWindowAndOnlyToATimeOfTheDay) {
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
+  EXPECT_TRUE(TheInterface().autoStartEnabled);
+  Run(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})");
+  EXPECT_EQ(TheInterface().autoStartHour, 20);
+  EXPECT_EQ(TheInterface().autoStartMinute, 30);
+  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":10,"minute":60})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":-1,"minute":0})",
                            R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20})"}) {
-    EXPECT_FALSE(Run(line)) << line;
-    EXPECT_FALSE(TheInterface().autoStartEnabled) << line;
-    EXPECT_EQ(TheInterface().autoStartHour, 0) << line;
-    EXPECT_EQ(TheInterface().autoStartMinute, 0) << line;
+    Run(line);
+    EXPECT_EQ(TheInterface().autoStartHour, 20) << line;
+    EXPECT_EQ(TheInterface().autoStartMinute, 30) << line;
   }
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":false})");
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
+}
+
+TEST_F(CommandsTest, APhoneAloneHasTheModuleStartTheShowAtTheTimeOfDay) {
+  Tick();  // the module takes up the project
+  UseSetlist("1 2 3");
+  clock.localTime = {20, 29, 0};
+  Run(R"({"cmd":"MODE_LIVE"})");
+  Run(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})");
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
+  ASSERT_EQ(TheInterface().page, Page::LIVE);
+  Tick();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "a minute early";
+  clock.localTime = {20, 30, 0};
+  Tick();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
 }
 
 TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
@@ -524,12 +530,6 @@ TEST_F(CommandsTest, PractisePlayAndStop) {
   EXPECT_FALSE(ThePractise().active);
   EXPECT_FALSE(ThePractise().playing);
   EXPECT_FALSE(host.IsPlaying());
-
-  // Without the callbacks nothing starts, but the phones still get the state.
-  TheInterface().callbacks = UiCallbacks{};
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
-  EXPECT_FALSE(ThePractise().active);
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
 }
 
 TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {

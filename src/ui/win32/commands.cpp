@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "project/project_dirty.h"
 #include "project/transport.h"
@@ -15,7 +16,6 @@
 #include "show/setlist.h"
 #include "ui/page_transitions.h"
 #include "ui/setup_texts.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -25,10 +25,6 @@ namespace {
 
 constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
 
-void Call(const std::function<void()>& callback) {
-  if (callback) callback();
-}
-
 void SaveEdit() {
   SaveSetlist(*TheInterface().setlist);
   MarkCurrentProjectDirty();
@@ -37,12 +33,8 @@ void SaveEdit() {
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void StartShowClicked() {
-  if (TheInterface().setlist != nullptr && !TheInterface().setlist->items.empty()) {
-    SelectItem(*TheInterface().setlist, 0);
-    SaveSetlist(*TheInterface().setlist);
-    ScrollLiveListToCurrent();
-  }
-  Call(TheInterface().callbacks.OnStartShow);
+  StartShowFromTheTop();
+  ScrollLiveListToCurrent();
 }
 
 void LiveListSelectionChanged() {
@@ -50,8 +42,7 @@ void LiveListSelectionChanged() {
   if (selection == LB_ERR) return;
   const bool wasPlaying = TheInterface().snapshot.playing;
   const int playingIndex = TheInterface().snapshot.currentIndex;
-  if (TheInterface().callbacks.OnSelectSong)
-    TheInterface().callbacks.OnSelectSong(static_cast<int>(selection));
+  SelectSong(static_cast<int>(selection));
   // While a song plays the list goes back to it: the selection was refused.
   TheInterface().snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
   ScrollLiveListToCurrent();
@@ -90,11 +81,7 @@ void AutoStartClicked() {
 void DurationChanged() {
   LRESULT minutes = 0;
   if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
-  if (TheInterface().callbacks.OnShowDuration)
-    TheInterface().callbacks.OnShowDuration(static_cast<double>(minutes) * 60.0);
-  UpdateExceedWarning();
-  if (TheInterface().setlist != nullptr) SaveSetlist(*TheInterface().setlist);
-  MarkCurrentProjectDirty();
+  SetShowDurationMinutes(static_cast<int>(minutes));
 }
 
 void StartTimeChanged() {
@@ -118,11 +105,7 @@ void PreCountClicked(int beats) {
   SyncPreCountButtons();
 }
 
-void LoopClicked() {
-  TheInterface().loop = !TheInterface().loop;
-  SyncLoopButton();
-  Call(TheInterface().callbacks.OnLoopChanged);
-}
+void LoopClicked() { SetLoop(!TheInterface().loop); }
 
 void RateChanged() {
   LRESULT index = -1;
@@ -151,12 +134,10 @@ void DonateClicked() {
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
   std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
-  const std::function<bool(int, bool)>& callback =
-      solo ? TheInterface().callbacks.OnTrackSolo : TheInterface().callbacks.OnTrackMute;
-  if (row >= rows.size() || !callback) return;
+  if (row >= rows.size()) return;
   BackingTrackRow& track = rows[row];
   bool& flag = solo ? track.soloed : track.muted;
-  if (!callback(track.trackIndex, !flag)) return;
+  if (!(solo ? SoloTrack : MuteTrack)(track.trackIndex, !flag)) return;
   MarkCurrentProjectDirty();
   flag = !flag;
   if (g_controls.tracksList != nullptr) {
@@ -190,18 +171,16 @@ void StopChoiceChanged() {
     TheInterface().practiseStopChoice = static_cast<int>(choice);
 }
 
-const UiCallbacks& Callbacks() { return TheInterface().callbacks; }
-
 const CommandRow kCommands[] = {
     // Owner-drawn buttons also report a double click; the show and transport buttons take it as the one
     // click it follows, or a quick double click on PLAY NEXT SONG would skip a song before the next tick
     // disables the button.
     {kIdStartShow, When::Clicked, StartShowClicked},
-    {kIdEndShow, When::Clicked, [] { Call(Callbacks().OnEndShow); }},
-    {kIdPlayNext, When::Clicked, [] { Call(Callbacks().OnPlayNext); }},
-    {kIdStop, When::Clicked, [] { Call(Callbacks().OnStop); }},
-    {kIdPlaySelected, When::Clicked, [] { Call(Callbacks().OnPlaySelected); }},
-    {kIdShowSetup, When::Any, [] { Call(Callbacks().OnShowSetup); }},
+    {kIdEndShow, When::Clicked, EndTheShow},
+    {kIdPlayNext, When::Clicked, PlayNextSong},
+    {kIdStop, When::Clicked, StopSong},
+    {kIdPlaySelected, When::Clicked, PlayCurrentSong},
+    {kIdShowSetup, When::Any, OpenSetup},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
@@ -209,18 +188,18 @@ const CommandRow kCommands[] = {
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
     {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
-    {kIdLiveMode, When::Any, [] { Call(Callbacks().OnLiveMode); }},
-    {kIdPractiseMode, When::Any, [] { Call(Callbacks().OnPractiseMode); }},
+    {kIdLiveMode, When::Any, OpenLiveMode},
+    {kIdPractiseMode, When::Any, OpenPractiseMode},
     {kIdAbout, When::Any, EnterAboutPage},
-    {kIdExitPractise, When::Any, [] { Call(Callbacks().OnExitMode); }},
-    {kIdExitLive, When::Any, [] { Call(Callbacks().OnExitMode); }},
+    {kIdExitPractise, When::Any, ExitMode},
+    {kIdExitLive, When::Any, ExitMode},
     {kIdOptions, When::Any, EnterOptionsPage},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
-    {kIdPractisePlay, When::Clicked, [] { Call(Callbacks().OnPractisePlay); }},
-    {kIdPractiseStopButton, When::Clicked, [] { Call(Callbacks().OnPractiseStop); }},
-    {kIdSoundCheck, When::Clicked, [] { Call(Callbacks().OnSoundCheckMode); }},
+    {kIdPractisePlay, When::Clicked, PractisePlay},
+    {kIdPractiseStopButton, When::Clicked, PractiseStop},
+    {kIdSoundCheck, When::Clicked, OpenSoundCheck},
     {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
     {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
     {kIdLoop, When::Clicked, LoopClicked},
@@ -253,7 +232,7 @@ bool Applies(When when, int code) {
 void HandleCommand(int id, int code, HWND control) {
   // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
-    Call(TheInterface().callbacks.OnBackToLive);
+    BackToLive();
     return;
   }
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "ui/live_texts.h"
-#include "ui/music_guard.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/wide_text.h"
@@ -300,8 +299,8 @@ void WindowRefreshFromEngine() {
 
   if (laidOut) UpdateButtonLabels();
 
-  if (TheInterface().page == Page::SOUND_CHECK && TheInterface().callbacks.GetTrackRows) {
-    std::vector<BackingTrackRow> rows = TheInterface().callbacks.GetTrackRows();
+  if (TheInterface().page == Page::SOUND_CHECK) {
+    std::vector<BackingTrackRow> rows = TrackRows();
     if (rows != TheInterface().trackRows) ShowTrackRows(std::move(rows));
   }
 }
@@ -337,10 +336,6 @@ void SyncAutoStartControls() {
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }
-
-bool AutoStartControlsExist() { return g_controls.autoStartCheck != nullptr; }
-
-bool HourMinuteCombosExist() { return g_controls.hourCombo != nullptr && g_controls.minuteCombo != nullptr; }
 
 bool SelectPractiseStartEntry(int choice) {
   return SelectComboEntryByData(g_controls.practiseStartCombo, choice);

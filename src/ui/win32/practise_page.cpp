@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/interface_state.h"
-#include "ui/music_guard.h"
+#include "app/operations.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/wide_text.h"
@@ -62,8 +62,7 @@ void UpdatePractiseStatus(double position, bool active, bool playing) {
 
 void RefreshTrackList() {
   if (g_controls.window == nullptr) return;
-  ShowTrackRows(TheInterface().callbacks.GetTrackRows ? TheInterface().callbacks.GetTrackRows()
-                                                      : std::vector<BackingTrackRow>{});
+  ShowTrackRows(TrackRows());
 }
 
 void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {

@@ -7,11 +7,11 @@
 
 #include <string>
 
+#include "app/operations.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {

@@ -3,14 +3,14 @@
 // playback, and after the show has finished.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "show/setlist.h"
+#include "show/show_clock.h"
 #include "show/show_state.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 #include "ui/win32/window_ops.h"
 
@@ -210,26 +210,37 @@ TEST_F(LiveButtonsTest, ADoubleClickOnPlayNextSongPlaysTheNextSongOnlyOnce) {
 struct DoubleClickCase {
   const char* name;
   ControlSlot slot;
-  std::function<void()> UiCallbacks::*callback;
+  int id;
 };
 
+// The second half of a double click reaches the window as BN_DOUBLECLICKED after the BN_CLICKED of its
+// first half; it must do nothing, or a quick double click would act twice before the next tick
+// disables the button.
 TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) {
   const DoubleClickCase cases[] = {
-      {"START SHOW", &WindowControls::startShowButton, &UiCallbacks::OnStartShow},
-      {"END SHOW", &WindowControls::endShowButton, &UiCallbacks::OnEndShow},
-      {"PLAY NEXT SONG", &WindowControls::playNextButton, &UiCallbacks::OnPlayNext},
-      {"STOP", &WindowControls::stopButton, &UiCallbacks::OnStop},
-      {"PLAY SELECTED SONG", &WindowControls::playSelectedButton, &UiCallbacks::OnPlaySelected},
+      {"START SHOW", &WindowControls::startShowButton, kIdStartShow},
+      {"END SHOW", &WindowControls::endShowButton, kIdEndShow},
+      {"PLAY NEXT SONG", &WindowControls::playNextButton, kIdPlayNext},
+      {"STOP", &WindowControls::stopButton, kIdStop},
+      {"PLAY SELECTED SONG", &WindowControls::playSelectedButton, kIdPlaySelected},
   };
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // A show whose first song plays: each of these buttons does something there.
+    ResetShow();
+    EnterLivePage();
+    Click(g_controls.startShowButton);
+    RunMs(33);
+    ASSERT_TRUE(TheShow().live.playing);
     HWND button = Ctl(c.slot);
-    // Shown and enabled, so the button reacts to the mouse as it would on the page.
-    SetShownEnabled(button, true, true);
-    int calls = 0;
-    TheInterface().callbacks.*c.callback = [&calls] { ++calls; };
-    DoubleClick(button);
-    EXPECT_EQ(calls, 1);
+    host.ClearCalls();
+    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_TRUE(host.Calls().empty()) << host.Calls().front().name;
+    EXPECT_TRUE(TheShow().live.playing);
+    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_FALSE(host.Calls().empty()) << "the click itself acts";
   }
 }
 

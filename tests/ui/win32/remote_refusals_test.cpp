@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
@@ -14,7 +15,6 @@
 #include "show/show_state.h"
 #include "support/temp_folder.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {

@@ -28,13 +28,11 @@ class WindowCommands : public WindowFixture {
   }
 };
 
-TEST_F(WindowCommands, StartShowWithAnEmptySetlistOnlyCallsTheCallback) {
-  int started = 0;
-  TheInterface().callbacks.OnStartShow = [&] { ++started; };
+TEST_F(WindowCommands, StartShowWithAnEmptySetlistStartsNothingAndStoresNothing) {
   EnterLivePage();
   host.ClearCalls();
   Click(g_controls.startShowButton);
-  EXPECT_EQ(started, 1);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_EQ(TheShow().setlist.currentIndex, -1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_EQ(Saves(), 0);
@@ -45,12 +43,12 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   ASSERT_TRUE(SelectItem(TheShow().setlist, 1));
-  int currentWhenStarted = -1;
-  TheInterface().callbacks.OnStartShow = [&] { currentWhenStarted = TheShow().setlist.currentIndex; };
   EnterLivePage();
   host.ClearCalls();
   Click(g_controls.startShowButton);
-  EXPECT_EQ(currentWhenStarted, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_EQ(host.EditCursor(), 0.0) << "the first song's start";
   EXPECT_GT(Saves(), 0);
 }
 
@@ -205,8 +203,8 @@ class TrackCommands : public WindowCommands {
   }
 };
 
-TEST_F(TrackCommands, AMuteClickWhoseCallbackFailsChangesNothing) {
-  TheInterface().callbacks.OnTrackMute = [](int, bool) { return false; };
+TEST_F(TrackCommands, AMuteClickTheHostRefusesChangesNothing) {
+  host.Project().RemoveTrack(1);  // the row is still shown, its track is gone
   ClickTrackArea(1, 60);
   EXPECT_FALSE(TheInterface().trackRows[1].muted);
   EXPECT_EQ(DirtyMarks(), 0);

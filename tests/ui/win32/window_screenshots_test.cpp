@@ -17,11 +17,11 @@
 #include <tuple>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "standin/rpp_project.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"

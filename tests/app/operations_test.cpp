@@ -1,4 +1,4 @@
-#include "ui/ui_callbacks.h"
+#include "app/operations.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(NearestRateIndex, PrefersNormalOnTiesWithItAndTheLowerEntryOtherwise) {
   for (const RateCase& c : cases) EXPECT_EQ(NearestRateIndex(c.rate), c.index) << c.rate;
 }
 
-class UiCallbacksTest : public ModuleHostFixture {
+class OperationsTest : public ModuleHostFixture {
  protected:
   void SetUp() override {
     ModuleHostFixture::SetUp();
@@ -44,11 +44,11 @@ class UiCallbacksTest : public ModuleHostFixture {
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
     TheShow().setlist = SetlistFrom("1 P 2");
     ResetLiveEngine(&TheShow().setlist);
-    ConfigurePluginUI();
+    ConfigureOperations();
   }
 };
 
-TEST_F(UiCallbacksTest, PractiseRateMustBeAnOfferedChoice) {
+TEST_F(OperationsTest, PractiseRateMustBeAnOfferedChoice) {
   EXPECT_FALSE(SetPractiseRate(1.02));
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
@@ -64,7 +64,7 @@ TEST_F(UiCallbacksTest, PractiseRateMustBeAnOfferedChoice) {
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.75);
 }
 
-TEST_F(UiCallbacksTest, ShowDurationInWholeMinutesOfFiveOrMore) {
+TEST_F(OperationsTest, ShowDurationInWholeMinutesOfFiveOrMore) {
   EXPECT_FALSE(SetShowDurationMinutes(4));
   EXPECT_FALSE(Stored("show_duration").has_value());
 
@@ -76,34 +76,39 @@ TEST_F(UiCallbacksTest, ShowDurationInWholeMinutesOfFiveOrMore) {
   EXPECT_TRUE(host.Project().dirty);
 }
 
-TEST_F(UiCallbacksTest, WithoutAWindowTheAutoStartSwitchRefusesAndStaysOff) {
-  EXPECT_FALSE(SetAutoStartEnabled(true));
-  EXPECT_FALSE(TheInterface().autoStartEnabled);
+TEST_F(OperationsTest, WithoutAWindowTheAutoStartIsSetAndItsTimeKeptInsideTheDay) {
+  EXPECT_TRUE(SetAutoStartEnabled(true));
+  EXPECT_TRUE(TheInterface().autoStartEnabled);
+  EXPECT_TRUE(SetAutoStartTime(23, 59));
+  EXPECT_FALSE(SetAutoStartTime(24, 0));
+  EXPECT_FALSE(SetAutoStartTime(0, -1));
+  EXPECT_EQ(TheInterface().autoStartHour, 23);
+  EXPECT_EQ(TheInterface().autoStartMinute, 59);
 }
 
-TEST_F(UiCallbacksTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
+TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
   TheShow().clock.status = ShowStatus::LIVE;
-  OnSelectSong(1);
+  SelectSong(1);
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
-  OnSelectSong(2);
+  SelectSong(2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 2);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3") << "the selection is stored";
   EXPECT_DOUBLE_EQ(host.EditCursor(), 60.0);
 }
 
-TEST_F(UiCallbacksTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
+TEST_F(OperationsTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
   ASSERT_TRUE(PlayCurrent());
-  OnSelectSong(2);
+  SelectSong(2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   StopEngine();
-  OnSelectSong(7);
+  SelectSong(7);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetProjExtState"), 0);
 }
 
-TEST_F(UiCallbacksTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
+TEST_F(OperationsTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
   EnterLivePage();
   TheShow().snapshot.clock.status = ShowStatus::FINISHED;
   RefreshFromEngine();
@@ -115,7 +120,7 @@ TEST_F(UiCallbacksTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) 
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP) << "other pages stay";
 }
 
-TEST_F(UiCallbacksTest, PractiseSongAndChoices) {
+TEST_F(OperationsTest, PractiseSongAndChoices) {
   EXPECT_FALSE(SelectPractiseSong(9));
   EXPECT_EQ(TheInterface().practiseRegionId, -1);
   TheInterface().practiseStartChoice = 3;
@@ -135,22 +140,22 @@ TEST_F(UiCallbacksTest, PractiseSongAndChoices) {
   EXPECT_EQ(TheInterface().practiseStopChoice, -1);
 }
 
-TEST_F(UiCallbacksTest, LoopAndTrackCallbacksReachTheEngineAndTheHost) {
+TEST_F(OperationsTest, LoopAndTrackOperationsReachTheEngineAndTheHost) {
   host.Project().AddTrack("Click");
   SetLoop(true);
   EXPECT_TRUE(TheInterface().loop);
   EXPECT_TRUE(ThePractise().loop);
-  ASSERT_EQ(TheInterface().callbacks.GetTrackRows().size(), 1u);
-  EXPECT_TRUE(TheInterface().callbacks.OnTrackMute(0, true));
+  ASSERT_EQ(TrackRows().size(), 1u);
+  EXPECT_TRUE(MuteTrack(0, true));
   EXPECT_TRUE(host.Project().Track(0).mute);
-  EXPECT_FALSE(TheInterface().callbacks.OnTrackSolo(3, true));
+  EXPECT_FALSE(SoloTrack(3, true));
 }
 
-TEST_F(UiCallbacksTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
-  TheInterface().callbacks.OnLiveMode();
+TEST_F(OperationsTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
+  OpenLiveMode();
   EXPECT_EQ(TheInterface().page, Page::LIVE);
   TheShow().setlist = Setlist{};
-  TheInterface().callbacks.OnLiveMode();
+  OpenLiveMode();
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 

@@ -1,9 +1,8 @@
-#include "ui/ui_callbacks.h"
+#include "app/operations.h"
 
 #include <cmath>
 
 #include "app/interface_state.h"
-#include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/project_dirty.h"
@@ -14,7 +13,6 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/music_guard.h"
 #include "ui/page_transitions.h"
 #include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
@@ -30,57 +28,60 @@ void EndPractiseForTheShow() {
   SetMasterPlayRate(1.0);
 }
 
+void ChangeShowDuration(double seconds) {
+  SaveShowDuration(seconds);
+  if (seconds > 0.0) {
+    TheInterface().snapshot.clock.durationSeconds = seconds;
+    UpdateExceedWarning();
+    if (TheInterface().page == Page::SETLIST_SETUP) InvalidateWindow(true);
+  }
+}
+
 }  // namespace
 
-void ConfigurePluginUI() {
+void ConfigureOperations() {
   TheInterface().setlist = &TheShow().setlist;
   SetBeforeLiveTakesTransport(EndPractiseForTheShow);
   RefreshLiveList();
-  UiCallbacks& c = TheInterface().callbacks;
-  c.OnLiveMode = [] {
-    if (TheInterface().setlist != nullptr && !TheInterface().setlist->items.empty())
-      EnterLivePage();
-    else
-      EnterSetupPage();
-  };
-  c.OnPractiseMode = [] { EnterPractisePage(); };
-  c.OnExitMode = [] { ResetShow(); };
-  c.OnStartShow = [] {
-    StartShow();
-    PublishSnapshot();
-    RefreshFromEngine();
-  };
-  c.OnEndShow = [] { EndShow(); };
-  c.OnPlayNext = [] { PlayNext(); };
-  c.OnStop = [] { StopLive(); };
-  c.OnPlaySelected = [] { PlayCurrent(); };
-  c.OnSelectSong = [](int index) { OnSelectSong(index); };
-  c.OnShowSetup = [] { EnterSetupPage(); };
-  c.OnBackToLive = [] { EnterLivePage(); };
-  c.OnShowDuration = [](double seconds) {
-    SaveShowDuration(seconds);
-    if (seconds > 0.0) {
-      TheInterface().snapshot.clock.durationSeconds = seconds;
-      UpdateExceedWarning();
-      if (TheInterface().page == Page::SETLIST_SETUP) InvalidateWindow(true);
-    }
-  };
-  // While a song plays the transport is the show's: no practise run starts, and no practise stop
-  // reaches the host.
-  c.OnPractisePlay = [] {
-    if (Allowed(GuardedAction::PractiseChoice, CurrentMusic())) StartPractise();
-  };
-  c.OnPractiseStop = [] {
-    if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
-  };
-  c.OnLoopChanged = [] { ThePractise().loop = TheInterface().loop; };
-  c.OnSoundCheckMode = [] { EnterSoundCheckPage(); };
-  c.GetTrackRows = [] { return ListTrackRows(); };
-  c.OnTrackMute = [](int trackIndex, bool muted) { return SetTrackMute(trackIndex, muted); };
-  c.OnTrackSolo = [](int trackIndex, bool soloed) { return SetTrackSolo(trackIndex, soloed); };
 }
 
-void OnSelectSong(int index) {
+void OpenLiveMode() {
+  if (!TheShow().setlist.items.empty())
+    EnterLivePage();
+  else
+    EnterSetupPage();
+}
+
+void OpenPractiseMode() { EnterPractisePage(); }
+
+void OpenSoundCheck() { EnterSoundCheckPage(); }
+
+void OpenSetup() { EnterSetupPage(); }
+
+void BackToLive() { EnterLivePage(); }
+
+void ExitMode() { ResetShow(); }
+
+void StartShowFromTheTop() {
+  Setlist& setlist = TheShow().setlist;
+  if (!setlist.items.empty()) {
+    SelectItem(setlist, 0);
+    SaveSetlist(setlist);
+  }
+  StartShow();
+  PublishSnapshot();
+  RefreshFromEngine();
+}
+
+void EndTheShow() { EndShow(); }
+
+void PlayNextSong() { PlayNext(); }
+
+void StopSong() { StopLive(); }
+
+void PlayCurrentSong() { PlayCurrent(); }
+
+void SelectSong(int index) {
   if (TheShow().live.playing) {
     ShowWindowMessage("Cannot select another song during playback.", "Gigbolt", MessageIcon::Warning);
     return;
@@ -109,8 +110,8 @@ void RefreshFromEngine() {
 }
 
 bool SetShowDurationMinutes(int minutes) {
-  if (minutes < 5 || !TheInterface().callbacks.OnShowDuration) return false;
-  TheInterface().callbacks.OnShowDuration(minutes * 60.0);
+  if (minutes < 5) return false;
+  ChangeShowDuration(minutes * 60.0);
   SaveSetlist(TheShow().setlist);
   MarkCurrentProjectDirty();
   RefreshSetupPage();
@@ -119,7 +120,6 @@ bool SetShowDurationMinutes(int minutes) {
 }
 
 bool SetAutoStartEnabled(bool on) {
-  if (!AutoStartControlsExist()) return false;
   TheInterface().autoStartEnabled = on;
   TheInterface().autoStartBanner.clear();
   SyncAutoStartControls();
@@ -127,11 +127,32 @@ bool SetAutoStartEnabled(bool on) {
   return true;
 }
 
+bool SetAutoStartTime(int hour, int minute) {
+  // Compared as unsigned so that a negative hour or minute is out of range too.
+  if (static_cast<unsigned>(hour) > 23u || static_cast<unsigned>(minute) > 59u) return false;
+  TheInterface().autoStartHour = hour;
+  TheInterface().autoStartMinute = minute;
+  TheInterface().autoStartBanner.clear();
+  SyncAutoStartControls();
+  InvalidateWindow(true);
+  return true;
+}
+
+// While a song plays the transport is the show's: no practise run starts, and no practise stop
+// reaches the host.
+void PractisePlay() {
+  if (Allowed(GuardedAction::PractiseChoice, CurrentMusic())) StartPractise();
+}
+
+void PractiseStop() {
+  if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
+}
+
 void SetLoop(bool on) {
   if (on == TheInterface().loop) return;
   TheInterface().loop = on;
   SyncLoopButton();
-  if (TheInterface().callbacks.OnLoopChanged) TheInterface().callbacks.OnLoopChanged();
+  ThePractise().loop = on;
 }
 
 bool SelectPractiseSong(int regionId) {
@@ -166,3 +187,9 @@ bool SetPractiseRate(double rate) {
   SetMasterPlayRate(TheInterface().practiseRate);
   return true;
 }
+
+std::vector<BackingTrackRow> TrackRows() { return ListTrackRows(); }
+
+bool MuteTrack(int trackIndex, bool muted) { return SetTrackMute(trackIndex, muted); }
+
+bool SoloTrack(int trackIndex, bool soloed) { return SetTrackSolo(trackIndex, soloed); }

@@ -1,5 +1,4 @@
-#include "ui/music_guard.h"
-
+#include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
