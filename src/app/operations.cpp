@@ -141,7 +141,23 @@ bool SetAutoStartTime(int hour, int minute) {
 // While a song plays the transport is the show's: no practise run starts, and no practise stop
 // reaches the host.
 void PractisePlay() {
-  if (Allowed(GuardedAction::PractiseChoice, CurrentMusic())) StartPractise();
+  if (!Allowed(GuardedAction::PractiseChoice, CurrentMusic())) return;
+  const InterfaceState& ui = TheInterface();
+  const PractiseRun run{ui.practiseRegionId, ui.practiseStartChoice, ui.practiseStopChoice, ui.practiseRate,
+                        ui.preCountBeats};
+  switch (StartPractise(run)) {
+    case PractiseStart::NoTempo:
+      ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
+                        MessageIcon::Error);
+      break;
+    case PractiseStart::ClickNotWritten:
+      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
+                        MessageIcon::Error);
+      break;
+    case PractiseStart::Started:
+    case PractiseStart::Refused:
+      break;
+  }
 }
 
 void PractiseStop() {

@@ -4,13 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "platform/clock.h"
 #include "practise/count_in_click.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -40,15 +38,13 @@ void RestoreSetting(const char* name, bool& saved, int& value) {
 }
 
 // Section bounds from the page's choices; a choice outside the song's marker list means its start or end.
-void SectionBounds(const Region& region, double& start, double& stop) {
+void SectionBounds(const Region& region, const PractiseRun& run, double& start, double& stop) {
   start = region.start;
   stop = region.end;
   const std::vector<ProjectMarker> markers = ListMarkersInRegion(region);
   const int count = static_cast<int>(markers.size());
-  const int startChoice = TheInterface().practiseStartChoice;
-  const int stopChoice = TheInterface().practiseStopChoice;
-  if (startChoice >= 0 && startChoice < count) start = markers[startChoice].position;
-  if (stopChoice >= 0 && stopChoice < count) stop = markers[stopChoice].position;
+  if (run.startChoice >= 0 && run.startChoice < count) start = markers[run.startChoice].position;
+  if (run.stopChoice >= 0 && run.stopChoice < count) stop = markers[run.stopChoice].position;
 }
 
 void StartHostPlayback() {
@@ -68,27 +64,24 @@ PractiseEngine* BindPractiseEngine(PractiseEngine* engine) {
   return before;
 }
 
-void StartPractise() {
+PractiseStart StartPractise(const PractiseRun& run) {
   PractiseEngine& p = ThePractise();
-  if (p.active) return;
-  if (TheInterface().practiseRegionId < 0) return;
-  const std::optional<Region> region = FindRegion(TheInterface().practiseRegionId);
-  if (!region) return;
+  if (p.active) return PractiseStart::Refused;
+  if (run.regionId < 0) return PractiseStart::Refused;
+  const std::optional<Region> region = FindRegion(run.regionId);
+  if (!region) return PractiseStart::Refused;
   double start = 0.0;
   double stop = 0.0;
-  SectionBounds(*region, start, stop);
-  if (start >= stop) return;
+  SectionBounds(*region, run, start, stop);
+  if (start >= stop) return PractiseStart::Refused;
 
   const double bpm =
       g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
-  if (bpm <= 0.0) {
-    ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
-                      MessageIcon::Error);
-    return;
-  }
-  const double rate = TheInterface().practiseRate;
-  const int precount = TheInterface().preCountBeats;
-  if (!std::isfinite(bpm) || !std::isfinite(rate) || rate <= 0.0 || !IsPrecountLength(precount)) return;
+  if (bpm <= 0.0) return PractiseStart::NoTempo;
+  const double rate = run.rate;
+  const int precount = run.preCountBeats;
+  if (!std::isfinite(bpm) || !std::isfinite(rate) || rate <= 0.0 || !IsPrecountLength(precount))
+    return PractiseStart::Refused;
 
   p.startPos = start;
   p.stopPos = stop;
@@ -96,11 +89,11 @@ void StartPractise() {
   p.runRate = rate;
   if (!PrepareHostForPractise()) {
     RestorePractiseSettings();
-    return;
+    return PractiseStart::Refused;
   }
   if (g_host.SetEditCurPos == nullptr) {
     RestorePractiseSettings();
-    return;
+    return PractiseStart::Refused;
   }
   g_host.SetEditCurPos(p.startPos, true, false);
   p.active = true;
@@ -109,25 +102,24 @@ void StartPractise() {
   if (p.beats == 0) {
     if (g_host.OnPlayButton == nullptr) {
       StopPractise();
-      return;
+      return PractiseStart::Refused;
     }
     g_host.OnPlayButton();
     p.countingIn = false;
     p.playing = true;
-    return;
+    return PractiseStart::Started;
   }
   const double tempo = p.runRate * p.bpm;
   if (!PlayCountIn(tempo, p.beats)) {
     StopPractise();
-    if (LastCountInFailure() == CountInFailure::TempFolder)
-      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
-                        MessageIcon::Error);
-    return;
+    return LastCountInFailure() == CountInFailure::TempFolder ? PractiseStart::ClickNotWritten
+                                                              : PractiseStart::Refused;
   }
   p.countingIn = true;
   p.playing = false;
   p.deadlineTick =
       platform::TickMs() + static_cast<std::uint64_t>(std::round(p.beats * 60.0 / tempo * 1000.0));
+  return PractiseStart::Started;
 }
 
 bool PrepareHostForPractise() {

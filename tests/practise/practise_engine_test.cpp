@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/count_in_click.h"
 #include "support/host_fixture.h"
@@ -75,7 +76,7 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
     TheInterface().practiseRate = c.rate;
     TheInterface().preCountBeats = c.beats;
     const std::uint64_t started = clock.tickMs;
-    StartPractise();
+    PractisePlay();
     ASSERT_TRUE(ThePractise().countingIn);
     EXPECT_EQ(ThePractise().deadlineTick - started, c.deadlineMs);
     ASSERT_TRUE(host.PreviewPlaying());
@@ -121,7 +122,7 @@ TEST_F(PractiseTest, MarkerChoicesPickTheSectionAndAnythingOutsideMeansTheSongsE
     SCOPED_TRACE(::testing::Message() << c.startChoice << " to " << c.stopChoice);
     TheInterface().practiseStartChoice = c.startChoice;
     TheInterface().practiseStopChoice = c.stopChoice;
-    StartPractise();
+    PractisePlay();
     ASSERT_TRUE(ThePractise().playing);
     EXPECT_EQ(ThePractise().startPos, c.start);
     EXPECT_EQ(ThePractise().stopPos, c.stop);
@@ -160,7 +161,7 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
     TheInterface().preCountBeats = c.beats;
     TheInterface().practiseRate = c.rate;
     host.ClearCalls();
-    StartPractise();
+    PractisePlay();
     ExpectIdle();
     // The tempo is read only on the way to the tempo message: before it, nothing could be shown.
     EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), c.tempoRead ? 1 : 0);
@@ -175,7 +176,7 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
 TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
   SetTempo(0.0);  // the host reads a divided tempo of 0
   TheInterface().preCountBeats = 4;
-  StartPractise();
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
@@ -186,7 +187,7 @@ TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
 TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndRestoresTheHost) {
   ScopedTempFolder missing(folder.Path() / "not-there");
   TheInterface().preCountBeats = 4;
-  StartPractise();
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -199,7 +200,7 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
   TheInterface().loop = true;
   TheInterface().practiseStartChoice = 0;
   TheInterface().practiseStopChoice = 1;
-  StartPractise();
+  PractisePlay();
   ASSERT_TRUE(ThePractise().playing);
   EXPECT_EQ(host.SelectionStart(), 20.0);
   EXPECT_EQ(host.SelectionEnd(), 30.0);
@@ -235,7 +236,7 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
   host.SetRepeat(true);
   TheInterface().practiseStartChoice = 0;
   TheInterface().practiseStopChoice = 1;
-  StartPractise();
+  PractisePlay();
   ASSERT_TRUE(ThePractise().playing);
   EXPECT_FALSE(host.RepeatOn()) << "a run that does not loop plays through once";
 
@@ -252,10 +253,10 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
 }
 
 TEST_F(PractiseTest, RunsOnlyOnceAtATime) {
-  StartPractise();
+  PractisePlay();
   ASSERT_TRUE(ThePractise().playing);
   host.ClearCalls();
-  StartPractise();
+  PractisePlay();
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
 }
@@ -267,7 +268,7 @@ TEST_F(PractiseTest, LoopThatCannotBeSetUpRestoresEverythingAndPlaysNothing) {
   ASSERT_TRUE(LoadModule());
   host.ClearCalls();
   ThePractise().loop = true;
-  StartPractise();
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -288,7 +289,7 @@ TEST_F(PractiseWithoutCountInTest, PreCountZeroStillPlaysAndFourOrEightRestoreEv
   for (int beats : {4, 8}) {
     SCOPED_TRACE(beats);
     TheInterface().preCountBeats = beats;
-    StartPractise();
+    PractisePlay();
     ExpectIdle();
     EXPECT_FALSE(host.IsPlaying());
     EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -296,7 +297,7 @@ TEST_F(PractiseWithoutCountInTest, PreCountZeroStillPlaysAndFourOrEightRestoreEv
     ExpectHostSettingsUntouched(true);
   }
   TheInterface().preCountBeats = 0;
-  StartPractise();
+  PractisePlay();
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
 }
@@ -310,7 +311,7 @@ TEST_F(PractiseTest, UnloadStopsThePlayingRunAndRestoresTheHost) {
     SCOPED_TRACE(c.beats);
     TheInterface().preCountBeats = c.beats;
     ThePractise().loop = true;
-    StartPractise();
+    PractisePlay();
     ASSERT_TRUE(ThePractise().active);
     host.ClearCalls();
     UnloadModule();
