@@ -171,7 +171,8 @@ class ModuleFixture : public HostFixture {
   }
 
   void TearDown() override {
-    // The window outlives an unload, as it does in the host; the next test starts without one.
+    // An unload takes the window with it; a test that left the module loaded closes it here, so the
+    // next test starts without one.
     DestroyInterface();
   }
 
