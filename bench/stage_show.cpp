@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/entry.h"
 #include "host/host_api.h"
 #include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
-#include "support/module_reset.h"
+#include "show/show_state.h"
 #include "support/stored_setlist.h"
-#include "ui/interface_state.h"
-#include "ui/ui_callbacks.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ void BuildProject(standin::FakeProject& project, const StageSize& size) {
 
 StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
     : clockInstaller_(manualClock), host_(std::make_unique<standin::FakeHost>()) {
-  ResetModuleState();
   standin::FakeHost& host = *host_;
   host.SetRecording(false);
   BuildProject(host.Project(), size);
@@ -74,12 +73,12 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
 
 StageShow::~StageShow() {
   if (loaded_) ReaperPluginEntry(nullptr, nullptr);
-  ResetModuleState();
   ClearHostApi();
 }
 
 bool StageShow::Running() const {
-  return loaded_ && g_showClock.status == ShowStatus::LIVE && g_liveEngine.playing && host_->IsPlaying();
+  return loaded_ && TheShow().clock.status == ShowStatus::LIVE && TheShow().live.playing &&
+         host_->IsPlaying();
 }
 
 std::uint16_t StageShow::ServerPort() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -14,8 +15,8 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/practise_texts.h"
 #include "ui/text_format.h"
@@ -30,10 +31,10 @@ double WireLength(const Region& region) {
 }
 
 std::string CurrentMarkerName(const std::vector<Region>& regions) {
-  const ShowSnapshot& snap = g_publishedSnapshot;
-  if (!g_window.showMarkerNames || !IsLivePage(g_window.page)) return {};
-  if (!IsValidIndex(g_setlist, snap.currentIndex)) return {};
-  const SetlistItem& item = g_setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+  const ShowSnapshot& snap = TheShow().snapshot;
+  if (!TheInterface().showMarkerNames || !IsLivePage(TheInterface().page)) return {};
+  if (!IsValidIndex(TheShow().setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = TheShow().setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
@@ -55,8 +56,8 @@ Json Regions(const std::vector<Region>& regions) {
 
 Json SetlistItems(const std::vector<Region>& regions) {
   Json list = Json::array();
-  for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
-    const SetlistItem& item = g_setlist.items[i];
+  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
+    const SetlistItem& item = TheShow().setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
     std::string name;
     if (item.isPause)
@@ -79,13 +80,13 @@ Json SetlistItems(const std::vector<Region>& regions) {
 Json Setup(const std::vector<Region>& regions) {
   std::int64_t songCount = 0;
   double musicTime = 0.0;
-  for (const SetlistItem& item : g_setlist.items) {
+  for (const SetlistItem& item : TheShow().setlist.items) {
     if (item.isPause) continue;
     ++songCount;
     if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
   return Json{
-      {"durationMinutes", static_cast<std::int64_t>(g_publishedSnapshot.durationSeconds / 60.0 + 0.5)},
+      {"durationMinutes", static_cast<std::int64_t>(TheShow().snapshot.clock.durationSeconds / 60.0 + 0.5)},
       {"songCount", songCount},
       {"musicTime", FormatHms(musicTime)}};
 }
@@ -102,26 +103,26 @@ Json SoundCheck() {
 }
 
 Json Practise(const std::vector<Region>& regions) {
-  const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
+  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
   Json list = Json::array();
   for (std::size_t i = 0; i < markers.size(); ++i)
     list.push_back(Json{{"index", i}, {"position", markers[i].position}, {"name", markers[i].name}});
   Json practise;
-  practise["regionId"] = g_window.practiseRegionId;
+  practise["regionId"] = TheInterface().practiseRegionId;
   practise["songName"] = song != nullptr ? song->name : std::string();
   practise["songDuration"] = song != nullptr ? WireLength(*song) : 0.0;
   practise["markers"] = std::move(list);
-  practise["startChoice"] = g_window.practiseStartChoice;
-  practise["stopChoice"] = g_window.practiseStopChoice;
-  practise["currentMarker"] = g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
-  practise["precountBeats"] = g_window.preCountBeats;
-  practise["loop"] = g_window.loop;
-  practise["rate"] = g_window.practiseRate;
-  practise["active"] = g_practise.active;
-  practise["countingIn"] = g_practise.countingIn;
-  practise["playing"] = g_practise.playing;
+  practise["startChoice"] = TheInterface().practiseStartChoice;
+  practise["stopChoice"] = TheInterface().practiseStopChoice;
+  practise["currentMarker"] = ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
+  practise["precountBeats"] = TheInterface().preCountBeats;
+  practise["loop"] = TheInterface().loop;
+  practise["rate"] = TheInterface().practiseRate;
+  practise["active"] = ThePractise().active;
+  practise["countingIn"] = ThePractise().countingIn;
+  practise["playing"] = ThePractise().playing;
   practise["position"] = HostPlayPosition();
   return practise;
 }
@@ -152,35 +153,35 @@ bool SameValue(const Json& line, const Json& built) {
 }  // namespace
 
 Json BuildStateObject() {
-  const ShowSnapshot& snap = g_publishedSnapshot;
+  const ShowSnapshot& snap = TheShow().snapshot;
   const RemoteServer* server = TheRemoteServer();
   Json state;
   state["type"] = "STATE";
   state["protocol"] = ProtocolVersion;
   state["instanceId"] = server != nullptr ? server->InstanceId() : std::string();
   state["projectName"] = ProjectDisplayName(RememberedProjectPath());
-  state["page"] = PageName(static_cast<int>(g_window.page));
-  state["showStatus"] = ShowStatusName(snap.status);
-  state["playing"] = g_liveEngine.playing;
+  state["page"] = PageName(static_cast<int>(TheInterface().page));
+  state["showStatus"] = ShowStatusName(snap.clock.status);
+  state["playing"] = TheShow().live.playing;
   state["position"] = snap.position;
   state["currentIndex"] = snap.currentIndex;
-  state["showMarkerNamesInLiveMode"] = g_window.showMarkerNames;
-  state["showTimeSignatureAndBpm"] = g_window.showTimeSigBpm;
+  state["showMarkerNamesInLiveMode"] = TheInterface().showMarkerNames;
+  state["showTimeSignatureAndBpm"] = TheInterface().showTimeSigBpm;
   const std::vector<Region> regions = ListRegions();
   state["currentMarkerName"] = CurrentMarkerName(regions);
   state["selectedIndex"] = snap.selectedIndex;
-  state["showElapsed"] = snap.elapsedSeconds;
-  state["showRemaining"] = snap.remainingSeconds;
-  state["playbackRemaining"] = snap.playbackRemainingSeconds;
-  state["hasDelay"] = snap.hasDelay;
-  state["delaySeconds"] = snap.delaySeconds;
-  state["liveTransport"] = LiveTransportName(static_cast<int>(g_window.liveTransport));
+  state["showElapsed"] = snap.clock.elapsedSeconds;
+  state["showRemaining"] = snap.clock.remainingSeconds;
+  state["playbackRemaining"] = snap.clock.playbackRemainingSeconds;
+  state["hasDelay"] = snap.clock.hasDelay;
+  state["delaySeconds"] = snap.clock.delaySeconds;
+  state["liveTransport"] = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
   const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
   state["timeSignature"] = TimeSignatureText(sig);
   state["bpm"] = sig.valid ? sig.tempo : 0.0;
   state["playbackRate"] = GetMasterPlayRate();
   state["repeat"] = IsRepeatOn();
-  state["autoStartShow"] = g_window.autoStartEnabled;
+  state["autoStartShow"] = TheInterface().autoStartEnabled;
   int hour = 0;
   int minute = 0;
   const bool timeValid = GetAutoStartTime(hour, minute);

@@ -3,6 +3,9 @@
 // under it would leave the bound functions dangling.
 #pragma once
 
+#include <optional>
+
+#include "app/module_state.h"
 #include "fuzz/fuzz_check.h"
 #include "host/host_api.h"
 #include "platform/clock.h"
@@ -11,7 +14,10 @@
 struct FuzzHost {
   platform::ManualClock clock;
   standin::FakeHost* host = nullptr;
+  // The module's state; StartFresh makes a new one for an input that starts from a fresh load.
+  std::optional<ModuleState> module;
   FuzzHost() {
+    module.emplace();
     platform::UseManualClock(&clock);
     host = new standin::FakeHost();
     host->SetRecording(false);

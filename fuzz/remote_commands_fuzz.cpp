@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/operations.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/json_check.h"
@@ -25,12 +26,10 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "standin/fake_host.h"
-#include "support/module_reset.h"
 #include "support/setlist_model.h"
 #include "support/stored_setlist.h"
-#include "ui/music_guard.h"
-#include "ui/ui_callbacks.h"
 
 namespace {
 
@@ -60,9 +59,9 @@ standin::FakeProject MakeProject() {
 // The module as freshly loaded into a host that has just opened the project.
 void StartFresh(FuzzHost& fuzzHost) {
   standin::FakeHost& host = *fuzzHost.host;
-  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (g_practise.active || g_practise.countingIn) StopPractise();
-  ResetModuleState();
+  if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (ThePractise().active || ThePractise().countingIn) StopPractise();
+  fuzzHost.module.emplace();
   host.Stop();
   host.Project() = MakeProject();
   host.SetRepeat(false);
@@ -72,19 +71,19 @@ void StartFresh(FuzzHost& fuzzHost) {
   host.SetConfigInt("projmetroen", 4);
   host.SetConfigInt("preroll", 2);
   LoadProjectState();
-  ConfigurePluginUI();
+  ConfigureOperations();
 }
 
 // The last state line checked; an unchanged one is not sent again, so it need not be read again.
 std::string g_lastState;
 
 void CheckAfterStep(const Setlist& expectedItems, const char* step) {
-  CheckSetlistInvariants(g_setlist);
-  FUZZ_CHECK(setlist_model::SameItems(g_setlist, expectedItems), step);
+  CheckSetlistInvariants(TheShow().setlist);
+  FUZZ_CHECK(setlist_model::SameItems(TheShow().setlist, expectedItems), step);
   Setlist stored;
-  FUZZ_CHECK(LoadSetlist(stored) && setlist_model::SameItems(stored, g_setlist),
+  FUZZ_CHECK(LoadSetlist(stored) && setlist_model::SameItems(stored, TheShow().setlist),
              "the stored setlist is not the one in memory");
-  FUZZ_CHECK(g_showClock.durationSeconds > 0.0 && std::isfinite(g_showClock.durationSeconds),
+  FUZZ_CHECK(TheShow().clock.durationSeconds > 0.0 && std::isfinite(TheShow().clock.durationSeconds),
              "the show duration is not a positive finite number");
   std::string state = BuildStateMessage();
   if (state == g_lastState) return;
@@ -102,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines;
   SplitLines(pending, reinterpret_cast<const char*>(data), size, lines);
   for (const std::string& line : lines) {
-    const Setlist before = g_setlist;
+    const Setlist before = TheShow().setlist;
     Setlist expected = before;
     const std::optional<setlist_model::RequestedEdit> edit = setlist_model::SetupEditOf(line);
     // While music plays a phone may not edit the setlist, as the window's setup page may not.
@@ -110,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HandleRemoteCommand(line);
     if (edit) {
       if (!editable || !setlist_model::Expect(edit->edit, edit->argument, before, expected)) expected = before;
-      FUZZ_CHECK(g_setlist.currentIndex == expected.currentIndex,
+      FUZZ_CHECK(TheShow().setlist.currentIndex == expected.currentIndex,
                  "a setup command moved the current entry wrongly");
     }
     CheckAfterStep(expected, "a command changed the setlist against the rules");

@@ -17,6 +17,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "standin/fake_host.h"
 #include "support/setlist_model.h"
 
@@ -76,23 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   LoadProjectState();
-  CheckSetlistInvariants(g_setlist);
-  FUZZ_CHECK(g_showClock.durationSeconds > 0.0 && std::isfinite(g_showClock.durationSeconds),
+  CheckSetlistInvariants(TheShow().setlist);
+  FUZZ_CHECK(TheShow().clock.durationSeconds > 0.0 && std::isfinite(TheShow().clock.durationSeconds),
              "the show duration is not a positive finite number");
-  if (!g_setlist.items.empty()) CheckStoredReadsBack(g_setlist);
+  if (!TheShow().setlist.items.empty()) CheckStoredReadsBack(TheShow().setlist);
 
   while (input.remaining_bytes() > 0) {
     const auto edit =
         static_cast<SetlistEdit>(input.ConsumeIntegralInRange<int>(0, static_cast<int>(SetlistEdit::kLast)));
-    ApplyCheckedEdit(g_setlist, edit, input.ConsumeIntegralInRange<int>(-2, 24));
+    ApplyCheckedEdit(TheShow().setlist, edit, input.ConsumeIntegralInRange<int>(-2, 24));
   }
-  CheckStoredReadsBack(g_setlist);
+  CheckStoredReadsBack(TheShow().setlist);
 
   // The project reloaded, as after a switch of tabs: the same entries, the first one current.
-  const Setlist edited = g_setlist;
+  const Setlist edited = TheShow().setlist;
   LoadProjectState();
-  FUZZ_CHECK(setlist_model::SameItems(g_setlist, edited), "reloading the project changed the setlist");
-  FUZZ_CHECK(g_setlist.currentIndex == (edited.items.empty() ? -1 : 0),
+  FUZZ_CHECK(setlist_model::SameItems(TheShow().setlist, edited),
+             "reloading the project changed the setlist");
+  FUZZ_CHECK(TheShow().setlist.currentIndex == (edited.items.empty() ? -1 : 0),
              "a reloaded setlist starts elsewhere");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "ui/window_hooks.h"
 
 const ActionInfo kActions[kActionCount] = {
@@ -55,7 +56,7 @@ void PrintToConsole(const std::string& text) {
 }  // namespace
 
 std::string SetlistReport() {
-  const Setlist& s = g_setlist;
+  const Setlist& s = TheShow().setlist;
   std::string text = "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: ";
   text += std::to_string(s.items.size());
   text += "\nCurrent Index: " + std::to_string(s.currentIndex) + "\n\n";
@@ -68,11 +69,11 @@ std::string SetlistReport() {
 }
 
 std::string ShowStateReport() {
-  const ShowClock& c = g_showClock;
+  const ShowClock& c = TheShow().clock;
   std::string text = "\n=== SHOW STATE ===\nStatus: ";
   text += ShowStatusName(c.status);
   text += "\nCurrent Index: " + std::to_string(c.currentIndex);
-  text += std::string("\nPlaying: ") + YesNo(g_liveEngine.playing) + "\n\n";
+  text += std::string("\nPlaying: ") + YesNo(TheShow().live.playing) + "\n\n";
   text += "Show Duration: " + OneDecimal(c.durationSeconds) + "\n";
   text += "Elapsed: " + OneDecimal(c.elapsedSeconds) + "\n";
   text += "Show Remaining: " + OneDecimal(c.remainingSeconds) + "\n";

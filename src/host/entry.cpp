@@ -1,4 +1,8 @@
 // The module's entry point: load and unload, in the order the host relies on.
+#include <memory>
+
+#include "app/module_state.h"
+#include "app/operations.h"
 #include "host/actions.h"
 #include "host/host_api.h"
 #include "host/registration.h"
@@ -7,7 +11,7 @@
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
-#include "ui/ui_callbacks.h"
+#include "ui/window_hooks.h"
 
 #ifdef _WIN32
 #define GIGBOLT_EXPORT extern "C" __declspec(dllexport)
@@ -16,6 +20,9 @@
 #endif
 
 namespace {
+
+// Everything the module keeps, from a load to its unload.
+std::unique_ptr<ModuleState> g_loaded;
 
 template <typename Fn>
 void* AsHostPointer(Fn fn) {
@@ -27,6 +34,7 @@ int RefuseLoad() {
   StopRemoteControl();
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
+  g_loaded.reset();
   return 0;
 }
 
@@ -60,8 +68,9 @@ int Load(reaper_plugin_info_t* rec) {
     g_hostRecord = nullptr;
     return 0;
   }
+  g_loaded = std::make_unique<ModuleState>();
   LoadProjectState();
-  ConfigurePluginUI();
+  ConfigureOperations();
   StartRemoteControl();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
@@ -78,6 +87,9 @@ int Unload() {
 
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;
+  // The window's procedure works on the module's state, so the window goes with it.
+  DestroyInterface();
+  g_loaded.reset();
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "practise/practise_engine.h"
@@ -11,32 +12,18 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
-#include "ui/interface_state.h"
+#include "show/show_state.h"
 #include "ui/page_transitions.h"
 
 namespace {
 
-ReaProject* g_rememberedProject = nullptr;
-std::string g_rememberedPath;
-
-// The host keeps repeat and the time selection per project. What an engine had changed there when
-// the user left the project cannot be given back in the project that is current then; it is given
-// back when the project left is current again.
-struct LeftBehind {
-  ReaProject* project = nullptr;
-  std::string path;
-  bool repeatSaved = false;
-  bool repeatWasOn = false;
-  bool selectionSaved = false;
-  TimeRange selection;
-};
-LeftBehind g_leftBehind;
+ProjectMemory* g_bound = nullptr;
 
 // Takes what the engines saved of the project left away from them, so that stopping them changes
 // nothing in the project now current.
 void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
-  LiveEngine& live = g_liveEngine;
-  PractiseEngine& practise = g_practise;
+  LiveEngine& live = TheShow().live;
+  PractiseEngine& practise = ThePractise();
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
@@ -56,11 +43,11 @@ void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
   }
   live.repeatSaved = practise.repeatSaved = false;
   live.selectionSaved = practise.selectionSaved = false;
-  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) g_leftBehind = taken;
+  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) g_bound->leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
-  LeftBehind& b = g_leftBehind;
+  LeftBehind& b = g_bound->leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
   if (b.repeatSaved) SetRepeat(b.repeatWasOn);
   RestoreTimeSelection(b.selectionSaved, b.selection);
@@ -79,12 +66,14 @@ std::string ProjectDisplayName(const std::string& path) {
   return name.empty() ? std::string("Untitled Project") : name;
 }
 
-const std::string& RememberedProjectPath() { return g_rememberedPath; }
+const std::string& RememberedProjectPath() { return g_bound->path; }
 
-void ForgetRememberedProject() {
-  g_rememberedProject = nullptr;
-  g_rememberedPath.clear();
-  g_leftBehind = LeftBehind{};
+void ForgetRememberedProject() { *g_bound = ProjectMemory{}; }
+
+ProjectMemory* BindProjectMemory(ProjectMemory* memory) {
+  ProjectMemory* before = g_bound;
+  g_bound = memory;
+  return before;
 }
 
 void ResetForProjectChange() {
@@ -95,8 +84,8 @@ void ResetForProjectChange() {
   ResetAutoStart();
   ClearPlayedSet();
   ResetTimedStartTrigger();
-  g_setlist.items.clear();
-  g_setlist.currentIndex = -1;
+  TheShow().setlist.items.clear();
+  TheShow().setlist.currentIndex = -1;
 }
 
 void DetectProjectChange() {
@@ -107,20 +96,20 @@ void DetectProjectChange() {
   ReaProject* project = g_host.EnumProjects(-1, path, static_cast<int>(sizeof path));
   path[sizeof path - 1] = '\0';
   if (project == nullptr) {
-    if (g_rememberedProject == nullptr && g_rememberedPath.empty()) return;
+    if (g_bound->project == nullptr && g_bound->path.empty()) return;
     TakeBorrowedSettings(nullptr, std::string());
     ResetForProjectChange();
     ForgetRememberedProject();
     EnterModeSelect();
     return;
   }
-  if (project == g_rememberedProject && g_rememberedPath == path) return;
+  if (project == g_bound->project && g_bound->path == path) return;
   // Saved under a new path, the project is still the one whose settings the engines hold.
-  if (project != g_rememberedProject) TakeBorrowedSettings(g_rememberedProject, g_rememberedPath);
-  g_rememberedProject = project;
-  g_rememberedPath = path;
+  if (project != g_bound->project) TakeBorrowedSettings(g_bound->project, g_bound->path);
+  g_bound->project = project;
+  g_bound->path = path;
   ResetForProjectChange();
-  GiveBackBorrowedSettings(project, g_rememberedPath);
+  GiveBackBorrowedSettings(project, g_bound->path);
   LoadProjectState();
   EnterModeSelect();
 }

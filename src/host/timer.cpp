@@ -1,5 +1,6 @@
 #include "host/timer.h"
 
+#include "app/operations.h"
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -7,7 +8,6 @@
 #include "remote/remote_control.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -40,6 +40,6 @@ void TimerTick() {
   RunShowTickSteps(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
-  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.playing);
+  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   BroadcastRemoteState();
 }

@@ -9,12 +9,10 @@
 #include "practise/count_in_click.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "ui/interface_state.h"
-#include "ui/window_hooks.h"
-
-PractiseEngine g_practise;
 
 namespace {
+
+PractiseEngine* g_bound = nullptr;
 
 constexpr int kMetronomeCountInBit = 8;  // "projmetroen": the host's own count-in before playback
 constexpr int kPrerollBit = 1;           // "preroll": pre-roll before playback
@@ -40,47 +38,50 @@ void RestoreSetting(const char* name, bool& saved, int& value) {
 }
 
 // Section bounds from the page's choices; a choice outside the song's marker list means its start or end.
-void SectionBounds(const Region& region, double& start, double& stop) {
+void SectionBounds(const Region& region, const PractiseRun& run, double& start, double& stop) {
   start = region.start;
   stop = region.end;
   const std::vector<ProjectMarker> markers = ListMarkersInRegion(region);
   const int count = static_cast<int>(markers.size());
-  const int startChoice = g_window.practiseStartChoice;
-  const int stopChoice = g_window.practiseStopChoice;
-  if (startChoice >= 0 && startChoice < count) start = markers[startChoice].position;
-  if (stopChoice >= 0 && stopChoice < count) stop = markers[stopChoice].position;
+  if (run.startChoice >= 0 && run.startChoice < count) start = markers[run.startChoice].position;
+  if (run.stopChoice >= 0 && run.stopChoice < count) stop = markers[run.stopChoice].position;
 }
 
 void StartHostPlayback() {
-  g_host.SetEditCurPos(g_practise.startPos, true, false);
+  g_host.SetEditCurPos(ThePractise().startPos, true, false);
   g_host.OnPlayButton();
-  g_practise.countingIn = false;
-  g_practise.playing = true;
+  ThePractise().countingIn = false;
+  ThePractise().playing = true;
 }
 
 }  // namespace
 
-void StartPractise() {
-  PractiseEngine& p = g_practise;
-  if (p.active) return;
-  if (g_window.practiseRegionId < 0) return;
-  const std::optional<Region> region = FindRegion(g_window.practiseRegionId);
-  if (!region) return;
+PractiseEngine& ThePractise() { return *g_bound; }
+
+PractiseEngine* BindPractiseEngine(PractiseEngine* engine) {
+  PractiseEngine* before = g_bound;
+  g_bound = engine;
+  return before;
+}
+
+PractiseStart StartPractise(const PractiseRun& run) {
+  PractiseEngine& p = ThePractise();
+  if (p.active) return PractiseStart::Refused;
+  if (run.regionId < 0) return PractiseStart::Refused;
+  const std::optional<Region> region = FindRegion(run.regionId);
+  if (!region) return PractiseStart::Refused;
   double start = 0.0;
   double stop = 0.0;
-  SectionBounds(*region, start, stop);
-  if (start >= stop) return;
+  SectionBounds(*region, run, start, stop);
+  if (start >= stop) return PractiseStart::Refused;
 
   const double bpm =
       g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
-  if (bpm <= 0.0) {
-    ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
-                      MessageIcon::Error);
-    return;
-  }
-  const double rate = g_window.practiseRate;
-  const int precount = g_window.preCountBeats;
-  if (!std::isfinite(bpm) || !std::isfinite(rate) || rate <= 0.0 || !IsPrecountLength(precount)) return;
+  if (bpm <= 0.0) return PractiseStart::NoTempo;
+  const double rate = run.rate;
+  const int precount = run.preCountBeats;
+  if (!std::isfinite(bpm) || !std::isfinite(rate) || rate <= 0.0 || !IsPrecountLength(precount))
+    return PractiseStart::Refused;
 
   p.startPos = start;
   p.stopPos = stop;
@@ -88,11 +89,11 @@ void StartPractise() {
   p.runRate = rate;
   if (!PrepareHostForPractise()) {
     RestorePractiseSettings();
-    return;
+    return PractiseStart::Refused;
   }
   if (g_host.SetEditCurPos == nullptr) {
     RestorePractiseSettings();
-    return;
+    return PractiseStart::Refused;
   }
   g_host.SetEditCurPos(p.startPos, true, false);
   p.active = true;
@@ -101,29 +102,28 @@ void StartPractise() {
   if (p.beats == 0) {
     if (g_host.OnPlayButton == nullptr) {
       StopPractise();
-      return;
+      return PractiseStart::Refused;
     }
     g_host.OnPlayButton();
     p.countingIn = false;
     p.playing = true;
-    return;
+    return PractiseStart::Started;
   }
   const double tempo = p.runRate * p.bpm;
   if (!PlayCountIn(tempo, p.beats)) {
     StopPractise();
-    if (LastCountInFailure() == CountInFailure::TempFolder)
-      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
-                        MessageIcon::Error);
-    return;
+    return LastCountInFailure() == CountInFailure::TempFolder ? PractiseStart::ClickNotWritten
+                                                              : PractiseStart::Refused;
   }
   p.countingIn = true;
   p.playing = false;
   p.deadlineTick =
       platform::TickMs() + static_cast<std::uint64_t>(std::round(p.beats * 60.0 / tempo * 1000.0));
+  return PractiseStart::Started;
 }
 
 bool PrepareHostForPractise() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   if (!p.repeatSaved) {
     p.repeatWasOn = IsRepeatOn();
     p.repeatSaved = true;
@@ -144,7 +144,7 @@ bool PrepareHostForPractise() {
 }
 
 void RestorePractiseSettings() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   RestoreSetting("projmetroen", p.metronomeSaved, p.metronomeValue);
   RestoreSetting("preroll", p.prerollSaved, p.prerollValue);
   if (p.repeatSaved) SetRepeat(p.repeatWasOn);
@@ -155,19 +155,19 @@ void RestorePractiseSettings() {
 
 void StopPractise() {
   StopCountIn();
-  g_practise.active = false;
-  g_practise.countingIn = false;
-  g_practise.playing = false;
+  ThePractise().active = false;
+  ThePractise().countingIn = false;
+  ThePractise().playing = false;
   RestorePractiseSettings();
 }
 
 void EndPractiseRun() {
-  if (g_practise.playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (g_practise.active || g_practise.countingIn) StopPractise();
+  if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (ThePractise().active || ThePractise().countingIn) StopPractise();
 }
 
 void PractiseTick() {
-  PractiseEngine& p = g_practise;
+  PractiseEngine& p = ThePractise();
   if (!p.active) return;
   if (p.countingIn) {
     if (platform::TickMs() < p.deadlineTick) return;

@@ -26,9 +26,30 @@ struct PractiseEngine {
   int prerollValue = 0;  // "preroll"
 };
 
-extern PractiseEngine g_practise;
+// The bound practise engine; there is one exactly while the module's state exists.
+PractiseEngine& ThePractise();
+// Makes `engine` (may be null) the bound one and returns the one bound before.
+PractiseEngine* BindPractiseEngine(PractiseEngine* engine);
 
-void StartPractise();
+// What the practise page chose for a run: the song (a region number), its start and stop (an index
+// into the song's markers; any other value means the song's own start or end), the rate and the
+// count-in length (0, 4 or 8 beats).
+struct PractiseRun {
+  int regionId = -1;
+  int startChoice = -1;
+  int stopChoice = -1;
+  double rate = 1.0;
+  int preCountBeats = 0;
+};
+
+enum class PractiseStart {
+  Started,
+  Refused,          // nothing to play, a run already active, or the host lacks what a run needs
+  NoTempo,          // the host gives no tempo at the section's start
+  ClickNotWritten,  // the count-in click could not be written to the temporary folder
+};
+
+PractiseStart StartPractise(const PractiseRun& run);
 bool PrepareHostForPractise();
 void RestorePractiseSettings();
 void StopPractise();

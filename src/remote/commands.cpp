@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/project_dirty.h"
@@ -15,11 +17,9 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
-#include "ui/music_guard.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -29,7 +29,7 @@ using Line = std::string_view;
 // A setlist edit from the phone is stored at once and brings the window to the editor, so the
 // laptop shows what the phone changed.
 void SetlistTail() {
-  SaveSetlist(g_setlist);
+  SaveSetlist(TheShow().setlist);
   MarkCurrentProjectDirty();
   EnterSetupPage();
 }
@@ -42,13 +42,8 @@ void LiveTail() {
 
 void PractiseTail() {
   PublishSnapshot();
-  UpdatePractiseStatus(HostPlayPosition(), g_practise.active, g_practise.playing);
+  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   BroadcastRemoteState();
-}
-
-template <typename Callback, typename... Args>
-void RunCallback(const Callback& callback, Args... args) {
-  if (callback) callback(args...);
 }
 
 // The two display options: the window's check box and layout follow the new value.
@@ -66,7 +61,7 @@ void SetDisplayOption(bool& option, Line line) {
 
 void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
   if (const std::optional<int> index = ReadIntField(line, "index"))
-    if (edit(g_setlist, *index)) SetlistTail();
+    if (edit(TheShow().setlist, *index)) SetlistTail();
 }
 
 void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
@@ -84,24 +79,16 @@ void PractiseIndexCommand(Setter setter, Line line) {
   BroadcastRemoteState();
 }
 
-void SetAutoStartTime(Line line) {
+void AutoStartTimeCommand(Line line) {
   const std::optional<int> hour = ReadIntField(line, "hour");
   const std::optional<int> minute = ReadIntField(line, "minute");
-  if (!hour || !minute) return;
-  if (*hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) return;
-  // The time is chosen in the window's combos; without them there is nothing to set it in.
-  if (!HourMinuteCombosExist()) return;
-  g_window.autoStartHour = *hour;
-  g_window.autoStartMinute = *minute;
-  SyncAutoStartControls();
-  g_window.autoStartBanner.clear();
-  InvalidateWindow(true);
+  if (hour && minute) SetAutoStartTime(*hour, *minute);
 }
 
 void SetPreCount(Line line) {
   const std::optional<int> beats = ReadIntField(line, "beats");
   if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
-    g_window.preCountBeats = *beats;
+    TheInterface().preCountBeats = *beats;
     SyncPreCountButtons();
   }
   BroadcastRemoteState();
@@ -129,38 +116,31 @@ const Command kCommands[] = {
        EnterOptionsPage();
        BroadcastRemoteState();
      }},
-    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
-    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
+    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(TheInterface().showMarkerNames, line); }},
+    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(TheInterface().showTimeSigBpm, line); }},
     {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
     {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
     {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
-    {"EXIT_MODE",
-     [](Line) {
-       if (g_window.callbacks.OnExitMode)
-         g_window.callbacks.OnExitMode();
-       else
-         EnterModeSelect();
-     },
-     kLeaveShow},
-    {"MODE_LIVE", [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
-    {"MODE_PRACTISE", [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
-    {"MODE_SOUND_CHECK", [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
-    {"LIVE_PLAY_NEXT", [](Line) { PlayNext(); }},
+    {"EXIT_MODE", [](Line) { ExitMode(); }, kLeaveShow},
+    {"MODE_LIVE", [](Line) { OpenLiveMode(); }},
+    {"MODE_PRACTISE", [](Line) { OpenPractiseMode(); }},
+    {"MODE_SOUND_CHECK", [](Line) { OpenSoundCheck(); }},
+    {"LIVE_PLAY_NEXT", [](Line) { PlayNextSong(); }},
     {"LIVE_STOP",
      [](Line) {
-       StopLive();
+       StopSong();
        LiveTail();
      }},
     {"LIVE_REPLAY",
      [](Line) {
-       PlayCurrent();
+       PlayCurrentSong();
        LiveTail();
      },
      GuardedAction::ChooseSong},
-    {"LIVE_START_SHOW", [](Line) { StartShow(); }, GuardedAction::StartShow},
+    {"LIVE_START_SHOW", [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
     {"LIVE_END_SHOW",
      [](Line) {
-       EndShow();
+       EndTheShow();
        PublishSnapshot();
        EnterLivePage();
        RefreshFromEngine();
@@ -168,19 +148,18 @@ const Command kCommands[] = {
      }},
     {"LIVE_SELECT",
      [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, "index"))
-         RunCallback(g_window.callbacks.OnSelectSong, *index);
+       if (const std::optional<int> index = ReadIntField(line, "index")) SelectSong(*index);
      },
      GuardedAction::ChooseSong},
     {"SETUP_ADD_REGION",
      [](Line line) {
        if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
-         if (AddSong(g_setlist, *regionId)) SetlistTail();
+         if (AddSong(TheShow().setlist, *regionId)) SetlistTail();
      },
      kEditSetlist},
     {"SETUP_ADD_PAUSE",
      [](Line) {
-       AddPause(g_setlist);
+       AddPause(TheShow().setlist);
        SetlistTail();
      },
      kEditSetlist},
@@ -199,18 +178,18 @@ const Command kCommands[] = {
        if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_TIME", SetAutoStartTime, kEditSetlist},
-    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(SetTrackMute, "muted", line); }},
-    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
+    {"SETUP_AUTOSTART_TIME", AutoStartTimeCommand, kEditSetlist},
+    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(MuteTrack, "muted", line); }},
+    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SoloTrack, "soloed", line); }},
     {"PRACTISE_PLAY",
      [](Line) {
-       RunCallback(g_window.callbacks.OnPractisePlay);
+       PractisePlay();
        PractiseTail();
      },
      kPractiseChoice},
     {"PRACTISE_STOP",
      [](Line) {
-       RunCallback(g_window.callbacks.OnPractiseStop);
+       PractiseStop();
        PractiseTail();
      },
      GuardedAction::PractiseStop},

@@ -1,12 +1,12 @@
 #include "remote/remote_control.h"
 
+#include "app/interface_state.h"
 #include "host/project_change.h"
 #include "platform/clock.h"
 #include "platform/network_interfaces.h"
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "remote/state_message.h"
-#include "ui/interface_state.h"
 #include "ui/window_hooks.h"
 
 void StartRemoteControl() {
@@ -37,7 +37,7 @@ namespace {
 constexpr std::int64_t kAddressRefreshNs = 2000000000;
 
 void PublishPhoneAccess(const RemoteServer& server) {
-  PhoneAccess& shown = g_window.phones;
+  PhoneAccess& shown = TheInterface().phones;
   PhoneAccess now = shown;
   const std::int64_t time = platform::MonotonicNs();
   if (shown.addressesReadNs == 0 || time - shown.addressesReadNs >= kAddressRefreshNs) {
@@ -50,7 +50,7 @@ void PublishPhoneAccess(const RemoteServer& server) {
   const bool changed =
       now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
   shown = now;
-  if (changed && g_window.page == Page::OPTIONS) InvalidateWindow(true);
+  if (changed && TheInterface().page == Page::OPTIONS) InvalidateWindow(true);
 }
 
 }  // namespace

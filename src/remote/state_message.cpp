@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -19,8 +20,8 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/practise_texts.h"
 #include "ui/text_format.h"
@@ -146,10 +147,10 @@ std::int64_t RoundedMinutes(double seconds) {
 // The section the live page shows next to the song, at the published play position. Empty unless
 // the option is on and a live page is shown.
 std::string CurrentMarkerName(const std::vector<Region>& regions) {
-  const ShowSnapshot& snap = g_publishedSnapshot;
-  if (!g_window.showMarkerNames || !IsLivePage(g_window.page)) return {};
-  if (!IsValidIndex(g_setlist, snap.currentIndex)) return {};
-  const SetlistItem& item = g_setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+  const ShowSnapshot& snap = TheShow().snapshot;
+  if (!TheInterface().showMarkerNames || !IsLivePage(TheInterface().page)) return {};
+  if (!IsValidIndex(TheShow().setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = TheShow().setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
@@ -174,8 +175,8 @@ void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
 
 void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
   w.BeginArray("setlist");
-  for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
-    const SetlistItem& item = g_setlist.items[i];
+  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
+    const SetlistItem& item = TheShow().setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
     const bool named = region != nullptr && !region->name.empty();
     std::string fallback;
@@ -199,13 +200,13 @@ void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
 void WriteSetup(JsonWriter& w, const std::vector<Region>& regions) {
   std::int64_t songCount = 0;
   double musicTime = 0.0;
-  for (const SetlistItem& item : g_setlist.items) {
+  for (const SetlistItem& item : TheShow().setlist.items) {
     if (item.isPause) continue;
     ++songCount;
     if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
   w.BeginObject("setup");
-  w.Int("durationMinutes", RoundedMinutes(g_publishedSnapshot.durationSeconds));
+  w.Int("durationMinutes", RoundedMinutes(TheShow().snapshot.clock.durationSeconds));
   w.Int("songCount", songCount);
   w.String("musicTime", FormatHms(musicTime));
   w.EndObject();
@@ -226,11 +227,11 @@ void WriteSoundCheck(JsonWriter& w) {
 }
 
 void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
-  const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
+  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
   w.BeginObject("practise");
-  w.Int("regionId", g_window.practiseRegionId);
+  w.Int("regionId", TheInterface().practiseRegionId);
   w.String("songName", song != nullptr ? song->name : std::string());
   w.Number("songDuration", song != nullptr ? WireLength(*song) : 0.0);
   w.BeginArray("markers");
@@ -242,15 +243,15 @@ void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
     w.EndObject();
   }
   w.EndArray();
-  w.Int("startChoice", g_window.practiseStartChoice);
-  w.Int("stopChoice", g_window.practiseStopChoice);
-  w.Int("currentMarker", g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
-  w.Int("precountBeats", g_window.preCountBeats);
-  w.Bool("loop", g_window.loop);
-  w.Number("rate", g_window.practiseRate);
-  w.Bool("active", g_practise.active);
-  w.Bool("countingIn", g_practise.countingIn);
-  w.Bool("playing", g_practise.playing);
+  w.Int("startChoice", TheInterface().practiseStartChoice);
+  w.Int("stopChoice", TheInterface().practiseStopChoice);
+  w.Int("currentMarker", ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
+  w.Int("precountBeats", TheInterface().preCountBeats);
+  w.Bool("loop", TheInterface().loop);
+  w.Number("rate", TheInterface().practiseRate);
+  w.Bool("active", ThePractise().active);
+  w.Bool("countingIn", ThePractise().countingIn);
+  w.Bool("playing", ThePractise().playing);
   w.Number("position", HostPlayPosition());
   w.EndObject();
 }
@@ -261,7 +262,7 @@ std::string BuildStateMessage() {
   // One reading of the project serves every region and marker lookup of this line (inside a tick, the
   // tick's own reading).
   ScopedProjectView projectView;
-  const ShowSnapshot& snap = g_publishedSnapshot;
+  const ShowSnapshot& snap = TheShow().snapshot;
   const RemoteServer* server = TheRemoteServer();
   // The line is about as long as the last one; room for it up front spares the text's regrowth.
   static std::size_t lastSize = 0;
@@ -271,29 +272,29 @@ std::string BuildStateMessage() {
   w.Int("protocol", ProtocolVersion);
   w.String("instanceId", server != nullptr ? server->InstanceId() : std::string());
   w.String("projectName", ProjectDisplayName(RememberedProjectPath()));
-  w.String("page", PageName(static_cast<int>(g_window.page)));
-  w.String("showStatus", ShowStatusName(snap.status));
-  w.Bool("playing", g_liveEngine.playing);
+  w.String("page", PageName(static_cast<int>(TheInterface().page)));
+  w.String("showStatus", ShowStatusName(snap.clock.status));
+  w.Bool("playing", TheShow().live.playing);
   w.Number("position", snap.position);
   w.Int("currentIndex", snap.currentIndex);
-  w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
-  w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
+  w.Bool("showMarkerNamesInLiveMode", TheInterface().showMarkerNames);
+  w.Bool("showTimeSignatureAndBpm", TheInterface().showTimeSigBpm);
 
   const std::vector<Region>& regions = projectView.Regions();
   w.String("currentMarkerName", CurrentMarkerName(regions));
   w.Int("selectedIndex", snap.selectedIndex);
-  w.Number("showElapsed", snap.elapsedSeconds);
-  w.Number("showRemaining", snap.remainingSeconds);
-  w.Number("playbackRemaining", snap.playbackRemainingSeconds);
-  w.Bool("hasDelay", snap.hasDelay);
-  w.Number("delaySeconds", snap.delaySeconds);
-  w.String("liveTransport", LiveTransportName(static_cast<int>(g_window.liveTransport)));
+  w.Number("showElapsed", snap.clock.elapsedSeconds);
+  w.Number("showRemaining", snap.clock.remainingSeconds);
+  w.Number("playbackRemaining", snap.clock.playbackRemainingSeconds);
+  w.Bool("hasDelay", snap.clock.hasDelay);
+  w.Number("delaySeconds", snap.clock.delaySeconds);
+  w.String("liveTransport", LiveTransportName(static_cast<int>(TheInterface().liveTransport)));
   const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
   w.String("timeSignature", TimeSignatureText(sig));
   w.Number("bpm", sig.valid ? sig.tempo : 0.0);
   w.Number("playbackRate", GetMasterPlayRate());
   w.Bool("repeat", IsRepeatOn());
-  w.Bool("autoStartShow", g_window.autoStartEnabled);
+  w.Bool("autoStartShow", TheInterface().autoStartEnabled);
   int hour = 0;
   int minute = 0;
   const bool timeValid = GetAutoStartTime(hour, minute);

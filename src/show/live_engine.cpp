@@ -6,19 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "platform/clock.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/persistence.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 #include "ui/window_hooks.h"
-
-LiveEngine g_liveEngine;
 
 namespace {
 
@@ -28,7 +27,7 @@ constexpr double kUserStopMargin = 0.05;  // seconds before the region end that 
 constexpr std::uint64_t kUserStopMs = 700;
 
 const SetlistItem* ItemAt(int index) {
-  const Setlist* s = g_liveEngine.setlist;
+  const Setlist* s = TheShow().live.setlist;
   if (s == nullptr || !IsValidIndex(*s, index)) return nullptr;
   return &s->items[static_cast<std::size_t>(index)];
 }
@@ -48,7 +47,7 @@ std::optional<Region> PlayableRegionAt(int index) {
 }
 
 void ClearQueue() {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   e.nextQueued = false;
   e.handedOver = false;
   e.queuedFromIndex = -1;
@@ -59,7 +58,7 @@ void ClearQueue() {
 }
 
 void Queue(int fromIndex, const Region& region, double landingDeadline) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   e.queuedFromIndex = fromIndex;
   e.queuedRegionId = region.id;
   e.queuedStart = region.start;
@@ -73,7 +72,7 @@ bool IsInside(double pos, double start, double end) { return pos >= start && pos
 
 // Says in the window why a song cannot be played: its region is not in the project.
 void RefuseMissingSong(int index) {
-  const std::string text = "Song " + std::to_string(SongNumberAt(*g_liveEngine.setlist, index)) +
+  const std::string text = "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, index)) +
                            " is not in this project: restore its region or remove it from the setlist.";
   ShowWindowMessage(text.c_str(), "Gigbolt", MessageIcon::Warning);
 }
@@ -88,7 +87,7 @@ std::optional<Region> SongRegionOrRefuse(int index) {
 // The host's edit cursor to the region start, ready to play from there. Whatever else played the
 // transport gives it back first, before this engine saves what it changes.
 bool CueRegion(const Region& region) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
   SaveTimeSelectionOnce(e.selectionSaved, e.selectionBefore);
   if (!ClearTimeSelection() || g_host.SetEditCurPos == nullptr) return false;
@@ -97,7 +96,7 @@ bool CueRegion(const Region& region) {
 }
 
 bool StartRegion(const Region& region) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   e.regionId = region.id;
   e.regionStart = region.start;
   e.regionEnd = region.end;
@@ -112,9 +111,9 @@ bool StartRegion(const Region& region) {
   e.playing = true;
   // A song that starts where the transport already stands has not moved yet; the stop check must not
   // take the time the transport stood still before the start for a user's stop.
-  g_positionWatch.lastMoveTick = platform::TickMs();
+  TheShow().positionWatch.lastMoveTick = platform::TickMs();
   // Nor may a host that had stopped before this start count as stopped by the user at the next tick.
-  g_positionWatch.liveStartedSinceTickEnd = true;
+  TheShow().positionWatch.liveStartedSinceTickEnd = true;
   return true;
 }
 
@@ -145,7 +144,7 @@ std::optional<LastBar> LastBarOf(double regionStart, double regionEnd) {
 // During the last bar, asks the host to jump to an auto-start successor at the bar line, so that the
 // hand-over has no gap.
 void TryEarlyJump(double pos) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   // The setlist is checked first: the tempo map is asked only when there is a successor to jump to.
   const int c = e.setlist->currentIndex;
   const int n = c + 1;
@@ -161,14 +160,14 @@ void TryEarlyJump(double pos) {
 }
 
 void Finish() {
-  g_liveEngine.songEnded = true;
+  TheShow().live.songEnded = true;
   StopEngine();
-  g_liveEngine.songEnded = true;
+  TheShow().live.songEnded = true;
 }
 
 // The position left the song: hand over to the queued (or now taken-over) successor, or stop.
 void EndOfRegion(double pos, bool awaitingHandOver) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   const int c = e.setlist != nullptr ? e.setlist->currentIndex : -1;
   const int n = c + 1;
   if (ItemAt(c) == nullptr) return Finish();
@@ -194,13 +193,13 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
 }
 
 void SetTransportToNext() {
-  if (g_window.liveTransport == LiveTransport::NEXT) return;
-  g_window.liveTransport = LiveTransport::NEXT;
-  if (WindowExists() && IsLivePage(g_window.page)) LayoutAndRepaint();
+  if (TheInterface().liveTransport == LiveTransport::NEXT) return;
+  TheInterface().liveTransport = LiveTransport::NEXT;
+  if (WindowExists() && IsLivePage(TheInterface().page)) LayoutAndRepaint();
 }
 
 bool SongFollows(int index) {
-  const Setlist* s = g_liveEngine.setlist;
+  const Setlist* s = TheShow().live.setlist;
   if (s == nullptr) return false;
   for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
     if (!s->items[static_cast<std::size_t>(i)].isPause) return true;
@@ -212,12 +211,12 @@ bool SongFollows(int index) {
 void SetBeforeLiveTakesTransport(void (*release)()) { g_beforeLiveTakesTransport = release; }
 
 void ResetLiveEngine(Setlist* setlist) {
-  g_liveEngine = LiveEngine{};
-  g_liveEngine.setlist = setlist;
+  TheShow().live = LiveEngine{};
+  TheShow().live.setlist = setlist;
 }
 
 bool PlayCurrent() {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   e.songEnded = false;
   ClearQueue();
   if (e.setlist == nullptr) return false;
@@ -229,7 +228,7 @@ bool PlayCurrent() {
 }
 
 bool PlayNext() {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   e.songEnded = false;
   ClearQueue();
   if (e.setlist == nullptr || ItemAt(e.setlist->currentIndex) == nullptr) return false;
@@ -243,7 +242,7 @@ bool PlayNext() {
 }
 
 bool StopEngine() {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   RestoreSmoothSeek();
   e.songEnded = false;
   ClearQueue();
@@ -264,13 +263,13 @@ bool StopEngine() {
 
 void StopLive() {
   StopEngine();
-  if (g_window.liveTransport == LiveTransport::REPLAY) return;
-  g_window.liveTransport = LiveTransport::REPLAY;
-  if (WindowExists() && IsLivePage(g_window.page)) LayoutAndRepaint();
+  if (TheInterface().liveTransport == LiveTransport::REPLAY) return;
+  TheInterface().liveTransport = LiveTransport::REPLAY;
+  if (WindowExists() && IsLivePage(TheInterface().page)) LayoutAndRepaint();
 }
 
 void LiveTick() {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   if (!e.playing) return;
   const double pos = HostPlayPosition();
   if (e.landingDeadline >= 0.0) {
@@ -286,14 +285,14 @@ void LiveTick() {
 }
 
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
-  LiveEngine& e = g_liveEngine;
+  LiveEngine& e = TheShow().live;
   if (!e.playing || !hostPlayingAtLastTickEnd || hostPlayingNow) return;
-  if (g_positionWatch.liveStartedSinceTickEnd) return;
+  if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
   // Stopped, the host reports the edit cursor, which an early jump has already moved into the next
   // song: the position says nothing about how far the song got, so the queue is dropped and the song
   // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
   const int left = e.landingDeadline >= 0.0 ? e.landingFromIndex : -1;
-  if (g_showClock.status != ShowStatus::LIVE) {
+  if (TheShow().clock.status != ShowStatus::LIVE) {
     StopEngine();
     return;
   }
@@ -306,20 +305,20 @@ void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
 
 void DetectUserStop(bool wasPlaying, std::uint64_t now) {
   const double pos = HostPlayPosition();
-  const double end = g_liveEngine.regionEnd;
+  const double end = TheShow().live.regionEnd;
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
-  const std::uint64_t lastMove = g_positionWatch.lastMoveTick;
+  const std::uint64_t lastMove = TheShow().positionWatch.lastMoveTick;
   const bool frozen =
-      wasPlaying && g_liveEngine.playing && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
-  if (frozen && g_showClock.status == ShowStatus::LIVE) StopLive();
+      wasPlaying && TheShow().live.playing && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+  if (frozen && TheShow().clock.status == ShowStatus::LIVE) StopLive();
 }
 
 void AfterSongStep() {
-  LiveEngine& e = g_liveEngine;
-  if (g_showClock.status != ShowStatus::LIVE || !e.songEnded) return;
+  LiveEngine& e = TheShow().live;
+  if (TheShow().clock.status != ShowStatus::LIVE || !e.songEnded) return;
   e.songEnded = false;
   const int finished =
-      e.nextQueued && e.queuedFromIndex >= 0 ? e.queuedFromIndex : g_publishedSnapshot.currentIndex;
+      e.nextQueued && e.queuedFromIndex >= 0 ? e.queuedFromIndex : TheShow().snapshot.currentIndex;
   MarkPlayed(finished);
   SetTransportToNext();
   const bool handedOver = e.nextQueued;
@@ -347,7 +346,7 @@ void AfterSongStep() {
 }
 
 bool StartShow() {
-  Setlist* s = g_liveEngine.setlist;
+  Setlist* s = TheShow().live.setlist;
   if (s == nullptr || s->items.empty()) return false;
   int first = 0;
   while (first < static_cast<int>(s->items.size()) && !IsSongAt(first)) ++first;
@@ -357,16 +356,16 @@ bool StartShow() {
     return false;
   }
   // A show that does not start leaves the played marks and the live button as they were.
-  const PlayedSet playedBefore = g_window.playedSet;
-  const LiveTransport transportBefore = g_window.liveTransport;
-  const ShowClock clockBefore = g_showClock;
+  const PlayedSet playedBefore = TheInterface().playedSet;
+  const LiveTransport transportBefore = TheInterface().liveTransport;
+  const ShowClock clockBefore = TheShow().clock;
   const auto refuse = [&] {
     RestorePlayedMarks(playedBefore, transportBefore);
     return false;
   };
   if (!SelectItem(*s, first)) return refuse();
   ClearPlayedSet();
-  ShowClock& clock = g_showClock;
+  ShowClock& clock = TheShow().clock;
   clock.elapsedSeconds = 0.0;
   clock.remainingSeconds = clock.durationSeconds;
   clock.playbackRemainingSeconds = 0.0;

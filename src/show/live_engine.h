@@ -35,8 +35,6 @@ struct LiveEngine {
   int landingFromIndex = -1;
 };
 
-extern LiveEngine g_liveEngine;
-
 // Called before the engine starts a song, so that whatever else plays the host's transport (a
 // practise run) gives it back first. One engine owns the transport at a time.
 void SetBeforeLiveTakesTransport(void (*release)());

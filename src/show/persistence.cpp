@@ -8,10 +8,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
-#include "ui/interface_state.h"
+#include "show/show_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -169,22 +170,22 @@ bool LoadSetlist(Setlist& setlist) {
 }
 
 void LoadProjectState() {
-  g_showClock.durationSeconds = kDefaultShowDurationSeconds;
-  if (LoadSetlist(g_setlist) && !g_setlist.items.empty()) {
+  TheShow().clock.durationSeconds = kDefaultShowDurationSeconds;
+  if (LoadSetlist(TheShow().setlist) && !TheShow().setlist.items.empty()) {
     char text[kDurationBufferSize];
     double seconds = 0.0;
     // Infinite values are refused with the rest: the clock's arithmetic needs a finite length.
     if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 &&
         std::isfinite(seconds))
-      g_showClock.durationSeconds = seconds;
+      TheShow().clock.durationSeconds = seconds;
   }
-  ResetLiveEngine(&g_setlist);
-  g_window.setlist = &g_setlist;
+  ResetLiveEngine(&TheShow().setlist);
+  TheInterface().setlist = &TheShow().setlist;
   RefreshLiveList();
 }
 
 bool SaveShowState() {
-  const ShowClock& clock = g_showClock;
+  const ShowClock& clock = TheShow().clock;
   bool written = WriteKey("show_status", ShowStatusName(clock.status));
   written = WriteKey("show_start", FormatInteger(static_cast<long long>(clock.startMs))) && written;
   written = WriteKey("show_finish", FormatInteger(static_cast<long long>(clock.finishMs))) && written;
@@ -195,6 +196,6 @@ bool SaveShowState() {
 
 bool SaveShowDuration(double seconds) {
   if (!(seconds > 0.0)) return false;
-  g_showClock.durationSeconds = seconds;
+  TheShow().clock.durationSeconds = seconds;
   return WriteKey("show_duration", FormatFixed(seconds, 6));
 }

@@ -6,8 +6,6 @@
 #include "host/host_api.h"
 #include "project/markers.h"
 
-Setlist g_setlist;
-
 namespace {
 
 int Count(const Setlist& setlist) { return static_cast<int>(setlist.items.size()); }

@@ -14,9 +14,6 @@ struct Setlist {
   int currentIndex = -1;  // -1 exactly when the list is empty
 };
 
-// The module's one setlist: always that of the host's current project.
-extern Setlist g_setlist;
-
 // Far more than any show plays. Pauses may repeat and songs need not exist in the project, so
 // without a bound a phone sending additions could grow the list, every save of it and every state
 // line without end.

@@ -4,29 +4,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "platform/clock.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
-#include "ui/interface_state.h"
+#include "show/show_state.h"
 #include "ui/page_transitions.h"
-
-ShowClock g_showClock;
-
-namespace {
-
-// What the timed start last saw, so that one setting starts at most one show.
-struct TimedStartTrigger {
-  bool enabled = false;
-  int hour = -1;
-  int minute = -1;
-  bool triggered = false;
-};
-
-TimedStartTrigger g_trigger;
-
-}  // namespace
 
 const char* ShowStatusName(ShowStatus status) {
   switch (status) {
@@ -40,8 +25,8 @@ const char* ShowStatusName(ShowStatus status) {
 }
 
 void UpdateShowClock() {
-  ShowClock& clock = g_showClock;
-  const Setlist* setlist = g_liveEngine.setlist;
+  ShowClock& clock = TheShow().clock;
+  const Setlist* setlist = TheShow().live.setlist;
   if (setlist != nullptr && IsValidIndex(*setlist, setlist->currentIndex))
     clock.currentIndex = setlist->currentIndex;
   if (clock.status != ShowStatus::LIVE) {
@@ -62,8 +47,8 @@ void UpdateShowClock() {
 }
 
 double RemainingMusicTime() {
-  const Setlist* setlist = g_liveEngine.setlist;
-  const int current = g_showClock.currentIndex;
+  const Setlist* setlist = TheShow().live.setlist;
+  const int current = TheShow().clock.currentIndex;
   if (setlist == nullptr || !IsValidIndex(*setlist, current)) return 0.0;
   const ScopedProjectView projectView;
   const std::vector<Region>& regions = projectView.Regions();
@@ -71,7 +56,7 @@ double RemainingMusicTime() {
   const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
   if (!item.isPause) {
     if (const Region* region = FindRegionIn(regions, item.regionId)) {
-      const double pos = g_liveEngine.playing ? HostPlayPosition() : 0.0;
+      const double pos = TheShow().live.playing ? HostPlayPosition() : 0.0;
       total += pos >= region->start && pos < region->end ? region->end - pos : RegionLength(*region);
     }
   }
@@ -84,7 +69,7 @@ double RemainingMusicTime() {
 }
 
 bool EndShow() {
-  ShowClock& clock = g_showClock;
+  ShowClock& clock = TheShow().clock;
   if (clock.status != ShowStatus::LIVE) return false;
   StopEngine();
   clock.finishMs = platform::WallMs();
@@ -94,7 +79,7 @@ bool EndShow() {
 }
 
 void ResetShowClockValues() {
-  ShowClock& clock = g_showClock;
+  ShowClock& clock = TheShow().clock;
   clock.status = ShowStatus::PREPARED;
   clock.startMs = 0;
   clock.finishMs = 0;
@@ -116,31 +101,32 @@ void ResetShow() {
   EnterModeSelect();
 }
 
-void ResetTimedStartTrigger() { g_trigger = TimedStartTrigger{}; }
+void ResetTimedStartTrigger() { TheShow().timedStart = TimedStartTrigger{}; }
 
 void TimedStartCheck() {
-  if (g_showClock.status != ShowStatus::PREPARED) return;
+  if (TheShow().clock.status != ShowStatus::PREPARED) return;
   int hour = 0;
   int minute = 0;
   const bool valid = GetAutoStartTime(hour, minute);
-  const bool enabled = g_window.autoStartEnabled;
+  const bool enabled = TheInterface().autoStartEnabled;
   if (!enabled || !valid) {
-    g_trigger = TimedStartTrigger{enabled, valid ? hour : -1, valid ? minute : -1, false};
+    TheShow().timedStart = TimedStartTrigger{enabled, valid ? hour : -1, valid ? minute : -1, false};
     return;
   }
-  if (g_trigger.enabled != enabled || g_trigger.hour != hour || g_trigger.minute != minute) {
-    g_trigger = TimedStartTrigger{enabled, hour, minute, false};  // a changed setting arms afresh
-  } else if (g_trigger.triggered) {
+  if (TheShow().timedStart.enabled != enabled || TheShow().timedStart.hour != hour ||
+      TheShow().timedStart.minute != minute) {
+    TheShow().timedStart = TimedStartTrigger{enabled, hour, minute, false};  // a changed setting arms afresh
+  } else if (TheShow().timedStart.triggered) {
     return;
   }
-  if (!IsLivePage(g_window.page)) return;
+  if (!IsLivePage(TheInterface().page)) return;
   const platform::TimeOfDay now = platform::LocalTimeOfDay();
   const int nowMinute = now.hour * 60 + now.minute;
   const int target = hour * 60 + minute;
   if (nowMinute > target) {
-    g_trigger.triggered = true;  // the moment has passed; a show is never started late
+    TheShow().timedStart.triggered = true;  // the moment has passed; a show is never started late
   } else if (nowMinute == target) {
-    g_trigger.triggered = true;
-    if (!StartShow()) g_trigger.triggered = false;  // try again on the next tick of this minute
+    TheShow().timedStart.triggered = true;
+    if (!StartShow()) TheShow().timedStart.triggered = false;  // try again on the next tick of this minute
   }
 }

@@ -23,7 +23,13 @@ struct ShowClock {
   double delaySeconds = 0.0;
 };
 
-extern ShowClock g_showClock;
+// What the timed start saw of the auto-start setting, so that it fires once per setting.
+struct TimedStartTrigger {
+  bool enabled = false;
+  int hour = -1;
+  int minute = -1;
+  bool triggered = false;
+};
 
 void UpdateShowClock();
 double RemainingMusicTime();

@@ -6,14 +6,13 @@
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
-
-PositionWatch g_positionWatch;
+#include "show/show_state.h"
 
 namespace {
 
 // Remembers `pos` when it moved by more than a millisecond since the last movement.
 void NotePlayPosition(double pos, std::uint64_t now) {
-  PositionWatch& w = g_positionWatch;
+  PositionWatch& w = TheShow().positionWatch;
   if (w.lastPosition < 0.0 || std::fabs(pos - w.lastPosition) > 0.001) {
     w.lastPosition = pos;
     w.lastMoveTick = now;
@@ -26,18 +25,18 @@ void NotePlayPosition(double pos, std::uint64_t now) {
 
 void RunShowTickSteps(void (*practiseStep)()) {
   // Read before the engine acts, so that the user-stop detection sees the tick's starting point.
-  const bool wasPlaying = g_liveEngine.playing;
+  const bool wasPlaying = TheShow().live.playing;
   const bool hostPlayingBefore = HostIsPlaying();
   const double pos = HostPlayPosition();
   const std::uint64_t now = platform::TickMs();
   NotePlayPosition(pos, now);
-  DetectHostStop(g_positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
+  DetectHostStop(TheShow().positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
   LiveTick();
   DetectUserStop(wasPlaying, now);
   TimedStartCheck();
   AfterSongStep();
   if (practiseStep != nullptr) practiseStep();
   UpdateShowClock();
-  g_positionWatch.hostPlayingAtTickEnd = HostIsPlaying();
-  g_positionWatch.liveStartedSinceTickEnd = false;
+  TheShow().positionWatch.hostPlayingAtTickEnd = HostIsPlaying();
+  TheShow().positionWatch.liveStartedSinceTickEnd = false;
 }

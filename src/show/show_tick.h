@@ -14,8 +14,6 @@ struct PositionWatch {
   bool liveStartedSinceTickEnd = false;
 };
 
-extern PositionWatch g_positionWatch;
-
 // Reads the transport, notes movement, then DetectHostStop, LiveTick, DetectUserStop, TimedStartCheck,
 // AfterSongStep, `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
 void RunShowTickSteps(void (*practiseStep)());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "ui/text_format.h"
 
@@ -45,9 +46,9 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 }
 
 std::string CurrentItemTitle() {
-  const bool showSection = g_window.showMarkerNames && IsLivePage(g_window.page);
+  const bool showSection = TheInterface().showMarkerNames && IsLivePage(TheInterface().page);
   const ScopedProjectView view;
-  return ComposeItemTitle(g_window.setlist, view.Regions(), showSection,
+  return ComposeItemTitle(TheInterface().setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -139,9 +140,9 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 }
 
 std::vector<LiveRowData> CurrentLiveRows() {
-  if (g_window.setlist == nullptr) return {};
+  if (TheInterface().setlist == nullptr) return {};
   const ScopedProjectView view;
-  return ComposeLiveRows(g_window.setlist, view.Regions(), g_window.playedSet);
+  return ComposeLiveRows(TheInterface().setlist, view.Regions(), TheInterface().playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {
@@ -166,7 +167,7 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
 
 std::string CurrentAutoStartBannerText() {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(g_window.autoStartEnabled, g_window.autoStartHour, g_window.autoStartMinute,
-                             platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
+                             TheInterface().autoStartMinute, platform::LocalTimeOfDay());
   return banner ? banner->Text() : std::string();
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "platform/clock.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
-#include "ui/interface_state.h"
 #include "ui/text_format.h"
 
 // The section being played: the index of the marker with the greatest position not after `position`; on equal

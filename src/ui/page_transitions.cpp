@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/show_clock.h"
-#include "ui/interface_state.h"
+#include "show/show_state.h"
 #include "ui/practise_texts.h"
 #include "ui/window_hooks.h"
 
@@ -21,65 +22,59 @@ void ShowPage(Page page) {
 }  // namespace
 
 void EnterModeSelect() {
-  g_window.page = Page::MODE_SELECT;
+  TheInterface().page = Page::MODE_SELECT;
   ShowPage(Page::MODE_SELECT);
 }
 
 void EnterLivePage() {
   // A show always plays at the normal rate, whatever practise left behind.
-  g_window.practiseRate = 1.0;
+  TheInterface().practiseRate = 1.0;
   SetMasterPlayRate(1.0);
-  g_window.page = Page::LIVE;
+  TheInterface().page = Page::LIVE;
   // The show's own status: a show just started has not reached the window's copy yet.
-  if (g_showClock.status == ShowStatus::PREPARED) g_window.liveTransport = LiveTransport::SELECTED;
-  if (WindowExists()) {
-    // The live texts are pushed afresh on the new page.
-    for (std::wstring& cache : g_window.textCaches) cache.clear();
-    g_window.autoStartBanner.clear();
-  }
+  if (TheShow().clock.status == ShowStatus::PREPARED) TheInterface().liveTransport = LiveTransport::SELECTED;
+  if (WindowExists()) TheInterface().autoStartBanner.clear();
   ShowPage(Page::LIVE);
 }
 
 void EnterSetupPage() {
-  g_window.page = Page::SETLIST_SETUP;
+  TheInterface().page = Page::SETLIST_SETUP;
   ShowPage(Page::SETLIST_SETUP);
 }
 
 void EnterPractisePage() {
-  g_window.page = Page::PRACTISE;
-  g_window.practiseRegionId = -1;
-  g_window.practiseStartChoice = kStartOfSongChoice;
-  g_window.practiseStopChoice = kEndOfSongChoice;
-  g_window.preCountBeats = 0;
-  g_window.loop = false;
-  g_practise.loop = false;
+  TheInterface().page = Page::PRACTISE;
+  TheInterface().practiseRegionId = -1;
+  TheInterface().practiseStartChoice = kStartOfSongChoice;
+  TheInterface().practiseStopChoice = kEndOfSongChoice;
+  TheInterface().preCountBeats = 0;
+  TheInterface().loop = false;
+  ThePractise().loop = false;
   const std::vector<Region> regions = ListRegions();
-  if (!regions.empty()) g_window.practiseRegionId = regions.front().id;
+  if (!regions.empty()) TheInterface().practiseRegionId = regions.front().id;
   ShowPage(Page::PRACTISE);
 }
 
 void EnterOptionsPage() {
-  g_window.page = Page::OPTIONS;
+  TheInterface().page = Page::OPTIONS;
   ShowPage(Page::OPTIONS);
 }
 
 void EnterAboutPage() {
-  g_window.page = Page::ABOUT;
-  g_window.aboutScroll = 0;
-  g_window.aboutScrollMax = 0;
+  TheInterface().page = Page::ABOUT;
   ShowPage(Page::ABOUT);
 }
 
 void EnterSoundCheckPage() {
-  g_window.page = Page::SOUND_CHECK;
+  TheInterface().page = Page::SOUND_CHECK;
   // The chosen song survives unless it is no longer in the project; start, stop, loop and pre-count stay.
   {
     const ScopedProjectView view;
     const std::vector<Region>& regions = view.Regions();
-    if (!regions.empty() && FindRegionIn(regions, g_window.practiseRegionId) == nullptr)
-      g_window.practiseRegionId = regions.front().id;
+    if (!regions.empty() && FindRegionIn(regions, TheInterface().practiseRegionId) == nullptr)
+      TheInterface().practiseRegionId = regions.front().id;
   }
-  g_window.practiseRate = 1.0;
+  TheInterface().practiseRate = 1.0;
   SetMasterPlayRate(1.0);
   ShowPage(Page::SOUND_CHECK);
 }

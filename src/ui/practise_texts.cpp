@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 
 namespace {
 
@@ -81,8 +81,9 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
 
 PractiseChoices CurrentPractiseChoices() {
   const ScopedProjectView view;
-  return ComposePractiseChoices(view.Regions(), g_window.practiseRegionId, g_window.practiseStartChoice,
-                                g_window.practiseStopChoice, ListMarkersInRegion);
+  return ComposePractiseChoices(view.Regions(), TheInterface().practiseRegionId,
+                                TheInterface().practiseStartChoice, TheInterface().practiseStopChoice,
+                                ListMarkersInRegion);
 }
 
 int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double position) {
@@ -95,7 +96,7 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
 int CurrentMarkerHighlight(bool playing, double position) {
   if (!playing) return -1;
   const ScopedProjectView view;
-  const std::optional<Region> region = FindRegion(g_window.practiseRegionId);
+  const std::optional<Region> region = FindRegion(TheInterface().practiseRegionId);
   if (!region) return -1;
   return MarkerHighlightIndex(ListMarkersInRegion(*region), position);
 }

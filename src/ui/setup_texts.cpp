@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 
 namespace {
 
@@ -135,11 +135,12 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
 
 SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
   const ScopedProjectView view;
-  return ComposeSetupPage(g_window.setlist, view.Regions(), g_window.snapshot.durationSeconds,
-                          durationEntryMinutes);
+  return ComposeSetupPage(TheInterface().setlist, view.Regions(),
+                          TheInterface().snapshot.clock.durationSeconds, durationEntryMinutes);
 }
 
 std::string CurrentExceedWarningText() {
   const ScopedProjectView view;
-  return ExceedWarningText(MusicTime(g_window.setlist, view.Regions()), g_window.snapshot.durationSeconds);
+  return ExceedWarningText(MusicTime(TheInterface().setlist, view.Regions()),
+                           TheInterface().snapshot.clock.durationSeconds);
 }

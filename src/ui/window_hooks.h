@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "app/interface_state.h"
 #include "project/tracks.h"
-#include "ui/interface_state.h"
 
 enum class MessageIcon { Warning, Error };
 
@@ -53,10 +53,6 @@ void SyncLoopButton();
 void SyncPreCountButtons();
 // Check box and hour/minute combos from the auto-start settings (enabled state and selection).
 void SyncAutoStartControls();
-// False when the auto-start check box does not exist.
-bool AutoStartControlsExist();
-// False when the hour or minute combo does not exist.
-bool HourMinuteCombosExist();
 // Selects the chooser entry whose item data equals `choice`; false when there is none.
 bool SelectPractiseStartEntry(int choice);
 bool SelectPractiseStopEntry(int choice);

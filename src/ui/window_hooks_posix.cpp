@@ -20,8 +20,6 @@ void SyncOptionChecks() {}
 void SyncLoopButton() {}
 void SyncPreCountButtons() {}
 void SyncAutoStartControls() {}
-bool AutoStartControlsExist() { return false; }
-bool HourMinuteCombosExist() { return false; }
 bool SelectPractiseStartEntry(int) { return false; }
 bool SelectPractiseStopEntry(int) { return false; }
 void SelectRateEntry(int) {}

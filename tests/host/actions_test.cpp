@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -30,37 +31,37 @@ TEST_F(Actions, ACommandThatIsNotOursIsLeftToTheHost) {
     EXPECT_FALSE(ActionHook(command, 0));
   }
   EXPECT_TRUE(host.Calls().empty());
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
 
   // Run through the host, its own play command still works.
   EXPECT_TRUE(host.RunCommand(1007));
   EXPECT_TRUE(host.IsPlaying());
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
 }
 
 TEST_F(Actions, TheEngineActionsDriveTheShow) {
   ASSERT_TRUE(host.RunAction("Gigbolt_EnginePlayCurrent"));
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 0);
 
   ASSERT_TRUE(host.RunAction("Gigbolt_EnginePlayNext"));
-  EXPECT_EQ(g_setlist.currentIndex, 1);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
 
-  g_window.liveTransport = LiveTransport::SELECTED;
+  TheInterface().liveTransport = LiveTransport::SELECTED;
   ASSERT_TRUE(host.RunAction("Gigbolt_EngineStop"));
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED)
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED)
       << "the stop action leaves the live buttons alone";
 
   ASSERT_TRUE(host.RunAction("Gigbolt_StartShow"));
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_TRUE(host.IsPlaying());
 
   ASSERT_TRUE(host.RunAction("Gigbolt_EndShow"));
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
   EXPECT_FALSE(host.IsPlaying());
 
   // Without a window in this build the show/hide action has nothing to show, but it is ours.
@@ -86,7 +87,7 @@ TEST_F(Actions, TheSetlistReportListsEveryEntryAndMarksTheCurrentOne) {
 
 TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
   ASSERT_TRUE(PlayCurrent());
-  ShowClock& c = g_showClock;
+  ShowClock& c = TheShow().clock;
   c.status = ShowStatus::LIVE;
   c.currentIndex = 2;
   c.durationSeconds = 2700;

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "host/project_change.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
 #include "support/setlist_text.h"
 #include "support/stored_setlist.h"
-#include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 class TimerTest : public HostFixture {
  protected:
   void SetUp() override {
-    ResetModuleState();
     host.Project().path = "/shows/first.rpp";
     host.Project().AddRegion(1, "One", 0.0, 60.0);
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
@@ -27,7 +26,6 @@ class TimerTest : public HostFixture {
     ASSERT_TRUE(LoadModule());
     Tick();  // the first tick meets the project
   }
-  void TearDown() override { ResetModuleState(); }
 
   // A second project tab with its own songs and setlist.
   ReaProject* OpenSecondProject() {
@@ -41,11 +39,11 @@ class TimerTest : public HostFixture {
 
 TEST_F(TimerTest, SwitchingProjectStopsTheShowAndLoadsTheOtherProjectsSetlist) {
   ASSERT_TRUE(StartShow());
-  g_window.autoStartEnabled = true;
-  g_window.autoStartHour = 21;
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 21;
   RunMs(300);
   ASSERT_TRUE(host.IsPlaying());
-  ASSERT_EQ(g_window.page, Page::LIVE);
+  ASSERT_EQ(TheInterface().page, Page::LIVE);
   const int stopsBefore = host.CallCount("OnStopButton");
 
   OpenSecondProject();
@@ -53,17 +51,17 @@ TEST_F(TimerTest, SwitchingProjectStopsTheShowAndLoadsTheOtherProjectsSetlist) {
   Tick();
 
   EXPECT_GT(host.CallCount("OnStopButton"), stopsBefore);
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(g_showClock.startMs, 0);
-  EXPECT_FALSE(g_window.autoStartEnabled);
-  EXPECT_EQ(g_window.autoStartHour, 0);
-  EXPECT_EQ(Describe(g_setlist), "7");
-  EXPECT_EQ(g_setlist.currentIndex, 0);
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1200.0);
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
-  EXPECT_TRUE(g_window.playedSet.empty());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.startMs, 0);
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
+  EXPECT_EQ(TheInterface().autoStartHour, 0);
+  EXPECT_EQ(Describe(TheShow().setlist), "7");
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 1200.0);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
+  EXPECT_TRUE(TheInterface().playedSet.empty());
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
 // Each tab has its own transport, and the host keeps repeat and the time selection per project.
@@ -77,7 +75,7 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   Tick();
   ASSERT_TRUE(host.SwitchToProject(0));
   Tick();
-  ASSERT_EQ(Describe(g_setlist), "1 2*");
+  ASSERT_EQ(Describe(TheShow().setlist), "1 2*");
 
   ASSERT_TRUE(StartShow());
   RunMs(1000);
@@ -87,8 +85,8 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   ASSERT_TRUE(host.SwitchToProject(1));
   EXPECT_FALSE(host.IsPlaying()) << "the tab left stops";
   Tick();
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(Describe(g_setlist), "7");
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(Describe(TheShow().setlist), "7");
   EXPECT_FALSE(host.RepeatOn()) << "the first project's repeat is not given back here";
   EXPECT_DOUBLE_EQ(host.SelectionStart(), 1.0);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 2.0);
@@ -98,8 +96,8 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   ASSERT_TRUE(host.SwitchToProject(0));
   Tick();
   EXPECT_EQ(host.CurrentProject(), first);
-  EXPECT_EQ(Describe(g_setlist), "1 2*");
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(Describe(TheShow().setlist), "1 2*");
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_TRUE(host.RepeatOn()) << "given back in its own project";
   EXPECT_DOUBLE_EQ(host.SelectionStart(), 5.0);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 9.0);
@@ -113,14 +111,14 @@ TEST_F(TimerTest, SavingUnderANewPathCountsAsAProjectChange) {
   const int countReads = host.CallCount("GetProjExtState");
   host.SetProjectPath("/shows/first-copy.rpp");
   Tick();
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
   EXPECT_GT(host.CallCount("GetProjExtState"), countReads) << "the project's state is read again";
   EXPECT_EQ(RememberedProjectPath(), "/shows/first-copy.rpp");
 
   // The same handle and path on the next tick is no change.
   EnterSetupPage();
   Tick();
-  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
 TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
@@ -130,32 +128,31 @@ TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
   const int stops = host.CallCount("OnStopButton");
   Tick();
   EXPECT_EQ(host.CallCount("OnStopButton"), stops + 1);
-  EXPECT_TRUE(g_setlist.items.empty());
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_TRUE(TheShow().setlist.items.empty());
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 
   EnterSetupPage();
   Tick(3);
   EXPECT_EQ(host.CallCount("OnStopButton"), stops + 1);
-  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
 TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
   UnloadModule();
-  ResetModuleState();
   ClearHostApi();
   host.Omit("EnumProjects");
   ASSERT_TRUE(LoadModule());
   EnterSetupPage();
   OpenSecondProject();
   Tick(2);
-  EXPECT_EQ(Describe(g_setlist), "1 2*");
-  EXPECT_EQ(g_window.page, Page::SETLIST_SETUP);
+  EXPECT_EQ(Describe(TheShow().setlist), "1 2*");
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
 TEST_F(TimerTest, ATickReadsTheMarkersOnceAndTheNextTickSeesTheProjectAfresh) {
   ASSERT_TRUE(StartShow());
   RunMs(57900);
-  ASSERT_TRUE(g_liveEngine.playing);
+  ASSERT_TRUE(TheShow().live.playing);
 
   // The last bar of song 1 (58 to 60 s at 120 BPM): the engine looks up its auto-start successor and
   // the show clock sums the rest of the setlist, both from the project.
@@ -164,12 +161,12 @@ TEST_F(TimerTest, ATickReadsTheMarkersOnceAndTheNextTickSeesTheProjectAfresh) {
   Tick();
   ASSERT_EQ(host.CallCount("SetEditCurPos"), 1) << "the jump to song 2 was asked for";
   EXPECT_EQ(host.CallCount("CountProjectMarkers"), 1);
-  const double remaining = g_showClock.playbackRemainingSeconds;
+  const double remaining = TheShow().clock.playbackRemainingSeconds;
 
   host.Project().MoveRegion(2, 60.0, 150.0);  // the next song grows by 30 s
   AdvanceMs(30);
   Tick();
-  EXPECT_NEAR(g_showClock.playbackRemainingSeconds, remaining - 0.03 + 30.0, 1e-6);
+  EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, remaining - 0.03 + 30.0, 1e-6);
 }
 
 // A host call made inside the tick that lets the host run its timers again.
@@ -183,7 +180,6 @@ double ReenteringPlayPosition() {
 
 TEST_F(TimerTest, ATickStartedInsideATickReturnsWithoutEffect) {
   UnloadModule();
-  ResetModuleState();
   ClearHostApi();
   host.Override("GetPlayPosition", reinterpret_cast<void*>(&ReenteringPlayPosition));
   ASSERT_TRUE(LoadModule());
@@ -193,7 +189,7 @@ TEST_F(TimerTest, ATickStartedInsideATickReturnsWithoutEffect) {
   ASSERT_GT(g_reentries, 0);
   // One tick asks for the current project once; a nested tick would have asked again.
   EXPECT_EQ(host.CallCount("EnumProjects"), 1);
-  EXPECT_EQ(Describe(g_setlist), "1 2*");
+  EXPECT_EQ(Describe(TheShow().setlist), "1 2*");
 }
 
 struct DisplayNameCase {

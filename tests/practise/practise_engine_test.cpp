@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/count_in_click.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
 #include "support/temp_folder.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ namespace {
 class PractiseTest : public HostFixture {
  protected:
   void SetUp() override {
-    ResetModuleState();
     standin::FakeProject& project = host.Project();
     project.AddRegion(1, "Song", 10.0, 50.0);
     project.AddMarker(1, "Verse", 20.0);
@@ -29,14 +28,13 @@ class PractiseTest : public HostFixture {
     host.SetConfigInt("projmetroen", kMetronome);
     host.SetConfigInt("preroll", kPreroll);
     ASSERT_TRUE(LoadModule());
-    g_window.practiseRegionId = 1;
+    TheInterface().practiseRegionId = 1;
     host.ClearCalls();
   }
 
   void TearDown() override {
     UnloadModule();
     ReleaseCountIn();
-    ResetModuleState();
   }
 
   void SetTempo(double bpm) { host.Project().tempo.SetBase(bpm, 4, 4); }
@@ -49,10 +47,10 @@ class PractiseTest : public HostFixture {
   }
 
   void ExpectIdle() {
-    EXPECT_FALSE(g_practise.active);
-    EXPECT_FALSE(g_practise.countingIn);
-    EXPECT_FALSE(g_practise.playing);
-    EXPECT_FALSE(g_practise.repeatSaved || g_practise.metronomeSaved || g_practise.prerollSaved);
+    EXPECT_FALSE(ThePractise().active);
+    EXPECT_FALSE(ThePractise().countingIn);
+    EXPECT_FALSE(ThePractise().playing);
+    EXPECT_FALSE(ThePractise().repeatSaved || ThePractise().metronomeSaved || ThePractise().prerollSaved);
   }
 
   static constexpr int kMetronome = 4 | 8 | 64;
@@ -75,12 +73,12 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bpm);
     SetTempo(c.bpm);
-    g_window.practiseRate = c.rate;
-    g_window.preCountBeats = c.beats;
+    TheInterface().practiseRate = c.rate;
+    TheInterface().preCountBeats = c.beats;
     const std::uint64_t started = clock.tickMs;
-    StartPractise();
-    ASSERT_TRUE(g_practise.countingIn);
-    EXPECT_EQ(g_practise.deadlineTick - started, c.deadlineMs);
+    PractisePlay();
+    ASSERT_TRUE(ThePractise().countingIn);
+    EXPECT_EQ(ThePractise().deadlineTick - started, c.deadlineMs);
     ASSERT_TRUE(host.PreviewPlaying());
     EXPECT_EQ(host.LastPreview()->wav.frames, c.frames);
     EXPECT_EQ(host.EditCursor(), 10.0);
@@ -88,14 +86,14 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
 
     AdvanceMs(c.deadlineMs - 1);
     PractiseTick();
-    EXPECT_TRUE(g_practise.countingIn);
+    EXPECT_TRUE(ThePractise().countingIn);
     EXPECT_FALSE(host.IsPlaying());
     EXPECT_TRUE(host.PreviewPlaying());
 
     AdvanceMs(1);
     PractiseTick();
-    EXPECT_FALSE(g_practise.countingIn);
-    EXPECT_TRUE(g_practise.playing);
+    EXPECT_FALSE(ThePractise().countingIn);
+    EXPECT_TRUE(ThePractise().playing);
     EXPECT_FALSE(host.PreviewPlaying());
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_DOUBLE_EQ(host.PlayPosition(), 10.0);
@@ -122,12 +120,12 @@ TEST_F(PractiseTest, MarkerChoicesPickTheSectionAndAnythingOutsideMeansTheSongsE
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.startChoice << " to " << c.stopChoice);
-    g_window.practiseStartChoice = c.startChoice;
-    g_window.practiseStopChoice = c.stopChoice;
-    StartPractise();
-    ASSERT_TRUE(g_practise.playing);
-    EXPECT_EQ(g_practise.startPos, c.start);
-    EXPECT_EQ(g_practise.stopPos, c.stop);
+    TheInterface().practiseStartChoice = c.startChoice;
+    TheInterface().practiseStopChoice = c.stopChoice;
+    PractisePlay();
+    ASSERT_TRUE(ThePractise().playing);
+    EXPECT_EQ(ThePractise().startPos, c.start);
+    EXPECT_EQ(ThePractise().stopPos, c.stop);
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_DOUBLE_EQ(host.PlayPosition(), c.start);
     host.Stop();
@@ -157,13 +155,13 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    g_window.practiseRegionId = c.regionId;
-    g_window.practiseStartChoice = c.startChoice;
-    g_window.practiseStopChoice = c.stopChoice;
-    g_window.preCountBeats = c.beats;
-    g_window.practiseRate = c.rate;
+    TheInterface().practiseRegionId = c.regionId;
+    TheInterface().practiseStartChoice = c.startChoice;
+    TheInterface().practiseStopChoice = c.stopChoice;
+    TheInterface().preCountBeats = c.beats;
+    TheInterface().practiseRate = c.rate;
     host.ClearCalls();
-    StartPractise();
+    PractisePlay();
     ExpectIdle();
     // The tempo is read only on the way to the tempo message: before it, nothing could be shown.
     EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), c.tempoRead ? 1 : 0);
@@ -177,8 +175,8 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
 
 TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
   SetTempo(0.0);  // the host reads a divided tempo of 0
-  g_window.preCountBeats = 4;
-  StartPractise();
+  TheInterface().preCountBeats = 4;
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
@@ -188,8 +186,8 @@ TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
 
 TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndRestoresTheHost) {
   ScopedTempFolder missing(folder.Path() / "not-there");
-  g_window.preCountBeats = 4;
-  StartPractise();
+  TheInterface().preCountBeats = 4;
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -198,12 +196,12 @@ TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndResto
 }
 
 TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSettings) {
-  g_practise.loop = true;
-  g_window.loop = true;
-  g_window.practiseStartChoice = 0;
-  g_window.practiseStopChoice = 1;
-  StartPractise();
-  ASSERT_TRUE(g_practise.playing);
+  ThePractise().loop = true;
+  TheInterface().loop = true;
+  TheInterface().practiseStartChoice = 0;
+  TheInterface().practiseStopChoice = 1;
+  PractisePlay();
+  ASSERT_TRUE(ThePractise().playing);
   EXPECT_EQ(host.SelectionStart(), 20.0);
   EXPECT_EQ(host.SelectionEnd(), 30.0);
   EXPECT_TRUE(host.RepeatOn());
@@ -215,7 +213,7 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
     AdvanceMs(100);
     PractiseTick();
   }
-  EXPECT_TRUE(g_practise.playing);
+  EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_GE(host.PlayPosition(), 20.0);
   EXPECT_LT(host.PlayPosition(), 30.0);
@@ -223,7 +221,7 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
   host.Seek(35.0);
   AdvanceMs(100);
   PractiseTick();
-  EXPECT_TRUE(g_practise.playing);
+  EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
 
@@ -236,15 +234,15 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
 
 TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
   host.SetRepeat(true);
-  g_window.practiseStartChoice = 0;
-  g_window.practiseStopChoice = 1;
-  StartPractise();
-  ASSERT_TRUE(g_practise.playing);
+  TheInterface().practiseStartChoice = 0;
+  TheInterface().practiseStopChoice = 1;
+  PractisePlay();
+  ASSERT_TRUE(ThePractise().playing);
   EXPECT_FALSE(host.RepeatOn()) << "a run that does not loop plays through once";
 
   AdvanceMs(9990);
   PractiseTick();
-  EXPECT_TRUE(g_practise.playing);
+  EXPECT_TRUE(ThePractise().playing);
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
   AdvanceMs(20);
   PractiseTick();
@@ -255,10 +253,10 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
 }
 
 TEST_F(PractiseTest, RunsOnlyOnceAtATime) {
-  StartPractise();
-  ASSERT_TRUE(g_practise.playing);
+  PractisePlay();
+  ASSERT_TRUE(ThePractise().playing);
   host.ClearCalls();
-  StartPractise();
+  PractisePlay();
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
 }
@@ -269,8 +267,8 @@ TEST_F(PractiseTest, LoopThatCannotBeSetUpRestoresEverythingAndPlaysNothing) {
   UnloadModule();
   ASSERT_TRUE(LoadModule());
   host.ClearCalls();
-  g_practise.loop = true;
-  StartPractise();
+  ThePractise().loop = true;
+  PractisePlay();
   ExpectIdle();
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -290,17 +288,17 @@ TEST_F(PractiseWithoutCountInTest, PreCountZeroStillPlaysAndFourOrEightRestoreEv
   host.SetRepeat(true);
   for (int beats : {4, 8}) {
     SCOPED_TRACE(beats);
-    g_window.preCountBeats = beats;
-    StartPractise();
+    TheInterface().preCountBeats = beats;
+    PractisePlay();
     ExpectIdle();
     EXPECT_FALSE(host.IsPlaying());
     EXPECT_EQ(host.PreviewsStarted(), 0);
     EXPECT_TRUE(folder.FilesStartingWith("GBT").empty());
     ExpectHostSettingsUntouched(true);
   }
-  g_window.preCountBeats = 0;
-  StartPractise();
-  EXPECT_TRUE(g_practise.playing);
+  TheInterface().preCountBeats = 0;
+  PractisePlay();
+  EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
 }
 
@@ -311,17 +309,18 @@ TEST_F(PractiseTest, UnloadStopsThePlayingRunAndRestoresTheHost) {
   } cases[] = {{0, 1}, {4, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.beats);
-    g_window.preCountBeats = c.beats;
-    g_practise.loop = true;
-    StartPractise();
-    ASSERT_TRUE(g_practise.active);
+    TheInterface().preCountBeats = c.beats;
+    ThePractise().loop = true;
+    PractisePlay();
+    ASSERT_TRUE(ThePractise().active);
     host.ClearCalls();
     UnloadModule();
     EXPECT_EQ(host.CallCount("OnStopButton"), c.stopButtons);
     EXPECT_FALSE(host.PreviewPlaying());
-    ExpectIdle();
     ExpectHostSettingsUntouched();
+    // The engine went with the module; a new load starts from nothing chosen.
     ASSERT_TRUE(LoadModule());
+    TheInterface().practiseRegionId = 1;
   }
   host.ClearCalls();
   UnloadModule();

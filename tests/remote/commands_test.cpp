@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -18,12 +20,10 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
 #include "support/setlist_text.h"
-#include "ui/interface_state.h"
-#include "ui/ui_callbacks.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -39,7 +39,6 @@ class CommandsTest : public HostFixture {
     s_clockBase += 1ull << 32;
     clock.tickMs = s_clockBase;
 
-    ResetModuleState();
     standin::FakeProject& p = host.Project();
     p.tempo.SetBase(120.0, 4, 4);
     p.AddRegion(1, "One", 0.0, 60.0);
@@ -51,7 +50,7 @@ class CommandsTest : public HostFixture {
     p.AddTrack("Bass");
     p.AddTrack("Keys");
     ASSERT_TRUE(LoadModule());
-    ConfigurePluginUI();
+    ConfigureOperations();
 
     ASSERT_TRUE(sockets.ok);
     RemoteServer* server = TheRemoteServer();
@@ -70,10 +69,9 @@ class CommandsTest : public HostFixture {
     server->Stop();
     server->SetStateProvider(StateProvider());
     server->SetDiscoveryPort(DiscoveryPort);
-    if (g_liveEngine.playing) StopEngine();
-    if (g_practise.active) StopPractise();
+    if (TheShow().live.playing) StopEngine();
+    if (ThePractise().active) StopPractise();
     UnloadModule();
-    ResetModuleState();
   }
 
   // Runs one command line; true when it built the state for the phones right away.
@@ -85,7 +83,7 @@ class CommandsTest : public HostFixture {
   }
 
   void UseSetlist(const std::string& text, int currentIndex = 0) {
-    g_setlist = SetlistFrom(text, currentIndex);
+    TheShow().setlist = SetlistFrom(text, currentIndex);
   }
 
   std::optional<std::string> Stored(const std::string& key) {
@@ -120,7 +118,7 @@ TEST_F(CommandsTest, TheNameIsFoundAsPhonesWriteItAndArgumentsAreReadLoosely) {
   for (const auto& c : cases) {
     UseSetlist("1 2 P 3");
     Run(c.line);
-    EXPECT_EQ(Describe(g_setlist), c.setlist) << c.line;
+    EXPECT_EQ(Describe(TheShow().setlist), c.setlist) << c.line;
   }
 }
 
@@ -153,38 +151,27 @@ TEST_F(CommandsTest, PageCommands) {
   };
   for (const auto& c : cases) {
     UseSetlist(c.setlist);
-    g_window.page = c.from;
-    g_window.aboutScroll = 40;
+    TheInterface().page = c.from;
     EXPECT_EQ(Run(c.line), c.broadcast) << c.line;
-    EXPECT_EQ(g_window.page, c.to) << c.line;
-    if (c.to == Page::ABOUT) {
-      EXPECT_EQ(g_window.aboutScroll, 0);
-    }
+    EXPECT_EQ(TheInterface().page, c.to) << c.line;
   }
   // Entering practise picks the project's first song from its start to its end.
-  EXPECT_EQ(g_window.practiseRegionId, 1);
+  EXPECT_EQ(TheInterface().practiseRegionId, 1);
 }
 
 TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMenu) {
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_START_SHOW"})");
-  ASSERT_EQ(g_showClock.status, ShowStatus::LIVE);
+  ASSERT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   Run(R"({"cmd":"LIVE_STOP"})");
   Run(R"({"cmd":"EXIT_MODE"})");
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 
-  g_window.callbacks = UiCallbacks{};
-  g_window.page = Page::SOUND_CHECK;
+  TheInterface().page = Page::SOUND_CHECK;
   Run(R"({"cmd":"EXIT_MODE"})");
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
-  // The other mode commands need their callbacks.
-  for (const char* line :
-       {R"({"cmd":"MODE_LIVE"})", R"({"cmd":"MODE_PRACTISE"})", R"({"cmd":"MODE_SOUND_CHECK"})"}) {
-    Run(line);
-    EXPECT_EQ(g_window.page, Page::MODE_SELECT) << line;
-  }
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 }
 
 TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
@@ -200,63 +187,63 @@ TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
       {R"({"cmd":"OPTIONS_TIME_SIG_BPM"})", true, true},
   };
   for (const auto& c : cases) {
-    g_window.showMarkerNames = true;
-    g_window.showTimeSigBpm = true;
+    TheInterface().showMarkerNames = true;
+    TheInterface().showTimeSigBpm = true;
     EXPECT_TRUE(Run(c.line)) << c.line;
-    EXPECT_EQ(g_window.showMarkerNames, c.markers) << c.line;
-    EXPECT_EQ(g_window.showTimeSigBpm, c.timeSig) << c.line;
+    EXPECT_EQ(TheInterface().showMarkerNames, c.markers) << c.line;
+    EXPECT_EQ(TheInterface().showTimeSigBpm, c.timeSig) << c.line;
   }
-  g_window.showMarkerNames = false;
+  TheInterface().showMarkerNames = false;
   Run(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":"true"})");
-  EXPECT_TRUE(g_window.showMarkerNames);
+  EXPECT_TRUE(TheInterface().showMarkerNames);
 }
 
 TEST_F(CommandsTest, LiveShowFromThePhone) {
   UseSetlist("1 2 P 3");
   EXPECT_FALSE(Run(R"({"cmd":"LIVE_START_SHOW"})"));
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
-  EXPECT_TRUE(g_liveEngine.playing);
-  EXPECT_EQ(g_window.page, Page::LIVE);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
 
   // Stop: the engine stops, the page offers a replay, and the phones hear of it at once.
   EXPECT_TRUE(Run(R"({"cmd":"LIVE_STOP"})"));
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
-  EXPECT_FALSE(g_publishedSnapshot.playing);
-  EXPECT_FALSE(g_window.snapshot.playing);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
+  EXPECT_FALSE(TheShow().snapshot.playing);
+  EXPECT_FALSE(TheInterface().snapshot.playing);
 
   EXPECT_TRUE(Run(R"({"cmd":"LIVE_REPLAY"})"));
-  EXPECT_TRUE(g_liveEngine.playing);
-  EXPECT_TRUE(g_publishedSnapshot.playing);
-  EXPECT_TRUE(g_window.snapshot.playing);
-  EXPECT_EQ(g_liveEngine.regionId, 1);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_TRUE(TheShow().snapshot.playing);
+  EXPECT_TRUE(TheInterface().snapshot.playing);
+  EXPECT_EQ(TheShow().live.regionId, 1);
   Run(R"({"cmd":"LIVE_STOP"})");
 
   EXPECT_FALSE(Run(R"({"cmd":"LIVE_PLAY_NEXT"})"));
-  EXPECT_TRUE(g_liveEngine.playing);
-  EXPECT_EQ(g_setlist.currentIndex, 1);
-  EXPECT_EQ(g_liveEngine.regionId, 2);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_EQ(TheShow().live.regionId, 2);
 
   // Ending the show stops it and moves the window on to the finished page at the normal rate.
   host.SetPlayRate(0.8);
-  g_window.practiseRate = 0.8;
+  TheInterface().practiseRate = 0.8;
   EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_publishedSnapshot.status, ShowStatus::FINISHED);
-  EXPECT_EQ(g_window.page, Page::FINISHED);
-  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().snapshot.clock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheInterface().page, Page::FINISHED);
+  EXPECT_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.PlayRate(), 1.0);
 }
 
 TEST_F(CommandsTest, EndShowOutsideAShowOnlyOpensTheLivePage) {
   UseSetlist("1 2");
-  g_window.page = Page::SETLIST_SETUP;
+  TheInterface().page = Page::SETLIST_SETUP;
   EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(g_window.page, Page::LIVE);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
 }
 
 TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
@@ -282,8 +269,8 @@ TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
     }
     host.ClearCalls();
     EXPECT_FALSE(Run(c.line));
-    EXPECT_EQ(g_setlist.currentIndex, c.current);
-    EXPECT_EQ(g_liveEngine.playing, c.playing);
+    EXPECT_EQ(TheShow().setlist.currentIndex, c.current);
+    EXPECT_EQ(TheShow().live.playing, c.playing);
     const bool selected = c.current != 0;
     EXPECT_EQ(host.CallCount("SetProjExtState") > 0, selected);
     if (c.playing) StopEngine();
@@ -295,33 +282,23 @@ TEST_F(CommandsTest, LiveSelectDuringAShowChoosesThePlayButton) {
   Run(R"({"cmd":"LIVE_START_SHOW"})");
   Run(R"({"cmd":"LIVE_STOP"})");
   Run(R"({"cmd":"LIVE_SELECT","index":1})");
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   Run(R"({"cmd":"LIVE_SELECT","index":2})");
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   EXPECT_EQ(host.EditCursor(), 60.0);
 }
 
 TEST_F(CommandsTest, RefusalsOfRemoteCommandsOpenNoMessage) {
-  // The operations that can show a message run under the command's silence, and only there.
-  std::vector<bool> silenced;
-  const UiCallbacks installed = g_window.callbacks;
-  g_window.callbacks.OnSelectSong = [&](int index) {
-    silenced.push_back(WindowMessagesSilenced());
-    installed.OnSelectSong(index);
-  };
-  g_window.callbacks.OnPractisePlay = [&] {
-    silenced.push_back(WindowMessagesSilenced());
-    installed.OnPractisePlay();
-  };
+  // The messages themselves are the window's (its tests see that none opens); here the refusals
+  // change nothing and leave no silence behind.
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_SELECT","index":7})");  // refused: no such entry
   host.Project().tempo.SetBase(0.0, 4, 4);
-  g_window.practiseRegionId = 1;
+  TheInterface().practiseRegionId = 1;
   Run(R"({"cmd":"PRACTISE_PLAY"})");  // refused: no tempo at the start
-  EXPECT_EQ(silenced, (std::vector<bool>{true, true}));
   EXPECT_FALSE(WindowMessagesSilenced());
-  EXPECT_EQ(g_setlist.currentIndex, 0);
-  EXPECT_FALSE(g_practise.active);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_FALSE(ThePractise().active);
 }
 
 TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
@@ -359,11 +336,11 @@ TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
     UseSetlist("1 2 P 3");
     host.Project().extState.clear();
     host.Project().dirty = false;
-    g_window.page = Page::LIVE;
+    TheInterface().page = Page::LIVE;
     EXPECT_FALSE(Run(c.line));
-    EXPECT_EQ(Describe(g_setlist), c.setlist);
+    EXPECT_EQ(Describe(TheShow().setlist), c.setlist);
     const bool edited = std::string(c.setlist) != "1 2 P 3";
-    EXPECT_EQ(g_window.page, edited ? Page::SETLIST_SETUP : Page::LIVE);
+    EXPECT_EQ(TheInterface().page, edited ? Page::SETLIST_SETUP : Page::LIVE);
     EXPECT_EQ(host.Project().dirty, edited);
     if (edited) {
       Setlist stored;
@@ -391,27 +368,50 @@ TEST_F(CommandsTest, ShowDurationFromFiveMinutesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     UseSetlist("1 2");
-    g_showClock.durationSeconds = 2700.0;
-    g_publishedSnapshot.durationSeconds = 2700.0;
+    TheShow().clock.durationSeconds = 2700.0;
+    TheShow().snapshot.clock.durationSeconds = 2700.0;
     host.Project().extState.clear();
     EXPECT_EQ(Run(c.line), c.broadcast);
-    EXPECT_EQ(g_showClock.durationSeconds, c.seconds);
+    EXPECT_EQ(TheShow().clock.durationSeconds, c.seconds);
     // The phones see the new length in the very line the command sends.
-    EXPECT_EQ(g_publishedSnapshot.durationSeconds, c.seconds);
+    EXPECT_EQ(TheShow().snapshot.clock.durationSeconds, c.seconds);
     EXPECT_EQ(Stored("show_duration").has_value(), c.broadcast);
   }
 }
 
-TEST_F(CommandsTest, AutoStartNeedsTheWindow) {
-  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})",
-                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})",
-                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+TEST_F(CommandsTest, AutoStartIsSetWithoutAWindowAndOnlyToATimeOfTheDay) {
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
+  EXPECT_TRUE(TheInterface().autoStartEnabled);
+  Run(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})");
+  EXPECT_EQ(TheInterface().autoStartHour, 20);
+  EXPECT_EQ(TheInterface().autoStartMinute, 30);
+  for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":10,"minute":60})",
+                           R"({"cmd":"SETUP_AUTOSTART_TIME","hour":-1,"minute":0})",
                            R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20})"}) {
-    EXPECT_FALSE(Run(line)) << line;
-    EXPECT_FALSE(g_window.autoStartEnabled) << line;
-    EXPECT_EQ(g_window.autoStartHour, 0) << line;
-    EXPECT_EQ(g_window.autoStartMinute, 0) << line;
+    Run(line);
+    EXPECT_EQ(TheInterface().autoStartHour, 20) << line;
+    EXPECT_EQ(TheInterface().autoStartMinute, 30) << line;
   }
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":false})");
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
+}
+
+TEST_F(CommandsTest, APhoneAloneHasTheModuleStartTheShowAtTheTimeOfDay) {
+  Tick();  // the module takes up the project
+  UseSetlist("1 2 3");
+  clock.localTime = {20, 29, 0};
+  Run(R"({"cmd":"MODE_LIVE"})");
+  Run(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":30})");
+  Run(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
+  ASSERT_EQ(TheInterface().page, Page::LIVE);
+  Tick();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "a minute early";
+  clock.localTime = {20, 30, 0};
+  Tick();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
 }
 
 TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
@@ -436,7 +436,7 @@ TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
     standin::FakeProject& p = host.Project();
     for (int i = 0; i < p.TrackCount(); ++i) p.Track(i) = standin::FakeTrack{p.Track(i).name};
     p.dirty = false;
-    g_window.page = Page::LIVE;
+    TheInterface().page = Page::LIVE;
     host.SetPlayRate(0.75);
     EXPECT_FALSE(Run(c.line));
     for (int i = 0; i < p.TrackCount(); ++i) {
@@ -444,7 +444,7 @@ TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
       EXPECT_EQ(p.Track(i).solo, i == c.track ? c.solo : 0) << i;
     }
     EXPECT_EQ(p.dirty, c.track >= 0);
-    EXPECT_EQ(g_window.page, c.pageChanges ? Page::SOUND_CHECK : Page::LIVE);
+    EXPECT_EQ(TheInterface().page, c.pageChanges ? Page::SOUND_CHECK : Page::LIVE);
     EXPECT_EQ(host.PlayRate(), c.pageChanges ? 1.0 : 0.75);
   }
   // Unmuting goes through the same way.
@@ -495,47 +495,41 @@ TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Selection before;
-    g_window.practiseRegionId = before.region;
-    g_window.practiseStartChoice = before.start;
-    g_window.practiseStopChoice = before.stop;
-    g_window.preCountBeats = before.beats;
-    g_window.practiseRate = before.rate;
-    g_window.loop = before.loop;
-    g_practise.loop = before.loop;
+    TheInterface().practiseRegionId = before.region;
+    TheInterface().practiseStartChoice = before.start;
+    TheInterface().practiseStopChoice = before.stop;
+    TheInterface().preCountBeats = before.beats;
+    TheInterface().practiseRate = before.rate;
+    TheInterface().loop = before.loop;
+    ThePractise().loop = before.loop;
     host.SetPlayRate(1.0);
     EXPECT_TRUE(Run(c.line));
     Selection after = before;
     if (c.change) c.change(after);
-    EXPECT_EQ(g_window.practiseRegionId, after.region);
-    EXPECT_EQ(g_window.practiseStartChoice, after.start);
-    EXPECT_EQ(g_window.practiseStopChoice, after.stop);
-    EXPECT_EQ(g_window.preCountBeats, after.beats);
-    EXPECT_EQ(g_window.practiseRate, after.rate);
+    EXPECT_EQ(TheInterface().practiseRegionId, after.region);
+    EXPECT_EQ(TheInterface().practiseStartChoice, after.start);
+    EXPECT_EQ(TheInterface().practiseStopChoice, after.stop);
+    EXPECT_EQ(TheInterface().preCountBeats, after.beats);
+    EXPECT_EQ(TheInterface().practiseRate, after.rate);
     EXPECT_EQ(host.PlayRate(), after.rate);
-    EXPECT_EQ(g_window.loop, after.loop);
-    EXPECT_EQ(g_practise.loop, after.loop);
+    EXPECT_EQ(TheInterface().loop, after.loop);
+    EXPECT_EQ(ThePractise().loop, after.loop);
   }
 }
 
 TEST_F(CommandsTest, PractisePlayAndStop) {
-  g_window.practiseRegionId = 1;
-  g_window.practiseStartChoice = 0;  // from the verse at 10 s
+  TheInterface().practiseRegionId = 1;
+  TheInterface().practiseStartChoice = 0;  // from the verse at 10 s
   EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
-  EXPECT_TRUE(g_practise.active);
-  EXPECT_TRUE(g_practise.playing);
+  EXPECT_TRUE(ThePractise().active);
+  EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
-  EXPECT_EQ(g_practise.startPos, 10.0);
+  EXPECT_EQ(ThePractise().startPos, 10.0);
 
   EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
-  EXPECT_FALSE(g_practise.active);
-  EXPECT_FALSE(g_practise.playing);
+  EXPECT_FALSE(ThePractise().active);
+  EXPECT_FALSE(ThePractise().playing);
   EXPECT_FALSE(host.IsPlaying());
-
-  // Without the callbacks nothing starts, but the phones still get the state.
-  g_window.callbacks = UiCallbacks{};
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
-  EXPECT_FALSE(g_practise.active);
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
 }
 
 TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
@@ -572,28 +566,30 @@ TEST_F(CommandsTest, LinesFromAPhoneRunOnThePump) {
   ASSERT_TRUE(phone.Send("{\"cmd\":\"SETUP_ADD_REGION\",\"regionId\":2}\r\n{\"cmd\":\"SETUP_ADD_PAUSE\"}\n"));
   EXPECT_TRUE(peer::WaitFor([&] {
     server->PumpCommands();
-    return g_setlist.items.size() == 2;
+    return TheShow().setlist.items.size() == 2;
   }));
-  EXPECT_EQ(Describe(g_setlist), "2 P");
+  EXPECT_EQ(Describe(TheShow().setlist), "2 P");
   server->SetCommandHandler(CommandHandler());
 }
 
 // What the module shows and stores that a command could change; the same text means refused.
 std::string Fingerprint(standin::FakeHost& host) {
-  std::string text = PageName(static_cast<int>(g_window.page));
-  text += " setlist=" + Describe(g_setlist) + " current=" + std::to_string(g_setlist.currentIndex);
-  text += " status=" + std::string(ShowStatusName(g_showClock.status));
-  text += " duration=" + std::to_string(g_showClock.durationSeconds);
-  text += std::string(" song=") + (g_liveEngine.playing ? "1" : "0");
-  text += std::string(" practise=") + (g_practise.active ? "1" : "0");
+  std::string text = PageName(static_cast<int>(TheInterface().page));
+  text += " setlist=" + Describe(TheShow().setlist) +
+          " current=" + std::to_string(TheShow().setlist.currentIndex);
+  text += " status=" + std::string(ShowStatusName(TheShow().clock.status));
+  text += " duration=" + std::to_string(TheShow().clock.durationSeconds);
+  text += std::string(" song=") + (TheShow().live.playing ? "1" : "0");
+  text += std::string(" practise=") + (ThePractise().active ? "1" : "0");
   text += std::string(" host=") + (host.IsPlaying() ? "playing" : "stopped");
-  text += " rate=" + std::to_string(host.PlayRate()) + "/" + std::to_string(g_window.practiseRate);
-  text += " choice=" + std::to_string(g_window.practiseRegionId) + "," +
-          std::to_string(g_window.practiseStartChoice) + "," + std::to_string(g_window.practiseStopChoice);
-  text += std::string(" loop=") + (g_window.loop ? "1" : "0") +
-          " count-in=" + std::to_string(g_window.preCountBeats);
-  text += std::string(" auto-start=") + (g_window.autoStartEnabled ? "1" : "0");
-  text += " transport=" + std::string(LiveTransportName(static_cast<int>(g_window.liveTransport)));
+  text += " rate=" + std::to_string(host.PlayRate()) + "/" + std::to_string(TheInterface().practiseRate);
+  text += " choice=" + std::to_string(TheInterface().practiseRegionId) + "," +
+          std::to_string(TheInterface().practiseStartChoice) + "," +
+          std::to_string(TheInterface().practiseStopChoice);
+  text += std::string(" loop=") + (TheInterface().loop ? "1" : "0") +
+          " count-in=" + std::to_string(TheInterface().preCountBeats);
+  text += std::string(" auto-start=") + (TheInterface().autoStartEnabled ? "1" : "0");
+  text += " transport=" + std::string(LiveTransportName(static_cast<int>(TheInterface().liveTransport)));
   return text;
 }
 
@@ -625,10 +621,10 @@ TEST_F(CommandsTest, WhileASongPlaysAPhoneCannotDoWhatTheWindowPrevents) {
   for (const char* line : kRefusedWhileASongPlays) {
     SCOPED_TRACE(line);
     UseSetlist("1 2 3");
-    g_window.practiseRegionId = 1;
-    g_window.page = Page::PRACTISE;  // whatever page is shown
+    TheInterface().practiseRegionId = 1;
+    TheInterface().page = Page::PRACTISE;  // whatever page is shown
     Run(R"({"cmd":"LIVE_START_SHOW"})");
-    ASSERT_TRUE(g_liveEngine.playing);
+    ASSERT_TRUE(TheShow().live.playing);
     const std::string before = Fingerprint(host);
     Run(line);
     EXPECT_EQ(Fingerprint(host), before);
@@ -640,27 +636,27 @@ TEST_F(CommandsTest, WhileASongPlaysStopEndShowAndPlayNextStillWork) {
   UseSetlist("1 2 3");
   Run(R"({"cmd":"LIVE_START_SHOW"})");
   Run(R"({"cmd":"LIVE_PLAY_NEXT"})");
-  EXPECT_EQ(g_setlist.currentIndex, 1);
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_TRUE(TheShow().live.playing);
   Run(R"({"cmd":"LIVE_STOP"})");
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
   Run(R"({"cmd":"LIVE_REPLAY"})");
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(TheShow().live.playing);
   Run(R"({"cmd":"LIVE_END_SHOW"})");
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
   EXPECT_FALSE(host.IsPlaying());
   // With nothing playing a setlist edit works again, on any page.
-  g_window.page = Page::PRACTISE;
+  TheInterface().page = Page::PRACTISE;
   Run(R"({"cmd":"SETUP_REMOVE","index":2})");
-  EXPECT_EQ(Describe(g_setlist), "1 2");
+  EXPECT_EQ(Describe(TheShow().setlist), "1 2");
 }
 
 TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAndStopWork) {
-  g_window.practiseRegionId = 1;
-  g_window.page = Page::PRACTISE;
+  TheInterface().practiseRegionId = 1;
+  TheInterface().page = Page::PRACTISE;
   ASSERT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
-  ASSERT_TRUE(g_practise.active);
+  ASSERT_TRUE(ThePractise().active);
   for (const char* line :
        {R"({"cmd":"PRACTISE_REGION","index":2})", R"({"cmd":"PRACTISE_START","index":0})",
         R"({"cmd":"PRACTISE_STOP_POINT","index":1})", R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
@@ -674,7 +670,7 @@ TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAn
   Run(R"({"cmd":"PRACTISE_RATE","rate":0.5})");
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.5) << "the rate chooser stays free during a run";
   Run(R"({"cmd":"PRACTISE_STOP"})");
-  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(ThePractise().active);
   EXPECT_FALSE(host.IsPlaying());
 }
 
@@ -682,18 +678,18 @@ TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAn
 TEST_F(CommandsTest, PractiseAndAShowNeverFightOverTheTransport) {
   host.SetTimeSelection(100.0, 110.0);  // the user's own selection, repeat off, normal rate
   UseSetlist("1 2");
-  g_window.practiseRegionId = 1;
-  g_window.page = Page::PRACTISE;
+  TheInterface().practiseRegionId = 1;
+  TheInterface().page = Page::PRACTISE;
   Run(R"({"cmd":"PRACTISE_LOOP","enabled":true})");
   Run(R"({"cmd":"PRACTISE_RATE","rate":0.8})");
   Run(R"({"cmd":"PRACTISE_PLAY"})");
-  ASSERT_TRUE(g_practise.active);
+  ASSERT_TRUE(ThePractise().active);
   ASSERT_TRUE(host.RepeatOn());
 
   Run(R"({"cmd":"LIVE_START_SHOW"})");
-  EXPECT_FALSE(g_practise.active) << "the show ends the practise run";
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_FALSE(ThePractise().active) << "the show ends the practise run";
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_FALSE(host.RepeatOn());
   EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
@@ -701,7 +697,7 @@ TEST_F(CommandsTest, PractiseAndAShowNeverFightOverTheTransport) {
   Run(R"({"cmd":"PRACTISE_STOP"})");
   Run(R"({"cmd":"PRACTISE_RATE","rate":0.5})");
   EXPECT_TRUE(host.IsPlaying()) << "a practise stop does not stop the show";
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
 
   Run(R"({"cmd":"LIVE_STOP"})");

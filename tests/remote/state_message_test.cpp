@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
@@ -14,10 +15,9 @@
 #include "remote/strict_json.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -59,14 +59,12 @@ const std::vector<std::string> kTopLevelKeys = {"type",
 class StateMessageTest : public HostFixture {
  protected:
   void SetUp() override {
-    ResetModuleState();
     ForgetRememberedProject();
     ASSERT_TRUE(LoadModule());
   }
   void TearDown() override {
     UnloadModule();
     ForgetRememberedProject();
-    ResetModuleState();
   }
 
   // The line parsed strictly; a parse failure fails the test and gives an empty object.
@@ -106,25 +104,25 @@ class StateMessageTest : public HostFixture {
     host.SetProjectPath("/shows/Tour 2026.rpp");
     Tick();
 
-    g_setlist.items = {{1, false, false}, {2, false, true}, {-1, true, false}, {7, false, false}};
-    g_setlist.currentIndex = 0;
-    g_liveEngine.playing = true;
-    ShowSnapshot& s = g_publishedSnapshot;
-    s.status = ShowStatus::LIVE;
+    TheShow().setlist.items = {{1, false, false}, {2, false, true}, {-1, true, false}, {7, false, false}};
+    TheShow().setlist.currentIndex = 0;
+    TheShow().live.playing = true;
+    ShowSnapshot& s = TheShow().snapshot;
+    s.clock.status = ShowStatus::LIVE;
     s.currentIndex = 0;
     s.position = 35.0;
-    s.elapsedSeconds = 60.0;
-    s.remainingSeconds = 2640.0;
-    s.playbackRemainingSeconds = 245.5;
-    s.hasDelay = true;
-    s.delaySeconds = 12.25;
-    g_window.page = Page::LIVE;
-    g_window.liveTransport = LiveTransport::SELECTED;
-    g_window.playedSet = {0};
-    g_window.practiseRegionId = 1;
-    g_window.preCountBeats = 4;
-    g_window.loop = true;
-    g_window.practiseRate = 0.85;
+    s.clock.elapsedSeconds = 60.0;
+    s.clock.remainingSeconds = 2640.0;
+    s.clock.playbackRemainingSeconds = 245.5;
+    s.clock.hasDelay = true;
+    s.clock.delaySeconds = 12.25;
+    TheInterface().page = Page::LIVE;
+    TheInterface().liveTransport = LiveTransport::SELECTED;
+    TheInterface().playedSet = {0};
+    TheInterface().practiseRegionId = 1;
+    TheInterface().preCountBeats = 4;
+    TheInterface().loop = true;
+    TheInterface().practiseRate = 0.85;
   }
 };
 
@@ -223,7 +221,7 @@ TEST_F(StateMessageTest, DurationMinutesRoundHalfUp) {
     const char* minutes;
   } cases[] = {{2700.0, "45"}, {2729.99, "45"}, {2730.0, "46"}, {89.99, "1"}, {90.0, "2"}, {29.0, "0"}};
   for (const auto& c : cases) {
-    g_publishedSnapshot.durationSeconds = c.seconds;
+    TheShow().snapshot.clock.durationSeconds = c.seconds;
     EXPECT_EQ(Raw(State(), {"setup", "durationMinutes"}), c.minutes) << c.seconds;
   }
 }
@@ -237,8 +235,8 @@ TEST_F(StateMessageTest, AutoStartTimeIsMinusOneUnlessBothPartsAreInRange) {
   } cases[] = {{23, 59, "23", "59"}, {0, 0, "0", "0"},     {24, 0, "-1", "-1"},
                {0, 60, "-1", "-1"},  {-1, 30, "-1", "-1"}, {20, -5, "-1", "-1"}};
   for (const auto& c : cases) {
-    g_window.autoStartHour = c.hour;
-    g_window.autoStartMinute = c.minute;
+    TheInterface().autoStartHour = c.hour;
+    TheInterface().autoStartMinute = c.minute;
     const Value state = State();
     EXPECT_EQ(Raw(state, {"autoStartHour"}), c.sentHour) << c.hour << ":" << c.minute;
     EXPECT_EQ(Raw(state, {"autoStartMinute"}), c.sentMinute) << c.hour << ":" << c.minute;
@@ -258,9 +256,9 @@ TEST_F(StateMessageTest, NamesOfPagesStatusesAndTransportModes) {
       {-1, "UNKNOWN", "PREPARED", "NEXT"},
   };
   for (const auto& c : cases) {
-    g_window.page = static_cast<Page>(c.value);
-    g_publishedSnapshot.status = static_cast<ShowStatus>(c.value);
-    g_window.liveTransport = static_cast<LiveTransport>(c.value);
+    TheInterface().page = static_cast<Page>(c.value);
+    TheShow().snapshot.clock.status = static_cast<ShowStatus>(c.value);
+    TheInterface().liveTransport = static_cast<LiveTransport>(c.value);
     const Value state = State();
     EXPECT_EQ(state.Find("page")->text, c.page) << c.value;
     EXPECT_EQ(state.Find("showStatus")->text, c.status) << c.value;
@@ -319,9 +317,9 @@ TEST_F(StateMessageTest, NamesAreEscapedAndTheLineStaysValidJson) {
     p.AddRegion(5, c.name, 0.0, 10.0);
     p.AddMarker(9, c.name, 1.0);
     p.AddTrack(c.name);
-    g_window.practiseRegionId = 5;
-    g_setlist.items = {{5, false, false}};
-    g_setlist.currentIndex = 0;
+    TheInterface().practiseRegionId = 5;
+    TheShow().setlist.items = {{5, false, false}};
+    TheShow().setlist.currentIndex = 0;
     const Value state = State();
     if (c.sent != nullptr) {
       const std::string sent = c.sent;
@@ -351,8 +349,8 @@ TEST_F(StateMessageTest, CurrentMarkerNameOnlyWithTheOptionOnALivePage) {
   p.AddMarker(2, "Verse A", 120.0);
   p.AddMarker(3, "Verse B", 120.0);
   p.AddMarker(4, "Outro", 190.0);
-  g_setlist.items = {{1, false, false}, {-1, true, false}, {3, false, false}};
-  g_setlist.currentIndex = 0;
+  TheShow().setlist.items = {{1, false, false}, {-1, true, false}, {3, false, false}};
+  TheShow().setlist.currentIndex = 0;
   const struct {
     const char* what;
     bool option;
@@ -372,10 +370,10 @@ TEST_F(StateMessageTest, CurrentMarkerNameOnlyWithTheOptionOnALivePage) {
       {"index beyond the setlist", true, Page::LIVE, 3, 150.0, ""},
   };
   for (const auto& c : cases) {
-    g_window.showMarkerNames = c.option;
-    g_window.page = c.page;
-    g_publishedSnapshot.currentIndex = c.current;
-    g_publishedSnapshot.position = c.position;
+    TheInterface().showMarkerNames = c.option;
+    TheInterface().page = c.page;
+    TheShow().snapshot.currentIndex = c.current;
+    TheShow().snapshot.position = c.position;
     EXPECT_EQ(State().Find("currentMarkerName")->text, c.name) << c.what;
   }
 }
@@ -385,7 +383,7 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
   p.AddRegion(1, "Song", 100.0, 200.0);
   p.AddMarker(1, "A", 110.0);
   p.AddMarker(2, "B", 130.0);
-  g_window.practiseRegionId = 1;
+  TheInterface().practiseRegionId = 1;
   const struct {
     bool playing;
     double position;
@@ -393,7 +391,7 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
   } cases[] = {{true, 105.0, "-1"},   {true, 110.0, "0"}, {true, 129.9996, "1"},
                {true, 129.9994, "0"}, {true, 150.0, "1"}, {false, 150.0, "-1"}};
   for (const auto& c : cases) {
-    g_practise.playing = c.playing;
+    ThePractise().playing = c.playing;
     host.SetEditCursor(c.position);
     const Value state = State();
     EXPECT_EQ(Raw(state, {"practise", "currentMarker"}), c.marker) << c.position;
@@ -403,7 +401,7 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
 
 TEST_F(StateMessageTest, PractiseSongThatIsNoRegion) {
   host.Project().AddRegion(1, "Song", 0.0, 10.0);
-  g_window.practiseRegionId = 4;
+  TheInterface().practiseRegionId = 4;
   const Value state = State();
   EXPECT_EQ(Raw(state, {"practise", "regionId"}), "4");
   EXPECT_EQ(Raw(state, {"practise", "songName"}), "\"\"");
@@ -415,8 +413,8 @@ TEST_F(StateMessageTest, RegionsWithoutLengthCountNothing) {
   standin::FakeProject& p = host.Project();
   p.AddRegion(1, "", 50.0, 50.0);
   p.AddRegion(2, "Long", 0.0, 3723.0);
-  g_setlist.items = {{1, false, false}, {2, false, false}, {2, false, false}};
-  g_setlist.currentIndex = 0;
+  TheShow().setlist.items = {{1, false, false}, {2, false, false}, {2, false, false}};
+  TheShow().setlist.currentIndex = 0;
   const Value state = State();
   // The host lists regions in timeline order: region 2 first.
   EXPECT_EQ(state.Find("regions")->elements.at(1).Find("duration")->raw, "0.0000");

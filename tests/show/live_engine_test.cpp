@@ -10,10 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_TRUE(Inside(stops[0].prevPos, c.next.start, c.next.end)) << stops[0].prevPos;
   EXPECT_GE(stops[0].pos, c.next.end);
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
   EXPECT_TRUE(IsPlayed(0));
   EXPECT_TRUE(IsPlayed(1));
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
@@ -147,22 +148,22 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
     EXPECT_GE(events[i].pos, firstPart[i].from);
     EXPECT_LT(events[i].pos, firstPart[i].to);
   }
-  EXPECT_EQ(g_setlist.currentIndex, 5) << "the pause is current";
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 5) << "the pause is current";
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
 
   // The band goes on by hand: song 6 ends and stays current, as song 7 does not start by itself.
   ASSERT_TRUE(PlayNext());
-  EXPECT_EQ(g_setlist.currentIndex, 6);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 6);
   events = RunUntilStopped(20000).events;
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, Event::Stop);
   EXPECT_GE(events[0].pos, 58);
-  EXPECT_EQ(g_setlist.currentIndex, 6);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 6);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 
   ASSERT_TRUE(PlayNext());
   RunUntilStopped(20000);
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED) << "the last song ends the show";
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED) << "the last song ends the show";
   for (int i : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(IsPlayed(i)) << i;
   EXPECT_FALSE(IsPlayed(5));
 }
@@ -182,8 +183,8 @@ TEST_F(LiveShow, OutsideAShowAutoStartSongsStillFollowOneAnother) {
   EXPECT_EQ(events.back().kind, Event::Stop);
   EXPECT_GE(events.back().pos, 24);
   EXPECT_LT(events.back().prevPos, 24);
-  EXPECT_EQ(g_setlist.currentIndex, 2);
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
 }
 
 // --- Stopping at the region end -------------------------------------------------------------------
@@ -213,15 +214,15 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
   EXPECT_LT(events[0].prevPos, 8);
   EXPECT_GE(events[0].pos, 8);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_setlist.currentIndex, c.currentAfter);
-  EXPECT_EQ(g_showClock.status, c.statusAfter);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, c.currentAfter);
+  EXPECT_EQ(TheShow().clock.status, c.statusAfter);
   EXPECT_TRUE(IsPlayed(0));
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   // Nothing more happens while the band waits.
   RunTicksFor(3000);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_setlist.currentIndex, c.currentAfter);
+  EXPECT_EQ(TheShow().setlist.currentIndex, c.currentAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,17 +274,17 @@ TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCurs
     host.ClearCalls();
     NextTick();
     ShowTick();
-    EXPECT_FALSE(g_liveEngine.playing);
-    EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+    EXPECT_FALSE(TheShow().live.playing);
+    EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_FALSE(IsPlayed(0));
-    EXPECT_EQ(g_setlist.currentIndex, 0);
-    EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+    EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+    EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
     for (int click = 0; c.clicksAfter && click < 6; ++click) {
       host.Seek(1.0 + click);
       RunTicksFor(400);
     }
-    EXPECT_FALSE(g_liveEngine.playing);
-    EXPECT_EQ(g_setlist.currentIndex, 0);
+    EXPECT_FALSE(TheShow().live.playing);
+    EXPECT_EQ(TheShow().setlist.currentIndex, 0);
     // RE-PLAY plays the song stopped, from its start.
     ASSERT_TRUE(PlayCurrent());
     EXPECT_DOUBLE_EQ(host.EditCursor(), 0.0);
@@ -319,16 +320,17 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     UseSetlist(c.setlist);
     ASSERT_TRUE(StartShow());
     for (int tick = 0;
-         tick < 600 && (c.afterRegionEnd ? g_setlist.currentIndex == 0 : !g_liveEngine.nextQueued); ++tick)
+         tick < 600 && (c.afterRegionEnd ? TheShow().setlist.currentIndex == 0 : !TheShow().live.nextQueued);
+         ++tick)
       RunTicksFor(kTickMs);
-    ASSERT_TRUE(c.afterRegionEnd ? g_liveEngine.landingDeadline >= 0.0 : g_liveEngine.nextQueued);
+    ASSERT_TRUE(c.afterRegionEnd ? TheShow().live.landingDeadline >= 0.0 : TheShow().live.nextQueued);
     host.Stop();
     RunTicksFor(2000);
-    EXPECT_FALSE(g_liveEngine.playing);
-    EXPECT_FALSE(g_liveEngine.nextQueued);
-    EXPECT_EQ(g_setlist.currentIndex, 0);
+    EXPECT_FALSE(TheShow().live.playing);
+    EXPECT_FALSE(TheShow().live.nextQueued);
+    EXPECT_EQ(TheShow().setlist.currentIndex, 0);
     EXPECT_FALSE(IsPlayed(0));
-    EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+    EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
     ASSERT_TRUE(PlayCurrent());
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "RE-PLAY plays the song stopped";
@@ -352,16 +354,16 @@ TEST_F(LiveShow, OnAHostThatNeverReportsAStopAFrozenPositionStopsTheEngineAfter7
   host.ClearCalls();
 
   RunTicksFor(21 * kTickMs);  // 693 ms
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
 
   RunTicksFor(kTickMs);  // 726 ms
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(host.CallCount("OnStopButton"), 1);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
   EXPECT_FALSE(IsPlayed(0));
-  EXPECT_EQ(g_setlist.currentIndex, 0);
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
 }
 
 TEST_F(LiveShow, AShowStartedInsideATickWhereTheTransportStoodIsNotTakenForAUserStop) {
@@ -372,11 +374,11 @@ TEST_F(LiveShow, AShowStartedInsideATickWhereTheTransportStoodIsNotTakenForAUser
   // A phone's command runs inside the tick, before the show's steps, with no time passing between.
   ASSERT_TRUE(StartShow());
   ShowTick();
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.IsPlaying());
   RunTicksFor(1000);
-  EXPECT_TRUE(g_liveEngine.playing);
-  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_NE(TheInterface().liveTransport, LiveTransport::REPLAY);
 }
 
 TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
@@ -388,8 +390,8 @@ TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
   RunTicksFor(1000);
   host.Pause();
   RunTicksFor(2000);
-  EXPECT_TRUE(g_liveEngine.playing);
-  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_NE(TheInterface().liveTransport, LiveTransport::REPLAY);
 }
 
 TEST_F(LiveShow, OutsideAShowAHostStopLetsTheEngineGoWithoutAReplay) {
@@ -401,10 +403,10 @@ TEST_F(LiveShow, OutsideAShowAHostStopLetsTheEngineGoWithoutAReplay) {
   RunTicksFor(6500);  // in the last bar, the jump asked for
   host.Stop();
   RunTicksFor(2000);
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_setlist.currentIndex, 0) << "no hand-over on a stopped host";
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0) << "no hand-over on a stopped host";
   EXPECT_TRUE(host.RepeatOn());
-  EXPECT_NE(g_window.liveTransport, LiveTransport::REPLAY);
+  EXPECT_NE(TheInterface().liveTransport, LiveTransport::REPLAY);
 }
 
 // --- Settings the engine borrows ------------------------------------------------------------------
@@ -437,9 +439,9 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
     ASSERT_TRUE(p.start());
     EXPECT_FALSE(host.RepeatOn()) << "a song plays without repeat";
     p.stop();
-    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_FALSE(TheShow().live.playing);
     EXPECT_TRUE(host.RepeatOn());
-    EXPECT_FALSE(g_liveEngine.repeatSaved);
+    EXPECT_FALSE(TheShow().live.repeatSaved);
   }
 }
 
@@ -450,14 +452,14 @@ TEST_F(LiveShow, StoppingInTheLastBarAfterTheJumpGivesBackSmoothSeek) {
   UseSetlist("1 2*");
   ASSERT_TRUE(StartShow());
   RunTicksFor(6500);
-  ASSERT_TRUE(g_liveEngine.nextQueued);
+  ASSERT_TRUE(TheShow().live.nextQueued);
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 7);
   StopLive();
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
-  EXPECT_FALSE(g_liveEngine.nextQueued);
+  EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_FALSE(host.IsPlaying());
   RunTicksFor(3000);
-  EXPECT_EQ(g_setlist.currentIndex, 0) << "no hand-over after a stop";
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0) << "no hand-over after a stop";
 }
 
 TEST_F(LiveShow, AJumpIsRetriedWhenSmoothSeekCannotBeSet) {
@@ -467,11 +469,11 @@ TEST_F(LiveShow, AJumpIsRetriedWhenSmoothSeekCannotBeSet) {
   UseSetlist("1 2*");
   ASSERT_TRUE(StartShow());
   RunTicksFor(6500);
-  EXPECT_FALSE(g_liveEngine.nextQueued);
+  EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_TRUE(SeekPlayTargets().empty());
   host.SetConfigVarSize("smoothseek", 4);
   RunTicksFor(kTickMs);
-  EXPECT_TRUE(g_liveEngine.nextQueued);
+  EXPECT_TRUE(TheShow().live.nextQueued);
   EXPECT_EQ(SeekPlayTargets(), std::vector<double>{8});
 }
 
@@ -486,9 +488,9 @@ TEST_F(LiveShow, PlayCurrentStartsTheCurrentSongAtItsRegionStart) {
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 0) << "a time selection would loop the song";
-  EXPECT_EQ(g_liveEngine.regionId, 2);
-  EXPECT_DOUBLE_EQ(g_liveEngine.regionStart, 8);
-  EXPECT_DOUBLE_EQ(g_liveEngine.regionEnd, 16);
+  EXPECT_EQ(TheShow().live.regionId, 2);
+  EXPECT_DOUBLE_EQ(TheShow().live.regionStart, 8);
+  EXPECT_DOUBLE_EQ(TheShow().live.regionEnd, 16);
 }
 
 TEST_F(LiveShow, PlayCurrentRefusesAPauseOrASongWithoutRegion) {
@@ -499,7 +501,7 @@ TEST_F(LiveShow, PlayCurrentRefusesAPauseOrASongWithoutRegion) {
     UseSetlist(setlist);
     host.ClearCalls();
     EXPECT_FALSE(PlayCurrent());
-    EXPECT_FALSE(g_liveEngine.playing);
+    EXPECT_FALSE(TheShow().live.playing);
     EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
     EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
   }
@@ -510,13 +512,13 @@ TEST_F(LiveShow, PlayNextSkipsPausesAndDoesNothingFromTheLastSong) {
   Load();
   UseSetlist("1 P P 2 P");
   ASSERT_TRUE(PlayNext());
-  EXPECT_EQ(g_setlist.currentIndex, 3);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
 
   StopEngine();
   host.ClearCalls();
   EXPECT_FALSE(PlayNext());
-  EXPECT_EQ(g_setlist.currentIndex, 3);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_FALSE(host.IsPlaying());
 }
@@ -526,7 +528,7 @@ TEST_F(LiveShow, PlayNextDoesNotTryPastASongWhoseRegionIsGone) {
   Load();
   UseSetlist("1 9 2");
   EXPECT_FALSE(PlayNext());
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(host.IsPlaying());
 }
 
@@ -536,15 +538,15 @@ TEST_F(LiveShow, StartShowBeginsAtTheFirstSongAndStoresTheShow) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("P 2 1");
-  g_window.playedSet = {0, 2};
+  TheInterface().playedSet = {0, 2};
   ASSERT_TRUE(StartShow());
-  EXPECT_EQ(g_setlist.currentIndex, 1);
-  EXPECT_EQ(g_showClock.status, ShowStatus::LIVE);
-  EXPECT_EQ(g_showClock.startMs, clock.wallMs);
-  EXPECT_EQ(g_showClock.currentIndex, 1);
-  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, g_showClock.durationSeconds);
-  EXPECT_TRUE(g_window.playedSet.empty());
-  EXPECT_EQ(g_window.page, Page::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().clock.startMs, clock.wallMs);
+  EXPECT_EQ(TheShow().clock.currentIndex, 1);
+  EXPECT_DOUBLE_EQ(TheShow().clock.remainingSeconds, TheShow().clock.durationSeconds);
+  EXPECT_TRUE(TheInterface().playedSet.empty());
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
   EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "LIVE");
@@ -556,15 +558,15 @@ TEST_F(LiveShow, AShowThatCannotPlayStaysPrepared) {
   Load();
   UseSetlist("P P");
   EXPECT_FALSE(StartShow());
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
 
   UseSetlist("1");
   g_host.OnPlayButton = nullptr;  // the song is selected, but playback cannot start
   EXPECT_FALSE(StartShow());
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(g_showClock.startMs, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.startMs, 0);
   EXPECT_EQ(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "PREPARED");
-  EXPECT_NE(g_window.page, Page::LIVE);
+  EXPECT_NE(TheInterface().page, Page::LIVE);
 }
 
 TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
@@ -583,13 +585,13 @@ TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
     SCOPED_TRACE(c.what);
     UseSetlist(c.setlist);
     EnterLivePage();  // before a show the live page offers the selected song
-    ASSERT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
-    g_window.playedSet = {0};
+    ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
+    TheInterface().playedSet = {0};
     c.breakIt();
     EXPECT_FALSE(StartShow());
-    EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
-    EXPECT_EQ(g_window.playedSet, PlayedSet{0});
-    EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
+    EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
+    EXPECT_EQ(TheInterface().playedSet, PlayedSet{0});
+    EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
     EXPECT_FALSE(host.IsPlaying()) << "nothing else is played in its place";
   }
 }
@@ -599,11 +601,11 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   Load();
   UseSetlist("1 2");
   EnterLivePage();
-  ASSERT_EQ(g_window.liveTransport, LiveTransport::SELECTED);
+  ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   ASSERT_TRUE(StartShow());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   RunTicksFor(4000);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
 TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedNorSomethingElseInItsPlace) {
@@ -615,8 +617,8 @@ TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedNorSomethingElseInItsPlac
   UseSetlist("1 7 2", 0);
   EXPECT_FALSE(PlayNext()) << "PLAY NEXT into the missing song";
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_setlist.currentIndex, 0);
-  EXPECT_EQ(SongNumberAt(g_setlist, 1), 2) << "the number its message names";
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_EQ(SongNumberAt(TheShow().setlist, 1), 2) << "the number its message names";
   EXPECT_EQ(SongNumberAt(SetlistFrom("P 1 P 7"), 3), 2);
 }
 

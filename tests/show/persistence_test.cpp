@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "host/host_api.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -152,12 +153,12 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
     SCOPED_TRACE(c.name);
     host.Project().extState.clear();
     for (const auto& key : c.keys) Store(key.first, key.second);
-    g_setlist = SetlistFrom("8 9", 1);
-    g_showClock.durationSeconds = 1234.0;
+    TheShow().setlist = SetlistFrom("8 9", 1);
+    TheShow().clock.durationSeconds = 1234.0;
     LoadProjectState();
-    EXPECT_EQ(Describe(g_setlist), c.expectedList);
-    EXPECT_EQ(g_setlist.currentIndex, g_setlist.items.empty() ? -1 : 0);
-    EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, c.expectedDuration);
+    EXPECT_EQ(Describe(TheShow().setlist), c.expectedList);
+    EXPECT_EQ(TheShow().setlist.currentIndex, TheShow().setlist.items.empty() ? -1 : 0);
+    EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, c.expectedDuration);
   }
 }
 
@@ -194,9 +195,9 @@ TEST_F(Persistence, TheReadableEntriesOfADamagedListSurviveAnEditAndItsSave) {
     host.Project().extState.clear();
     for (const auto& key : v.keys) Store(key.first, key.second);
     LoadProjectState();
-    ASSERT_EQ(Describe(g_setlist), v.expectedList);
-    ASSERT_TRUE(AddSong(g_setlist, 7));
-    ASSERT_TRUE(SaveSetlist(g_setlist));
+    ASSERT_EQ(Describe(TheShow().setlist), v.expectedList);
+    ASSERT_TRUE(AddSong(TheShow().setlist, 7));
+    ASSERT_TRUE(SaveSetlist(TheShow().setlist));
     Setlist reloaded;
     ASSERT_TRUE(LoadSetlist(reloaded));
     EXPECT_EQ(Describe(reloaded), v.expectedList + std::string(" 7"));
@@ -210,13 +211,13 @@ TEST_F(Persistence, AHugeStoredListReadsOnlyAsManyEntriesAsAnEditCouldMake) {
     Store("Setlist.Item." + std::to_string(i) + ".RegionID", std::to_string(i % 9 + 1));
   host.ClearCalls();
   LoadProjectState();
-  ASSERT_EQ(g_setlist.items.size(), static_cast<std::size_t>(kMaxSetlistItems));
-  EXPECT_EQ(g_setlist.items[499].regionId, 499 % 9 + 1);
+  ASSERT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kMaxSetlistItems));
+  EXPECT_EQ(TheShow().setlist.items[499].regionId, 499 % 9 + 1);
   EXPECT_EQ(ReadsOf("Setlist.Item.500.RegionID"), 0);
   // Full: an edit that adds is refused, one that moves is saved as 500 entries.
-  EXPECT_FALSE(AddSong(g_setlist, 1));
-  ASSERT_TRUE(MoveItemDown(g_setlist, 0));
-  ASSERT_TRUE(SaveSetlist(g_setlist));
+  EXPECT_FALSE(AddSong(TheShow().setlist, 1));
+  ASSERT_TRUE(MoveItemDown(TheShow().setlist, 0));
+  ASSERT_TRUE(SaveSetlist(TheShow().setlist));
   EXPECT_EQ(Stored("Setlist.Count"), "500");
   Setlist reloaded;
   ASSERT_TRUE(LoadSetlist(reloaded));
@@ -231,7 +232,7 @@ TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {
   LoadProjectState();
   EXPECT_EQ(ReadsOf("Setlist.Count"), 1);
   EXPECT_EQ(ReadsOf("show_duration"), 0);
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 2700.0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 2700.0);
 }
 
 // A region deleted or renumbered in the project must not cost the band its running order: the entry
@@ -242,17 +243,17 @@ TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
   ASSERT_TRUE(SaveShowDuration(3600.0));
 
   LoadProjectState();
-  EXPECT_EQ(Describe(g_setlist), "3* P 5 7*");
-  EXPECT_EQ(g_setlist.currentIndex, 0);
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+  EXPECT_EQ(Describe(TheShow().setlist), "3* P 5 7*");
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 
   for (int n = 1; n <= 9; ++n) host.Project().DeleteRegion(n);  // no regions left at all
   LoadProjectState();
-  EXPECT_EQ(Describe(g_setlist), "3* P 5 7*");
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+  EXPECT_EQ(Describe(TheShow().setlist), "3* P 5 7*");
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 
   host.ClearCalls();
-  ASSERT_TRUE(SaveSetlist(g_setlist));
+  ASSERT_TRUE(SaveSetlist(TheShow().setlist));
   EXPECT_EQ(Stored("Setlist.Count"), "4");
   EXPECT_EQ(Stored("Setlist.Item.2.RegionID"), "5");
   EXPECT_EQ(Stored("Setlist.Item.3.AutoStart"), "1");
@@ -260,40 +261,40 @@ TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
 
 TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   Setlist other;
-  g_liveEngine.setlist = &other;
-  g_liveEngine.playing = true;
-  g_liveEngine.regionId = 4;
-  g_liveEngine.regionEnd = 90.0;
-  g_liveEngine.repeatSaved = true;
-  g_liveEngine.nextQueued = true;
-  g_liveEngine.queuedRegionId = 5;
+  TheShow().live.setlist = &other;
+  TheShow().live.playing = true;
+  TheShow().live.regionId = 4;
+  TheShow().live.regionEnd = 90.0;
+  TheShow().live.repeatSaved = true;
+  TheShow().live.nextQueued = true;
+  TheShow().live.queuedRegionId = 5;
   LoadProjectState();
-  EXPECT_EQ(g_liveEngine.setlist, &g_setlist);
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_liveEngine.regionId, -1);
-  EXPECT_DOUBLE_EQ(g_liveEngine.regionEnd, 0.0);
-  EXPECT_FALSE(g_liveEngine.repeatSaved);
-  EXPECT_FALSE(g_liveEngine.nextQueued);
-  EXPECT_EQ(g_liveEngine.queuedRegionId, -1);
-  EXPECT_EQ(g_window.setlist, &g_setlist);
+  EXPECT_EQ(TheShow().live.setlist, &TheShow().setlist);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().live.regionId, -1);
+  EXPECT_DOUBLE_EQ(TheShow().live.regionEnd, 0.0);
+  EXPECT_FALSE(TheShow().live.repeatSaved);
+  EXPECT_FALSE(TheShow().live.nextQueued);
+  EXPECT_EQ(TheShow().live.queuedRegionId, -1);
+  EXPECT_EQ(TheInterface().setlist, &TheShow().setlist);
 }
 
 TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {
-  g_showClock.status = ShowStatus::LIVE;
-  g_showClock.startMs = 1766000000000;
-  g_showClock.finishMs = 0;
-  g_showClock.currentIndex = 2;
-  g_showClock.durationSeconds = 2700.0;
+  TheShow().clock.status = ShowStatus::LIVE;
+  TheShow().clock.startMs = 1766000000000;
+  TheShow().clock.finishMs = 0;
+  TheShow().clock.currentIndex = 2;
+  TheShow().clock.durationSeconds = 2700.0;
   ASSERT_TRUE(SaveShowState());
   const std::vector<std::string> expected = {"Gigbolt,show_status,LIVE", "Gigbolt,show_start,1766000000000",
                                              "Gigbolt,show_finish,0", "Gigbolt,show_current,2",
                                              "Gigbolt,show_duration,2700.000"};
   EXPECT_EQ(Writes(), expected);
 
-  g_showClock.status = ShowStatus::FINISHED;
-  g_showClock.finishMs = 1766000900123;
-  g_showClock.currentIndex = -1;
-  g_showClock.durationSeconds = 5400.0625;
+  TheShow().clock.status = ShowStatus::FINISHED;
+  TheShow().clock.finishMs = 1766000900123;
+  TheShow().clock.currentIndex = -1;
+  TheShow().clock.durationSeconds = 5400.0625;
   host.ClearCalls();
   ASSERT_TRUE(SaveShowState());
   EXPECT_EQ(Stored("show_status"), "FINISHED");
@@ -310,19 +311,19 @@ TEST_F(Persistence, TheShowStateIsNeverReadBack) {
   LoadProjectState();
   EXPECT_EQ(ReadsOf("show_status"), 0);
   EXPECT_EQ(ReadsOf("show_start"), 0);
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(g_showClock.startMs, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.startMs, 0);
 }
 
 TEST_F(Persistence, TheShowDurationSettingRefusesLengthsNotAboveZero) {
   for (double refused : {0.0, -5.0}) {
     EXPECT_FALSE(SaveShowDuration(refused));
-    EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 2700.0);
+    EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 2700.0);
   }
   EXPECT_TRUE(Writes().empty());
   ASSERT_TRUE(SaveShowDuration(3600.0));
   EXPECT_EQ(Writes(), std::vector<std::string>{"Gigbolt,show_duration,3600.000000"});
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3600.0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 }
 
 TEST_F(Persistence, NumbersIgnoreTheProcessLocale) {
@@ -335,7 +336,7 @@ TEST_F(Persistence, NumbersIgnoreTheProcessLocale) {
   ASSERT_TRUE(SaveSetlist(SetlistFrom("3")));
   Store("show_duration", "0.8");
   LoadProjectState();
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 0.8);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 0.8);
 }
 
 TEST_F(Persistence, EveryReadAndWriteGoesToTheHostAtTheMomentOfTheCall) {
@@ -354,10 +355,10 @@ TEST_F(Persistence, EveryReadAndWriteGoesToTheHostAtTheMomentOfTheCall) {
 
   Store("show_duration", "1800");
   LoadProjectState();
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1800.0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 1800.0);
   Store("show_duration", "4500");
   LoadProjectState();
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 4500.0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 4500.0);
 
   // A write lands in the project at once, and the next read sees what the project holds then.
   ASSERT_TRUE(SaveSetlist(SetlistFrom("6 7")));
@@ -392,8 +393,8 @@ TEST_F(Persistence, TheModuleLoadsTheStoredSetlistAtStartUpBeforeItRegistersItsT
   ClearHostApi();
   host.ClearCalls();
   ASSERT_TRUE(LoadModule());
-  EXPECT_EQ(Describe(g_setlist), "3 P");
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 3000.0);
+  EXPECT_EQ(Describe(TheShow().setlist), "3 P");
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3000.0);
 
   int firstRead = -1;
   int timerRegistration = -1;

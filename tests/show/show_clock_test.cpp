@@ -5,9 +5,10 @@
 
 #include <ostream>
 
+#include "app/interface_state.h"
 #include "show/live_engine.h"
+#include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/interface_state.h"
 #include "ui/page_transitions.h"
 
 namespace {
@@ -36,9 +37,9 @@ TEST_P(ClockArithmetic, RemainingMusicAndDelayFollowTheSetlist) {
   AddRegions({{1, 0, 200}, {2, 200, 500}, {3, 500, 900}});
   Load();
   UseSetlist(c.setlist, c.current);
-  g_showClock.durationSeconds = c.duration;
-  g_showClock.status = ShowStatus::LIVE;
-  g_showClock.startMs = clock.wallMs - static_cast<std::int64_t>(c.elapsed * 1000);
+  TheShow().clock.durationSeconds = c.duration;
+  TheShow().clock.status = ShowStatus::LIVE;
+  TheShow().clock.startMs = clock.wallMs - static_cast<std::int64_t>(c.elapsed * 1000);
   if (c.playingAt >= 0) {
     ASSERT_TRUE(PlayCurrent());
     host.Seek(c.playingAt);
@@ -46,12 +47,12 @@ TEST_P(ClockArithmetic, RemainingMusicAndDelayFollowTheSetlist) {
     host.SetEditCursor(c.hostAt);
   }
   UpdateShowClock();
-  EXPECT_EQ(g_showClock.currentIndex, c.current);
-  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, c.elapsed);
-  EXPECT_DOUBLE_EQ(g_showClock.playbackRemainingSeconds, c.playbackRemaining);
-  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, c.remaining);
-  EXPECT_EQ(g_showClock.hasDelay, c.hasDelay);
-  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, c.delay);
+  EXPECT_EQ(TheShow().clock.currentIndex, c.current);
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, c.elapsed);
+  EXPECT_DOUBLE_EQ(TheShow().clock.playbackRemainingSeconds, c.playbackRemaining);
+  EXPECT_DOUBLE_EQ(TheShow().clock.remainingSeconds, c.remaining);
+  EXPECT_EQ(TheShow().clock.hasDelay, c.hasDelay);
+  EXPECT_DOUBLE_EQ(TheShow().clock.delaySeconds, c.delay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,28 +81,28 @@ TEST_F(ShowClockTest, AfterTheEndTheTimesStandStill) {
   AddRegions({{1, 0, 200}, {2, 200, 500}, {3, 500, 900}});
   Load();
   UseSetlist("1 2 3");
-  g_showClock.durationSeconds = 850;
+  TheShow().clock.durationSeconds = 850;
   ASSERT_TRUE(StartShow());
   clock.AdvanceMs(100000);
   ShowTick();
-  ASSERT_TRUE(g_showClock.hasDelay);
-  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, 50);
+  ASSERT_TRUE(TheShow().clock.hasDelay);
+  EXPECT_DOUBLE_EQ(TheShow().clock.delaySeconds, 50);
 
   ASSERT_TRUE(EndShow());
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
-  EXPECT_EQ(g_showClock.finishMs, clock.wallMs);
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheShow().clock.finishMs, clock.wallMs);
+  EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(Stored("show_status"), "FINISHED");
   EXPECT_EQ(Stored("show_finish"), std::to_string(clock.wallMs));
 
   clock.AdvanceMs(50000);
   ShowTick();
-  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, 100);
-  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, 750);
-  EXPECT_DOUBLE_EQ(g_showClock.playbackRemainingSeconds, 0);
-  EXPECT_FALSE(g_showClock.hasDelay);
-  EXPECT_DOUBLE_EQ(g_showClock.delaySeconds, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 100);
+  EXPECT_DOUBLE_EQ(TheShow().clock.remainingSeconds, 750);
+  EXPECT_DOUBLE_EQ(TheShow().clock.playbackRemainingSeconds, 0);
+  EXPECT_FALSE(TheShow().clock.hasDelay);
+  EXPECT_DOUBLE_EQ(TheShow().clock.delaySeconds, 0);
 }
 
 TEST_F(ShowClockTest, OnlyALiveShowCanEnd) {
@@ -111,8 +112,8 @@ TEST_F(ShowClockTest, OnlyALiveShowCanEnd) {
   ASSERT_TRUE(PlayCurrent());
   host.ClearCalls();
   EXPECT_FALSE(EndShow());
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.Calls().empty());
 }
 
@@ -120,33 +121,33 @@ TEST_F(ShowClockTest, ResetShowPreparesAFreshShowAndKeepsTheDuration) {
   AddRegions({{1, 0, 200}, {2, 200, 500}});
   Load();
   UseSetlist("1 2");
-  g_showClock.durationSeconds = 1800;
+  TheShow().clock.durationSeconds = 1800;
   ASSERT_TRUE(StartShow());
   RunTicksFor(2000);
-  g_window.autoStartEnabled = true;
-  g_window.autoStartHour = 21;
-  g_window.playedSet = {0};
-  g_window.liveTransport = LiveTransport::REPLAY;
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 21;
+  TheInterface().playedSet = {0};
+  TheInterface().liveTransport = LiveTransport::REPLAY;
 
   ResetShow();
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
-  EXPECT_EQ(g_showClock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(g_showClock.startMs, 0);
-  EXPECT_EQ(g_showClock.finishMs, 0);
-  EXPECT_EQ(g_showClock.currentIndex, -1);
-  EXPECT_DOUBLE_EQ(g_showClock.elapsedSeconds, 0);
-  EXPECT_DOUBLE_EQ(g_showClock.durationSeconds, 1800);
-  EXPECT_TRUE(g_window.playedSet.empty());
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
-  EXPECT_FALSE(g_window.autoStartEnabled);
-  EXPECT_EQ(g_window.autoStartHour, 0);
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.startMs, 0);
+  EXPECT_EQ(TheShow().clock.finishMs, 0);
+  EXPECT_EQ(TheShow().clock.currentIndex, -1);
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 1800);
+  EXPECT_TRUE(TheInterface().playedSet.empty());
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
+  EXPECT_EQ(TheInterface().autoStartHour, 0);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
   EXPECT_EQ(Stored("show_status"), "PREPARED");
   EXPECT_EQ(Stored("show_start"), "0");
 
   ShowTick();
-  EXPECT_DOUBLE_EQ(g_showClock.remainingSeconds, 1800);
+  EXPECT_DOUBLE_EQ(TheShow().clock.remainingSeconds, 1800);
 }
 
 // --- Timed start ----------------------------------------------------------------------------------
@@ -162,9 +163,9 @@ class TimedStart : public LiveShowFixture {
   }
 
   static void SetTimedStart(bool enabled, int hour, int minute) {
-    g_window.autoStartEnabled = enabled;
-    g_window.autoStartHour = hour;
-    g_window.autoStartMinute = minute;
+    TheInterface().autoStartEnabled = enabled;
+    TheInterface().autoStartHour = hour;
+    TheInterface().autoStartMinute = minute;
   }
 
   // Ticks until the show is live or `ms` passed; true when it went live.
@@ -172,7 +173,7 @@ class TimedStart : public LiveShowFixture {
     for (std::uint64_t passed = 0; passed < ms; passed += kTickMs) {
       NextTick();
       ShowTick();
-      if (g_showClock.status == ShowStatus::LIVE) return true;
+      if (TheShow().clock.status == ShowStatus::LIVE) return true;
     }
     return false;
   }
@@ -208,12 +209,12 @@ TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
   EnterLivePage();
   clock.SetLocalTime(20, 30, 0);
   ASSERT_TRUE(TicksUntilLive(kTickMs));
-  const std::int64_t started = g_showClock.startMs;
+  const std::int64_t started = TheShow().clock.startMs;
   EndShow();
   clock.SetLocalTime(20, 30, 30);
   RunTicksFor(2000);
-  EXPECT_EQ(g_showClock.status, ShowStatus::FINISHED);
-  EXPECT_EQ(g_showClock.startMs, started);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
+  EXPECT_EQ(TheShow().clock.startMs, started);
 }
 
 TEST_F(TimedStart, ALivePageOpenedAfterTheMinuteWaitsForAChangedTime) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/module_state.h"
 #include "platform/clock.h"
 #include "standin/fake_host.h"
 
@@ -40,6 +41,10 @@ class HostFixture : public ::testing::Test {
 
  protected:
   standin::FakeHost host;
+
+ private:
+  // What the engines work on while the module is not loaded; a loaded module works on its own.
+  ModuleState unloaded_;
 
  private:
   bool loaded_ = false;

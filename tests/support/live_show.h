@@ -7,10 +7,10 @@
 
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
 #include "support/setlist_text.h"
 
 class LiveShowFixture : public HostFixture {
@@ -38,7 +38,6 @@ class LiveShowFixture : public HostFixture {
 
  protected:
   void SetUp() override {
-    ResetModuleState();
     // 120 BPM in 4/4: a bar is two seconds.
     host.Project().tempo.SetBase(120.0, 4, 4);
   }
@@ -57,7 +56,7 @@ class LiveShowFixture : public HostFixture {
 
   // The module-wide setlist (the one the engine refers to) becomes `text` (see SetlistFrom).
   void UseSetlist(const std::string& text, int currentIndex = 0) {
-    g_setlist = SetlistFrom(text, currentIndex);
+    TheShow().setlist = SetlistFrom(text, currentIndex);
   }
 
   // The show's steps of one timer tick, then the snapshot the next tick reads, as the timer runs them.
@@ -84,9 +83,9 @@ class LiveShowFixture : public HostFixture {
     ShowRun run;
     double prev = host.PlayPosition();
     host.ClearCalls();
-    for (std::uint64_t passed = 0; passed < maxMs && g_liveEngine.playing; passed += kTickMs) {
+    for (std::uint64_t passed = 0; passed < maxMs && TheShow().live.playing; passed += kTickMs) {
       const double pos = NextTick();
-      const int current = g_setlist.currentIndex;
+      const int current = TheShow().setlist.currentIndex;
       ShowTick();
       const int smooth = host.ConfigInt("smoothseek").value_or(-1);
       bool stopped = false;  // ending the show stops the stopped engine once more: one stop
@@ -99,10 +98,10 @@ class LiveShowFixture : public HostFixture {
           run.events.push_back({ShowEvent::Jump, std::stod(call.args), pos, prev, smooth});
       }
       host.ClearCalls();
-      if (g_setlist.currentIndex != current)
+      if (TheShow().setlist.currentIndex != current)
         run.events.push_back(
-            {ShowEvent::Current, static_cast<double>(g_setlist.currentIndex), pos, prev, smooth});
-      if (g_liveEngine.playing && !host.IsPlaying()) ++run.hostIdleTicks;
+            {ShowEvent::Current, static_cast<double>(TheShow().setlist.currentIndex), pos, prev, smooth});
+      if (TheShow().live.playing && !host.IsPlaying()) ++run.hostIdleTicks;
       prev = pos;
     }
     return run;

@@ -10,15 +10,10 @@
 
 #include "host/host_api.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
 
 class ModuleHostFixture : public HostFixture {
  protected:
-  void SetUp() override {
-    ResetModuleState();
-    BindHost();
-  }
-  void TearDown() override { ResetModuleState(); }
+  void SetUp() override { BindHost(); }
 
   // Binds again, e.g. after host.Omit(...).
   void BindHost() { ASSERT_EQ(BindHostApi(host.Record()->GetFunc), BindResult::Ok); }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/interface_state.h"
 #include "platform/clock.h"
 #include "support/module_host_fixture.h"
 
@@ -219,7 +220,7 @@ class LiveTextsFromHost : public ModuleHostFixture {
     host.Project().AddMarker(2, "Bridge", 150.0);
     host.Project().AddMarker(5, "After", 250.0);  // outside the region
     host.SetEditCursor(160.0);                    // stopped: the play position is the edit cursor
-    g_window.setlist = &setlist;
+    TheInterface().setlist = &setlist;
   }
 };
 
@@ -235,8 +236,8 @@ TEST_F(LiveTextsFromHost, SectionOnlyOnLivePagesWithTheOptionOn) {
       {Page::LIVE, false, "Opener"},
   };
   for (const auto& c : cases) {
-    g_window.page = c.page;
-    g_window.showMarkerNames = c.option;
+    TheInterface().page = c.page;
+    TheInterface().showMarkerNames = c.option;
     EXPECT_EQ(CurrentItemTitle(), c.title) << static_cast<int>(c.page);
   }
 }
@@ -271,21 +272,21 @@ TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
 }
 
 TEST_F(LiveTextsFromHost, RowsFromTheInterfaceSetlistAndPlayedSet) {
-  g_window.playedSet = {0};
+  TheInterface().playedSet = {0};
   const std::vector<LiveRowData> rows = CurrentLiveRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].title, "Opener");
   EXPECT_EQ(rows[0].duration, "01:40");
   EXPECT_TRUE(rows[0].played);
-  g_window.setlist = nullptr;
+  TheInterface().setlist = nullptr;
   EXPECT_TRUE(CurrentLiveRows().empty());
 }
 
 TEST_F(LiveTextsFromHost, BannerFromTheSettingsAndTheLocalClock) {
   clock.SetLocalTime(19, 59, 30);
-  g_window.autoStartEnabled = true;
-  g_window.autoStartHour = 20;
-  g_window.autoStartMinute = 0;
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 20;
+  TheInterface().autoStartMinute = 0;
   EXPECT_EQ(CurrentAutoStartBannerText(), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   clock.AdvanceMs(29000);
   EXPECT_EQ(CurrentAutoStartBannerText(), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:01");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/interface_state.h"
 #include "support/module_host_fixture.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -146,9 +146,9 @@ class PractiseTextsFromHost : public ModuleHostFixture {
 };
 
 TEST_F(PractiseTextsFromHost, ChoicesForTheStoredSelection) {
-  g_window.practiseRegionId = 3;
-  g_window.practiseStartChoice = 1;
-  g_window.practiseStopChoice = 0;
+  TheInterface().practiseRegionId = 3;
+  TheInterface().practiseStartChoice = 1;
+  TheInterface().practiseStopChoice = 0;
   const PractiseChoices c = CurrentPractiseChoices();
   EXPECT_EQ(c.songs.selected, 0);
   EXPECT_EQ(c.songs.regionId, 3);
@@ -156,18 +156,18 @@ TEST_F(PractiseTextsFromHost, ChoicesForTheStoredSelection) {
   EXPECT_EQ(c.markers.startSelected, 2);
   EXPECT_EQ(c.markers.stopSelected, 1);
 
-  g_window.practiseRegionId = 5;
+  TheInterface().practiseRegionId = 5;
   const PractiseChoices ballad = CurrentPractiseChoices();
   EXPECT_EQ(ballad.songs.selected, 1);
   EXPECT_EQ(ballad.markers.markerTexts, std::vector<std::string>{"(NO MARKERS IN SONG)"});
 }
 
 TEST_F(PractiseTextsFromHost, HighlightOnlyWhilePlayingAnExistingSong) {
-  g_window.practiseRegionId = 3;
+  TheInterface().practiseRegionId = 3;
   EXPECT_EQ(CurrentMarkerHighlight(true, 171.0), 1);
   EXPECT_EQ(CurrentMarkerHighlight(true, 120.0), -1);
   EXPECT_EQ(CurrentMarkerHighlight(false, 171.0), -1);
-  g_window.practiseRegionId = 8;
+  TheInterface().practiseRegionId = 8;
   EXPECT_EQ(CurrentMarkerHighlight(true, 171.0), -1);
 }
 

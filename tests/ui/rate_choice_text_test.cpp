@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/ui_callbacks.h"
+#include "app/operations.h"
 
 namespace {
 

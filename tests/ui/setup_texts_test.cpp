@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "app/interface_state.h"
 #include "support/module_host_fixture.h"
-#include "ui/interface_state.h"
 
 namespace {
 
@@ -148,11 +148,11 @@ TEST_F(SetupTextsFromHost, ReadsTheInterfaceSetlistAndShowDuration) {
   host.Project().AddRegion(1, "A", 0.0, 1500.0);
   host.Project().AddRegion(2, "B", 1500.0, 3030.0);
   Setlist setlist{{{1, false, false}, {2, false, false}}, 0};
-  g_window.setlist = &setlist;
-  g_window.snapshot.durationSeconds = 45 * 60;
+  TheInterface().setlist = &setlist;
+  TheInterface().snapshot.clock.durationSeconds = 45 * 60;
   EXPECT_EQ(CurrentExceedWarningText(), "THE SETLIST EXCEEDS THE SET TIME BY 00:05:30");
   EXPECT_EQ(CurrentSetupPage(DurationEntryMinutes()).musicTimeText, "MUSIC TIME: 00:50:30");
-  g_window.snapshot.durationSeconds = 3030.0;
+  TheInterface().snapshot.clock.durationSeconds = 3030.0;
   EXPECT_EQ(CurrentExceedWarningText(), "");
 }
 

@@ -24,17 +24,18 @@
 #include <thread>
 #include <vector>
 
+#include "app/operations.h"
 #include "host/entry.h"
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "standin/fake_host.h"
 #include "support/setlist_model.h"
 #include "support/setlist_text.h"
 #include "tools/soak/ledger.h"
 #include "tools/soak/phone.h"
 #include "tools/soak/show_project.h"
-#include "ui/music_guard.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
   // Every performed line is first held against the model of the setlist it should build.
   std::string why;
   const std::optional<Setlist> initial = StoredSetlist(host.Project(), why);
-  Setlist model = g_setlist;
+  Setlist model = TheShow().setlist;
   Ledger ledger;
   long setlistEdits = 0;
   long refusedWhilePlaying = 0;
@@ -288,11 +289,11 @@ int main(int argc, char** argv) {
       }
     }
     HandleRemoteCommand(line);
-    if (!setlist_model::SameItems(g_setlist, model)) {
+    if (!setlist_model::SameItems(TheShow().setlist, model)) {
       if (divergences++ == 0)
-        firstDivergence = "after " + line.substr(0, 120) + ": module [" + Describe(g_setlist) + "], model [" +
-                          Describe(model) + "]";
-      model.items = g_setlist.items;  // go on from the module's list, so later edits still count
+        firstDivergence = "after " + line.substr(0, 120) + ": module [" + Describe(TheShow().setlist) +
+                          "], model [" + Describe(model) + "]";
+      model.items = TheShow().setlist.items;  // go on from the module's list, so later edits still count
     }
   });
 
@@ -324,7 +325,7 @@ int main(int argc, char** argv) {
           "  %4.0f s: %ld ticks, %ld lines performed, resident %ld MiB, heap %ld MiB, %u phones connected, "
           "%zu setlist entries\n",
           t, loop.stats.ticks, ledger.Take().linesPerformed, memory.back().rssKb / 1024,
-          memory.back().heapKb / 1024, server->ClientCount(), g_setlist.items.size());
+          memory.back().heapKb / 1024, server->ClientCount(), TheShow().setlist.items.size());
       std::fflush(stdout);
       nextProgress += 60.0;
     }

@@ -7,10 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 #include "ui/win32/about_texts.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
+#include "ui/win32/window_controls.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -131,11 +132,11 @@ void PaintAboutPage(HDC dc, int width, int height) {
   const int view = std::max(1, y2 - y1);
   // The limit follows the text and the window; a position past it (a shorter text) moves back to it
   // before anything is drawn, so the view never shows the text scrolled past its end.
-  g_window.aboutScrollMax = std::max(0, content - view);
-  g_window.aboutScroll = std::clamp(g_window.aboutScroll, 0, g_window.aboutScrollMax);
+  g_windowOnly.aboutScrollMax = std::max(0, content - view);
+  g_windowOnly.aboutScroll = std::clamp(g_windowOnly.aboutScroll, 0, g_windowOnly.aboutScrollMax);
 
   IntersectClipRect(dc, kLeft, y1, right, y2);
-  const int origin = y1 - g_window.aboutScroll;
+  const int origin = y1 - g_windowOnly.aboutScroll;
   for (const Piece& piece : pieces) {
     RECT r{kLeft, origin + piece.top, textRight, origin + piece.bottom};
     if (r.bottom < y1 || r.top > y2) continue;  // wholly outside the view
@@ -145,20 +146,21 @@ void PaintAboutPage(HDC dc, int width, int height) {
   }
   RestoreDC(dc, saved);  // the clipping, fonts and colours as the caller had them
 
-  if (g_window.aboutScrollMax > 0) {
+  if (g_windowOnly.aboutScrollMax > 0) {
     theme::Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
     const int thumb = std::max(24, view * view / std::max(content, view));
     const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) *
-                                        g_window.aboutScroll / g_window.aboutScrollMax);
+                                        g_windowOnly.aboutScroll / g_windowOnly.aboutScrollMax);
     theme::Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
   }
 }
 
 bool HandleAboutWheel(WPARAM wParam) {
-  if (g_window.page != Page::ABOUT || g_window.aboutScrollMax <= 0) return false;
+  if (TheInterface().page != Page::ABOUT || g_windowOnly.aboutScrollMax <= 0) return false;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  if (delta > 0) g_window.aboutScroll = std::max(0, g_window.aboutScroll - kWheelStep);
-  if (delta < 0) g_window.aboutScroll = std::min(g_window.aboutScrollMax, g_window.aboutScroll + kWheelStep);
+  if (delta > 0) g_windowOnly.aboutScroll = std::max(0, g_windowOnly.aboutScroll - kWheelStep);
+  if (delta < 0)
+    g_windowOnly.aboutScroll = std::min(g_windowOnly.aboutScrollMax, g_windowOnly.aboutScroll + kWheelStep);
   InvalidateWindow(true);
   return true;
 }

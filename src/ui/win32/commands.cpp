@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "project/project_dirty.h"
 #include "project/transport.h"
@@ -14,7 +16,6 @@
 #include "show/setlist.h"
 #include "ui/page_transitions.h"
 #include "ui/setup_texts.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -24,41 +25,33 @@ namespace {
 
 constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
 
-void Call(const std::function<void()>& callback) {
-  if (callback) callback();
-}
-
 void SaveEdit() {
-  SaveSetlist(*g_window.setlist);
+  SaveSetlist(*TheInterface().setlist);
   MarkCurrentProjectDirty();
 }
 
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void StartShowClicked() {
-  if (g_window.setlist != nullptr && !g_window.setlist->items.empty()) {
-    SelectItem(*g_window.setlist, 0);
-    SaveSetlist(*g_window.setlist);
-    ScrollLiveListToCurrent();
-  }
-  Call(g_window.callbacks.OnStartShow);
+  StartShowFromTheTop();
+  ScrollLiveListToCurrent();
 }
 
 void LiveListSelectionChanged() {
   const LRESULT selection = SendMessageW(g_controls.liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
-  const bool wasPlaying = g_window.snapshot.playing;
-  const int playingIndex = g_window.snapshot.currentIndex;
-  if (g_window.callbacks.OnSelectSong) g_window.callbacks.OnSelectSong(static_cast<int>(selection));
+  const bool wasPlaying = TheInterface().snapshot.playing;
+  const int playingIndex = TheInterface().snapshot.currentIndex;
+  SelectSong(static_cast<int>(selection));
   // While a song plays the list goes back to it: the selection was refused.
-  g_window.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
+  TheInterface().snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
   ScrollLiveListToCurrent();
 }
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
-  if (regionId == kNoRegionChoice || !AddSong(*g_window.setlist, static_cast<int>(regionId))) {
+  if (TheInterface().setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
+  if (regionId == kNoRegionChoice || !AddSong(*TheInterface().setlist, static_cast<int>(regionId))) {
     ShowWindowMessage(CurrentAddSongRefusalText().c_str(), "Gigbolt", MessageIcon::Warning);
     return;
   }
@@ -69,7 +62,7 @@ void AddSongClicked() {
 }
 
 void AddPauseClicked() {
-  if (g_window.setlist == nullptr || !AddPause(*g_window.setlist)) return;
+  if (TheInterface().setlist == nullptr || !AddPause(*TheInterface().setlist)) return;
   SaveEdit();
   RefreshSetupPage();
 }
@@ -77,65 +70,57 @@ void AddPauseClicked() {
 void AutoStartClicked() {
   const WindowControls& c = g_controls;
   const bool on = IsChecked(c.autoStartCheck);
-  g_window.autoStartEnabled = on;
+  TheInterface().autoStartEnabled = on;
   if (c.hourCombo != nullptr) EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   if (c.minuteCombo != nullptr) EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   if (on && c.hourCombo != nullptr) SetFocus(c.hourCombo);
-  g_window.autoStartBanner.clear();
+  TheInterface().autoStartBanner.clear();
   InvalidateWindow(false);
 }
 
 void DurationChanged() {
   LRESULT minutes = 0;
   if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
-  if (g_window.callbacks.OnShowDuration)
-    g_window.callbacks.OnShowDuration(static_cast<double>(minutes) * 60.0);
-  UpdateExceedWarning();
-  if (g_window.setlist != nullptr) SaveSetlist(*g_window.setlist);
-  MarkCurrentProjectDirty();
+  SetShowDurationMinutes(static_cast<int>(minutes));
 }
 
 void StartTimeChanged() {
   const LRESULT hour = SendMessageW(g_controls.hourCombo, CB_GETCURSEL, 0, 0);
   const LRESULT minute = SendMessageW(g_controls.minuteCombo, CB_GETCURSEL, 0, 0);
-  if (hour >= 0 && hour <= 23) g_window.autoStartHour = static_cast<int>(hour);
-  if (minute >= 0 && minute <= 59) g_window.autoStartMinute = static_cast<int>(minute);
-  g_window.autoStartBanner.clear();
+  if (hour >= 0 && hour <= 23) TheInterface().autoStartHour = static_cast<int>(hour);
+  if (minute >= 0 && minute <= 59) TheInterface().autoStartMinute = static_cast<int>(minute);
+  TheInterface().autoStartBanner.clear();
   InvalidateWindow(false);
 }
 
 void PractiseSongChanged() {
   LRESULT regionId = 0;
   if (!ComboSelectionData(g_controls.practiseSongCombo, regionId)) return;
-  if (regionId != -1) g_window.practiseRegionId = static_cast<int>(regionId);
+  if (regionId != -1) TheInterface().practiseRegionId = static_cast<int>(regionId);
   RefreshPractiseChoices();
 }
 
 void PreCountClicked(int beats) {
-  g_window.preCountBeats = g_window.preCountBeats == beats ? 0 : beats;
+  TheInterface().preCountBeats = TheInterface().preCountBeats == beats ? 0 : beats;
   SyncPreCountButtons();
 }
 
-void LoopClicked() {
-  g_window.loop = !g_window.loop;
-  SyncLoopButton();
-  Call(g_window.callbacks.OnLoopChanged);
-}
+void LoopClicked() { SetLoop(!TheInterface().loop); }
 
 void RateChanged() {
   LRESULT index = -1;
   if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
-    g_window.practiseRate = kRateChoices[index];
-  SetMasterPlayRate(g_window.practiseRate);
+    TheInterface().practiseRate = kRateChoices[index];
+  SetMasterPlayRate(TheInterface().practiseRate);
 }
 
 void OptionClicked(HWND box, bool& option) {
   option = IsChecked(box);
-  if (g_window.page == Page::OPTIONS) {
+  if (TheInterface().page == Page::OPTIONS) {
     InvalidateRect(box, nullptr, TRUE);
     InvalidateWindow(true);
-  } else if (IsLivePage(g_window.page)) {
+  } else if (IsLivePage(TheInterface().page)) {
     UpdateLiveTexts();
     InvalidateWindow(true);
   }
@@ -148,13 +133,11 @@ void DonateClicked() {
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
-  std::vector<BackingTrackRow>& rows = g_window.trackRows;
-  const std::function<bool(int, bool)>& callback =
-      solo ? g_window.callbacks.OnTrackSolo : g_window.callbacks.OnTrackMute;
-  if (row >= rows.size() || !callback) return;
+  std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  if (row >= rows.size()) return;
   BackingTrackRow& track = rows[row];
   bool& flag = solo ? track.soloed : track.muted;
-  if (!callback(track.trackIndex, !flag)) return;
+  if (!(solo ? SoloTrack : MuteTrack)(track.trackIndex, !flag)) return;
   MarkCurrentProjectDirty();
   flag = !flag;
   if (g_controls.tracksList != nullptr) {
@@ -179,27 +162,25 @@ struct CommandRow {
 void StartChoiceChanged() {
   LRESULT choice = 0;
   if (ComboSelectionData(g_controls.practiseStartCombo, choice))
-    g_window.practiseStartChoice = static_cast<int>(choice);
+    TheInterface().practiseStartChoice = static_cast<int>(choice);
 }
 
 void StopChoiceChanged() {
   LRESULT choice = 0;
   if (ComboSelectionData(g_controls.practiseStopCombo, choice))
-    g_window.practiseStopChoice = static_cast<int>(choice);
+    TheInterface().practiseStopChoice = static_cast<int>(choice);
 }
-
-const UiCallbacks& Callbacks() { return g_window.callbacks; }
 
 const CommandRow kCommands[] = {
     // Owner-drawn buttons also report a double click; the show and transport buttons take it as the one
     // click it follows, or a quick double click on PLAY NEXT SONG would skip a song before the next tick
     // disables the button.
     {kIdStartShow, When::Clicked, StartShowClicked},
-    {kIdEndShow, When::Clicked, [] { Call(Callbacks().OnEndShow); }},
-    {kIdPlayNext, When::Clicked, [] { Call(Callbacks().OnPlayNext); }},
-    {kIdStop, When::Clicked, [] { Call(Callbacks().OnStop); }},
-    {kIdPlaySelected, When::Clicked, [] { Call(Callbacks().OnPlaySelected); }},
-    {kIdShowSetup, When::Any, [] { Call(Callbacks().OnShowSetup); }},
+    {kIdEndShow, When::Clicked, EndTheShow},
+    {kIdPlayNext, When::Clicked, PlayNextSong},
+    {kIdStop, When::Clicked, StopSong},
+    {kIdPlaySelected, When::Clicked, PlayCurrentSong},
+    {kIdShowSetup, When::Any, OpenSetup},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
@@ -207,18 +188,18 @@ const CommandRow kCommands[] = {
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
     {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
-    {kIdLiveMode, When::Any, [] { Call(Callbacks().OnLiveMode); }},
-    {kIdPractiseMode, When::Any, [] { Call(Callbacks().OnPractiseMode); }},
+    {kIdLiveMode, When::Any, OpenLiveMode},
+    {kIdPractiseMode, When::Any, OpenPractiseMode},
     {kIdAbout, When::Any, EnterAboutPage},
-    {kIdExitPractise, When::Any, [] { Call(Callbacks().OnExitMode); }},
-    {kIdExitLive, When::Any, [] { Call(Callbacks().OnExitMode); }},
+    {kIdExitPractise, When::Any, ExitMode},
+    {kIdExitLive, When::Any, ExitMode},
     {kIdOptions, When::Any, EnterOptionsPage},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
-    {kIdPractisePlay, When::Clicked, [] { Call(Callbacks().OnPractisePlay); }},
-    {kIdPractiseStopButton, When::Clicked, [] { Call(Callbacks().OnPractiseStop); }},
-    {kIdSoundCheck, When::Clicked, [] { Call(Callbacks().OnSoundCheckMode); }},
+    {kIdPractisePlay, When::Clicked, PractisePlay},
+    {kIdPractiseStopButton, When::Clicked, PractiseStop},
+    {kIdSoundCheck, When::Clicked, OpenSoundCheck},
     {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
     {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
     {kIdLoop, When::Clicked, LoopClicked},
@@ -229,9 +210,9 @@ const CommandRow kCommands[] = {
     {kIdDonate, When::Any, DonateClicked},
     {kIdHideInterface, When::Any, DestroyInterface},
     {kIdMarkerNamesCheck, When::Clicked,
-     [] { OptionClicked(g_controls.markerNamesCheck, g_window.showMarkerNames); }},
+     [] { OptionClicked(g_controls.markerNamesCheck, TheInterface().showMarkerNames); }},
     {kIdTimeSigBpmCheck, When::Clicked,
-     [] { OptionClicked(g_controls.timeSigBpmCheck, g_window.showTimeSigBpm); }},
+     [] { OptionClicked(g_controls.timeSigBpmCheck, TheInterface().showTimeSigBpm); }},
 };
 
 bool Applies(When when, int code) {
@@ -251,7 +232,7 @@ bool Applies(When when, int code) {
 void HandleCommand(int id, int code, HWND control) {
   // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
-    Call(g_window.callbacks.OnBackToLive);
+    BackToLive();
     return;
   }
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {
@@ -270,7 +251,7 @@ void HandleCommand(int id, int code, HWND control) {
 }
 
 void HandleRowAction(int row, int action) {
-  Setlist* setlist = g_window.setlist;
+  Setlist* setlist = TheInterface().setlist;
   if (setlist == nullptr || row >= static_cast<int>(setlist->items.size())) return;
   const int count = static_cast<int>(setlist->items.size());
   int selection = -1;

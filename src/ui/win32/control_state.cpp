@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "ui/live_texts.h"
-#include "ui/music_guard.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/wide_text.h"
@@ -46,7 +46,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
 }
 
 int SetlistCount() {
-  return g_window.setlist != nullptr ? static_cast<int>(g_window.setlist->items.size()) : 0;
+  return TheInterface().setlist != nullptr ? static_cast<int>(TheInterface().setlist->items.size()) : 0;
 }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
@@ -62,7 +62,8 @@ void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false)
 
 void ApplyLiveRules(bool laterItem) {
   const WindowControls& c = g_controls;
-  const LiveButtonStates s = LiveButtonRules(g_window.snapshot, g_window.liveTransport, laterItem);
+  const LiveButtonStates s =
+      LiveButtonRules(TheInterface().snapshot, TheInterface().liveTransport, laterItem);
   Apply(c.startShowButton, s.startShow);
   Apply(c.endShowButton, s.endShow);
   Apply(c.playNextButton, s.playNext);
@@ -70,7 +71,7 @@ void ApplyLiveRules(bool laterItem) {
   Apply(c.stopButton, s.stop);
   SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
   if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
-  if (g_window.snapshot.status == ShowStatus::PREPARED) return;
+  if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED) return;
   Apply(c.showSetupButton, s.showSetup);
   Apply(c.exitLiveButton, s.exitLive);
   Apply(c.liveSetlistList, s.liveList);
@@ -84,7 +85,7 @@ LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport tra
   const MusicPlaying music{playing, false};
   const bool chooseSong = Allowed(GuardedAction::ChooseSong, music);
   s.liveList = {true, chooseSong};
-  switch (snapshot.status) {
+  switch (snapshot.clock.status) {
     case ShowStatus::LIVE: {
       s.startShow = {true, false};
       s.endShow = {true, true};
@@ -193,13 +194,22 @@ void SelectNearestRate(HWND combo, double rate) {
 
 void ForgetRefreshMemory() { g_refreshMemory = RefreshMemory{}; }
 
+void ForgetTextCaches() {
+  for (std::wstring& cache : g_windowOnly.textCaches) cache.clear();
+}
+
+void ForgetAboutScroll() {
+  g_windowOnly.aboutScroll = 0;
+  g_windowOnly.aboutScrollMax = 0;
+}
+
 void UpdateButtonLabels() {
   if (g_controls.window == nullptr) return;
   const WindowControls& c = g_controls;
-  switch (g_window.page) {
+  switch (TheInterface().page) {
     case Page::LIVE:
     case Page::FINISHED: {
-      const int index = g_window.snapshot.currentIndex;
+      const int index = TheInterface().snapshot.currentIndex;
       ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
       break;
     }
@@ -235,7 +245,7 @@ void ScrollLiveListToCurrent() {
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  const int current = g_window.snapshot.currentIndex;
+  const int current = TheInterface().snapshot.currentIndex;
   if (current < 0 || current >= count) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
@@ -253,20 +263,21 @@ void ScrollLiveListToCurrent() {
 
 void WindowRefreshFromEngine() {
   if (g_controls.window == nullptr) return;
-  const ShowSnapshot& snap = g_window.snapshot;
-  const bool live = IsLivePage(g_window.page);
+  const ShowSnapshot& snap = TheInterface().snapshot;
+  const bool live = IsLivePage(TheInterface().page);
 
-  const std::wstring wideBanner =
-      live && snap.status == ShowStatus::PREPARED ? Utf8ToWide(CurrentAutoStartBannerText()) : std::wstring();
-  if (wideBanner != g_window.autoStartBanner) {
-    g_window.autoStartBanner = wideBanner;
+  const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
+                                      ? Utf8ToWide(CurrentAutoStartBannerText())
+                                      : std::wstring();
+  if (wideBanner != TheInterface().autoStartBanner) {
+    TheInterface().autoStartBanner = wideBanner;
     const RECT strip{15, 78, 545, 113};
     InvalidateRect(g_controls.window, &strip, FALSE);
   }
 
   RefreshMemory& memory = g_refreshMemory;
-  const int status = static_cast<int>(snap.status);
-  const int page = static_cast<int>(g_window.page);
+  const int status = static_cast<int>(snap.clock.status);
+  const int page = static_cast<int>(TheInterface().page);
   bool laidOut = false;
   if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
       snap.playing != memory.playing) {
@@ -288,45 +299,43 @@ void WindowRefreshFromEngine() {
 
   if (laidOut) UpdateButtonLabels();
 
-  if (g_window.page == Page::SOUND_CHECK && g_window.callbacks.GetTrackRows) {
-    std::vector<BackingTrackRow> rows = g_window.callbacks.GetTrackRows();
-    if (rows != g_window.trackRows) ShowTrackRows(std::move(rows));
+  if (TheInterface().page == Page::SOUND_CHECK) {
+    std::vector<BackingTrackRow> rows = TrackRows();
+    if (rows != TheInterface().trackRows) ShowTrackRows(std::move(rows));
   }
 }
 
 void SyncOptionChecks() {
   const WindowControls& c = g_controls;
   if (c.markerNamesCheck != nullptr)
-    SendMessageW(c.markerNamesCheck, BM_SETCHECK, g_window.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(c.markerNamesCheck, BM_SETCHECK,
+                 TheInterface().showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.timeSigBpmCheck != nullptr)
-    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, g_window.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, TheInterface().showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED,
+                 0);
 }
 
-void SyncLoopButton() { SetToggle(g_controls.loopButton, g_window.loop); }
+void SyncLoopButton() { SetToggle(g_controls.loopButton, TheInterface().loop); }
 
 void SyncPreCountButtons() {
-  SetToggle(g_controls.preCount4Button, g_window.preCountBeats == 4);
-  SetToggle(g_controls.preCount8Button, g_window.preCountBeats == 8);
+  SetToggle(g_controls.preCount4Button, TheInterface().preCountBeats == 4);
+  SetToggle(g_controls.preCount8Button, TheInterface().preCountBeats == 8);
 }
 
 void SyncAutoStartControls() {
   const WindowControls& c = g_controls;
-  const bool on = g_window.autoStartEnabled;
+  const bool on = TheInterface().autoStartEnabled;
   if (c.autoStartCheck != nullptr)
     SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
-    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(g_window.autoStartHour), 0);
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   }
   if (c.minuteCombo != nullptr) {
-    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(g_window.autoStartMinute), 0);
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartMinute), 0);
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }
-
-bool AutoStartControlsExist() { return g_controls.autoStartCheck != nullptr; }
-
-bool HourMinuteCombosExist() { return g_controls.hourCombo != nullptr && g_controls.minuteCombo != nullptr; }
 
 bool SelectPractiseStartEntry(int choice) {
   return SelectComboEntryByData(g_controls.practiseStartCombo, choice);

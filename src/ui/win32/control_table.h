@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 #include "ui/win32/window_controls.h"
 
 enum class FontKind { None, Plain22, Bold22, Regular22, Small18, Medium20 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/interface_state.h"
 #include "project/transport.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
@@ -59,10 +60,10 @@ void ClearPage(HWND window) {
 
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
-  const Setlist* setlist = g_window.setlist;
+  const Setlist* setlist = TheInterface().setlist;
   if (setlist == nullptr) return false;
   const int count = static_cast<int>(setlist->items.size());
-  for (int i = std::max(0, g_window.snapshot.currentIndex + 1); i < count; ++i)
+  for (int i = std::max(0, TheInterface().snapshot.currentIndex + 1); i < count; ++i)
     if (!setlist->items[static_cast<std::size_t>(i)].isPause) return true;
   return false;
 }
@@ -81,8 +82,8 @@ void LayoutMenu(int W) {
 
 void LayoutLive(int W, int H) {
   const WindowControls& c = g_controls;
-  const ShowSnapshot& snap = g_window.snapshot;
-  const LiveButtonStates s = LiveButtonRules(snap, g_window.liveTransport, SongAfterCurrent());
+  const ShowSnapshot& snap = TheInterface().snapshot;
+  const LiveButtonStates s = LiveButtonRules(snap, TheInterface().liveTransport, SongAfterCurrent());
   const int half = (W - 40) / 2;
   PlaceWithState(c.startShowButton, 15, 27, half, 44, s.startShow);
   PlaceWithState(c.endShowButton, half + 25, 27, half, 44, s.endShow);
@@ -91,7 +92,7 @@ void LayoutLive(int W, int H) {
   if (s.playSelectedText != nullptr) SetText(c.playSelectedButton, s.playSelectedText);
   PlaceWithState(c.stopButton, 15, 292, W - 30, 48, s.stop);
   int top = 349;
-  if (snap.status == ShowStatus::PREPARED) top = g_window.autoStartEnabled ? 112 : 73;
+  if (snap.clock.status == ShowStatus::PREPARED) top = TheInterface().autoStartEnabled ? 112 : 73;
   PlaceWithState(c.liveSetlistList, 15, top, W - 30, std::max(100, H - top - 100), s.liveList);
   SetText(c.showSetupButton, L"SHOW SETUP");
   PlaceWithState(c.showSetupButton, 15, H - 92, W - 30, 38, s.showSetup);
@@ -100,7 +101,7 @@ void LayoutLive(int W, int H) {
 
 void LayoutSetup(int W, int H) {
   const WindowControls& c = g_controls;
-  const bool autoStart = g_window.autoStartEnabled;
+  const bool autoStart = TheInterface().autoStartEnabled;
   Place(c.showDurationLabel, 33, 46, 125, 26);
   PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
@@ -151,11 +152,11 @@ void PrepareTracksList(HWND list, int listHeight) {
   if (list == nullptr) return;
   SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
   const int visible = std::max(1, (listHeight - 4) / kTrackRowHeight);
-  const int rows = static_cast<int>(g_window.trackRows.size());
+  const int rows = static_cast<int>(TheInterface().trackRows.size());
   const int current = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
   const int top = std::clamp(current, 0, std::max(0, rows - visible));
   if (rows > 0) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-  g_window.tracksTopIndex = top;
+  TheInterface().tracksTopIndex = top;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -214,7 +215,7 @@ void LayoutPage() {
   const int W = client.right;
   const int H = client.bottom;
   ClearPage(window);
-  switch (g_window.page) {
+  switch (TheInterface().page) {
     case Page::MODE_SELECT:
       LayoutMenu(W);
       break;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
@@ -53,11 +54,11 @@ void RefreshLiveList() {
 void UpdateLiveTexts() {
   HWND window = g_controls.window;
   if (window == nullptr) return;
-  std::wstring* caches = g_window.textCaches;
-  const ShowSnapshot& snap = g_window.snapshot;
+  std::wstring* caches = g_windowOnly.textCaches;
+  const ShowSnapshot& snap = TheInterface().snapshot;
 
   const std::wstring song = Utf8ToWide(CurrentItemTitle());
-  const std::wstring clock = Utf8ToWide(FormatHms(snap.elapsedSeconds));
+  const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));
 
   const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
   bool tempoChanged = false;
@@ -66,11 +67,11 @@ void UpdateLiveTexts() {
   if (tempo.bpm) tempoChanged |= StoreWhenChanged(caches[kBpmText], Utf8ToWide(*tempo.bpm));
 
   const bool statusChanged =
-      StoreWhenChanged(caches[kStatusText], Utf8ToWide(LiveStatusText(snap.status, snap.playing)));
+      StoreWhenChanged(caches[kStatusText], Utf8ToWide(LiveStatusText(snap.clock.status, snap.playing)));
   const bool songChanged = StoreWhenChanged(caches[kSongText], song);
   const bool clockChanged = StoreWhenChanged(caches[kClockText], clock);
-  const bool delayChanged =
-      StoreWhenChanged(caches[kDelayText], Utf8ToWide(DelayText(snap.hasDelay, snap.delaySeconds)));
+  const bool delayChanged = StoreWhenChanged(
+      caches[kDelayText], Utf8ToWide(DelayText(snap.clock.hasDelay, snap.clock.delaySeconds)));
 
   RECT client{};
   GetClientRect(window, &client);

@@ -43,6 +43,8 @@ void WindowEnterPage(Page page) {
       break;
     case Page::LIVE:
     case Page::FINISHED:
+      // The live texts are pushed afresh on the new page.
+      if (page == Page::LIVE) ForgetTextCaches();
       EnterLiveWindow(window);
       break;
     case Page::SETLIST_SETUP:
@@ -68,6 +70,8 @@ void WindowEnterPage(Page page) {
       RedrawNow(window);
       break;
     case Page::ABOUT:
+      // The About page opens scrolled to the top.
+      ForgetAboutScroll();
       LayoutPage();
       InvalidateRect(window, nullptr, TRUE);
       break;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/interface_state.h"
 #include "platform/clock.h"
-#include "ui/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/phone_texts.h"
 #include "ui/win32/pictures.h"
@@ -57,33 +57,33 @@ std::wstring HeldText(HWND control) {
 void PaintPhonesSection(HDC dc, int R) {
   Text(dc, Font::OptionsHeading, L"PHONES", {30, 205, R - 30, 237}, theme::kHeadingText, DT_LEFT);
   int top = 245;
-  for (const std::string& line : PhoneSectionLines(g_window.phones)) {
+  for (const std::string& line : PhoneSectionLines(TheInterface().phones)) {
     Text(dc, Font::SetupSummary, Utf8ToWide(line), {43, top, R - 30, top + 24}, theme::kSetupText, DT_LEFT);
     top += 28;
   }
 }
 
 void PaintShowPanel(HDC dc, int R) {
-  const ShowSnapshot& snap = g_window.snapshot;
+  const ShowSnapshot& snap = TheInterface().snapshot;
   theme::DrawPanel(dc, {15, 75, R - 15, 240});
-  Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.status, snap.playing)), {15, 83, R - 15, 108},
-       theme::kStatusText, DT_CENTER);
+  Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.clock.status, snap.playing)),
+       {15, 83, R - 15, 108}, theme::kStatusText, DT_CENTER);
   // A song name too long for the line keeps its beginning and ends in an ellipsis.
   Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
        DT_CENTER | DT_END_ELLIPSIS);
-  const std::string line =
-      ShowTimeLine(snap.elapsedSeconds, g_window.showTimeSigBpm,
-                   WideToUtf8(g_window.textCaches[kTimeSigText]), WideToUtf8(g_window.textCaches[kBpmText]));
+  const std::string line = ShowTimeLine(snap.clock.elapsedSeconds, TheInterface().showTimeSigBpm,
+                                        WideToUtf8(g_windowOnly.textCaches[kTimeSigText]),
+                                        WideToUtf8(g_windowOnly.textCaches[kBpmText]));
   Text(dc, Font::LiveShowTime, Utf8ToWide(line), {15, 164, R - 15, 194}, theme::kShowTimeText, DT_CENTER);
-  if (snap.hasDelay)
-    Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.delaySeconds)), {15, 201, R - 15, 226},
+  if (snap.clock.hasDelay)
+    Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.clock.delaySeconds)), {15, 201, R - 15, 226},
          theme::kDelayText, DT_CENTER);
 }
 
 void PaintAutoStartBanner(HDC dc, int R) {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(g_window.autoStartEnabled, g_window.autoStartHour, g_window.autoStartMinute,
-                             platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
+                             TheInterface().autoStartMinute, platform::LocalTimeOfDay());
   if (!banner) return;
   const RECT strip{15, 79, R - 15, 105};
   Text(dc, Font::BannerLabel, Utf8ToWide(banner->scheduled), strip, theme::kBannerLabel, DT_LEFT);
@@ -108,7 +108,7 @@ void PaintWindow(HDC dc) {
   RECT client{};
   GetClientRect(g_controls.window, &client);
   const int R = client.right;
-  const Page page = g_window.page;
+  const Page page = TheInterface().page;
   theme::Fill(dc, client, page == Page::MODE_SELECT ? theme::kMenuBackground : theme::kWindowBackground);
   if (const wchar_t* title = PageTitle(page))
     Text(dc, Font::PageTitle, title, {15, 2, R - 15, 20}, theme::kPageTitle, DT_CENTER);
@@ -127,7 +127,7 @@ void PaintWindow(HDC dc) {
       break;
     case Page::LIVE:
     case Page::FINISHED:
-      if (g_window.snapshot.status == ShowStatus::PREPARED)
+      if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED)
         PaintAutoStartBanner(dc, R);
       else
         PaintShowPanel(dc, R);

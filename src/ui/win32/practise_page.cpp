@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/music_guard.h"
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/wide_text.h"
@@ -31,7 +32,7 @@ void RefreshPractiseChoices() {
     return;
   const PractiseChoices choices = CurrentPractiseChoices();
   FillChooser(c.practiseSongCombo, choices.songs.entries, choices.songs.selected);
-  g_window.practiseRegionId = choices.songs.regionId;
+  TheInterface().practiseRegionId = choices.songs.regionId;
   FillChooser(c.practiseStartCombo, choices.markers.start, choices.markers.startSelected);
   FillChooser(c.practiseStopCombo, choices.markers.stop, choices.markers.stopSelected);
   SendMessageW(c.markersList, LB_RESETCONTENT, 0, 0);
@@ -43,8 +44,10 @@ void RefreshPractiseChoices() {
 
 void UpdatePractiseStatus(double position, bool active, bool playing) {
   const WindowControls& c = g_controls;
-  if (c.window == nullptr || (g_window.page != Page::PRACTISE && g_window.page != Page::SOUND_CHECK)) return;
-  const MusicPlaying music{g_window.snapshot.playing, active};
+  if (c.window == nullptr ||
+      (TheInterface().page != Page::PRACTISE && TheInterface().page != Page::SOUND_CHECK))
+    return;
+  const MusicPlaying music{TheInterface().snapshot.playing, active};
   EnableWhenDifferent(c.practiseStopButton, active);
   for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
                  c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
@@ -59,26 +62,25 @@ void UpdatePractiseStatus(double position, bool active, bool playing) {
 
 void RefreshTrackList() {
   if (g_controls.window == nullptr) return;
-  ShowTrackRows(g_window.callbacks.GetTrackRows ? g_window.callbacks.GetTrackRows()
-                                                : std::vector<BackingTrackRow>{});
+  ShowTrackRows(TrackRows());
 }
 
 void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr) return;
-  g_window.trackRows = std::move(rowsToShow);
+  TheInterface().trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
-  const std::vector<BackingTrackRow>& rows = g_window.trackRows;
+  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::wstring name = Utf8ToWide(rows[i].name);
     const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
   }
   if (!rows.empty()) {
-    const int top = std::clamp(g_window.tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
+    const int top = std::clamp(TheInterface().tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   }
   InvalidateRect(list, nullptr, FALSE);

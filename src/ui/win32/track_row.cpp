@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/row_geometry.h"
@@ -36,7 +36,7 @@ RECT FlagRect(const RECT& row, const FromRightEdge& area) {
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
   const std::optional<TrackRowData> track =
-      ComposeTrackRow(g_window.trackRows, static_cast<int>(item.itemID));
+      ComposeTrackRow(TheInterface().trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;

@@ -1,8 +1,10 @@
 // The window's handles: the window itself, one per child control, and the fonts it created.
-// They exist only while a window does; everything else of the interface lives in PluginWindow.
+// They exist only while a window does; what the interface shows lives in InterfaceState (src/app).
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 // Control ids the window procedure dispatches on. Controls without an id have 0.
 enum ControlId : int {
@@ -151,3 +153,15 @@ struct WindowControls {
 
 // The one window of the module; all handles are null while no window exists.
 extern WindowControls g_controls;
+
+// What only the window keeps beside its handles.
+struct WindowOnlyState {
+  // Last texts pushed for status, song, clock, time signature, BPM and delay: a text is sent to its
+  // control only when it changed. A new window or a new live page starts with none.
+  std::wstring textCaches[6];
+  int aboutScroll = 0;
+  int aboutScrollMax = 0;
+  // The window class outlives every window: it is registered once per process.
+  bool classRegistered = false;
+};
+extern WindowOnlyState g_windowOnly;

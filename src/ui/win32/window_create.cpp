@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/operations.h"
 #include "project/transport.h"
 #include "ui/rate_choice_text.h"
 #include "ui/setup_texts.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/list_input.h"
@@ -19,6 +19,7 @@
 #include "ui/window_hooks.h"
 
 WindowControls g_controls;
+WindowOnlyState g_windowOnly;
 
 namespace {
 

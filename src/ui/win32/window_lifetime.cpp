@@ -15,7 +15,7 @@ constexpr char kClassName[] = "GigboltWindow";
 constexpr char kTitle[] = "KESTRYL";
 
 bool EnsureClassRegistered() {
-  if (g_window.classRegistered) return true;
+  if (g_windowOnly.classRegistered) return true;
   WNDCLASSA wc{};
   wc.style = 0;
   wc.lpfnWndProc = GigboltWindowProc;
@@ -24,7 +24,7 @@ bool EnsureClassRegistered() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   wc.lpszClassName = kClassName;
   if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-  g_window.classRegistered = true;
+  g_windowOnly.classRegistered = true;
   return true;
 }
 
@@ -40,10 +40,12 @@ void ShowOrToggleWindow() {
   StartPictures();
   if (!EnsureClassRegistered()) return;
   ForgetRefreshMemory();
+  ForgetTextCaches();
+  ForgetAboutScroll();
   HWND window = CreateWindowExA(WS_EX_APPWINDOW, kClassName, kTitle,
                                 WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
                                 CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), &g_window);
+                                GetModuleHandleA(nullptr), &g_controls);
   if (window == nullptr) {
     g_controls = WindowControls{};
     return;

@@ -7,12 +7,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "project/tracks.h"
 #include "show/snapshot.h"
-#include "ui/interface_state.h"
 #include "ui/text_format.h"
 
-// Which of PluginWindow's six text caches holds which live-page text.
+// Which of the window's six text caches holds which live-page text.
 enum TextCache { kStatusText = 0, kSongText, kClockText, kTimeSigText, kBpmText, kDelayText };
 
 // The window's outer size, fixed: it is made at this size and cannot be resized.
@@ -80,3 +80,6 @@ LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport tra
 
 // Forgets what the per-tick refresh remembered, so the next tick lays out and scrolls.
 void ForgetRefreshMemory();
+// The live texts are sent to their controls again on the next refresh.
+void ForgetTextCaches();
+void ForgetAboutScroll();

@@ -117,34 +117,34 @@ TEST_F(AboutPageTest, TheVersionIsWrittenUnderThePortraitAboveTheView) {
 TEST_F(AboutPageTest, TheWheelScrollsBy48AndStopsAtTheTopAndAtTheEnd) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
-  const int limit = g_window.aboutScrollMax;
+  const int limit = g_windowOnly.aboutScrollMax;
   ASSERT_GT(limit, 2 * 48);
 
   EXPECT_TRUE(Wheel(120));
-  EXPECT_EQ(g_window.aboutScroll, 0);
+  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
 
   int expected = 0;
   for (int step = 0; step <= limit / 48 + 1; ++step) {
     EXPECT_TRUE(Wheel(-120));
     expected = std::min(limit, expected + 48);
-    EXPECT_EQ(g_window.aboutScroll, expected);
+    EXPECT_EQ(g_windowOnly.aboutScroll, expected);
   }
-  EXPECT_EQ(g_window.aboutScroll, limit);
+  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
   EXPECT_TRUE(Wheel(-1));
-  EXPECT_EQ(g_window.aboutScroll, limit);
+  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
 
   EXPECT_TRUE(Wheel(0));
-  EXPECT_EQ(g_window.aboutScroll, limit);
+  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
   EXPECT_TRUE(Wheel(600));  // five notches at once still move one step
-  EXPECT_EQ(g_window.aboutScroll, std::max(0, limit - 48));
+  EXPECT_EQ(g_windowOnly.aboutScroll, std::max(0, limit - 48));
 }
 
 TEST_F(AboutPageTest, APositionPastTheEndIsBroughtBackWhenPainted) {
   Canvas canvas(width_, kShortHeight);
-  g_window.aboutScroll = 100000;
+  g_windowOnly.aboutScroll = 100000;
   Paint(canvas);
-  ASSERT_GT(g_window.aboutScrollMax, 0);
-  EXPECT_EQ(g_window.aboutScroll, g_window.aboutScrollMax);
+  ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
+  EXPECT_EQ(g_windowOnly.aboutScroll, g_windowOnly.aboutScrollMax);
 }
 
 TEST_F(AboutPageTest, TheBarShowsTheThumbAtTheTopAndAtTheEnd) {
@@ -158,7 +158,7 @@ TEST_F(AboutPageTest, TheBarShowsTheThumbAtTheTopAndAtTheEnd) {
   EXPECT_LT(top.thumbBottom, top.bottom);
   EXPECT_EQ(canvas.At(BarColumn(), top.bottom - 1), kTrack);
 
-  g_window.aboutScroll = g_window.aboutScrollMax;
+  g_windowOnly.aboutScroll = g_windowOnly.aboutScrollMax;
   Paint(canvas);
   const Bar end = ReadBar(canvas);
   EXPECT_EQ(end.top, top.top);
@@ -179,7 +179,7 @@ TEST_F(AboutPageTest, ScrolledTextMovesUpByTheScrollAndStaysInsideTheView) {
   for (int y = 0; y < kShortHeight; ++y) unscrolled.push_back(canvas.Row(y, 33, textRight));
 
   Wheel(-120);
-  const int step = g_window.aboutScroll;
+  const int step = g_windowOnly.aboutScroll;
   ASSERT_EQ(step, 48);
   Paint(canvas);
   for (int y = y1; y + step < y2; ++y)
@@ -192,22 +192,33 @@ TEST_F(AboutPageTest, ScrolledTextMovesUpByTheScrollAndStaysInsideTheView) {
 TEST_F(AboutPageTest, WhenEverythingFitsThereIsNoBarAndTheWheelIsNotTaken) {
   Canvas canvas(width_, 3000);
   Paint(canvas);
-  EXPECT_EQ(g_window.aboutScrollMax, 0);
+  EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);
   const Bar bar = ReadBar(canvas);
   EXPECT_EQ(bar.top, -1);
   EXPECT_GT(canvas.CountPainted(RECT{0, 251, width_, 3000}), 0);  // the text is there
   EXPECT_FALSE(Wheel(-120));
   EXPECT_FALSE(Wheel(120));
-  EXPECT_EQ(g_window.aboutScroll, 0);
+  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
 }
 
 TEST_F(AboutPageTest, OtherPagesDoNotTakeTheWheel) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
-  ASSERT_GT(g_window.aboutScrollMax, 0);
+  ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
   EnterModeSelect();
   EXPECT_FALSE(Wheel(-120));
-  EXPECT_EQ(g_window.aboutScroll, 0);
+  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
+}
+
+TEST_F(AboutPageTest, ThePageOpensScrolledToTheTopWhereverItWasLeft) {
+  Canvas canvas(width_, kShortHeight);
+  Paint(canvas);
+  ASSERT_TRUE(Wheel(-120));
+  ASSERT_GT(g_windowOnly.aboutScroll, 0);
+  EnterModeSelect();
+  EnterAboutPage();
+  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
+  EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);
 }
 
 }  // namespace

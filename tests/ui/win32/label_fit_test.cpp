@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "app/operations.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ class LabelFit : public WindowFixture {
     p.AddRegion(2, "Second", 60.0, 120.0);
     p.AddMarker(1, "Verse", 10.0);
     p.AddTrack("Drums");
-    g_setlist = SetlistFrom("1 P 2");
+    TheShow().setlist = SetlistFrom("1 P 2");
   }
 
   // Checks every shown label of the page now on screen; `page` names it in a failure.

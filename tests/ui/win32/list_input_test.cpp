@@ -5,6 +5,7 @@
 #include <string>
 
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
@@ -22,7 +23,7 @@ class SetupListClicks : public WindowFixture {
     Start("1 2 P 3");
   }
   void Start(const std::string& setlist) {
-    g_setlist = SetlistFrom(setlist);
+    TheShow().setlist = SetlistFrom(setlist);
     EnterSetupPage();
     list_ = g_controls.setupSetlistList;
     RECT client{};
@@ -51,10 +52,10 @@ TEST_F(SetupListClicks, AClickInTheGapBetweenUpAndDownDoesNothing) {
       ClickAt(row, fromRight);
       EXPECT_EQ(Selection(list_), row);
     }
-    EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
+    EXPECT_EQ(Describe(TheShow().setlist), "1 2 P 3");
   }
   ClickAt(1, 84);  // the last pixel of "↑"
-  EXPECT_EQ(Describe(g_setlist), "2 1 P 3");
+  EXPECT_EQ(Describe(TheShow().setlist), "2 1 P 3");
 }
 
 struct StripCase {
@@ -86,14 +87,14 @@ TEST_F(SetupListClicks, EachButtonOfTheStripDoesItsActionAndAPauseRowHasNoA) {
     SCOPED_TRACE(c.name);
     Start("1 2 P 3");
     ClickAt(c.row, c.fromRight);
-    EXPECT_EQ(Describe(g_setlist), c.after);
+    EXPECT_EQ(Describe(TheShow().setlist), c.after);
   }
 }
 
 TEST_F(SetupListClicks, AClickBelowTheLastRowIsTheListsOwn) {
   SendMessageW(list_, LB_SETCURSEL, 0, 0);
   ClickAt(6, 24);
-  EXPECT_EQ(Describe(g_setlist), "1 2 P 3");
+  EXPECT_EQ(Describe(TheShow().setlist), "1 2 P 3");
   EXPECT_EQ(Selection(list_), 0);
 }
 

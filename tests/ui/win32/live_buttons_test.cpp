@@ -3,12 +3,14 @@
 // playback, and after the show has finished.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/show_state.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 #include "ui/win32/window_ops.h"
 
@@ -38,12 +40,12 @@ class LiveButtonsTest : public WindowFixture {
     host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
     host.Project().AddRegion(3, "Closer", 120.0, 180.0);
     // song, pause, song, song
-    ASSERT_TRUE(AddSong(g_setlist, 1));
-    ASSERT_TRUE(AddPause(g_setlist));
-    ASSERT_TRUE(AddSong(g_setlist, 2));
-    ASSERT_TRUE(AddSong(g_setlist, 3));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+    ASSERT_TRUE(AddPause(TheShow().setlist));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
     Click(g_controls.liveModeButton);
-    ASSERT_EQ(g_window.page, Page::LIVE);
+    ASSERT_EQ(TheInterface().page, Page::LIVE);
   }
 
   void Expect(const char* stage, const LiveButtons& e) {
@@ -77,7 +79,7 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
 
   Click(g_controls.startShowButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
   {
     SCOPED_TRACE("playing the first song");
     EXPECT_FALSE(Enabled(g_controls.startShowButton));
@@ -95,34 +97,34 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
 
   Click(g_controls.stopButton);
   RunMs(33);
-  ASSERT_FALSE(g_window.snapshot.playing);
+  ASSERT_FALSE(TheInterface().snapshot.playing);
   Expect("stopped", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"RE-PLAY CURRENT SONG", 349});
 
   SelectRow(g_controls.liveSetlistList, 1);
   RunMs(33);
-  ASSERT_EQ(g_setlist.currentIndex, 1);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 1);
   Expect("a pause picked", {kOff, kOn, kOn, kHidden, kOff, kOff, kOff, kOn, nullptr, 349});
 
   SelectRow(g_controls.liveSetlistList, 3);
   RunMs(33);
-  ASSERT_EQ(g_setlist.currentIndex, 3);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 3);
   Expect("a song picked", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
 
   Click(g_controls.playSelectedButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("playing the picked song",
          {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
 
   Click(g_controls.endShowButton);
   RunMs(33);
-  EXPECT_EQ(g_window.page, Page::FINISHED);
+  EXPECT_EQ(TheInterface().page, Page::FINISHED);
   Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
 
   // A song played again after the show is not cut off by a new show or by leaving the page.
   Click(g_controls.playSelectedButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("a song played again after the show",
          {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
   Click(g_controls.stopButton);
@@ -133,8 +135,8 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
 TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStaysOnThePlayingRow) {
   Click(g_controls.startShowButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.snapshot.playing);
-  ASSERT_EQ(g_setlist.currentIndex, 0);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 0);
   {
     MessageBoxCatcher catcher;
     SelectRow(g_controls.liveSetlistList, 2);
@@ -144,16 +146,16 @@ TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStays
     EXPECT_TRUE(catcher.Messages()[0].warningIcon);
   }
   EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   RunMs(33);
   EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
-  EXPECT_TRUE(g_window.snapshot.playing);
+  EXPECT_TRUE(TheInterface().snapshot.playing);
 }
 
 TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
   Click(g_controls.startShowButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
   MessageBoxCatcher catcher;
   {
     ScopedSilentMessages silence;
@@ -162,21 +164,21 @@ TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
   // Messages sent to the window's thread are handled meanwhile, so a box would have been caught.
   Pump();
   EXPECT_TRUE(catcher.Messages().empty());
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
 }
 
 TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTimeHasCome) {
   clock.SetLocalTime(19, 59, 0);
   ASSERT_TRUE(SetAutoStartEnabled(true));
-  g_window.autoStartHour = 20;
-  g_window.autoStartMinute = 0;
+  TheInterface().autoStartHour = 20;
+  TheInterface().autoStartMinute = 0;
   EnterLivePage();
   EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 112);
   RunMs(30000, 1000);
-  EXPECT_EQ(g_window.autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
+  EXPECT_EQ(TheInterface().autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   RunMs(30000, 1000);
-  EXPECT_EQ(g_window.autoStartBanner, L"");
+  EXPECT_EQ(TheInterface().autoStartBanner, L"");
 }
 
 // A quick double click as the mouse gives it to a button: press, release, the second press (which an
@@ -201,33 +203,44 @@ TEST_F(LiveButtonsTest, ADoubleClickOnPlayNextSongPlaysTheNextSongOnlyOnce) {
   ASSERT_TRUE(Shown(g_controls.playNextButton) && Enabled(g_controls.playNextButton));
   DoubleClick(g_controls.playNextButton);
   RunMs(33);
-  EXPECT_TRUE(g_window.snapshot.playing);
-  EXPECT_EQ(g_setlist.currentIndex, 2) << "the song after the pause, not the one after it";
+  EXPECT_TRUE(TheInterface().snapshot.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 2) << "the song after the pause, not the one after it";
 }
 
 struct DoubleClickCase {
   const char* name;
   ControlSlot slot;
-  std::function<void()> UiCallbacks::*callback;
+  int id;
 };
 
+// The second half of a double click reaches the window as BN_DOUBLECLICKED after the BN_CLICKED of its
+// first half; it must do nothing, or a quick double click would act twice before the next tick
+// disables the button.
 TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) {
   const DoubleClickCase cases[] = {
-      {"START SHOW", &WindowControls::startShowButton, &UiCallbacks::OnStartShow},
-      {"END SHOW", &WindowControls::endShowButton, &UiCallbacks::OnEndShow},
-      {"PLAY NEXT SONG", &WindowControls::playNextButton, &UiCallbacks::OnPlayNext},
-      {"STOP", &WindowControls::stopButton, &UiCallbacks::OnStop},
-      {"PLAY SELECTED SONG", &WindowControls::playSelectedButton, &UiCallbacks::OnPlaySelected},
+      {"START SHOW", &WindowControls::startShowButton, kIdStartShow},
+      {"END SHOW", &WindowControls::endShowButton, kIdEndShow},
+      {"PLAY NEXT SONG", &WindowControls::playNextButton, kIdPlayNext},
+      {"STOP", &WindowControls::stopButton, kIdStop},
+      {"PLAY SELECTED SONG", &WindowControls::playSelectedButton, kIdPlaySelected},
   };
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // A show whose first song plays: each of these buttons does something there.
+    ResetShow();
+    EnterLivePage();
+    Click(g_controls.startShowButton);
+    RunMs(33);
+    ASSERT_TRUE(TheShow().live.playing);
     HWND button = Ctl(c.slot);
-    // Shown and enabled, so the button reacts to the mouse as it would on the page.
-    SetShownEnabled(button, true, true);
-    int calls = 0;
-    g_window.callbacks.*c.callback = [&calls] { ++calls; };
-    DoubleClick(button);
-    EXPECT_EQ(calls, 1);
+    host.ClearCalls();
+    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_TRUE(host.Calls().empty()) << host.Calls().front().name;
+    EXPECT_TRUE(TheShow().live.playing);
+    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    EXPECT_FALSE(host.Calls().empty()) << "the click itself acts";
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "app/interface_state.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/pixels.h"
@@ -91,7 +93,7 @@ TEST_F(OwnerDraw, OnlyPlayNextSongHasRoundedCornersOnTheWindowBackground) {
 }
 
 TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAgain) {
-  g_setlist = SetlistFrom("1 2 3");
+  TheShow().setlist = SetlistFrom("1 2 3");
   EnterLivePage();
   Click(g_controls.startShowButton);
   RunMs(100);
@@ -120,7 +122,7 @@ TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   EXPECT_EQ(CountOf(off, {0, 0, 70, 46}, kRing), 0);
 
   Click(loop);
-  ASSERT_TRUE(g_window.loop);
+  ASSERT_TRUE(TheInterface().loop);
   Canvas on(70, 46);
   DrawItemInto(on, loop, 0, EnabledState(loop));
   EXPECT_EQ(RgbAt(on, 1, 23), Rgb(kRing));
@@ -140,7 +142,7 @@ class LiveRows : public OwnerDraw {
  protected:
   void SetUp() override {
     OwnerDraw::SetUp();
-    g_setlist = SetlistFrom("1 2* P 3", 1);
+    TheShow().setlist = SetlistFrom("1 2* P 3", 1);
     EnterLivePage();
     MarkPlayed(0);
     list_ = g_controls.liveSetlistList;
@@ -214,7 +216,7 @@ class SetupRows : public OwnerDraw {
  protected:
   void SetUp() override {
     OwnerDraw::SetUp();
-    g_setlist = SetlistFrom("1 2* P 3");
+    TheShow().setlist = SetlistFrom("1 2* P 3");
     EnterSetupPage();
     list_ = g_controls.setupSetlistList;
     width_ = ClientSizeOf(list_).cx;
@@ -257,7 +259,7 @@ TEST_F(SetupRows, SongsThatMayStartByThemselvesGetTheAButtonPausesAndSongsAfterA
 // A song whose region is gone is marked after its title in the warning colour, in both lists.
 TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists) {
   constexpr COLORREF kWarning = RGB(255, 170, 0);
-  g_setlist = SetlistFrom("1 7 2");
+  TheShow().setlist = SetlistFrom("1 7 2");
   struct Case {
     const char* name;
     void (*enter)();
@@ -293,7 +295,7 @@ TEST_F(SetupRows, ThreeDigitNumbersKeepAGapBeforeTheTitle) {
     host.Project().AddRegion(100 + i, " ", 200.0 + i, 200.5 + i);
     songs += (i > 1 ? " " : "") + std::to_string(100 + i);
   }
-  g_setlist = SetlistFrom(songs);
+  TheShow().setlist = SetlistFrom(songs);
   for (int row : {8, 99, 119}) {  // numbers 09, 100, 120
     SCOPED_TRACE(row);
     const int region = 101 + row;
@@ -328,7 +330,7 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
   p.AddTrack("Band", 1, true);       // level 1, muted, opens another
   p.AddTrack("Band", -2, false, 1);  // level 2, soloed, closes both
   EnterSoundCheckPage();
-  ASSERT_EQ(g_window.trackRows.size(), 3u);
+  ASSERT_EQ(TheInterface().trackRows.size(), 3u);
   HWND list = g_controls.tracksList;
   const int W = ClientSizeOf(list).cx;
   int nameLeft[3] = {};

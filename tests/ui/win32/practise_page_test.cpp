@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/interface_state.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
   ASSERT_FALSE(Enabled(c.practiseStopButton));
   Click(c.practisePlayButton);
   RunMs(33);
-  ASSERT_TRUE(g_window.page == Page::PRACTISE);
+  ASSERT_TRUE(TheInterface().page == Page::PRACTISE);
   EXPECT_TRUE(Enabled(c.practiseStopButton));
   for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
                  c.exitPractiseButton, c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})

@@ -4,15 +4,17 @@
 
 #include <string>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/temp_folder.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -35,32 +37,32 @@ class RemoteRefusals : public WindowFixture {
     WindowFixture::SetUp();
     host.Project().AddRegion(1, "One", 0.0, 60.0);
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
-    ASSERT_TRUE(AddSong(g_setlist, 1));
-    ASSERT_TRUE(AddSong(g_setlist, 2));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
     EnterLivePage();
     ASSERT_NE(TheRemoteServer(), nullptr);
     ASSERT_GT(TheRemoteServer()->Port(), 0);
   }
   void TearDown() override {
-    if (g_liveEngine.playing) StopEngine();
+    if (TheShow().live.playing) StopEngine();
     WindowFixture::TearDown();
   }
 
   // Sends `count` copies of `line` from a phone, then a harmless command that flips an option, and
   // ticks until that last one was performed: lines are performed in order, so all were.
   void SendFromPhone(peer::TcpPeer& phone, const std::string& line, int count) {
-    const bool flipped = !g_window.showMarkerNames;
+    const bool flipped = !TheInterface().showMarkerNames;
     std::string batch;
     for (int i = 0; i < count; ++i) batch += line + "\n";
     batch +=
         std::string(R"({"cmd":"OPTIONS_LIVE_MARKERS","enabled":)") + (flipped ? "true" : "false") + "}\n";
     ASSERT_TRUE(phone.Send(batch));
     // The accept thread reads within its 50 ms wait; the loop is bounded.
-    for (int i = 0; i < 500 && g_window.showMarkerNames != flipped; ++i) {
+    for (int i = 0; i < 500 && TheInterface().showMarkerNames != flipped; ++i) {
       RunMs(33);
       Sleep(5);
     }
-    ASSERT_EQ(g_window.showMarkerNames, flipped) << "the phone's lines were all performed";
+    ASSERT_EQ(TheInterface().showMarkerNames, flipped) << "the phone's lines were all performed";
   }
 
   peer::SocketLibrary sockets_;
@@ -73,20 +75,20 @@ TEST_F(RemoteRefusals, AFloodOfRefusedSelectionsAndAPractiseWithoutTempoOpenNoth
   const int windowsBefore = CountThreadWindows();
 
   SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":9})", 200);
-  EXPECT_EQ(g_setlist.currentIndex, 0);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
 
   ASSERT_TRUE(PlayCurrent());
   const double positionBefore = host.PlayPosition();
   SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":1})", 200);
-  EXPECT_EQ(g_setlist.currentIndex, 0) << "the playing song stays current";
-  EXPECT_TRUE(g_liveEngine.playing);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0) << "the playing song stays current";
+  EXPECT_TRUE(TheShow().live.playing);
   EXPECT_GT(host.PlayPosition(), positionBefore) << "the module kept ticking and the song kept playing";
   StopEngine();
 
   host.Project().tempo.SetBase(0.0, 4, 4);
-  g_window.practiseRegionId = 1;
+  TheInterface().practiseRegionId = 1;
   SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
-  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(ThePractise().active);
 
   EXPECT_TRUE(catcher.Messages().empty()) << "no message box";
   EXPECT_EQ(CountThreadWindows(), windowsBefore) << "no window of any kind";
@@ -122,9 +124,9 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
 TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindowOnly) {
   const std::wstring reason =
       L"Song 1 is not in this project: restore its region or remove it from the setlist.";
-  g_setlist = Setlist{};
-  ASSERT_TRUE(AddSong(g_setlist, 7));
-  ASSERT_TRUE(AddSong(g_setlist, 2));
+  TheShow().setlist = Setlist{};
+  ASSERT_TRUE(AddSong(TheShow().setlist, 7));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   EnterLivePage();
   const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
   {
@@ -134,8 +136,8 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
     EXPECT_EQ(catcher.Messages()[0].text, reason);
     EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
   }
-  EXPECT_FALSE(g_liveEngine.playing);
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::SELECTED) << "the live button stays as it was";
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED) << "the live button stays as it was";
   EXPECT_EQ(TextOf(g_controls.playSelectedButton), buttonBefore);
 
   peer::TcpPeer phone(TheRemoteServer()->Port());
@@ -145,7 +147,7 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
   SendFromPhone(phone, R"({"cmd":"LIVE_START_SHOW"})", 3);
   EXPECT_TRUE(catcher.Messages().empty());
   EXPECT_EQ(CountThreadWindows(), windowsBefore);
-  EXPECT_FALSE(g_liveEngine.playing);
+  EXPECT_FALSE(TheShow().live.playing);
 }
 
 // The click is written before the run starts; a temporary folder that takes no file refuses the run,
@@ -154,19 +156,19 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   ScopedTempFolder parent;
   ScopedTempFolder missing(parent.Path() / "not-there");
   MessageBoxCatcher catcher;
-  g_window.practiseRegionId = 1;
+  TheInterface().practiseRegionId = 1;
   EnterPractisePage();
-  if (g_window.preCountBeats != 4) Click(g_controls.preCount4Button);
-  ASSERT_EQ(g_window.preCountBeats, 4);
+  if (TheInterface().preCountBeats != 4) Click(g_controls.preCount4Button);
+  ASSERT_EQ(TheInterface().preCountBeats, 4);
   peer::TcpPeer phone(TheRemoteServer()->Port());
   ASSERT_TRUE(phone.connected());
   SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
-  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(ThePractise().active);
   EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_TRUE(catcher.Messages().empty());
 
   Click(g_controls.practisePlayButton);
-  EXPECT_FALSE(g_practise.active);
+  EXPECT_FALSE(ThePractise().active);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"The count-in click could not be written to the temporary folder.");
   EXPECT_EQ(catcher.Messages()[0].title, L"KESTRYL");

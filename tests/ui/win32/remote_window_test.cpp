@@ -1,6 +1,7 @@
 // The phones' auto-start commands reach the window's controls, and only with values in range.
 #include <gtest/gtest.h>
 
+#include "app/interface_state.h"
 #include "remote/commands.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
@@ -12,8 +13,8 @@ class RemoteWindow : public WindowFixture {};
 TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
   EnterSetupPage();
   HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":45})");
-  EXPECT_EQ(g_window.autoStartHour, 20);
-  EXPECT_EQ(g_window.autoStartMinute, 45);
+  EXPECT_EQ(TheInterface().autoStartHour, 20);
+  EXPECT_EQ(TheInterface().autoStartMinute, 45);
   EXPECT_EQ(ComboSelection(g_controls.hourCombo), 20);
   EXPECT_EQ(ComboSelection(g_controls.minuteCombo), 45);
   for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
@@ -21,11 +22,11 @@ TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
                            R"({"cmd":"SETUP_AUTOSTART_TIME","hour":-1,"minute":0})",
                            R"({"cmd":"SETUP_AUTOSTART_TIME","minute":5})"}) {
     HandleRemoteCommand(line);
-    EXPECT_EQ(g_window.autoStartHour, 20) << line;
-    EXPECT_EQ(g_window.autoStartMinute, 45) << line;
+    EXPECT_EQ(TheInterface().autoStartHour, 20) << line;
+    EXPECT_EQ(TheInterface().autoStartMinute, 45) << line;
   }
   HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
-  EXPECT_TRUE(g_window.autoStartEnabled);
+  EXPECT_TRUE(TheInterface().autoStartEnabled);
   EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(IsWindowEnabled(g_controls.hourCombo));
 }

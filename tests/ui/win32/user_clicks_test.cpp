@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "app/interface_state.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/mouse.h"
@@ -29,7 +31,7 @@ class SetupListUnderTheMouse : public WindowFixture {
       host.Project().AddRegion(i, "Song " + std::to_string(i), 60.0 * i, 60.0 * i + 50);
       songs += (i > 1 ? " " : "") + std::to_string(i);
     }
-    g_setlist = SetlistFrom(songs);
+    TheShow().setlist = SetlistFrom(songs);
     EnterSetupPage();
     BringWindowToTop();
     list_ = g_controls.setupSetlistList;
@@ -61,9 +63,9 @@ TEST_F(SetupListUnderTheMouse, ADoubleClickOnRemoveTakesOutExactlyThatRowAndTheL
   const POINT x = Button(3, kRemove);  // row 73: song 74
   DoubleClickAt(list_, x.x, x.y);
 
-  ASSERT_EQ(g_setlist.items.size(), static_cast<std::size_t>(kSongs - 1));
-  for (std::size_t i = 0; i < g_setlist.items.size(); ++i)
-    ASSERT_EQ(g_setlist.items[i].regionId, static_cast<int>(i < 73 ? i + 1 : i + 2)) << "row " << i;
+  ASSERT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kSongs - 1));
+  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i)
+    ASSERT_EQ(TheShow().setlist.items[i].regionId, static_cast<int>(i < 73 ? i + 1 : i + 2)) << "row " << i;
   EXPECT_EQ(TopIndex(list_), 70) << "the list jumped";
 }
 
@@ -71,9 +73,9 @@ TEST_F(SetupListUnderTheMouse, ADoubleClickOnAnArrowMovesOnce) {
   ScrollTo(40);
   const POINT down = Button(2, kDown);  // row 42: song 43
   DoubleClickAt(list_, down.x, down.y);
-  EXPECT_EQ(g_setlist.items[42].regionId, 44);
-  EXPECT_EQ(g_setlist.items[43].regionId, 43);
-  EXPECT_EQ(g_setlist.items[44].regionId, 45);
+  EXPECT_EQ(TheShow().setlist.items[42].regionId, 44);
+  EXPECT_EQ(TheShow().setlist.items[43].regionId, 43);
+  EXPECT_EQ(TheShow().setlist.items[44].regionId, 45);
   EXPECT_EQ(TopIndex(list_), 40);
 }
 
@@ -85,17 +87,17 @@ TEST_F(SetupListUnderTheMouse, APressOnOneButtonReleasedOnAnotherDoesNothing) {
   MouseEvent(down, MOUSEEVENTF_LEFTUP);
   MouseEvent(remove, MOUSEEVENTF_LEFTDOWN);
   MouseEvent(otherRow, MOUSEEVENTF_LEFTUP);
-  EXPECT_EQ(g_setlist.items.size(), static_cast<std::size_t>(kSongs));
-  EXPECT_EQ(g_setlist.items[1].regionId, 2);
+  EXPECT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kSongs));
+  EXPECT_EQ(TheShow().setlist.items[1].regionId, 2);
 }
 
 TEST_F(SetupListUnderTheMouse, AfterAnArrowTheFirstClickOnAddPauseAddsThePause) {
   const POINT down = Button(0, kDown);
   ClickAt(list_, down.x, down.y);
-  ASSERT_EQ(g_setlist.items[1].regionId, 1);
+  ASSERT_EQ(TheShow().setlist.items[1].regionId, 1);
   ClickOn(g_controls.addPauseButton);
-  ASSERT_EQ(g_setlist.items.size(), static_cast<std::size_t>(kSongs + 1));
-  EXPECT_TRUE(g_setlist.items.back().isPause);
+  ASSERT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kSongs + 1));
+  EXPECT_TRUE(TheShow().setlist.items.back().isPause);
 }
 
 TEST_F(SetupListUnderTheMouse, MovingTheMouseOverTheListWithoutAButtonChangesNothing) {
@@ -110,7 +112,7 @@ TEST_F(SetupListUnderTheMouse, MovingTheMouseOverTheListWithoutAButtonChangesNot
   for (int shown = 5; shown >= 0; --shown) MoveMouse(list_, width_ / 2, shown * kSetupRowHeight + 10);
   EXPECT_EQ(Selection(list_), selected);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(Describe(g_setlist).substr(0, 5), "2 1 3");
+  EXPECT_EQ(Describe(TheShow().setlist).substr(0, 5), "2 1 3");
 }
 
 class TracksUnderTheMouse : public WindowFixture {
@@ -131,7 +133,7 @@ TEST_F(TracksUnderTheMouse, AfterAMuteClickAClickOnPlayPlays) {
   RECT client{};
   GetClientRect(list, &client);
   ClickAt(list, client.right - 60, kTrackRowHeight + kTrackRowHeight / 2);  // row 1's M
-  ASSERT_TRUE(g_window.trackRows[1].muted);
+  ASSERT_TRUE(TheInterface().trackRows[1].muted);
   ASSERT_TRUE(host.Project().Track(1).mute);
   ASSERT_TRUE(Enabled(g_controls.practisePlayButton));
   ClickOn(g_controls.practisePlayButton);
@@ -144,7 +146,7 @@ TEST_F(TracksUnderTheMouse, ADoubleClickOnSoloActsOnce) {
   RECT client{};
   GetClientRect(list, &client);
   DoubleClickAt(list, client.right - 24, kTrackRowHeight / 2);  // row 0's S
-  EXPECT_TRUE(g_window.trackRows[0].soloed);
+  EXPECT_TRUE(TheInterface().trackRows[0].soloed);
   EXPECT_NE(host.Project().Track(0).solo, 0);
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
@@ -26,45 +28,43 @@ class WindowCommands : public WindowFixture {
   }
 };
 
-TEST_F(WindowCommands, StartShowWithAnEmptySetlistOnlyCallsTheCallback) {
-  int started = 0;
-  g_window.callbacks.OnStartShow = [&] { ++started; };
+TEST_F(WindowCommands, StartShowWithAnEmptySetlistStartsNothingAndStoresNothing) {
   EnterLivePage();
   host.ClearCalls();
   Click(g_controls.startShowButton);
-  EXPECT_EQ(started, 1);
-  EXPECT_EQ(g_setlist.currentIndex, -1);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().setlist.currentIndex, -1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_EQ(Saves(), 0);
 }
 
 TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts) {
   AddRegions(2);
-  ASSERT_TRUE(AddSong(g_setlist, 1));
-  ASSERT_TRUE(AddSong(g_setlist, 2));
-  ASSERT_TRUE(SelectItem(g_setlist, 1));
-  int currentWhenStarted = -1;
-  g_window.callbacks.OnStartShow = [&] { currentWhenStarted = g_setlist.currentIndex; };
+  ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+  ASSERT_TRUE(SelectItem(TheShow().setlist, 1));
   EnterLivePage();
   host.ClearCalls();
   Click(g_controls.startShowButton);
-  EXPECT_EQ(currentWhenStarted, 0);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_EQ(host.EditCursor(), 0.0) << "the first song's start";
   EXPECT_GT(Saves(), 0);
 }
 
 TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
   EnterPractisePage();
   Click(g_controls.preCount4Button);
-  EXPECT_EQ(g_window.preCountBeats, 4);
+  EXPECT_EQ(TheInterface().preCountBeats, 4);
   EXPECT_TRUE(ToggleOn(g_controls.preCount4Button));
   Click(g_controls.preCount4Button);
-  EXPECT_EQ(g_window.preCountBeats, 0);
+  EXPECT_EQ(TheInterface().preCountBeats, 0);
   EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
   EXPECT_FALSE(ToggleOn(g_controls.preCount8Button));
 
   Click(g_controls.preCount4Button);
   Click(g_controls.preCount8Button);
-  EXPECT_EQ(g_window.preCountBeats, 8);
+  EXPECT_EQ(TheInterface().preCountBeats, 8);
   EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
   EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
 }
@@ -72,40 +72,40 @@ TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
 TEST_F(WindowCommands, LoopButtonTogglesThePractiseLoop) {
   EnterPractisePage();
   Click(g_controls.loopButton);
-  EXPECT_TRUE(g_window.loop);
+  EXPECT_TRUE(TheInterface().loop);
   EXPECT_TRUE(ToggleOn(g_controls.loopButton));
   Click(g_controls.loopButton);
-  EXPECT_FALSE(g_window.loop);
+  EXPECT_FALSE(TheInterface().loop);
   EXPECT_FALSE(ToggleOn(g_controls.loopButton));
 }
 
 TEST_F(WindowCommands, TheRateChooserSetsTheHostRateAndNormalGivesExactlyOne) {
   EnterPractisePage();
   ChooseEntry(g_controls.rateCombo, 6);  // 20% slower
-  EXPECT_DOUBLE_EQ(g_window.practiseRate, 0.8);
+  EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.8);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
   ChooseEntry(g_controls.rateCombo, 10);
   ASSERT_EQ(ComboText(g_controls.rateCombo, 10), L"normal");
-  EXPECT_EQ(g_window.practiseRate, 1.0);
+  EXPECT_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.PlayRate(), 1.0);
 }
 
 TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing) {
   AddRegions(2);
-  ASSERT_TRUE(AddSong(g_setlist, 1));
-  ASSERT_TRUE(AddPause(g_setlist));
-  ASSERT_TRUE(AddSong(g_setlist, 2));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+  ASSERT_TRUE(AddPause(TheShow().setlist));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   EnterSetupPage();
   host.ClearCalls();
   RowAction(1, 0);  // the pause
   RowAction(2, 0);  // the song after the pause
-  EXPECT_FALSE(g_setlist.items[1].autoStart);
-  EXPECT_FALSE(g_setlist.items[2].autoStart);
+  EXPECT_FALSE(TheShow().setlist.items[1].autoStart);
+  EXPECT_FALSE(TheShow().setlist.items[2].autoStart);
   EXPECT_EQ(Saves(), 0);
   EXPECT_EQ(DirtyMarks(), 0);
 
   RowAction(0, 0);
-  EXPECT_TRUE(g_setlist.items[0].autoStart);
+  EXPECT_TRUE(TheShow().setlist.items[0].autoStart);
   EXPECT_GT(Saves(), 0);
   EXPECT_EQ(DirtyMarks(), 1);
   EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
@@ -113,26 +113,26 @@ TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing)
 
 TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
   AddRegions(3);
-  for (int id = 1; id <= 3; ++id) ASSERT_TRUE(AddSong(g_setlist, id));
+  for (int id = 1; id <= 3; ++id) ASSERT_TRUE(AddSong(TheShow().setlist, id));
   EnterSetupPage();
   RowAction(0, 2);  // down
-  EXPECT_EQ(g_setlist.items[1].regionId, 1);
+  EXPECT_EQ(TheShow().setlist.items[1].regionId, 1);
   EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
   RowAction(1, 1);  // up
-  EXPECT_EQ(g_setlist.items[0].regionId, 1);
+  EXPECT_EQ(TheShow().setlist.items[0].regionId, 1);
   EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
   RowAction(0, 1);  // up from the top: refused
-  EXPECT_EQ(g_setlist.items[0].regionId, 1);
+  EXPECT_EQ(TheShow().setlist.items[0].regionId, 1);
 
   RowAction(2, 3);  // remove the last
-  ASSERT_EQ(g_setlist.items.size(), 2u);
+  ASSERT_EQ(TheShow().setlist.items.size(), 2u);
   EXPECT_EQ(SendMessageW(g_controls.setupSetlistList, LB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
   RowAction(5, 3);  // beyond the list: nothing
-  EXPECT_EQ(g_setlist.items.size(), 2u);
+  EXPECT_EQ(TheShow().setlist.items.size(), 2u);
   RowAction(0, 3);
   RowAction(0, 3);
-  EXPECT_TRUE(g_setlist.items.empty());
+  EXPECT_TRUE(TheShow().setlist.items.empty());
   EXPECT_EQ(Selection(g_controls.setupSetlistList), LB_ERR);
 }
 
@@ -143,14 +143,14 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
   ChooseEntry(g_controls.regionCombo, 1);
   const int dirtyBefore = DirtyMarks();
   Click(g_controls.addSongButton);
-  ASSERT_EQ(g_setlist.items.size(), 1u);
-  EXPECT_EQ(g_setlist.items[0].regionId, 2);
+  ASSERT_EQ(TheShow().setlist.items.size(), 1u);
+  EXPECT_EQ(TheShow().setlist.items[0].regionId, 2);
   EXPECT_EQ(DirtyMarks(), dirtyBefore + 1);
   ASSERT_EQ(ComboCount(g_controls.regionCombo), 1);
   EXPECT_EQ(ComboSelection(g_controls.regionCombo), 0);
 
   Click(g_controls.addSongButton);
-  ASSERT_EQ(g_setlist.items.size(), 2u);
+  ASSERT_EQ(TheShow().setlist.items.size(), 2u);
   ASSERT_EQ(ComboText(g_controls.regionCombo, 0), L"All songs are already in the setlist");
   MessageBoxCatcher catcher;
   Click(g_controls.addSongButton);
@@ -158,7 +158,7 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
   EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
   EXPECT_EQ(catcher.Messages()[0].text, L"This song is already in the setlist.");
   EXPECT_TRUE(catcher.Messages()[0].warningIcon);
-  EXPECT_EQ(g_setlist.items.size(), 2u);
+  EXPECT_EQ(TheShow().setlist.items.size(), 2u);
 }
 
 TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
@@ -167,17 +167,17 @@ TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
   Click(g_controls.addSongButton);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"Choose a song first.");
-  EXPECT_TRUE(g_setlist.items.empty());
+  EXPECT_TRUE(TheShow().setlist.items.empty());
 }
 
 TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   AddRegions(1);
-  ASSERT_TRUE(AddSong(g_setlist, 1));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   EnterSetupPage();
   const int hour = 11;  // the 60-minute entry
   ASSERT_EQ(ComboText(g_controls.durationCombo, hour), L"1h00min");
   ChooseEntry(g_controls.durationCombo, hour);
-  EXPECT_EQ(g_window.snapshot.durationSeconds, 3600.0);
+  EXPECT_EQ(TheInterface().snapshot.clock.durationSeconds, 3600.0);
   const std::optional<std::string> stored = host.Project().ExtStateValue("Gigbolt", "show_duration");
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(std::stod(*stored), 3600.0);
@@ -190,7 +190,7 @@ class TrackCommands : public WindowCommands {
     host.Project().AddTrack("Drums");
     host.Project().AddTrack("Bass");
     EnterSoundCheckPage();
-    ASSERT_EQ(g_window.trackRows.size(), 2u);
+    ASSERT_EQ(TheInterface().trackRows.size(), 2u);
     host.ClearCalls();
   }
   void ClickTrackArea(int row, int fromRight) {
@@ -203,20 +203,20 @@ class TrackCommands : public WindowCommands {
   }
 };
 
-TEST_F(TrackCommands, AMuteClickWhoseCallbackFailsChangesNothing) {
-  g_window.callbacks.OnTrackMute = [](int, bool) { return false; };
+TEST_F(TrackCommands, AMuteClickTheHostRefusesChangesNothing) {
+  host.Project().RemoveTrack(1);  // the row is still shown, its track is gone
   ClickTrackArea(1, 60);
-  EXPECT_FALSE(g_window.trackRows[1].muted);
+  EXPECT_FALSE(TheInterface().trackRows[1].muted);
   EXPECT_EQ(DirtyMarks(), 0);
 }
 
 TEST_F(TrackCommands, MuteAndSoloClicksReachTheHostAndTheRow) {
   ClickTrackArea(1, 60);  // the mute area
-  EXPECT_TRUE(g_window.trackRows[1].muted);
+  EXPECT_TRUE(TheInterface().trackRows[1].muted);
   EXPECT_TRUE(host.Project().Track(1).mute);
   EXPECT_EQ(DirtyMarks(), 1);
   ClickTrackArea(0, 24);  // the solo area
-  EXPECT_TRUE(g_window.trackRows[0].soloed);
+  EXPECT_TRUE(TheInterface().trackRows[0].soloed);
   EXPECT_NE(host.Project().Track(0).solo, 0);
   ClickTrackArea(0, 100);  // the name: no command
   EXPECT_EQ(DirtyMarks(), 2);

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "support/host_fixture.h"
-#include "support/module_reset.h"
-#include "ui/interface_state.h"
 #include "ui/win32/window_controls.h"
 #include "ui/window_hooks.h"
 
@@ -166,14 +165,14 @@ class MessageBoxCatcher {
 class ModuleFixture : public HostFixture {
  protected:
   void SetUp() override {
-    ResetModuleState();
     ASSERT_TRUE(LoadModule());
     // The host's first tick: the module takes up the current project.
     Tick();
   }
 
   void TearDown() override {
-    // The window outlives an unload, as it does in the host; the next test starts without one.
+    // An unload takes the window with it; a test that left the module loaded closes it here, so the
+    // next test starts without one.
     DestroyInterface();
   }
 

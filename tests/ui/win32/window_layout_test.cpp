@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
@@ -188,7 +189,7 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   EnterSetupPage();
   SendMessageW(g_controls.autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
   Click(g_controls.autoStartCheck);
-  ASSERT_TRUE(g_window.autoStartEnabled);
+  ASSERT_TRUE(TheInterface().autoStartEnabled);
   EXPECT_TRUE(Enabled(g_controls.hourCombo));
   EXPECT_TRUE(Enabled(g_controls.minuteCombo));
 
@@ -197,16 +198,16 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   EXPECT_EQ(LiveListRect().top, 112);
   EXPECT_EQ(LiveListRect().bottom - LiveListRect().top, H - 212);
 
-  g_window.autoStartEnabled = false;
+  TheInterface().autoStartEnabled = false;
   LayoutPage();
   EXPECT_EQ(LiveListRect().top, 73);
   EXPECT_EQ(LiveListRect().bottom - LiveListRect().top, H - 173);
 }
 
 TEST_F(WindowLayoutDetails, TheSetupPageEnablesTheStartTimeWithAutoStart) {
-  g_window.autoStartEnabled = true;
-  g_window.autoStartHour = 20;
-  g_window.autoStartMinute = 30;
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 20;
+  TheInterface().autoStartMinute = 30;
   EnterSetupPage();
   EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(Enabled(g_controls.hourCombo));
@@ -230,7 +231,7 @@ TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARan
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 42);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
-  EXPECT_EQ(g_window.tracksTopIndex, 0);
+  EXPECT_EQ(TheInterface().tracksTopIndex, 0);
   const SCROLLINFO info = VerticalScroll(list);
   EXPECT_EQ(info.nMin, 0);
   EXPECT_EQ(info.nMax, 2);
@@ -245,7 +246,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
   const int visible = (height - 4) / 42;
   SendMessageW(list, LB_SETTOPINDEX, 39, 0);
   LayoutPage();
-  EXPECT_EQ(g_window.tracksTopIndex, 40 - visible);
+  EXPECT_EQ(TheInterface().tracksTopIndex, 40 - visible);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 40 - visible);
   const SCROLLINFO info = VerticalScroll(list);
   EXPECT_EQ(info.nMax, 39);
@@ -269,8 +270,8 @@ TEST_F(WindowLayoutDetails, ADropDownListOpensWithRoomForItsEntries) {
 }
 
 TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
-  g_window.preCountBeats = 8;
-  g_window.loop = true;
+  TheInterface().preCountBeats = 8;
+  TheInterface().loop = true;
   EnterSoundCheckPage();
   EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
   EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
@@ -293,13 +294,13 @@ TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
 TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTick) {
   host.Project().AddTrack("Drums");
   EnterSoundCheckPage();
-  ASSERT_EQ(g_window.trackRows.size(), 1u);
-  ASSERT_FALSE(g_window.trackRows[0].muted);
+  ASSERT_EQ(TheInterface().trackRows.size(), 1u);
+  ASSERT_FALSE(TheInterface().trackRows[0].muted);
   host.Project().Track(0).mute = true;
   host.Project().AddTrack("Bass");
   Tick();
-  ASSERT_EQ(g_window.trackRows.size(), 2u);
-  EXPECT_TRUE(g_window.trackRows[0].muted);
+  ASSERT_EQ(TheInterface().trackRows.size(), 2u);
+  EXPECT_TRUE(TheInterface().trackRows[0].muted);
   EXPECT_EQ(SendMessageW(g_controls.tracksList, LB_GETCOUNT, 0, 0), 2);
 }
 

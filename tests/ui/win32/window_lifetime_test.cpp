@@ -3,6 +3,7 @@
 // had, and fixed in size.
 #include <gtest/gtest.h>
 
+#include "app/interface_state.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(WindowLifetime, TheFirstActionCreatesTheWindowTheNextOnesHideAndShowTheSa
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
   EXPECT_NE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
   EXPECT_TRUE(IsWindowVisible(window));
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
   EXPECT_TRUE(Shown(g_controls.liveModeButton));
 
   ShowHideAction();
@@ -59,7 +60,7 @@ TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
   ShowHideAction();
   EXPECT_EQ(g_controls.window, window);
   EXPECT_TRUE(IsWindowVisible(window));
-  EXPECT_EQ(g_window.page, Page::OPTIONS);
+  EXPECT_EQ(TheInterface().page, Page::OPTIONS);
   EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
 }
 
@@ -69,9 +70,9 @@ TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSa
   EnterOptionsPage();
   SendMessageW(g_controls.markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
   Click(g_controls.markerNamesCheck);
-  ASSERT_FALSE(g_window.showMarkerNames);
+  ASSERT_FALSE(TheInterface().showMarkerNames);
   Click(g_controls.exitOptionsButton);
-  ASSERT_EQ(g_window.page, Page::MODE_SELECT);
+  ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
 
   Click(g_controls.hideInterfaceButton);
   EXPECT_FALSE(WindowExists());
@@ -81,7 +82,7 @@ TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSa
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
   EXPECT_TRUE(IsWindowVisible(g_controls.window));
-  EXPECT_EQ(g_window.page, Page::MODE_SELECT);
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
   EXPECT_TRUE(Shown(g_controls.hideInterfaceButton));
   EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendMessageW(g_controls.timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -91,12 +92,12 @@ TEST_F(WindowLifetime, APageChosenWhileNoWindowExistsIsThePageTheWindowOpensOn) 
   ShowHideAction();
   Click(g_controls.hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
-  g_window.showTimeSigBpm = false;
+  TheInterface().showTimeSigBpm = false;
   EnterOptionsPage();
 
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  EXPECT_EQ(g_window.page, Page::OPTIONS);
+  EXPECT_EQ(TheInterface().page, Page::OPTIONS);
   EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
   EXPECT_FALSE(Shown(g_controls.liveModeButton));
   EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_CHECKED);

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/theme.h"
@@ -50,13 +52,13 @@ class WindowPaint : public WindowFixture {
 
   // A show under way on the live page, as the snapshot tells the painter.
   void LiveShow(bool hasDelay) {
-    g_setlist = SetlistFrom("1 2", 0);
-    g_window.page = Page::LIVE;
-    g_window.snapshot.status = ShowStatus::LIVE;
-    g_window.snapshot.playing = true;
-    g_window.snapshot.elapsedSeconds = 75.0;
-    g_window.snapshot.hasDelay = hasDelay;
-    g_window.snapshot.delaySeconds = 330.0;
+    TheShow().setlist = SetlistFrom("1 2", 0);
+    TheInterface().page = Page::LIVE;
+    TheInterface().snapshot.clock.status = ShowStatus::LIVE;
+    TheInterface().snapshot.playing = true;
+    TheInterface().snapshot.clock.elapsedSeconds = 75.0;
+    TheInterface().snapshot.clock.hasDelay = hasDelay;
+    TheInterface().snapshot.clock.delaySeconds = 330.0;
   }
 
  private:
@@ -83,7 +85,7 @@ TEST_F(WindowPaint, TheMenuIsBlackEveryOtherPageDarkGreyAndOnlyTheMenuAndAboutHa
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    g_window.page = c.page;
+    TheInterface().page = c.page;
     Canvas canvas(R(), H());
     Paint(canvas);
     EXPECT_EQ(RgbAt(canvas, 3, H() - 3), Rgb(c.background));
@@ -93,36 +95,36 @@ TEST_F(WindowPaint, TheMenuIsBlackEveryOtherPageDarkGreyAndOnlyTheMenuAndAboutHa
 }
 
 TEST_F(WindowPaint, TheMenuWordAndTheOptionsHeadingAreInTheHeadingColour) {
-  g_window.page = Page::MODE_SELECT;
+  TheInterface().page = Page::MODE_SELECT;
   Canvas menu(R(), H());
   Paint(menu);
   EXPECT_GT(CountOf(menu, {15, 337, R() - 15, 370}, kHeading), 0);
-  g_window.page = Page::OPTIONS;
+  TheInterface().page = Page::OPTIONS;
   Canvas options(R(), H());
   Paint(options);
   EXPECT_GT(CountOf(options, {30, 58, R() - 30, 90}, kHeading), 0);
 }
 
 TEST_F(WindowPaint, TheOptionsPageTellsPhonesWhereToGoOneLinePerAddress) {
-  g_window.page = Page::OPTIONS;
+  TheInterface().page = Page::OPTIONS;
   const COLORREF kLine = theme::kSetupText;
   const RECT heading{30, 205, R() - 30, 237};
   const RECT firstLine{43, 245, R() - 30, 269};
   const RECT thirdLine{43, 301, R() - 30, 325};
-  g_window.phones = PhoneAccess{{0xC0A80114u, 0x0A000005u}, 48194, 2, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A000005u}, 48194, 2, 1};
   Canvas two(R(), H());
   Paint(two);
   EXPECT_GT(CountOf(two, heading, kHeading), 0);
   EXPECT_GT(CountOf(two, firstLine, kLine), 0);
   EXPECT_GT(CountOf(two, thirdLine, kLine), 0) << "two addresses, then the count";
-  g_window.phones = PhoneAccess{{0xC0A80114u}, 48194, 0, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u}, 48194, 0, 1};
   Canvas one(R(), H());
   Paint(one);
   EXPECT_EQ(CountOf(one, thirdLine, kLine), 0) << "one address, then the count";
 }
 
 TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTheMusicIsLonger) {
-  g_setlist = SetlistFrom("1 2");  // 50:30 of music
+  TheShow().setlist = SetlistFrom("1 2");  // 50:30 of music
   EnterSetupPage();
   ASSERT_TRUE(SetShowDurationMinutes(45));
   Canvas warned(R(), H());
@@ -181,7 +183,7 @@ TEST_F(WindowPaint, ASongNameTooLongForItsLineKeepsItsBeginning) {
   host.Project().AddRegion(5, "A" + tail + "2", 3300.0, 3400.0);
   LiveShow(false);
   auto songLine = [&](const char* setlist) {
-    g_setlist = SetlistFrom(setlist, 0);
+    TheShow().setlist = SetlistFrom(setlist, 0);
     Canvas canvas(R(), H());
     Paint(canvas);
     std::vector<COLORREF> pixels;
@@ -206,11 +208,11 @@ TEST_F(WindowPaint, NoDelayLineWhileTheDelayFlagIsClearEvenWithADelayStored) {
 
 TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
   LiveShow(true);
-  g_window.snapshot.status = ShowStatus::FINISHED;
-  g_window.snapshot.playing = false;
+  TheInterface().snapshot.clock.status = ShowStatus::FINISHED;
+  TheInterface().snapshot.playing = false;
   Canvas live(R(), H());
   Paint(live);
-  g_window.page = Page::FINISHED;
+  TheInterface().page = Page::FINISHED;
   Canvas finished(R(), H());
   Paint(finished);
   for (int y = 0; y < H(); y += 3)
@@ -218,7 +220,7 @@ TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
 }
 
 TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDisappears) {
-  g_setlist = SetlistFrom("1 2", 0);
+  TheShow().setlist = SetlistFrom("1 2", 0);
   EnterLivePage();
   const RECT strip{15, 79, R() - 15, 105};
   // The scheduled time starts at the left end, the countdown ends at the right end.
@@ -232,8 +234,8 @@ TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDi
   }
   clock.SetLocalTime(19, 59, 30);
   ASSERT_TRUE(SetAutoStartEnabled(true));
-  g_window.autoStartHour = 20;
-  g_window.autoStartMinute = 0;
+  TheInterface().autoStartHour = 20;
+  TheInterface().autoStartMinute = 0;
   {
     Canvas canvas(R(), H());
     Paint(canvas);

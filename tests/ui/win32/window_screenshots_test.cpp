@@ -16,10 +16,12 @@
 #include <string>
 #include <tuple>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
 #include "show/setlist.h"
+#include "show/show_state.h"
 #include "standin/rpp_project.h"
 #include "ui/page_transitions.h"
-#include "ui/ui_callbacks.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
@@ -56,7 +58,7 @@ class WindowScreenshots : public WindowFixture {
         << error;
     host.OpenProject(std::move(demo));
     Tick();  // the module takes up the demo project and its stored setlist
-    ASSERT_EQ(g_setlist.items.size(), 8u);
+    ASSERT_EQ(TheShow().setlist.items.size(), 8u);
   }
 
   void TearDown() override {
@@ -139,7 +141,7 @@ TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("01-menu"), 2u);
   EnterOptionsPage();
   // The machine's own addresses differ from one run to the next; the picture shows a band's laptop.
-  g_window.phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3, 1};
   EXPECT_GT(Take("02-options"), 2u);
   EnterAboutPage();
   EXPECT_GT(Take("03-about"), 2u);
@@ -162,14 +164,14 @@ TEST_F(WindowScreenshots, EveryPage) {
   // Through the first song and the hand-over into the second, which starts by itself.
   Click(g_controls.startShowButton);
   RunMs(200000, 500);
-  ASSERT_TRUE(g_window.snapshot.playing);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
   EXPECT_GT(Take("06-live-playing"), 2u);
   Click(g_controls.stopButton);
   RunMs(100);
   EXPECT_GT(Take("07-live-stopped"), 2u);
   Click(g_controls.endShowButton);
   RunMs(100);
-  ASSERT_EQ(g_window.page, Page::FINISHED);
+  ASSERT_EQ(TheInterface().page, Page::FINISHED);
   EXPECT_GT(Take("08-live-finished"), 2u);
   Click(g_controls.exitLiveButton);
 

@@ -1,21 +1,21 @@
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/module_reset.h"
+#include "app/module_state.h"
+#include "show/show_state.h"
 #include "support/setlist_text.h"
 
 namespace {
 
-class InterfaceState : public ::testing::Test {
+class InterfaceStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetModuleState(); }
-  void TearDown() override { ResetModuleState(); }
+  ModuleState module_;
 };
 
-TEST_F(InterfaceState, PageAndTransportNamesAreThePhonesTexts) {
+TEST_F(InterfaceStateTest, PageAndTransportNamesAreThePhonesTexts) {
   const char* pages[] = {"MODE_SELECT", "LIVE",    "SETLIST_SETUP", "PRACTISE",
                          "ABOUT",       "OPTIONS", "SOUND_CHECK",   "FINISHED"};
   for (int i = 0; i < 8; ++i) EXPECT_STREQ(PageName(i), pages[i]);
@@ -32,35 +32,35 @@ TEST_F(InterfaceState, PageAndTransportNamesAreThePhonesTexts) {
   EXPECT_FALSE(IsLivePage(Page::SETLIST_SETUP));
 }
 
-TEST_F(InterfaceState, ClearingThePlayedSetOffersNextEvenWhenItWasEmpty) {
-  g_window.liveTransport = LiveTransport::REPLAY;
+TEST_F(InterfaceStateTest, ClearingThePlayedSetOffersNextEvenWhenItWasEmpty) {
+  TheInterface().liveTransport = LiveTransport::REPLAY;
   ClearPlayedSet();
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 
-  g_setlist = SetlistFrom("3 P 5");
+  TheShow().setlist = SetlistFrom("3 P 5");
   MarkPlayed(0);
   MarkPlayed(2);
-  g_window.liveTransport = LiveTransport::SELECTED;
+  TheInterface().liveTransport = LiveTransport::SELECTED;
   ClearPlayedSet();
   EXPECT_FALSE(IsPlayed(0));
   EXPECT_FALSE(IsPlayed(2));
-  EXPECT_EQ(g_window.liveTransport, LiveTransport::NEXT);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
-TEST_F(InterfaceState, OnlySongEntriesOfTheSetlistCanBeMarkedPlayed) {
-  g_setlist = SetlistFrom("3 P 5");
+TEST_F(InterfaceStateTest, OnlySongEntriesOfTheSetlistCanBeMarkedPlayed) {
+  TheShow().setlist = SetlistFrom("3 P 5");
   MarkPlayed(1);   // a pause
   MarkPlayed(3);   // past the end
   MarkPlayed(-1);  // before the start
-  EXPECT_TRUE(g_window.playedSet.empty());
+  EXPECT_TRUE(TheInterface().playedSet.empty());
   MarkPlayed(2);
   MarkPlayed(2);
   EXPECT_TRUE(IsPlayed(2));
   EXPECT_FALSE(IsPlayed(0));
-  EXPECT_EQ(g_window.playedSet.size(), 1u);
+  EXPECT_EQ(TheInterface().playedSet.size(), 1u);
 }
 
-TEST_F(InterfaceState, AutoStartTimeIsValidOnlyInsideTheDay) {
+TEST_F(InterfaceStateTest, AutoStartTimeIsValidOnlyInsideTheDay) {
   struct Case {
     int hour;
     int minute;
@@ -70,8 +70,8 @@ TEST_F(InterfaceState, AutoStartTimeIsValidOnlyInsideTheDay) {
                         {12, 60, false}, {-1, 0, false}, {0, -5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-    g_window.autoStartHour = c.hour;
-    g_window.autoStartMinute = c.minute;
+    TheInterface().autoStartHour = c.hour;
+    TheInterface().autoStartMinute = c.minute;
     int hour = 99;
     int minute = 99;
     EXPECT_EQ(GetAutoStartTime(hour, minute), c.valid);
@@ -80,18 +80,18 @@ TEST_F(InterfaceState, AutoStartTimeIsValidOnlyInsideTheDay) {
   }
 }
 
-TEST_F(InterfaceState, ResetAutoStartWithoutAWindowClearsTheSettingsAndTheBanner) {
-  g_window.autoStartEnabled = true;
-  g_window.autoStartHour = 20;
-  g_window.autoStartMinute = 30;
-  g_window.autoStartBanner = L"SHOW STARTS IN 00:05:00";
-  g_window.showMarkerNames = false;
+TEST_F(InterfaceStateTest, ResetAutoStartWithoutAWindowClearsTheSettingsAndTheBanner) {
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 20;
+  TheInterface().autoStartMinute = 30;
+  TheInterface().autoStartBanner = L"SHOW STARTS IN 00:05:00";
+  TheInterface().showMarkerNames = false;
   ResetAutoStart();
-  EXPECT_FALSE(g_window.autoStartEnabled);
-  EXPECT_EQ(g_window.autoStartHour, 0);
-  EXPECT_EQ(g_window.autoStartMinute, 0);
-  EXPECT_TRUE(g_window.autoStartBanner.empty());
-  EXPECT_FALSE(g_window.showMarkerNames);  // nothing else is touched
+  EXPECT_FALSE(TheInterface().autoStartEnabled);
+  EXPECT_EQ(TheInterface().autoStartHour, 0);
+  EXPECT_EQ(TheInterface().autoStartMinute, 0);
+  EXPECT_TRUE(TheInterface().autoStartBanner.empty());
+  EXPECT_FALSE(TheInterface().showMarkerNames);  // nothing else is touched
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "ui/ui_callbacks.h"
+#include "app/operations.h"
 
 // Written as decimal literals so that a rate halfway between two entries compares the same both ways.
 const double kRateChoices[kRateChoiceCount] = {0.50, 0.55, 0.60, 0.65, 0.70, 0.75, 0.80, 0.85, 0.90, 0.95, 1.00,

@@ -1,9 +1,11 @@
-#include "ui/music_guard.h"
-
+#include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
+#include "show/show_state.h"
 
-MusicPlaying CurrentMusic() { return {g_liveEngine.playing, g_practise.active || g_practise.countingIn}; }
+MusicPlaying CurrentMusic() {
+  return {TheShow().live.playing, ThePractise().active || ThePractise().countingIn};
+}
 
 bool Allowed(GuardedAction action, const MusicPlaying& music) {
   switch (action) {

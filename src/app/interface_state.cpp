@@ -1,10 +1,23 @@
-#include "ui/interface_state.h"
+#include "app/interface_state.h"
 
 #include <cstddef>
 
+#include "show/show_state.h"
 #include "ui/window_hooks.h"
 
-PluginWindow g_window;
+namespace {
+
+InterfaceState* g_bound = nullptr;
+
+}  // namespace
+
+InterfaceState& TheInterface() { return *g_bound; }
+
+InterfaceState* BindInterfaceState(InterfaceState* state) {
+  InterfaceState* before = g_bound;
+  g_bound = state;
+  return before;
+}
 
 const char* PageName(int page) {
   switch (page) {
@@ -45,13 +58,13 @@ const char* LiveTransportName(int mode) {
 namespace {
 
 // The live list shows the played marks; it exists only on the live pages of an open window.
-bool LiveListShown() { return WindowExists() && IsLivePage(g_window.page); }
+bool LiveListShown() { return WindowExists() && IsLivePage(TheInterface().page); }
 
 }  // namespace
 
 void ClearPlayedSet() {
-  g_window.playedSet.clear();
-  g_window.liveTransport = LiveTransport::NEXT;
+  TheInterface().playedSet.clear();
+  TheInterface().liveTransport = LiveTransport::NEXT;
   if (LiveListShown()) {
     RefreshLiveList();
     InvalidateLiveList(false);
@@ -59,8 +72,8 @@ void ClearPlayedSet() {
 }
 
 void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport) {
-  g_window.playedSet = played;
-  g_window.liveTransport = transport;
+  TheInterface().playedSet = played;
+  TheInterface().liveTransport = transport;
   if (LiveListShown()) {
     RefreshLiveList();
     InvalidateLiveList(false);
@@ -68,8 +81,10 @@ void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport) {
 }
 
 void MarkPlayed(int index) {
-  if (!IsValidIndex(g_setlist, index) || g_setlist.items[static_cast<std::size_t>(index)].isPause) return;
-  g_window.playedSet.insert(index);
+  if (!IsValidIndex(TheShow().setlist, index) ||
+      TheShow().setlist.items[static_cast<std::size_t>(index)].isPause)
+    return;
+  TheInterface().playedSet.insert(index);
   if (LiveListShown()) {
     RefreshLiveList();
     InvalidateLiveList(true);
@@ -77,26 +92,26 @@ void MarkPlayed(int index) {
 }
 
 void UnmarkPlayed(int index) {
-  if (g_window.playedSet.erase(index) == 0) return;
+  if (TheInterface().playedSet.erase(index) == 0) return;
   if (LiveListShown()) {
     RefreshLiveList();
     InvalidateLiveList(true);
   }
 }
 
-bool IsPlayed(int index) { return g_window.playedSet.count(index) != 0; }
+bool IsPlayed(int index) { return TheInterface().playedSet.count(index) != 0; }
 
 bool GetAutoStartTime(int& hour, int& minute) {
-  hour = g_window.autoStartHour;
-  minute = g_window.autoStartMinute;
+  hour = TheInterface().autoStartHour;
+  minute = TheInterface().autoStartMinute;
   // Compared as unsigned so that a negative hour or minute is out of range too.
   return static_cast<unsigned>(hour) <= 23u && static_cast<unsigned>(minute) <= 59u;
 }
 
 void ResetAutoStart() {
-  g_window.autoStartEnabled = false;
-  g_window.autoStartHour = 0;
-  g_window.autoStartMinute = 0;
-  g_window.autoStartBanner.clear();
+  TheInterface().autoStartEnabled = false;
+  TheInterface().autoStartHour = 0;
+  TheInterface().autoStartMinute = 0;
+  TheInterface().autoStartBanner.clear();
   if (WindowExists()) SyncAutoStartControls();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,33 +34,9 @@ const char* LiveTransportName(int mode);
 // Setlist indices of songs already played in the running show.
 using PlayedSet = std::set<int>;
 
-// The window reaches the engine only through these; each may be empty.
-struct UiCallbacks {
-  std::function<void()> OnLiveMode;
-  std::function<void()> OnPractiseMode;
-  std::function<void()> OnExitMode;
-  std::function<void()> OnStartShow;
-  std::function<void()> OnEndShow;
-  std::function<void()> OnPlayNext;
-  std::function<void()> OnStop;
-  std::function<void()> OnPlaySelected;
-  std::function<void(int)> OnSelectSong;
-  std::function<void()> OnShowSetup;
-  std::function<void()> OnBackToLive;
-  std::function<void(double)> OnShowDuration;
-  std::function<void()> OnPractisePlay;
-  std::function<void()> OnPractiseStop;
-  std::function<void()> OnLoopChanged;
-  std::function<void()> OnSoundCheckMode;
-  std::function<std::vector<BackingTrackRow>()> GetTrackRows;
-  std::function<bool(int, bool)> OnTrackMute;
-  std::function<bool(int, bool)> OnTrackSolo;
-};
-
-// The portable part of the interface state. Window and control handles, pictures and the graphics
-// session belong to the window code (src/ui/win32) and exist only while a window does.
-struct PluginWindow {
-  UiCallbacks callbacks;
+// What the interface shows and the user chose, with or without a window. Window and control handles,
+// text caches, pictures and the graphics session belong to the window code (src/ui/win32).
+struct InterfaceState {
   int tracksTopIndex = 0;
   std::vector<BackingTrackRow> trackRows;
   Setlist* setlist = nullptr;
@@ -69,8 +44,6 @@ struct PluginWindow {
   PlayedSet playedSet;
   LiveTransport liveTransport = LiveTransport::NEXT;
   Page page = Page::MODE_SELECT;
-  // Last texts pushed for status, song, clock, time signature, BPM and delay (UTF-16 in the window).
-  std::wstring textCaches[6];
   std::wstring autoStartBanner;
   bool autoStartEnabled = false;
   int autoStartHour = 0;
@@ -83,13 +56,13 @@ struct PluginWindow {
   int practiseStartChoice = -2;
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
-  bool classRegistered = false;
-  int aboutScroll = 0;
-  int aboutScrollMax = 0;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
 };
 
-extern PluginWindow g_window;
+// The bound interface state; there is one exactly while the module's state exists.
+InterfaceState& TheInterface();
+// Makes `state` (may be null) the bound one and returns the one bound before.
+InterfaceState* BindInterfaceState(InterfaceState* state);
 
 void ClearPlayedSet();
 // Puts back marks and live button saved before an attempt that did not go through.

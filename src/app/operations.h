@@ -1,0 +1,85 @@
+// What a user can do, one function each, with the rule that decides when it may be done. Every front
+// end (the window's controls, the phones' lines, the host's actions) carries out a user's action by
+// calling one of these; the window shows a refusal in a message box, a phone gets none.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "project/tracks.h"
+
+// What plays decides what may be done. The controls that would stop or disturb a playing song or an
+// active practise run are disabled in the window, and a phone's command for the same action is refused:
+// one rule for both, so that a phone can never do what the window prevents.
+struct MusicPlaying {
+  bool song = false;      // the live engine plays a song
+  bool practise = false;  // a practise run (or its count-in) is active
+};
+
+// What plays now, as the engines say.
+MusicPlaying CurrentMusic();
+
+enum class GuardedAction {
+  StartShow,       // START SHOW: would begin the show again from its first song
+  LeaveShow,       // SHOW SETUP, EXIT LIVE MODE and the exits of the practise and sound-check pages
+  ChooseSong,      // the live list, PLAY SELECTED SONG and RE-PLAY CURRENT SONG
+  EditSetlist,     // the setup page's edits
+  PractiseChoice,  // the practise choosers, loop, pre-count and PLAY
+  PractiseRate,    // the rate chooser: free during a practise run, but it would change a song's rate
+  PractiseStop,    // the practise STOP: the host's stop button is the song's while one plays
+};
+
+bool Allowed(GuardedAction action, const MusicPlaying& music);
+
+constexpr std::size_t kRateChoiceCount = 21;
+// 0.50, 0.55, ..., 1.50.
+extern const double kRateChoices[kRateChoiceCount];
+// Index of the RateChoices entry nearest to `rate` (entry 10, "normal", wins unless another is strictly
+// nearer).
+int NearestRateIndex(double rate);
+
+// Points the interface at the module's setlist and has a show take the transport from practise.
+void ConfigureOperations();
+
+// Pages.
+// The live page, or the setup page while the setlist is empty.
+void OpenLiveMode();
+void OpenPractiseMode();
+void OpenSoundCheck();
+void OpenSetup();
+void BackToLive();
+// Leaves live, practise or sound-check: the show is reset and the mode menu shown.
+void ExitMode();
+
+// The live show.
+// Selects and stores the first entry, then starts the show there.
+void StartShowFromTheTop();
+void EndTheShow();
+void PlayNextSong();
+void StopSong();
+// Plays the current entry again (RE-PLAY CURRENT SONG, PLAY SELECTED SONG).
+void PlayCurrentSong();
+// Makes setlist entry `index` current; refused (with a message in the window) while a song plays.
+void SelectSong(int index);
+// The snapshot, and the page, follow the engines after a tick or a user's action.
+void RefreshFromEngine();
+
+// The setup page.
+bool SetShowDurationMinutes(int minutes);
+// The auto-start setting is the interface's, so it is set with or without a window.
+bool SetAutoStartEnabled(bool on);
+// False, changing nothing, for a time outside the day.
+bool SetAutoStartTime(int hour, int minute);
+
+// Practise and sound-check.
+// Starts a run with the page's choices; refused while a song plays.
+void PractisePlay();
+void PractiseStop();
+void SetLoop(bool on);
+bool SelectPractiseSong(int regionId);
+bool SetPractiseStart(int choice);
+bool SetPractiseStop(int choice);
+bool SetPractiseRate(double rate);
+std::vector<BackingTrackRow> TrackRows();
+bool MuteTrack(int trackIndex, bool muted);
+bool SoloTrack(int trackIndex, bool soloed);

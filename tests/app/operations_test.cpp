@@ -1,0 +1,162 @@
+#include "app/operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/interface_state.h"
+#include "practise/practise_engine.h"
+#include "show/live_engine.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/show_state.h"
+#include "show/snapshot.h"
+#include "support/module_host_fixture.h"
+#include "support/setlist_text.h"
+#include "ui/page_transitions.h"
+
+namespace {
+
+struct RateCase {
+  double rate;
+  int index;
+};
+
+TEST(NearestRateIndex, PrefersNormalOnTiesWithItAndTheLowerEntryOtherwise) {
+  const RateCase cases[] = {
+      {0.975, 10},  // halfway between 0.95 and normal
+      {1.025, 10},  // halfway between normal and 1.05
+      {0.525, 0},   // halfway between 0.50 and 0.55
+      {2.0, 20},
+      {0.1, 0},
+      {0.8, 6},
+      {std::numeric_limits<double>::quiet_NaN(), 10},
+  };
+  for (const RateCase& c : cases) EXPECT_EQ(NearestRateIndex(c.rate), c.index) << c.rate;
+}
+
+class OperationsTest : public ModuleHostFixture {
+ protected:
+  void SetUp() override {
+    ModuleHostFixture::SetUp();
+    host.Project().AddRegion(1, "One", 0.0, 60.0);
+    host.Project().AddRegion(2, "Two", 60.0, 120.0);
+    TheShow().setlist = SetlistFrom("1 P 2");
+    ResetLiveEngine(&TheShow().setlist);
+    ConfigureOperations();
+  }
+};
+
+TEST_F(OperationsTest, PractiseRateMustBeAnOfferedChoice) {
+  EXPECT_FALSE(SetPractiseRate(1.02));
+  EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 1.0);
+  EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
+  EXPECT_FALSE(SetPractiseRate(std::nan("")));
+
+  host.SetPlayRate(0.8);
+  ASSERT_TRUE(SetPractiseRate(1.0004));
+  EXPECT_EQ(TheInterface().practiseRate, 1.0);
+  EXPECT_EQ(host.PlayRate(), 1.0) << "the host rate becomes exactly 1.0";
+
+  ASSERT_TRUE(SetPractiseRate(0.7505));
+  EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.75);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.75);
+}
+
+TEST_F(OperationsTest, ShowDurationInWholeMinutesOfFiveOrMore) {
+  EXPECT_FALSE(SetShowDurationMinutes(4));
+  EXPECT_FALSE(Stored("show_duration").has_value());
+
+  ASSERT_TRUE(SetShowDurationMinutes(5));
+  EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 300.0);
+  EXPECT_DOUBLE_EQ(TheInterface().snapshot.clock.durationSeconds, 300.0);
+  EXPECT_EQ(Stored("show_duration").value_or(""), "300.000000");
+  EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3");
+  EXPECT_TRUE(host.Project().dirty);
+}
+
+TEST_F(OperationsTest, WithoutAWindowTheAutoStartIsSetAndItsTimeKeptInsideTheDay) {
+  EXPECT_TRUE(SetAutoStartEnabled(true));
+  EXPECT_TRUE(TheInterface().autoStartEnabled);
+  EXPECT_TRUE(SetAutoStartTime(23, 59));
+  EXPECT_FALSE(SetAutoStartTime(24, 0));
+  EXPECT_FALSE(SetAutoStartTime(0, -1));
+  EXPECT_EQ(TheInterface().autoStartHour, 23);
+  EXPECT_EQ(TheInterface().autoStartMinute, 59);
+}
+
+TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
+  TheShow().clock.status = ShowStatus::LIVE;
+  SelectSong(1);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
+  SelectSong(2);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
+  EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3") << "the selection is stored";
+  EXPECT_DOUBLE_EQ(host.EditCursor(), 60.0);
+}
+
+TEST_F(OperationsTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
+  ASSERT_TRUE(PlayCurrent());
+  SelectSong(2);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  StopEngine();
+  SelectSong(7);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_EQ(host.CallCount("SetProjExtState"), 0);
+}
+
+TEST_F(OperationsTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
+  EnterLivePage();
+  TheShow().snapshot.clock.status = ShowStatus::FINISHED;
+  RefreshFromEngine();
+  EXPECT_EQ(TheInterface().page, Page::FINISHED);
+  EXPECT_EQ(TheInterface().snapshot.clock.status, ShowStatus::FINISHED);
+
+  EnterSetupPage();
+  RefreshFromEngine();
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP) << "other pages stay";
+}
+
+TEST_F(OperationsTest, PractiseSongAndChoices) {
+  EXPECT_FALSE(SelectPractiseSong(9));
+  EXPECT_EQ(TheInterface().practiseRegionId, -1);
+  TheInterface().practiseStartChoice = 3;
+  ASSERT_TRUE(SelectPractiseSong(2));
+  EXPECT_EQ(TheInterface().practiseRegionId, 2);
+  EXPECT_EQ(TheInterface().practiseStartChoice, -2);
+  EXPECT_EQ(TheInterface().practiseStopChoice, -1);
+
+  EXPECT_FALSE(SetPractiseStart(-3));
+  EXPECT_TRUE(SetPractiseStart(4));
+  EXPECT_EQ(TheInterface().practiseStartChoice, 4);
+  EXPECT_TRUE(SetPractiseStop(3));
+  EXPECT_EQ(TheInterface().practiseStopChoice, 3);
+  EXPECT_FALSE(SetPractiseStop(-2));
+  EXPECT_EQ(TheInterface().practiseStopChoice, 3);
+  EXPECT_TRUE(SetPractiseStop(-1));
+  EXPECT_EQ(TheInterface().practiseStopChoice, -1);
+}
+
+TEST_F(OperationsTest, LoopAndTrackOperationsReachTheEngineAndTheHost) {
+  host.Project().AddTrack("Click");
+  SetLoop(true);
+  EXPECT_TRUE(TheInterface().loop);
+  EXPECT_TRUE(ThePractise().loop);
+  ASSERT_EQ(TrackRows().size(), 1u);
+  EXPECT_TRUE(MuteTrack(0, true));
+  EXPECT_TRUE(host.Project().Track(0).mute);
+  EXPECT_FALSE(SoloTrack(3, true));
+}
+
+TEST_F(OperationsTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
+  OpenLiveMode();
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  TheShow().setlist = Setlist{};
+  OpenLiveMode();
+  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
+}
+
+}  // namespace
