@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "host/host_api.h"
 #include "practise/practise_engine.h"
@@ -10,6 +11,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/command_fields.h"
+#include "remote/protocol.h"
 #include "remote/remote_control.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
@@ -53,7 +55,7 @@ void RunCallback(const Callback& callback, Args... args) {
 
 // The two display options: the window's check box and layout follow the new value.
 void SetDisplayOption(bool& option, Line line) {
-  if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) {
     option = *enabled;
     SyncOptionChecks();
     if (WindowExists()) {
@@ -65,12 +67,12 @@ void SetDisplayOption(bool& option, Line line) {
 }
 
 void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
-  if (const std::optional<int> index = ReadIntField(line, "index"))
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey))
     if (edit(g_setlist, *index)) SetlistTail();
 }
 
 void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
-  const std::optional<int> trackIndex = ReadIntField(line, "trackIndex");
+  const std::optional<int> trackIndex = ReadIntField(line, kTrackIndexKey);
   const std::optional<bool> state = ReadBoolField(line, stateKey);
   if (!trackIndex || !state) return;
   if (set(*trackIndex, *state)) MarkCurrentProjectDirty();
@@ -80,13 +82,13 @@ void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
 // Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
 template <typename Setter>
 void PractiseIndexCommand(Setter setter, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, "index")) setter(*index);
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(*index);
   BroadcastRemoteState();
 }
 
 void SetAutoStartTime(Line line) {
-  const std::optional<int> hour = ReadIntField(line, "hour");
-  const std::optional<int> minute = ReadIntField(line, "minute");
+  const std::optional<int> hour = ReadIntField(line, kHourKey);
+  const std::optional<int> minute = ReadIntField(line, kMinuteKey);
   if (!hour || !minute) return;
   if (*hour < 0 || *hour > 23 || *minute < 0 || *minute > 59) return;
   // The time is chosen in the window's combos; without them there is nothing to set it in.
@@ -99,7 +101,7 @@ void SetAutoStartTime(Line line) {
 }
 
 void SetPreCount(Line line) {
-  const std::optional<int> beats = ReadIntField(line, "beats");
+  const std::optional<int> beats = ReadIntField(line, kBeatsKey);
   if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
     g_window.preCountBeats = *beats;
     SyncPreCountButtons();
@@ -107,8 +109,9 @@ void SetPreCount(Line line) {
   BroadcastRemoteState();
 }
 
-struct Command {
-  std::string_view name;
+// What one command of the protocol's table does.
+struct Handler {
+  CommandId command;
   void (*run)(Line line);
   // The window disables this action while music plays as the rule says; then a phone cannot do it
   // either. Empty for the actions that stay free, whatever plays.
@@ -119,22 +122,22 @@ constexpr std::optional<GuardedAction> kLeaveShow = GuardedAction::LeaveShow;
 constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
 constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
-const Command kCommands[] = {
-    {"PING", [](Line) {}},
-    {"REQUEST_STATE", [](Line) { PractiseTail(); }},
-    {"MODE_MENU", [](Line) { EnterModeSelect(); }},
-    {"OPEN_ABOUT", [](Line) { EnterAboutPage(); }},
-    {"OPEN_OPTIONS",
+const Handler kHandlers[] = {
+    {CommandId::Ping, [](Line) {}},
+    {CommandId::RequestState, [](Line) { PractiseTail(); }},
+    {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }},
+    {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }},
+    {CommandId::OpenOptions,
      [](Line) {
        EnterOptionsPage();
        BroadcastRemoteState();
      }},
-    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
-    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
-    {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
-    {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
-    {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
-    {"EXIT_MODE",
+    {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(g_window.showMarkerNames, line); }},
+    {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(g_window.showTimeSigBpm, line); }},
+    {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }},
+    {CommandId::ClosePlugin, [](Line) { DestroyInterface(); }},
+    {CommandId::OpenLiveSetup, [](Line) { EnterSetupPage(); }, kLeaveShow},
+    {CommandId::ExitMode,
      [](Line) {
        if (g_window.callbacks.OnExitMode)
          g_window.callbacks.OnExitMode();
@@ -142,23 +145,23 @@ const Command kCommands[] = {
          EnterModeSelect();
      },
      kLeaveShow},
-    {"MODE_LIVE", [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
-    {"MODE_PRACTISE", [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
-    {"MODE_SOUND_CHECK", [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
-    {"LIVE_PLAY_NEXT", [](Line) { PlayNext(); }},
-    {"LIVE_STOP",
+    {CommandId::ModeLive, [](Line) { RunCallback(g_window.callbacks.OnLiveMode); }},
+    {CommandId::ModePractise, [](Line) { RunCallback(g_window.callbacks.OnPractiseMode); }},
+    {CommandId::ModeSoundCheck, [](Line) { RunCallback(g_window.callbacks.OnSoundCheckMode); }},
+    {CommandId::LivePlayNext, [](Line) { PlayNext(); }},
+    {CommandId::LiveStop,
      [](Line) {
        StopLive();
        LiveTail();
      }},
-    {"LIVE_REPLAY",
+    {CommandId::LiveReplay,
      [](Line) {
        PlayCurrent();
        LiveTail();
      },
      GuardedAction::ChooseSong},
-    {"LIVE_START_SHOW", [](Line) { StartShow(); }, GuardedAction::StartShow},
-    {"LIVE_END_SHOW",
+    {CommandId::LiveStartShow, [](Line) { StartShow(); }, GuardedAction::StartShow},
+    {CommandId::LiveEndShow,
      [](Line) {
        EndShow();
        PublishSnapshot();
@@ -166,85 +169,101 @@ const Command kCommands[] = {
        RefreshFromEngine();
        BroadcastRemoteState();
      }},
-    {"LIVE_SELECT",
+    {CommandId::LiveSelect,
      [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, "index"))
+       if (const std::optional<int> index = ReadIntField(line, kIndexKey))
          RunCallback(g_window.callbacks.OnSelectSong, *index);
      },
      GuardedAction::ChooseSong},
-    {"SETUP_ADD_REGION",
+    {CommandId::SetupAddRegion,
      [](Line line) {
-       if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
+       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey))
          if (AddSong(g_setlist, *regionId)) SetlistTail();
      },
      kEditSetlist},
-    {"SETUP_ADD_PAUSE",
+    {CommandId::SetupAddPause,
      [](Line) {
        AddPause(g_setlist);
        SetlistTail();
      },
      kEditSetlist},
-    {"SETUP_REMOVE", [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
-    {"SETUP_MOVE_UP", [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
-    {"SETUP_MOVE_DOWN", [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
-    {"SETUP_TOGGLE_AUTOSTART", [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
-    {"SETUP_DURATION",
+    {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
+    {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
+    {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
+    {CommandId::SetupToggleAutoStart, [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
+    {CommandId::SetupDuration,
      [](Line line) {
-       if (const std::optional<int> minutes = ReadIntField(line, "minutes"))
+       if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
          if (SetShowDurationMinutes(*minutes)) LiveTail();
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_SHOW",
+    {CommandId::SetupAutoStartShow,
      [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey))
+         SetAutoStartEnabled(*enabled);
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_TIME", SetAutoStartTime, kEditSetlist},
-    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(SetTrackMute, "muted", line); }},
-    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SetTrackSolo, "soloed", line); }},
-    {"PRACTISE_PLAY",
+    {CommandId::SetupAutoStartTime, SetAutoStartTime, kEditSetlist},
+    {CommandId::ProjectTrackMute, [](Line line) { SetTrackState(SetTrackMute, kMutedKey, line); }},
+    {CommandId::ProjectTrackSolo, [](Line line) { SetTrackState(SetTrackSolo, kSoloedKey, line); }},
+    {CommandId::PractisePlay,
      [](Line) {
        RunCallback(g_window.callbacks.OnPractisePlay);
        PractiseTail();
      },
      kPractiseChoice},
-    {"PRACTISE_STOP",
+    {CommandId::PractiseStop,
      [](Line) {
        RunCallback(g_window.callbacks.OnPractiseStop);
        PractiseTail();
      },
      GuardedAction::PractiseStop},
-    {"PRACTISE_LOOP",
+    {CommandId::PractiseLoop,
      [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetLoop(*enabled);
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(*enabled);
        BroadcastRemoteState();
      },
      kPractiseChoice},
-    {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }, kPractiseChoice},
-    {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }, kPractiseChoice},
-    {"PRACTISE_STOP_POINT", [](Line line) { PractiseIndexCommand(SetPractiseStop, line); }, kPractiseChoice},
-    {"PRACTISE_PRECOUNT", SetPreCount, kPractiseChoice},
-    {"PRACTISE_RATE",
+    {CommandId::PractiseRegion, [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); },
+     kPractiseChoice},
+    {CommandId::PractiseStart, [](Line line) { PractiseIndexCommand(SetPractiseStart, line); },
+     kPractiseChoice},
+    {CommandId::PractiseStopPoint, [](Line line) { PractiseIndexCommand(SetPractiseStop, line); },
+     kPractiseChoice},
+    {CommandId::PractisePrecount, SetPreCount, kPractiseChoice},
+    {CommandId::PractiseRate,
      [](Line line) {
-       if (const std::optional<double> rate = ReadNumberField(line, "rate")) SetPractiseRate(*rate);
+       if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(*rate);
        BroadcastRemoteState();
      },
      GuardedAction::PractiseRate},
 };
 
+const Handler* FindHandler(CommandId command) {
+  for (const Handler& handler : kHandlers)
+    if (handler.command == command) return &handler;
+  return nullptr;
+}
+
 }  // namespace
 
 void HandleRemoteCommand(const std::string& line) {
-  const std::optional<std::string> name = ReadStringField(line, "cmd");
-  if (!name || name->empty()) return;
-  for (const Command& command : kCommands) {
-    if (command.name != *name) continue;
-    // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
-    if (command.guard && !Allowed(*command.guard, CurrentMusic())) return;
-    // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
-    // shows only through the next state line.
-    ScopedSilentMessages silent;
-    command.run(line);
-    return;
-  }
+  const std::optional<std::string> name = ReadStringField(line, kCommandKey);
+  if (!name) return;
+  const CommandSpec* command = FindCommand(*name);
+  if (command == nullptr) return;
+  const Handler* handler = FindHandler(command->id);
+  if (handler == nullptr) return;
+  // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
+  if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
+  // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
+  // shows only through the next state line.
+  ScopedSilentMessages silent;
+  handler->run(line);
+}
+
+std::vector<CommandId> HandledCommands() {
+  std::vector<CommandId> commands;
+  for (const Handler& handler : kHandlers) commands.push_back(handler.command);
+  return commands;
 }

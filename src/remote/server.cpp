@@ -36,8 +36,8 @@ std::string ReadHostName() {
 }
 
 std::string WelcomeLine(std::uint16_t port) {
-  return "{\"type\":\"WELCOME\",\"protocol\":" + std::to_string(ProtocolVersion) +
-         ",\"port\":" + std::to_string(port) + "}\n";
+  return std::string("{\"") + kTypeKey + "\":\"" + kWelcomeType + "\",\"" + kProtocolKey +
+         "\":" + std::to_string(ProtocolVersion) + ",\"port\":" + std::to_string(port) + "}\n";
 }
 
 enum class SendOutcome { Done, Blocked, Gone };

@@ -15,6 +15,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/json_text.h"
+#include "remote/protocol.h"
 #include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
@@ -158,158 +159,257 @@ std::string CurrentMarkerName(const std::vector<Region>& regions) {
   return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
 }
 
-void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
+std::vector<StateRegion> GatherRegions(const std::vector<Region>& regions) {
+  std::vector<StateRegion> list;
+  list.reserve(regions.size());
+  for (const Region& region : regions)
+    list.push_back({region.id, region.name, region.start, region.end, WireLength(region)});
+  return list;
+}
+
+std::vector<StateSetlistItem> GatherSetlist(const std::vector<Region>& regions) {
+  std::vector<StateSetlistItem> list;
+  list.reserve(g_setlist.items.size());
+  for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
+    const SetlistItem& item = g_setlist.items[i];
+    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
+    const bool named = region != nullptr && !region->name.empty();
+    StateSetlistItem entry;
+    entry.index = static_cast<std::int64_t>(i);
+    entry.regionId = item.regionId;
+    entry.duration = region != nullptr ? WireLength(*region) : 0.0;
+    if (item.isPause)
+      entry.name = "PAUSE";
+    else if (named)
+      entry.name = region->name;
+    else
+      entry.name = "Region " + DecimalText(item.regionId);
+    entry.pause = item.isPause;
+    entry.autoStart = item.autoStart;
+    entry.played = IsPlayed(static_cast<int>(i));
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+StateSetup GatherSetup(const std::vector<Region>& regions) {
+  StateSetup setup;
+  double musicTime = 0.0;
+  for (const SetlistItem& item : g_setlist.items) {
+    if (item.isPause) continue;
+    ++setup.songCount;
+    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
+  }
+  setup.durationMinutes = RoundedMinutes(g_publishedSnapshot.durationSeconds);
+  setup.musicTime = FormatHms(musicTime);
+  return setup;
+}
+
+std::vector<StateTrack> GatherSoundCheck() {
+  std::vector<StateTrack> list;
+  for (BackingTrackRow& row : ListTrackRows())
+    list.push_back({std::move(row.name), row.muted, row.soloed, row.trackIndex, row.indentLevel});
+  return list;
+}
+
+StatePractise GatherPractise(const std::vector<Region>& regions) {
+  const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
+  const std::vector<ProjectMarker> markers =
+      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+  StatePractise practise;
+  practise.regionId = g_window.practiseRegionId;
+  if (song != nullptr) {
+    practise.songName = song->name;
+    practise.songDuration = WireLength(*song);
+  }
+  practise.markers.reserve(markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i)
+    practise.markers.push_back({static_cast<std::int64_t>(i), markers[i].position, markers[i].name});
+  practise.startChoice = g_window.practiseStartChoice;
+  practise.stopChoice = g_window.practiseStopChoice;
+  practise.currentMarker = g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
+  practise.precountBeats = g_window.preCountBeats;
+  practise.loop = g_window.loop;
+  practise.rate = g_window.practiseRate;
+  practise.active = g_practise.active;
+  practise.countingIn = g_practise.countingIn;
+  practise.playing = g_practise.playing;
+  practise.position = HostPlayPosition();
+  return practise;
+}
+
+void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
   w.BeginArray("regions");
-  for (const Region& region : regions) {
+  for (const StateRegion& region : regions) {
     w.BeginObject();
     w.Int("id", region.id);
     w.String("name", region.name);
     w.Number("start", region.start);
     w.Number("end", region.end);
-    w.Number("duration", WireLength(region));
+    w.Number("duration", region.duration);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
+void WriteSetlist(JsonWriter& w, const std::vector<StateSetlistItem>& setlist) {
   w.BeginArray("setlist");
-  for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
-    const SetlistItem& item = g_setlist.items[i];
-    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
-    const bool named = region != nullptr && !region->name.empty();
-    std::string fallback;
-    if (item.isPause)
-      fallback = "PAUSE";
-    else if (!named)
-      fallback = "Region " + DecimalText(item.regionId);
+  for (const StateSetlistItem& item : setlist) {
     w.BeginObject();
-    w.Int("index", static_cast<std::int64_t>(i));
+    w.Int("index", item.index);
     w.Int("regionId", item.regionId);
-    w.Number("duration", region != nullptr ? WireLength(*region) : 0.0);
-    w.String("name", !item.isPause && named ? region->name : fallback);
-    w.Bool("pause", item.isPause);
+    w.Number("duration", item.duration);
+    w.String("name", item.name);
+    w.Bool("pause", item.pause);
     w.Bool("autoStart", item.autoStart);
-    w.Bool("played", IsPlayed(static_cast<int>(i)));
+    w.Bool("played", item.played);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WriteSetup(JsonWriter& w, const std::vector<Region>& regions) {
-  std::int64_t songCount = 0;
-  double musicTime = 0.0;
-  for (const SetlistItem& item : g_setlist.items) {
-    if (item.isPause) continue;
-    ++songCount;
-    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
-  }
+void WriteSetup(JsonWriter& w, const StateSetup& setup) {
   w.BeginObject("setup");
-  w.Int("durationMinutes", RoundedMinutes(g_publishedSnapshot.durationSeconds));
-  w.Int("songCount", songCount);
-  w.String("musicTime", FormatHms(musicTime));
+  w.Int("durationMinutes", setup.durationMinutes);
+  w.Int("songCount", setup.songCount);
+  w.String("musicTime", setup.musicTime);
   w.EndObject();
 }
 
-void WriteSoundCheck(JsonWriter& w) {
+void WriteSoundCheck(JsonWriter& w, const std::vector<StateTrack>& tracks) {
   w.BeginArray("soundCheck");
-  for (const BackingTrackRow& row : ListTrackRows()) {
+  for (const StateTrack& track : tracks) {
     w.BeginObject();
-    w.String("name", row.name);
-    w.Bool("muted", row.muted);
-    w.Bool("soloed", row.soloed);
-    w.Int("trackIndex", row.trackIndex);
-    w.Int("indentLevel", row.indentLevel);
+    w.String("name", track.name);
+    w.Bool("muted", track.muted);
+    w.Bool("soloed", track.soloed);
+    w.Int("trackIndex", track.trackIndex);
+    w.Int("indentLevel", track.indentLevel);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
-  const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
-  const std::vector<ProjectMarker> markers =
-      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+void WritePractise(JsonWriter& w, const StatePractise& practise) {
   w.BeginObject("practise");
-  w.Int("regionId", g_window.practiseRegionId);
-  w.String("songName", song != nullptr ? song->name : std::string());
-  w.Number("songDuration", song != nullptr ? WireLength(*song) : 0.0);
+  w.Int("regionId", practise.regionId);
+  w.String("songName", practise.songName);
+  w.Number("songDuration", practise.songDuration);
   w.BeginArray("markers");
-  for (std::size_t i = 0; i < markers.size(); ++i) {
+  for (const StateMarker& marker : practise.markers) {
     w.BeginObject();
-    w.Int("index", static_cast<std::int64_t>(i));
-    w.Number("position", markers[i].position);
-    w.String("name", markers[i].name);
+    w.Int("index", marker.index);
+    w.Number("position", marker.position);
+    w.String("name", marker.name);
     w.EndObject();
   }
   w.EndArray();
-  w.Int("startChoice", g_window.practiseStartChoice);
-  w.Int("stopChoice", g_window.practiseStopChoice);
-  w.Int("currentMarker", g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
-  w.Int("precountBeats", g_window.preCountBeats);
-  w.Bool("loop", g_window.loop);
-  w.Number("rate", g_window.practiseRate);
-  w.Bool("active", g_practise.active);
-  w.Bool("countingIn", g_practise.countingIn);
-  w.Bool("playing", g_practise.playing);
-  w.Number("position", HostPlayPosition());
+  w.Int("startChoice", practise.startChoice);
+  w.Int("stopChoice", practise.stopChoice);
+  w.Int("currentMarker", practise.currentMarker);
+  w.Int("precountBeats", practise.precountBeats);
+  w.Bool("loop", practise.loop);
+  w.Number("rate", practise.rate);
+  w.Bool("active", practise.active);
+  w.Bool("countingIn", practise.countingIn);
+  w.Bool("playing", practise.playing);
+  w.Number("position", practise.position);
   w.EndObject();
 }
 
 }  // namespace
 
-std::string BuildStateMessage() {
-  // One reading of the project serves every region and marker lookup of this line (inside a tick, the
-  // tick's own reading).
+StateMessage GatherStateMessage() {
+  // One reading of the project serves every region and marker lookup of this state (inside a tick,
+  // the tick's own reading).
   ScopedProjectView projectView;
   const ShowSnapshot& snap = g_publishedSnapshot;
   const RemoteServer* server = TheRemoteServer();
+  StateMessage state;
+  if (server != nullptr) state.instanceId = server->InstanceId();
+  state.projectName = ProjectDisplayName(RememberedProjectPath());
+  state.page = PageName(static_cast<int>(g_window.page));
+  state.showStatus = ShowStatusName(snap.status);
+  state.playing = g_liveEngine.playing;
+  state.position = snap.position;
+  state.currentIndex = snap.currentIndex;
+  state.showMarkerNamesInLiveMode = g_window.showMarkerNames;
+  state.showTimeSignatureAndBpm = g_window.showTimeSigBpm;
+
+  const std::vector<Region>& regions = projectView.Regions();
+  state.currentMarkerName = CurrentMarkerName(regions);
+  state.selectedIndex = snap.selectedIndex;
+  state.showElapsed = snap.elapsedSeconds;
+  state.showRemaining = snap.remainingSeconds;
+  state.playbackRemaining = snap.playbackRemainingSeconds;
+  state.hasDelay = snap.hasDelay;
+  state.delaySeconds = snap.delaySeconds;
+  state.liveTransport = LiveTransportName(static_cast<int>(g_window.liveTransport));
+  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
+  state.timeSignature = TimeSignatureText(sig);
+  state.bpm = sig.valid ? sig.tempo : 0.0;
+  state.playbackRate = GetMasterPlayRate();
+  state.repeat = IsRepeatOn();
+  state.autoStartShow = g_window.autoStartEnabled;
+  int hour = 0;
+  int minute = 0;
+  if (GetAutoStartTime(hour, minute)) {
+    state.autoStartHour = hour;
+    state.autoStartMinute = minute;
+  }
+
+  state.regions = GatherRegions(regions);
+  state.setlist = GatherSetlist(regions);
+  state.setup = GatherSetup(regions);
+  state.soundCheck = GatherSoundCheck();
+  state.practise = GatherPractise(regions);
+  state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
+  return state;
+}
+
+std::string WriteStateMessage(const StateMessage& state) {
   // The line is about as long as the last one; room for it up front spares the text's regrowth.
   static std::size_t lastSize = 0;
   JsonWriter w(lastSize + lastSize / 8);
   w.BeginObject();
-  w.String("type", "STATE");
-  w.Int("protocol", ProtocolVersion);
-  w.String("instanceId", server != nullptr ? server->InstanceId() : std::string());
-  w.String("projectName", ProjectDisplayName(RememberedProjectPath()));
-  w.String("page", PageName(static_cast<int>(g_window.page)));
-  w.String("showStatus", ShowStatusName(snap.status));
-  w.Bool("playing", g_liveEngine.playing);
-  w.Number("position", snap.position);
-  w.Int("currentIndex", snap.currentIndex);
-  w.Bool("showMarkerNamesInLiveMode", g_window.showMarkerNames);
-  w.Bool("showTimeSignatureAndBpm", g_window.showTimeSigBpm);
-
-  const std::vector<Region>& regions = projectView.Regions();
-  w.String("currentMarkerName", CurrentMarkerName(regions));
-  w.Int("selectedIndex", snap.selectedIndex);
-  w.Number("showElapsed", snap.elapsedSeconds);
-  w.Number("showRemaining", snap.remainingSeconds);
-  w.Number("playbackRemaining", snap.playbackRemainingSeconds);
-  w.Bool("hasDelay", snap.hasDelay);
-  w.Number("delaySeconds", snap.delaySeconds);
-  w.String("liveTransport", LiveTransportName(static_cast<int>(g_window.liveTransport)));
-  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
-  w.String("timeSignature", TimeSignatureText(sig));
-  w.Number("bpm", sig.valid ? sig.tempo : 0.0);
-  w.Number("playbackRate", GetMasterPlayRate());
-  w.Bool("repeat", IsRepeatOn());
-  w.Bool("autoStartShow", g_window.autoStartEnabled);
-  int hour = 0;
-  int minute = 0;
-  const bool timeValid = GetAutoStartTime(hour, minute);
-  w.Int("autoStartHour", timeValid ? hour : -1);
-  w.Int("autoStartMinute", timeValid ? minute : -1);
-
-  WriteRegions(w, regions);
-  WriteSetlist(w, regions);
-  WriteSetup(w, regions);
-  WriteSoundCheck(w);
-  WritePractise(w, regions);
+  w.String(kTypeKey, kStateType);
+  w.Int(kProtocolKey, ProtocolVersion);
+  w.String("instanceId", state.instanceId);
+  w.String("projectName", state.projectName);
+  w.String("page", state.page);
+  w.String("showStatus", state.showStatus);
+  w.Bool("playing", state.playing);
+  w.Number("position", state.position);
+  w.Int("currentIndex", state.currentIndex);
+  w.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
+  w.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
+  w.String("currentMarkerName", state.currentMarkerName);
+  w.Int("selectedIndex", state.selectedIndex);
+  w.Number("showElapsed", state.showElapsed);
+  w.Number("showRemaining", state.showRemaining);
+  w.Number("playbackRemaining", state.playbackRemaining);
+  w.Bool("hasDelay", state.hasDelay);
+  w.Number("delaySeconds", state.delaySeconds);
+  w.String("liveTransport", state.liveTransport);
+  w.String("timeSignature", state.timeSignature);
+  w.Number("bpm", state.bpm);
+  w.Number("playbackRate", state.playbackRate);
+  w.Bool("repeat", state.repeat);
+  w.Bool("autoStartShow", state.autoStartShow);
+  w.Int("autoStartHour", state.autoStartHour);
+  w.Int("autoStartMinute", state.autoStartMinute);
+  WriteRegions(w, state.regions);
+  WriteSetlist(w, state.setlist);
+  WriteSetup(w, state.setup);
+  WriteSoundCheck(w, state.soundCheck);
+  WritePractise(w, state.practise);
   w.BeginObject("remote");
-  w.Int("clients", server != nullptr ? server->ClientCount() : 0u);
+  w.Int("clients", static_cast<std::int64_t>(state.remoteClients));
   w.EndObject();
   w.EndObject();
   std::string line = w.Take();
   lastSize = line.size();
   return line;
 }
+
+std::string BuildStateMessage() { return WriteStateMessage(GatherStateMessage()); }

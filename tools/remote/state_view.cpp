@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/clock_text.h"
+#include "remote/protocol.h"
 #include "tools/remote/display_text.h"
 #include "tools/remote/json_fields.h"
-#include "ui/text_format.h"
 
 namespace remote_tool {
 
@@ -23,7 +24,7 @@ std::string ItemName(const nlohmann::json& item) {
 
 }  // namespace
 
-bool IsStateMessage(const nlohmann::json& message) { return StringField(message, "type") == "STATE"; }
+bool IsStateMessage(const nlohmann::json& message) { return StringField(message, kTypeKey) == kStateType; }
 
 StateView ReadStateView(const nlohmann::json& state) {
   StateView view;
