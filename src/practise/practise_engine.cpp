@@ -6,6 +6,7 @@
 
 #include "host/host_api.h"
 #include "platform/clock.h"
+#include "platform/product_names.h"
 #include "practise/count_in_click.h"
 #include "project/markers.h"
 #include "project/transport.h"
@@ -74,7 +75,7 @@ void StartPractise() {
   const double bpm =
       g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
   if (bpm <= 0.0) {
-    ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
+    ShowWindowMessage("Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
                       MessageIcon::Error);
     return;
   }
@@ -112,8 +113,8 @@ void StartPractise() {
   if (!PlayCountIn(tempo, p.beats)) {
     StopPractise();
     if (LastCountInFailure() == CountInFailure::TempFolder)
-      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
-                        MessageIcon::Error);
+      ShowWindowMessage("The count-in click could not be written to the temporary folder.",
+                        GIGBOLT_STAGE_NAME, MessageIcon::Error);
     return;
   }
   p.countingIn = true;

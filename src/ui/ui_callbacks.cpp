@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/host_api.h"
+#include "platform/product_names.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/project_dirty.h"
@@ -81,11 +82,11 @@ void ConfigurePluginUI() {
 
 void OnSelectSong(int index) {
   if (g_liveEngine.playing) {
-    ShowWindowMessage("Cannot select another song during playback.", "Gigbolt", MessageIcon::Warning);
+    ShowWindowMessage("Cannot select another song during playback.", GIGBOLT_NAME, MessageIcon::Warning);
     return;
   }
   if (!SelectItem(g_setlist, index)) {
-    ShowWindowMessage("Could not select this song.", "Gigbolt", MessageIcon::Error);
+    ShowWindowMessage("Could not select this song.", GIGBOLT_NAME, MessageIcon::Error);
     return;
   }
   SaveSetlist(g_setlist);

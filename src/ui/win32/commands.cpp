@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host_api.h"
+#include "platform/product_names.h"
 #include "project/project_dirty.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -59,7 +60,7 @@ void AddSongClicked() {
   LRESULT regionId = 0;
   if (g_window.setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
   if (regionId == kNoRegionChoice || !AddSong(*g_window.setlist, static_cast<int>(regionId))) {
-    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), "Gigbolt", MessageIcon::Warning);
+    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), GIGBOLT_NAME, MessageIcon::Warning);
     return;
   }
   SaveEdit();
