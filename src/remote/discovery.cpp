@@ -43,25 +43,21 @@ bool IsDiscoveryRequest(const char* data, std::size_t size) {
 
 std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
                                 const std::string& instanceId, const std::string& projectName) {
-  std::string reply = "{\"";
-  reply += kTypeKey;
-  reply += "\":\"";
-  reply += kDiscoveryReplyType;
-  reply += "\",\"";
-  reply += kProtocolKey;
-  reply += "\":";
-  reply += std::to_string(ProtocolVersion);
-  reply += ",\"port\":";
-  reply += std::to_string(port);
-  reply += ",\"name\":\"";
-  reply += kDiscoveryName;
-  reply += "\",\"host\":\"";
-  reply += EscapeJson(hostName);
-  reply += "\",\"instanceId\":\"";
-  reply += EscapeJson(instanceId);
-  reply += "\",\"projectName\":\"";
-  reply += EscapeJson(CutAtCharacter(projectName, kMaxReplyProjectNameBytes));
-  reply += "\"}";
+  std::string reply = "{";
+  const auto member = [&reply](const char* key, const std::string& jsonValue) {
+    if (reply.size() > 1) reply += ',';
+    reply += JsonQuote(key);
+    reply += ':';
+    reply += jsonValue;
+  };
+  member(kTypeKey, JsonQuote(kDiscoveryReplyType));
+  member(kProtocolKey, std::to_string(ProtocolVersion));
+  member(kPortKey, std::to_string(port));
+  member(kNameKey, JsonQuote(kDiscoveryName));
+  member(kHostKey, JsonQuote(hostName));
+  member(kInstanceIdKey, JsonQuote(instanceId));
+  member(kProjectNameKey, JsonQuote(CutAtCharacter(projectName, kMaxReplyProjectNameBytes)));
+  reply += '}';
   return reply;
 }
 

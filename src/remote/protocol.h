@@ -32,6 +32,25 @@ constexpr char kProtocolKey[] = "protocol";
 // A command line names its command under this key.
 constexpr char kCommandKey[] = "cmd";
 
+// Keys of the welcome line, the discovery reply and the state line that remotes read. The state
+// line's other keys are written in one place only (state_message.cpp).
+constexpr char kPortKey[] = "port";
+constexpr char kHostKey[] = "host";
+constexpr char kInstanceIdKey[] = "instanceId";
+constexpr char kProjectNameKey[] = "projectName";
+constexpr char kShowStatusKey[] = "showStatus";
+constexpr char kPlayingKey[] = "playing";
+constexpr char kCurrentIndexKey[] = "currentIndex";
+constexpr char kCurrentMarkerNameKey[] = "currentMarkerName";
+constexpr char kShowElapsedKey[] = "showElapsed";
+constexpr char kShowRemainingKey[] = "showRemaining";
+constexpr char kHasDelayKey[] = "hasDelay";
+constexpr char kDelaySecondsKey[] = "delaySeconds";
+constexpr char kSetlistKey[] = "setlist";
+// Keys of a setlist entry; the discovery reply names the instance under kNameKey too.
+constexpr char kNameKey[] = "name";
+constexpr char kPauseKey[] = "pause";
+
 // The argument keys of the commands.
 constexpr char kEnabledKey[] = "enabled";
 constexpr char kIndexKey[] = "index";

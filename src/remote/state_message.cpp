@@ -253,14 +253,14 @@ void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
 }
 
 void WriteSetlist(JsonWriter& w, const std::vector<StateSetlistItem>& setlist) {
-  w.BeginArray("setlist");
+  w.BeginArray(kSetlistKey);
   for (const StateSetlistItem& item : setlist) {
     w.BeginObject();
     w.Int("index", item.index);
     w.Int("regionId", item.regionId);
     w.Number("duration", item.duration);
-    w.String("name", item.name);
-    w.Bool("pause", item.pause);
+    w.String(kNameKey, item.name);
+    w.Bool(kPauseKey, item.pause);
     w.Bool("autoStart", item.autoStart);
     w.Bool("played", item.played);
     w.EndObject();
@@ -374,22 +374,22 @@ std::string WriteStateMessage(const StateMessage& state) {
   w.BeginObject();
   w.String(kTypeKey, kStateType);
   w.Int(kProtocolKey, ProtocolVersion);
-  w.String("instanceId", state.instanceId);
-  w.String("projectName", state.projectName);
+  w.String(kInstanceIdKey, state.instanceId);
+  w.String(kProjectNameKey, state.projectName);
   w.String("page", state.page);
-  w.String("showStatus", state.showStatus);
-  w.Bool("playing", state.playing);
+  w.String(kShowStatusKey, state.showStatus);
+  w.Bool(kPlayingKey, state.playing);
   w.Number("position", state.position);
-  w.Int("currentIndex", state.currentIndex);
+  w.Int(kCurrentIndexKey, state.currentIndex);
   w.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
   w.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
-  w.String("currentMarkerName", state.currentMarkerName);
+  w.String(kCurrentMarkerNameKey, state.currentMarkerName);
   w.Int("selectedIndex", state.selectedIndex);
-  w.Number("showElapsed", state.showElapsed);
-  w.Number("showRemaining", state.showRemaining);
+  w.Number(kShowElapsedKey, state.showElapsed);
+  w.Number(kShowRemainingKey, state.showRemaining);
   w.Number("playbackRemaining", state.playbackRemaining);
-  w.Bool("hasDelay", state.hasDelay);
-  w.Number("delaySeconds", state.delaySeconds);
+  w.Bool(kHasDelayKey, state.hasDelay);
+  w.Number(kDelaySecondsKey, state.delaySeconds);
   w.String("liveTransport", state.liveTransport);
   w.String("timeSignature", state.timeSignature);
   w.Number("bpm", state.bpm);

@@ -35,15 +35,15 @@ const char* DiscoveryRequestText() { return kDiscoveryRequest; }
 std::optional<InstanceInfo> ParseDiscoveryReply(const std::string& datagram, std::uint32_t senderAddress) {
   const nlohmann::json reply = nlohmann::json::parse(datagram, nullptr, false);
   if (!reply.is_object() || StringField(reply, kTypeKey) != kDiscoveryReplyType) return std::nullopt;
-  const std::int64_t port = IntField(reply, "port", 0);
+  const std::int64_t port = IntField(reply, kPortKey, 0);
   if (port < 1 || port > 65535) return std::nullopt;
   InstanceInfo instance;
   instance.address = senderAddress;
   instance.port = static_cast<std::uint16_t>(port);
   instance.protocol = static_cast<int>(IntField(reply, kProtocolKey, 0));
-  instance.host = StringField(reply, "host");
-  instance.instanceId = StringField(reply, "instanceId");
-  instance.projectName = StringField(reply, "projectName");
+  instance.host = StringField(reply, kHostKey);
+  instance.instanceId = StringField(reply, kInstanceIdKey);
+  instance.projectName = StringField(reply, kProjectNameKey);
   return instance;
 }
 
