@@ -130,9 +130,15 @@ Json BuildStateObject(const StateMessage& s) {
   return state;
 }
 
-std::string SerialiseStateObject() { return BuildStateObject(GatherStateMessage()).dump(); }
+std::string SerialiseStateObject() {
+  static StateMessage state;
+  GatherStateMessage(state);
+  return BuildStateObject(state).dump();
+}
 
 bool SameStateObject(const std::string& line) {
   const Json parsed = Json::parse(line, nullptr, false);
-  return !parsed.is_discarded() && SameValue(parsed, BuildStateObject(GatherStateMessage()));
+  StateMessage state;
+  GatherStateMessage(state);
+  return !parsed.is_discarded() && SameValue(parsed, BuildStateObject(state));
 }

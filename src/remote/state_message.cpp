@@ -159,41 +159,44 @@ std::string CurrentMarkerName(const std::vector<Region>& regions) {
   return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
 }
 
-std::vector<StateRegion> GatherRegions(const std::vector<Region>& regions) {
-  std::vector<StateRegion> list;
-  list.reserve(regions.size());
-  for (const Region& region : regions)
-    list.push_back({region.id, region.name, region.start, region.end, WireLength(region)});
-  return list;
+// The gatherers fill what the last state left, so texts and lists keep their storage from one line to
+// the next instead of being allocated afresh for every name.
+void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>& list) {
+  list.resize(regions.size());
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const Region& region = regions[i];
+    StateRegion& entry = list[i];
+    entry.id = region.id;
+    entry.name.assign(region.name);
+    entry.start = region.start;
+    entry.end = region.end;
+    entry.duration = WireLength(region);
+  }
 }
 
-std::vector<StateSetlistItem> GatherSetlist(const std::vector<Region>& regions) {
-  std::vector<StateSetlistItem> list;
-  list.reserve(g_setlist.items.size());
+void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistItem>& list) {
+  list.resize(g_setlist.items.size());
   for (std::size_t i = 0; i < g_setlist.items.size(); ++i) {
     const SetlistItem& item = g_setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
-    const bool named = region != nullptr && !region->name.empty();
-    StateSetlistItem entry;
+    StateSetlistItem& entry = list[i];
     entry.index = static_cast<std::int64_t>(i);
     entry.regionId = item.regionId;
     entry.duration = region != nullptr ? WireLength(*region) : 0.0;
     if (item.isPause)
-      entry.name = "PAUSE";
-    else if (named)
-      entry.name = region->name;
+      entry.name.assign("PAUSE");
+    else if (region != nullptr && !region->name.empty())
+      entry.name.assign(region->name);
     else
       entry.name = "Region " + DecimalText(item.regionId);
     entry.pause = item.isPause;
     entry.autoStart = item.autoStart;
     entry.played = IsPlayed(static_cast<int>(i));
-    list.push_back(std::move(entry));
   }
-  return list;
 }
 
-StateSetup GatherSetup(const std::vector<Region>& regions) {
-  StateSetup setup;
+void GatherSetup(const std::vector<Region>& regions, StateSetup& setup) {
+  setup.songCount = 0;
   double musicTime = 0.0;
   for (const SetlistItem& item : g_setlist.items) {
     if (item.isPause) continue;
@@ -202,29 +205,40 @@ StateSetup GatherSetup(const std::vector<Region>& regions) {
   }
   setup.durationMinutes = RoundedMinutes(g_publishedSnapshot.durationSeconds);
   setup.musicTime = FormatHms(musicTime);
-  return setup;
 }
 
-std::vector<StateTrack> GatherSoundCheck() {
-  std::vector<StateTrack> list;
-  for (BackingTrackRow& row : ListTrackRows())
-    list.push_back({std::move(row.name), row.muted, row.soloed, row.trackIndex, row.indentLevel});
-  return list;
+void GatherSoundCheck(std::vector<StateTrack>& list) {
+  std::vector<BackingTrackRow> rows = ListTrackRows();
+  list.resize(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    StateTrack& entry = list[i];
+    entry.name = std::move(rows[i].name);
+    entry.muted = rows[i].muted;
+    entry.soloed = rows[i].soloed;
+    entry.trackIndex = rows[i].trackIndex;
+    entry.indentLevel = rows[i].indentLevel;
+  }
 }
 
-StatePractise GatherPractise(const std::vector<Region>& regions) {
+void GatherPractise(const std::vector<Region>& regions, StatePractise& practise) {
   const Region* song = FindRegionIn(regions, g_window.practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
-  StatePractise practise;
   practise.regionId = g_window.practiseRegionId;
   if (song != nullptr) {
-    practise.songName = song->name;
+    practise.songName.assign(song->name);
     practise.songDuration = WireLength(*song);
+  } else {
+    practise.songName.clear();
+    practise.songDuration = 0.0;
   }
-  practise.markers.reserve(markers.size());
-  for (std::size_t i = 0; i < markers.size(); ++i)
-    practise.markers.push_back({static_cast<std::int64_t>(i), markers[i].position, markers[i].name});
+  practise.markers.resize(markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    StateMarker& entry = practise.markers[i];
+    entry.index = static_cast<std::int64_t>(i);
+    entry.position = markers[i].position;
+    entry.name.assign(markers[i].name);
+  }
   practise.startChoice = g_window.practiseStartChoice;
   practise.stopChoice = g_window.practiseStopChoice;
   practise.currentMarker = g_practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
@@ -235,7 +249,6 @@ StatePractise GatherPractise(const std::vector<Region>& regions) {
   practise.countingIn = g_practise.countingIn;
   practise.playing = g_practise.playing;
   practise.position = HostPlayPosition();
-  return practise;
 }
 
 void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
@@ -319,14 +332,13 @@ void WritePractise(JsonWriter& w, const StatePractise& practise) {
 
 }  // namespace
 
-StateMessage GatherStateMessage() {
+void GatherStateMessage(StateMessage& state) {
   // One reading of the project serves every region and marker lookup of this state (inside a tick,
   // the tick's own reading).
   ScopedProjectView projectView;
   const ShowSnapshot& snap = g_publishedSnapshot;
   const RemoteServer* server = TheRemoteServer();
-  StateMessage state;
-  if (server != nullptr) state.instanceId = server->InstanceId();
+  state.instanceId = server != nullptr ? server->InstanceId() : std::string();
   state.projectName = ProjectDisplayName(RememberedProjectPath());
   state.page = PageName(static_cast<int>(g_window.page));
   state.showStatus = ShowStatusName(snap.status);
@@ -353,18 +365,16 @@ StateMessage GatherStateMessage() {
   state.autoStartShow = g_window.autoStartEnabled;
   int hour = 0;
   int minute = 0;
-  if (GetAutoStartTime(hour, minute)) {
-    state.autoStartHour = hour;
-    state.autoStartMinute = minute;
-  }
+  const bool timeValid = GetAutoStartTime(hour, minute);
+  state.autoStartHour = timeValid ? hour : -1;
+  state.autoStartMinute = timeValid ? minute : -1;
 
-  state.regions = GatherRegions(regions);
-  state.setlist = GatherSetlist(regions);
-  state.setup = GatherSetup(regions);
-  state.soundCheck = GatherSoundCheck();
-  state.practise = GatherPractise(regions);
+  GatherRegions(regions, state.regions);
+  GatherSetlist(regions, state.setlist);
+  GatherSetup(regions, state.setup);
+  GatherSoundCheck(state.soundCheck);
+  GatherPractise(regions, state.practise);
   state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
-  return state;
 }
 
 std::string WriteStateMessage(const StateMessage& state) {
@@ -412,4 +422,9 @@ std::string WriteStateMessage(const StateMessage& state) {
   return line;
 }
 
-std::string BuildStateMessage() { return WriteStateMessage(GatherStateMessage()); }
+std::string BuildStateMessage() {
+  // The phones' state is built on the user-interface thread only; one value serves every line.
+  static StateMessage state;
+  GatherStateMessage(state);
+  return WriteStateMessage(state);
+}

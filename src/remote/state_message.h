@@ -97,8 +97,9 @@ struct StateMessage {
   std::uint64_t remoteClients = 0;
 };
 
-// The module's state now. Reads the project afresh (inside a tick, the tick's own reading).
-StateMessage GatherStateMessage();
+// Sets every member of `state` to the module's state now, keeping the storage `state` already has.
+// Reads the project afresh (inside a tick, the tick's own reading).
+void GatherStateMessage(StateMessage& state);
 
 // The line's text: no white space, numbers with four decimals, no line feed. The same value always
 // gives the same text.
