@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/interface_state.h"
+#include "platform/product_names.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/project_dirty.h"
@@ -83,11 +84,11 @@ void PlayCurrentSong() { PlayCurrent(); }
 
 void SelectSong(int index) {
   if (TheShow().live.playing) {
-    ShowWindowMessage("Cannot select another song during playback.", "Gigbolt", MessageIcon::Warning);
+    ShowWindowMessage("Cannot select another song during playback.", GIGBOLT_NAME, MessageIcon::Warning);
     return;
   }
   if (!SelectItem(TheShow().setlist, index)) {
-    ShowWindowMessage("Could not select this song.", "Gigbolt", MessageIcon::Error);
+    ShowWindowMessage("Could not select this song.", GIGBOLT_NAME, MessageIcon::Error);
     return;
   }
   SaveSetlist(TheShow().setlist);
@@ -147,12 +148,12 @@ void PractisePlay() {
                         ui.preCountBeats};
   switch (StartPractise(run)) {
     case PractiseStart::NoTempo:
-      ShowWindowMessage("Could not determine the BPM at the selected start position.", "KESTRYL",
+      ShowWindowMessage("Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
                         MessageIcon::Error);
       break;
     case PractiseStart::ClickNotWritten:
-      ShowWindowMessage("The count-in click could not be written to the temporary folder.", "KESTRYL",
-                        MessageIcon::Error);
+      ShowWindowMessage("The count-in click could not be written to the temporary folder.",
+                        GIGBOLT_STAGE_NAME, MessageIcon::Error);
       break;
     case PractiseStart::Started:
     case PractiseStart::Refused:

@@ -6,6 +6,7 @@
 
 #include "host/host_api.h"
 #include "platform/menu.h"
+#include "platform/product_names.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -13,14 +14,14 @@
 #include "ui/window_hooks.h"
 
 const ActionInfo kActions[kActionCount] = {
-    {"Gigbolt_ShowWindow", "KESTRYL: Show/Hide Window"},
-    {"Gigbolt_ShowSetlist", "Gigbolt: Show Setlist"},
-    {"Gigbolt_EnginePlayCurrent", "Gigbolt: Engine Play Current"},
-    {"Gigbolt_EnginePlayNext", "Gigbolt: Engine Play Next"},
-    {"Gigbolt_EngineStop", "Gigbolt: Engine Stop"},
-    {"Gigbolt_StartShow", "Gigbolt: Start Show"},
-    {"Gigbolt_EndShow", "Gigbolt: End Show"},
-    {"Gigbolt_ShowState", "Gigbolt: Show State"},
+    {GIGBOLT_NAME "_ShowWindow", GIGBOLT_STAGE_NAME ": Show/Hide Window"},
+    {GIGBOLT_NAME "_ShowSetlist", GIGBOLT_NAME ": Show Setlist"},
+    {GIGBOLT_NAME "_EnginePlayCurrent", GIGBOLT_NAME ": Engine Play Current"},
+    {GIGBOLT_NAME "_EnginePlayNext", GIGBOLT_NAME ": Engine Play Next"},
+    {GIGBOLT_NAME "_EngineStop", GIGBOLT_NAME ": Engine Stop"},
+    {GIGBOLT_NAME "_StartShow", GIGBOLT_NAME ": Start Show"},
+    {GIGBOLT_NAME "_EndShow", GIGBOLT_NAME ": End Show"},
+    {GIGBOLT_NAME "_ShowState", GIGBOLT_NAME ": Show State"},
 };
 
 int g_actionCommandIds[kActionCount] = {};
@@ -28,7 +29,7 @@ gaccel_register_t g_actionAccels[kActionCount] = {};
 
 namespace {
 
-constexpr const char* kMenuItemText = "KESTRYL";
+constexpr const char* kMenuItemText = GIGBOLT_STAGE_NAME;
 constexpr const char* kExtensionsMenuId = "Main extensions";
 
 // The host's console may run under any locale; the report reads the same everywhere.

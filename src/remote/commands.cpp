@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/interface_state.h"
 #include "app/operations.h"
@@ -12,6 +13,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/command_fields.h"
+#include "remote/protocol.h"
 #include "remote/remote_control.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
@@ -48,7 +50,7 @@ void PractiseTail() {
 
 // The two display options: the window's check box and layout follow the new value.
 void SetDisplayOption(bool& option, Line line) {
-  if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) {
     option = *enabled;
     SyncOptionChecks();
     if (WindowExists()) {
@@ -60,12 +62,12 @@ void SetDisplayOption(bool& option, Line line) {
 }
 
 void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
-  if (const std::optional<int> index = ReadIntField(line, "index"))
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey))
     if (edit(TheShow().setlist, *index)) SetlistTail();
 }
 
 void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
-  const std::optional<int> trackIndex = ReadIntField(line, "trackIndex");
+  const std::optional<int> trackIndex = ReadIntField(line, kTrackIndexKey);
   const std::optional<bool> state = ReadBoolField(line, stateKey);
   if (!trackIndex || !state) return;
   if (set(*trackIndex, *state)) MarkCurrentProjectDirty();
@@ -75,18 +77,18 @@ void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
 // Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
 template <typename Setter>
 void PractiseIndexCommand(Setter setter, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, "index")) setter(*index);
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(*index);
   BroadcastRemoteState();
 }
 
 void AutoStartTimeCommand(Line line) {
-  const std::optional<int> hour = ReadIntField(line, "hour");
-  const std::optional<int> minute = ReadIntField(line, "minute");
+  const std::optional<int> hour = ReadIntField(line, kHourKey);
+  const std::optional<int> minute = ReadIntField(line, kMinuteKey);
   if (hour && minute) SetAutoStartTime(*hour, *minute);
 }
 
 void SetPreCount(Line line) {
-  const std::optional<int> beats = ReadIntField(line, "beats");
+  const std::optional<int> beats = ReadIntField(line, kBeatsKey);
   if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
     TheInterface().preCountBeats = *beats;
     SyncPreCountButtons();
@@ -94,8 +96,9 @@ void SetPreCount(Line line) {
   BroadcastRemoteState();
 }
 
-struct Command {
-  std::string_view name;
+// What one command of the protocol's table does.
+struct Handler {
+  CommandId command;
   void (*run)(Line line);
   // The window disables this action while music plays as the rule says; then a phone cannot do it
   // either. Empty for the actions that stay free, whatever plays.
@@ -106,39 +109,40 @@ constexpr std::optional<GuardedAction> kLeaveShow = GuardedAction::LeaveShow;
 constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
 constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
-const Command kCommands[] = {
-    {"PING", [](Line) {}},
-    {"REQUEST_STATE", [](Line) { PractiseTail(); }},
-    {"MODE_MENU", [](Line) { EnterModeSelect(); }},
-    {"OPEN_ABOUT", [](Line) { EnterAboutPage(); }},
-    {"OPEN_OPTIONS",
+const Handler kHandlers[] = {
+    {CommandId::Ping, [](Line) {}},
+    {CommandId::RequestState, [](Line) { PractiseTail(); }},
+    {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }},
+    {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }},
+    {CommandId::OpenOptions,
      [](Line) {
        EnterOptionsPage();
        BroadcastRemoteState();
      }},
-    {"OPTIONS_LIVE_MARKERS", [](Line line) { SetDisplayOption(TheInterface().showMarkerNames, line); }},
-    {"OPTIONS_TIME_SIG_BPM", [](Line line) { SetDisplayOption(TheInterface().showTimeSigBpm, line); }},
-    {"EXIT_OPTIONS", [](Line) { EnterModeSelect(); }},
-    {"CLOSE_PLUGIN", [](Line) { DestroyInterface(); }},
-    {"OPEN_LIVE_SETUP", [](Line) { EnterSetupPage(); }, kLeaveShow},
-    {"EXIT_MODE", [](Line) { ExitMode(); }, kLeaveShow},
-    {"MODE_LIVE", [](Line) { OpenLiveMode(); }},
-    {"MODE_PRACTISE", [](Line) { OpenPractiseMode(); }},
-    {"MODE_SOUND_CHECK", [](Line) { OpenSoundCheck(); }},
-    {"LIVE_PLAY_NEXT", [](Line) { PlayNextSong(); }},
-    {"LIVE_STOP",
+    {CommandId::OptionsLiveMarkers,
+     [](Line line) { SetDisplayOption(TheInterface().showMarkerNames, line); }},
+    {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(TheInterface().showTimeSigBpm, line); }},
+    {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }},
+    {CommandId::ClosePlugin, [](Line) { DestroyInterface(); }},
+    {CommandId::OpenLiveSetup, [](Line) { EnterSetupPage(); }, kLeaveShow},
+    {CommandId::ExitMode, [](Line) { ExitMode(); }, kLeaveShow},
+    {CommandId::ModeLive, [](Line) { OpenLiveMode(); }},
+    {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }},
+    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }},
+    {CommandId::LivePlayNext, [](Line) { PlayNextSong(); }},
+    {CommandId::LiveStop,
      [](Line) {
        StopSong();
        LiveTail();
      }},
-    {"LIVE_REPLAY",
+    {CommandId::LiveReplay,
      [](Line) {
        PlayCurrentSong();
        LiveTail();
      },
      GuardedAction::ChooseSong},
-    {"LIVE_START_SHOW", [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
-    {"LIVE_END_SHOW",
+    {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
+    {CommandId::LiveEndShow,
      [](Line) {
        EndTheShow();
        PublishSnapshot();
@@ -146,84 +150,100 @@ const Command kCommands[] = {
        RefreshFromEngine();
        BroadcastRemoteState();
      }},
-    {"LIVE_SELECT",
+    {CommandId::LiveSelect,
      [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, "index")) SelectSong(*index);
+       if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(*index);
      },
      GuardedAction::ChooseSong},
-    {"SETUP_ADD_REGION",
+    {CommandId::SetupAddRegion,
      [](Line line) {
-       if (const std::optional<int> regionId = ReadIntField(line, "regionId"))
+       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey))
          if (AddSong(TheShow().setlist, *regionId)) SetlistTail();
      },
      kEditSetlist},
-    {"SETUP_ADD_PAUSE",
+    {CommandId::SetupAddPause,
      [](Line) {
        AddPause(TheShow().setlist);
        SetlistTail();
      },
      kEditSetlist},
-    {"SETUP_REMOVE", [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
-    {"SETUP_MOVE_UP", [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
-    {"SETUP_MOVE_DOWN", [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
-    {"SETUP_TOGGLE_AUTOSTART", [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
-    {"SETUP_DURATION",
+    {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
+    {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
+    {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
+    {CommandId::SetupToggleAutoStart, [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
+    {CommandId::SetupDuration,
      [](Line line) {
-       if (const std::optional<int> minutes = ReadIntField(line, "minutes"))
+       if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
          if (SetShowDurationMinutes(*minutes)) LiveTail();
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_SHOW",
+    {CommandId::SetupAutoStartShow,
      [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetAutoStartEnabled(*enabled);
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey))
+         SetAutoStartEnabled(*enabled);
      },
      kEditSetlist},
-    {"SETUP_AUTOSTART_TIME", AutoStartTimeCommand, kEditSetlist},
-    {"PROJECT_TRACK_MUTE", [](Line line) { SetTrackState(MuteTrack, "muted", line); }},
-    {"PROJECT_TRACK_SOLO", [](Line line) { SetTrackState(SoloTrack, "soloed", line); }},
-    {"PRACTISE_PLAY",
+    {CommandId::SetupAutoStartTime, AutoStartTimeCommand, kEditSetlist},
+    {CommandId::ProjectTrackMute, [](Line line) { SetTrackState(MuteTrack, kMutedKey, line); }},
+    {CommandId::ProjectTrackSolo, [](Line line) { SetTrackState(SoloTrack, kSoloedKey, line); }},
+    {CommandId::PractisePlay,
      [](Line) {
        PractisePlay();
        PractiseTail();
      },
      kPractiseChoice},
-    {"PRACTISE_STOP",
+    {CommandId::PractiseStop,
      [](Line) {
        PractiseStop();
        PractiseTail();
      },
      GuardedAction::PractiseStop},
-    {"PRACTISE_LOOP",
+    {CommandId::PractiseLoop,
      [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, "enabled")) SetLoop(*enabled);
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(*enabled);
        BroadcastRemoteState();
      },
      kPractiseChoice},
-    {"PRACTISE_REGION", [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); }, kPractiseChoice},
-    {"PRACTISE_START", [](Line line) { PractiseIndexCommand(SetPractiseStart, line); }, kPractiseChoice},
-    {"PRACTISE_STOP_POINT", [](Line line) { PractiseIndexCommand(SetPractiseStop, line); }, kPractiseChoice},
-    {"PRACTISE_PRECOUNT", SetPreCount, kPractiseChoice},
-    {"PRACTISE_RATE",
+    {CommandId::PractiseRegion, [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); },
+     kPractiseChoice},
+    {CommandId::PractiseStart, [](Line line) { PractiseIndexCommand(SetPractiseStart, line); },
+     kPractiseChoice},
+    {CommandId::PractiseStopPoint, [](Line line) { PractiseIndexCommand(SetPractiseStop, line); },
+     kPractiseChoice},
+    {CommandId::PractisePrecount, SetPreCount, kPractiseChoice},
+    {CommandId::PractiseRate,
      [](Line line) {
-       if (const std::optional<double> rate = ReadNumberField(line, "rate")) SetPractiseRate(*rate);
+       if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(*rate);
        BroadcastRemoteState();
      },
      GuardedAction::PractiseRate},
 };
 
+const Handler* FindHandler(CommandId command) {
+  for (const Handler& handler : kHandlers)
+    if (handler.command == command) return &handler;
+  return nullptr;
+}
+
 }  // namespace
 
 void HandleRemoteCommand(const std::string& line) {
-  const std::optional<std::string> name = ReadStringField(line, "cmd");
-  if (!name || name->empty()) return;
-  for (const Command& command : kCommands) {
-    if (command.name != *name) continue;
-    // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
-    if (command.guard && !Allowed(*command.guard, CurrentMusic())) return;
-    // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
-    // shows only through the next state line.
-    ScopedSilentMessages silent;
-    command.run(line);
-    return;
-  }
+  const std::optional<std::string> name = ReadStringField(line, kCommandKey);
+  if (!name) return;
+  const CommandSpec* command = FindCommand(*name);
+  if (command == nullptr) return;
+  const Handler* handler = FindHandler(command->id);
+  if (handler == nullptr) return;
+  // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
+  if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
+  // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
+  // shows only through the next state line.
+  ScopedSilentMessages silent;
+  handler->run(line);
+}
+
+std::vector<CommandId> HandledCommands() {
+  std::vector<CommandId> commands;
+  for (const Handler& handler : kHandlers) commands.push_back(handler.command);
+  return commands;
 }

@@ -5,11 +5,11 @@
 
 #include "platform/clock.h"
 #include "remote/json_text.h"
+#include "remote/protocol.h"
 #include "remote/server.h"
 
 namespace {
-const char kRequest[] = "KESTRYL_DISCOVER";
-constexpr std::size_t kRequestSize = sizeof kRequest - 1;
+constexpr std::size_t kRequestSize = sizeof kDiscoveryRequest - 1;
 constexpr std::int64_t kSecondNs = 1000000000;
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -38,22 +38,26 @@ bool DiscoveryReplyLimit::Allow(std::uint32_t address, std::int64_t nowNs) {
 }
 
 bool IsDiscoveryRequest(const char* data, std::size_t size) {
-  return size == kRequestSize && std::memcmp(data, kRequest, kRequestSize) == 0;
+  return size == kRequestSize && std::memcmp(data, kDiscoveryRequest, kRequestSize) == 0;
 }
 
 std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
                                 const std::string& instanceId, const std::string& projectName) {
-  std::string reply = "{\"type\":\"KESTRYL_DISCOVERY\",\"protocol\":";
-  reply += std::to_string(ProtocolVersion);
-  reply += ",\"port\":";
-  reply += std::to_string(port);
-  reply += ",\"name\":\"KESTRYL\",\"host\":\"";
-  reply += EscapeJson(hostName);
-  reply += "\",\"instanceId\":\"";
-  reply += EscapeJson(instanceId);
-  reply += "\",\"projectName\":\"";
-  reply += EscapeJson(CutAtCharacter(projectName, kMaxReplyProjectNameBytes));
-  reply += "\"}";
+  std::string reply = "{";
+  const auto member = [&reply](const char* key, const std::string& jsonValue) {
+    if (reply.size() > 1) reply += ',';
+    reply += JsonQuote(key);
+    reply += ':';
+    reply += jsonValue;
+  };
+  member(kTypeKey, JsonQuote(kDiscoveryReplyType));
+  member(kProtocolKey, std::to_string(ProtocolVersion));
+  member(kPortKey, std::to_string(port));
+  member(kNameKey, JsonQuote(kDiscoveryName));
+  member(kHostKey, JsonQuote(hostName));
+  member(kInstanceIdKey, JsonQuote(instanceId));
+  member(kProjectNameKey, JsonQuote(CutAtCharacter(projectName, kMaxReplyProjectNameBytes)));
+  reply += '}';
   return reply;
 }
 

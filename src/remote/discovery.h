@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-// Exactly the 16 bytes KESTRYL_DISCOVER, nothing before or after.
+// Exactly the bytes of kDiscoveryRequest, nothing before or after.
 bool IsDiscoveryRequest(const char* data, std::size_t size);
 
 // A reply names at most this many bytes of the project name, so a 16-byte request can never draw a

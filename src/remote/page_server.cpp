@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/product_names.h"
 #include "platform/socket.h"
 #include "remote/page_request.h"
 #include "remote/phone_page.h"
@@ -90,7 +91,7 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     ws.read_message_max(PageServer::kMaxMessageBytes);
     ws.auto_fragment(false);
     ws.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& response) { response.set(http::field::server, "Gigbolt"); }));
+        [](websocket::response_type& response) { response.set(http::field::server, GIGBOLT_NAME); }));
     // Counted from the start, so that the limit also holds for handshakes under way.
     server.pages.insert(this);
     ++*server.pageCount;

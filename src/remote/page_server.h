@@ -12,14 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "remote/protocol.h"
+
 // Takes one command line from page `client`; false when the page has to go (its share of the
 // command queue is used up).
 using PageCommandSink = std::function<bool(std::uint64_t client, std::string line)>;
 
 // The port range the module tries, first to last; {0, 0} lets the system choose (tests).
 struct PagePortRange {
-  std::uint16_t first = 48194;
-  std::uint16_t last = 48203;
+  std::uint16_t first = kFirstPagePort;
+  std::uint16_t last = kLastPagePort;
 };
 
 class PageServer {

@@ -2,6 +2,8 @@
 // sends over the page's WebSocket; names are put into the page as text, never as markup.
 #include "remote/phone_page.h"
 
+#include "platform/product_names.h"
+
 namespace {
 
 const char kHead[] = R"page(<!DOCTYPE html>
@@ -15,7 +17,7 @@ const char kHead[] = R"page(<!DOCTYPE html>
 <link rel="manifest" href="/manifest.webmanifest">
 <link rel="icon" href="/icon.png">
 <link rel="apple-touch-icon" href="/icon.png">
-<title>Gigbolt remote</title>
+<title>)page" GIGBOLT_NAME R"page( remote</title>
 <style>
 :root { --bg:#151515; --panel:#222; --line:#333; --text:#f2f2f2; --dim:#9a9a9a; --accent:#e8a33d;
         --go:#2f8f4e; --stop:#b42828; --warn:#e05a2a; }
@@ -96,7 +98,8 @@ h2 { font-size:.85rem; letter-spacing:.12em; color:var(--dim); margin:16px 2px 8
 )page";
 
 const char kBody[] = R"page(<body class="offline">
-<header><span id="dot"></span><span id="project">Gigbolt</span><span id="laptopPage"></span></header>
+<header><span id="dot"></span><span id="project">)page" GIGBOLT_NAME
+                     R"page(</span><span id="laptopPage"></span></header>
 <nav><button id="tabLive" class="on">LIVE</button><button id="tabPractise">PRACTISE</button></nav>
 <div id="banner">NOT CONNECTED TO GIGBOLT <span id="problem"></span></div>
 <main>
@@ -181,7 +184,7 @@ function send(command) {
   if (socket && socket.readyState === WebSocket.OPEN) {
     socket.send(JSON.stringify(command));
   } else {
-    toast("not sent: not connected to Gigbolt");
+    toast("not sent: not connected to )page" GIGBOLT_NAME R"page(");
   }
 }
 
@@ -386,7 +389,8 @@ function render() {
   document.body.classList.toggle("offline", !link.connected);
   $("problem").textContent = link.connected ? "" : (link.problem ? "— " + link.problem : "— trying…");
   const s = obj(link.state);
-  $("project").textContent = typeof s.projectName === "string" ? s.projectName : "Gigbolt";
+  $("project").textContent = typeof s.projectName === "string" ? s.projectName : ")page" GIGBOLT_NAME
+                       R"page(";
   $("laptopPage").textContent = PAGE_NAMES[s.page] ? "laptop: " + PAGE_NAMES[s.page] : "";
   renderLive(s);
   renderPractise(s);
@@ -484,7 +488,8 @@ const std::string& PhonePage() {
 
 const std::string& PhoneManifest() {
   static const std::string manifest =
-      "{\"name\":\"Gigbolt remote\",\"short_name\":\"Gigbolt\",\"start_url\":\"/\",\"scope\":\"/\","
+      "{\"name\":\"" GIGBOLT_NAME " remote\",\"short_name\":\"" GIGBOLT_NAME
+      "\",\"start_url\":\"/\",\"scope\":\"/\","
       "\"display\":\"fullscreen\",\"orientation\":\"portrait\",\"background_color\":\"#151515\","
       "\"theme_color\":\"#151515\",\"icons\":[{\"src\":\"/icon.png\",\"sizes\":\"192x192\","
       "\"type\":\"image/png\",\"purpose\":\"any\"}]}";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "remote/json_text.h"
 #include "remote/line_buffer.h"
 
 namespace {
@@ -36,8 +37,8 @@ std::string ReadHostName() {
 }
 
 std::string WelcomeLine(std::uint16_t port) {
-  return "{\"type\":\"WELCOME\",\"protocol\":" + std::to_string(ProtocolVersion) +
-         ",\"port\":" + std::to_string(port) + "}\n";
+  return "{" + JsonQuote(kTypeKey) + ":" + JsonQuote(kWelcomeType) + "," + JsonQuote(kProtocolKey) + ":" +
+         std::to_string(ProtocolVersion) + "," + JsonQuote(kPortKey) + ":" + std::to_string(port) + "}\n";
 }
 
 enum class SendOutcome { Done, Blocked, Gone };

@@ -16,11 +16,7 @@
 #include "platform/socket.h"
 #include "remote/outgoing_lines.h"
 #include "remote/page_server.h"
-
-// Carried by the welcome line, every state line and every discovery reply.
-constexpr int ProtocolVersion = 2;
-// Where phones send their discovery requests.
-constexpr std::uint16_t DiscoveryPort = 48193;
+#include "remote/protocol.h"
 
 // Performs one command line (without its line end).
 using CommandHandler = std::function<void(const std::string& line)>;

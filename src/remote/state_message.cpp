@@ -16,11 +16,12 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/json_text.h"
+#include "remote/protocol.h"
 #include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
-#include "show/show_clock.h"
 #include "show/show_state.h"
+#include "show/show_clock.h"
 #include "show/snapshot.h"
 #include "ui/live_texts.h"
 #include "ui/practise_texts.h"
@@ -159,158 +160,272 @@ std::string CurrentMarkerName(const std::vector<Region>& regions) {
   return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
 }
 
-void WriteRegions(JsonWriter& w, const std::vector<Region>& regions) {
+// The gatherers fill what the last state left, so texts and lists keep their storage from one line to
+// the next instead of being allocated afresh for every name.
+void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>& list) {
+  list.resize(regions.size());
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const Region& region = regions[i];
+    StateRegion& entry = list[i];
+    entry.id = region.id;
+    entry.name.assign(region.name);
+    entry.start = region.start;
+    entry.end = region.end;
+    entry.duration = WireLength(region);
+  }
+}
+
+void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistItem>& list) {
+  list.resize(TheShow().setlist.items.size());
+  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
+    const SetlistItem& item = TheShow().setlist.items[i];
+    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
+    StateSetlistItem& entry = list[i];
+    entry.index = static_cast<std::int64_t>(i);
+    entry.regionId = item.regionId;
+    entry.duration = region != nullptr ? WireLength(*region) : 0.0;
+    if (item.isPause)
+      entry.name.assign("PAUSE");
+    else if (region != nullptr && !region->name.empty())
+      entry.name.assign(region->name);
+    else
+      entry.name = "Region " + DecimalText(item.regionId);
+    entry.pause = item.isPause;
+    entry.autoStart = item.autoStart;
+    entry.played = IsPlayed(static_cast<int>(i));
+  }
+}
+
+void GatherSetup(const std::vector<Region>& regions, StateSetup& setup) {
+  setup.songCount = 0;
+  double musicTime = 0.0;
+  for (const SetlistItem& item : TheShow().setlist.items) {
+    if (item.isPause) continue;
+    ++setup.songCount;
+    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
+  }
+  setup.durationMinutes = RoundedMinutes(TheShow().snapshot.clock.durationSeconds);
+  setup.musicTime = FormatHms(musicTime);
+}
+
+void GatherSoundCheck(std::vector<StateTrack>& list) {
+  std::vector<BackingTrackRow> rows = ListTrackRows();
+  list.resize(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    StateTrack& entry = list[i];
+    entry.name = std::move(rows[i].name);
+    entry.muted = rows[i].muted;
+    entry.soloed = rows[i].soloed;
+    entry.trackIndex = rows[i].trackIndex;
+    entry.indentLevel = rows[i].indentLevel;
+  }
+}
+
+void GatherPractise(const std::vector<Region>& regions, StatePractise& practise) {
+  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
+  const std::vector<ProjectMarker> markers =
+      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+  practise.regionId = TheInterface().practiseRegionId;
+  if (song != nullptr) {
+    practise.songName.assign(song->name);
+    practise.songDuration = WireLength(*song);
+  } else {
+    practise.songName.clear();
+    practise.songDuration = 0.0;
+  }
+  practise.markers.resize(markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    StateMarker& entry = practise.markers[i];
+    entry.index = static_cast<std::int64_t>(i);
+    entry.position = markers[i].position;
+    entry.name.assign(markers[i].name);
+  }
+  practise.startChoice = TheInterface().practiseStartChoice;
+  practise.stopChoice = TheInterface().practiseStopChoice;
+  practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
+  practise.precountBeats = TheInterface().preCountBeats;
+  practise.loop = TheInterface().loop;
+  practise.rate = TheInterface().practiseRate;
+  practise.active = ThePractise().active;
+  practise.countingIn = ThePractise().countingIn;
+  practise.playing = ThePractise().playing;
+  practise.position = HostPlayPosition();
+}
+
+void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
   w.BeginArray("regions");
-  for (const Region& region : regions) {
+  for (const StateRegion& region : regions) {
     w.BeginObject();
     w.Int("id", region.id);
     w.String("name", region.name);
     w.Number("start", region.start);
     w.Number("end", region.end);
-    w.Number("duration", WireLength(region));
+    w.Number("duration", region.duration);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WriteSetlist(JsonWriter& w, const std::vector<Region>& regions) {
-  w.BeginArray("setlist");
-  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
-    const SetlistItem& item = TheShow().setlist.items[i];
-    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
-    const bool named = region != nullptr && !region->name.empty();
-    std::string fallback;
-    if (item.isPause)
-      fallback = "PAUSE";
-    else if (!named)
-      fallback = "Region " + DecimalText(item.regionId);
+void WriteSetlist(JsonWriter& w, const std::vector<StateSetlistItem>& setlist) {
+  w.BeginArray(kSetlistKey);
+  for (const StateSetlistItem& item : setlist) {
     w.BeginObject();
-    w.Int("index", static_cast<std::int64_t>(i));
+    w.Int("index", item.index);
     w.Int("regionId", item.regionId);
-    w.Number("duration", region != nullptr ? WireLength(*region) : 0.0);
-    w.String("name", !item.isPause && named ? region->name : fallback);
-    w.Bool("pause", item.isPause);
+    w.Number("duration", item.duration);
+    w.String(kNameKey, item.name);
+    w.Bool(kPauseKey, item.pause);
     w.Bool("autoStart", item.autoStart);
-    w.Bool("played", IsPlayed(static_cast<int>(i)));
+    w.Bool("played", item.played);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WriteSetup(JsonWriter& w, const std::vector<Region>& regions) {
-  std::int64_t songCount = 0;
-  double musicTime = 0.0;
-  for (const SetlistItem& item : TheShow().setlist.items) {
-    if (item.isPause) continue;
-    ++songCount;
-    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
-  }
+void WriteSetup(JsonWriter& w, const StateSetup& setup) {
   w.BeginObject("setup");
-  w.Int("durationMinutes", RoundedMinutes(TheShow().snapshot.clock.durationSeconds));
-  w.Int("songCount", songCount);
-  w.String("musicTime", FormatHms(musicTime));
+  w.Int("durationMinutes", setup.durationMinutes);
+  w.Int("songCount", setup.songCount);
+  w.String("musicTime", setup.musicTime);
   w.EndObject();
 }
 
-void WriteSoundCheck(JsonWriter& w) {
+void WriteSoundCheck(JsonWriter& w, const std::vector<StateTrack>& tracks) {
   w.BeginArray("soundCheck");
-  for (const BackingTrackRow& row : ListTrackRows()) {
+  for (const StateTrack& track : tracks) {
     w.BeginObject();
-    w.String("name", row.name);
-    w.Bool("muted", row.muted);
-    w.Bool("soloed", row.soloed);
-    w.Int("trackIndex", row.trackIndex);
-    w.Int("indentLevel", row.indentLevel);
+    w.String("name", track.name);
+    w.Bool("muted", track.muted);
+    w.Bool("soloed", track.soloed);
+    w.Int("trackIndex", track.trackIndex);
+    w.Int("indentLevel", track.indentLevel);
     w.EndObject();
   }
   w.EndArray();
 }
 
-void WritePractise(JsonWriter& w, const std::vector<Region>& regions) {
-  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
-  const std::vector<ProjectMarker> markers =
-      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+void WritePractise(JsonWriter& w, const StatePractise& practise) {
   w.BeginObject("practise");
-  w.Int("regionId", TheInterface().practiseRegionId);
-  w.String("songName", song != nullptr ? song->name : std::string());
-  w.Number("songDuration", song != nullptr ? WireLength(*song) : 0.0);
+  w.Int("regionId", practise.regionId);
+  w.String("songName", practise.songName);
+  w.Number("songDuration", practise.songDuration);
   w.BeginArray("markers");
-  for (std::size_t i = 0; i < markers.size(); ++i) {
+  for (const StateMarker& marker : practise.markers) {
     w.BeginObject();
-    w.Int("index", static_cast<std::int64_t>(i));
-    w.Number("position", markers[i].position);
-    w.String("name", markers[i].name);
+    w.Int("index", marker.index);
+    w.Number("position", marker.position);
+    w.String("name", marker.name);
     w.EndObject();
   }
   w.EndArray();
-  w.Int("startChoice", TheInterface().practiseStartChoice);
-  w.Int("stopChoice", TheInterface().practiseStopChoice);
-  w.Int("currentMarker", ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1);
-  w.Int("precountBeats", TheInterface().preCountBeats);
-  w.Bool("loop", TheInterface().loop);
-  w.Number("rate", TheInterface().practiseRate);
-  w.Bool("active", ThePractise().active);
-  w.Bool("countingIn", ThePractise().countingIn);
-  w.Bool("playing", ThePractise().playing);
-  w.Number("position", HostPlayPosition());
+  w.Int("startChoice", practise.startChoice);
+  w.Int("stopChoice", practise.stopChoice);
+  w.Int("currentMarker", practise.currentMarker);
+  w.Int("precountBeats", practise.precountBeats);
+  w.Bool("loop", practise.loop);
+  w.Number("rate", practise.rate);
+  w.Bool("active", practise.active);
+  w.Bool("countingIn", practise.countingIn);
+  w.Bool("playing", practise.playing);
+  w.Number("position", practise.position);
   w.EndObject();
 }
 
 }  // namespace
 
-std::string BuildStateMessage() {
-  // One reading of the project serves every region and marker lookup of this line (inside a tick, the
-  // tick's own reading).
+void GatherStateMessage(StateMessage& state) {
+  // One reading of the project serves every region and marker lookup of this state (inside a tick,
+  // the tick's own reading).
   ScopedProjectView projectView;
   const ShowSnapshot& snap = TheShow().snapshot;
   const RemoteServer* server = TheRemoteServer();
+  state.instanceId = server != nullptr ? server->InstanceId() : std::string();
+  state.projectName = ProjectDisplayName(RememberedProjectPath());
+  state.page = PageName(static_cast<int>(TheInterface().page));
+  state.showStatus = ShowStatusName(snap.clock.status);
+  state.playing = TheShow().live.playing;
+  state.position = snap.position;
+  state.currentIndex = snap.currentIndex;
+  state.showMarkerNamesInLiveMode = TheInterface().showMarkerNames;
+  state.showTimeSignatureAndBpm = TheInterface().showTimeSigBpm;
+
+  const std::vector<Region>& regions = projectView.Regions();
+  state.currentMarkerName = CurrentMarkerName(regions);
+  state.selectedIndex = snap.selectedIndex;
+  state.showElapsed = snap.clock.elapsedSeconds;
+  state.showRemaining = snap.clock.remainingSeconds;
+  state.playbackRemaining = snap.clock.playbackRemainingSeconds;
+  state.hasDelay = snap.clock.hasDelay;
+  state.delaySeconds = snap.clock.delaySeconds;
+  state.liveTransport = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
+  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
+  state.timeSignature = TimeSignatureText(sig);
+  state.bpm = sig.valid ? sig.tempo : 0.0;
+  state.playbackRate = GetMasterPlayRate();
+  state.repeat = IsRepeatOn();
+  state.autoStartShow = TheInterface().autoStartEnabled;
+  int hour = 0;
+  int minute = 0;
+  const bool timeValid = GetAutoStartTime(hour, minute);
+  state.autoStartHour = timeValid ? hour : -1;
+  state.autoStartMinute = timeValid ? minute : -1;
+
+  GatherRegions(regions, state.regions);
+  GatherSetlist(regions, state.setlist);
+  GatherSetup(regions, state.setup);
+  GatherSoundCheck(state.soundCheck);
+  GatherPractise(regions, state.practise);
+  state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
+}
+
+std::string WriteStateMessage(const StateMessage& state) {
   // The line is about as long as the last one; room for it up front spares the text's regrowth.
   static std::size_t lastSize = 0;
   JsonWriter w(lastSize + lastSize / 8);
   w.BeginObject();
-  w.String("type", "STATE");
-  w.Int("protocol", ProtocolVersion);
-  w.String("instanceId", server != nullptr ? server->InstanceId() : std::string());
-  w.String("projectName", ProjectDisplayName(RememberedProjectPath()));
-  w.String("page", PageName(static_cast<int>(TheInterface().page)));
-  w.String("showStatus", ShowStatusName(snap.clock.status));
-  w.Bool("playing", TheShow().live.playing);
-  w.Number("position", snap.position);
-  w.Int("currentIndex", snap.currentIndex);
-  w.Bool("showMarkerNamesInLiveMode", TheInterface().showMarkerNames);
-  w.Bool("showTimeSignatureAndBpm", TheInterface().showTimeSigBpm);
-
-  const std::vector<Region>& regions = projectView.Regions();
-  w.String("currentMarkerName", CurrentMarkerName(regions));
-  w.Int("selectedIndex", snap.selectedIndex);
-  w.Number("showElapsed", snap.clock.elapsedSeconds);
-  w.Number("showRemaining", snap.clock.remainingSeconds);
-  w.Number("playbackRemaining", snap.clock.playbackRemainingSeconds);
-  w.Bool("hasDelay", snap.clock.hasDelay);
-  w.Number("delaySeconds", snap.clock.delaySeconds);
-  w.String("liveTransport", LiveTransportName(static_cast<int>(TheInterface().liveTransport)));
-  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
-  w.String("timeSignature", TimeSignatureText(sig));
-  w.Number("bpm", sig.valid ? sig.tempo : 0.0);
-  w.Number("playbackRate", GetMasterPlayRate());
-  w.Bool("repeat", IsRepeatOn());
-  w.Bool("autoStartShow", TheInterface().autoStartEnabled);
-  int hour = 0;
-  int minute = 0;
-  const bool timeValid = GetAutoStartTime(hour, minute);
-  w.Int("autoStartHour", timeValid ? hour : -1);
-  w.Int("autoStartMinute", timeValid ? minute : -1);
-
-  WriteRegions(w, regions);
-  WriteSetlist(w, regions);
-  WriteSetup(w, regions);
-  WriteSoundCheck(w);
-  WritePractise(w, regions);
+  w.String(kTypeKey, kStateType);
+  w.Int(kProtocolKey, ProtocolVersion);
+  w.String(kInstanceIdKey, state.instanceId);
+  w.String(kProjectNameKey, state.projectName);
+  w.String("page", state.page);
+  w.String(kShowStatusKey, state.showStatus);
+  w.Bool(kPlayingKey, state.playing);
+  w.Number("position", state.position);
+  w.Int(kCurrentIndexKey, state.currentIndex);
+  w.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
+  w.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
+  w.String(kCurrentMarkerNameKey, state.currentMarkerName);
+  w.Int("selectedIndex", state.selectedIndex);
+  w.Number(kShowElapsedKey, state.showElapsed);
+  w.Number(kShowRemainingKey, state.showRemaining);
+  w.Number("playbackRemaining", state.playbackRemaining);
+  w.Bool(kHasDelayKey, state.hasDelay);
+  w.Number(kDelaySecondsKey, state.delaySeconds);
+  w.String("liveTransport", state.liveTransport);
+  w.String("timeSignature", state.timeSignature);
+  w.Number("bpm", state.bpm);
+  w.Number("playbackRate", state.playbackRate);
+  w.Bool("repeat", state.repeat);
+  w.Bool("autoStartShow", state.autoStartShow);
+  w.Int("autoStartHour", state.autoStartHour);
+  w.Int("autoStartMinute", state.autoStartMinute);
+  WriteRegions(w, state.regions);
+  WriteSetlist(w, state.setlist);
+  WriteSetup(w, state.setup);
+  WriteSoundCheck(w, state.soundCheck);
+  WritePractise(w, state.practise);
   w.BeginObject("remote");
-  w.Int("clients", server != nullptr ? server->ClientCount() : 0u);
+  w.Int("clients", static_cast<std::int64_t>(state.remoteClients));
   w.EndObject();
   w.EndObject();
   std::string line = w.Take();
   lastSize = line.size();
   return line;
+}
+
+std::string BuildStateMessage() {
+  // The phones' state is built on the user-interface thread only; one value serves every line.
+  static StateMessage state;
+  GatherStateMessage(state);
+  return WriteStateMessage(state);
 }

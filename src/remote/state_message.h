@@ -1,8 +1,109 @@
 // The state line the phones receive: everything every page of the app shows, as one JSON object.
+// Gathering it from the module and writing it as text are separate steps, so the benchmark and the
+// tests can look at one without the other.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// The server's state provider. Reads the project afresh on every call; the same state always gives
-// the same text, since the server resends only when the text changes. No line feed.
+// One region of the project, as every song chooser lists it.
+struct StateRegion {
+  int id = 0;
+  std::string name;
+  double start = 0.0;
+  double end = 0.0;
+  double duration = 0.0;  // never negative
+};
+
+struct StateSetlistItem {
+  std::int64_t index = 0;
+  int regionId = 0;
+  double duration = 0.0;  // 0 for a pause and a song whose region is gone
+  std::string name;       // the region's, or "PAUSE", or "Region N" for a missing or unnamed one
+  bool pause = false;
+  bool autoStart = false;
+  bool played = false;
+};
+
+struct StateSetup {
+  std::int64_t durationMinutes = 0;
+  std::int64_t songCount = 0;
+  std::string musicTime;  // hh:mm:ss
+};
+
+struct StateTrack {
+  std::string name;
+  bool muted = false;
+  bool soloed = false;
+  int trackIndex = 0;
+  int indentLevel = 0;
+};
+
+struct StateMarker {
+  std::int64_t index = 0;
+  double position = 0.0;
+  std::string name;
+};
+
+struct StatePractise {
+  int regionId = 0;
+  std::string songName;
+  double songDuration = 0.0;
+  std::vector<StateMarker> markers;
+  int startChoice = 0;
+  int stopChoice = 0;
+  int currentMarker = -1;
+  int precountBeats = 0;
+  bool loop = false;
+  double rate = 1.0;
+  bool active = false;
+  bool countingIn = false;
+  bool playing = false;
+  double position = 0.0;
+};
+
+// What the phones see, member for member in the order of the line.
+struct StateMessage {
+  std::string instanceId;
+  std::string projectName;
+  std::string page;
+  std::string showStatus;
+  bool playing = false;
+  double position = 0.0;
+  int currentIndex = -1;
+  bool showMarkerNamesInLiveMode = false;
+  bool showTimeSignatureAndBpm = false;
+  std::string currentMarkerName;
+  int selectedIndex = -1;
+  double showElapsed = 0.0;
+  double showRemaining = 0.0;
+  double playbackRemaining = 0.0;
+  bool hasDelay = false;
+  double delaySeconds = 0.0;
+  std::string liveTransport;
+  std::string timeSignature;
+  double bpm = 0.0;
+  double playbackRate = 1.0;
+  bool repeat = false;
+  bool autoStartShow = false;
+  int autoStartHour = -1;  // both -1 when no valid time is chosen
+  int autoStartMinute = -1;
+  std::vector<StateRegion> regions;
+  std::vector<StateSetlistItem> setlist;
+  StateSetup setup;
+  std::vector<StateTrack> soundCheck;
+  StatePractise practise;
+  std::uint64_t remoteClients = 0;
+};
+
+// Sets every member of `state` to the module's state now, keeping the storage `state` already has.
+// Reads the project afresh (inside a tick, the tick's own reading).
+void GatherStateMessage(StateMessage& state);
+
+// The line's text: no white space, numbers with four decimals, no line feed. The same value always
+// gives the same text.
+std::string WriteStateMessage(const StateMessage& state);
+
+// The server's state provider: the two steps above. The server resends only when the text changes.
 std::string BuildStateMessage();

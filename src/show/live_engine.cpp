@@ -9,6 +9,7 @@
 #include "app/interface_state.h"
 #include "host/host_api.h"
 #include "platform/clock.h"
+#include "platform/product_names.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -74,7 +75,7 @@ bool IsInside(double pos, double start, double end) { return pos >= start && pos
 void RefuseMissingSong(int index) {
   const std::string text = "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, index)) +
                            " is not in this project: restore its region or remove it from the setlist.";
-  ShowWindowMessage(text.c_str(), "Gigbolt", MessageIcon::Warning);
+  ShowWindowMessage(text.c_str(), GIGBOLT_NAME, MessageIcon::Warning);
 }
 
 // The region of the song at `index`; a song whose region is gone is refused with the reason.

@@ -10,6 +10,7 @@
 
 #include "app/interface_state.h"
 #include "host/host_api.h"
+#include "platform/product_names.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Gigbolt";
+constexpr const char* kSection = GIGBOLT_NAME;
 
 // Sizes of the read buffers handed to the host; every value this module writes fits well inside.
 constexpr int kNumberBufferSize = 64;

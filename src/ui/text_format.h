@@ -1,5 +1,5 @@
-// Text pieces shared by every page: clock texts, song names, chooser entries and row numbers.
-// All texts are UTF-8; the window converts them at its edge.
+// Text pieces shared by every page: clock texts (platform/clock_text.h), song names, chooser entries and row
+// numbers. All texts are UTF-8; the window converts them at its edge.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock_text.h"
 #include "project/markers.h"
 
-// "hh:mm:ss" of the seconds clamped below at 0 and truncated; hours do not wrap (100 h gives "100:00:00").
-std::string FormatHms(double seconds);
-// "mm:ss" with the hours folded into the minutes (1 h 15 min gives "75:00"); clamped and truncated the same
-// way.
-std::string FormatMmSs(double seconds);
-// Decimal digits of `value`, zero-padded on the left to at least `width` digits.
-std::string ZeroPadded(std::int64_t value, int width);
 // A row's song number with at least two digits ("01", "12", "123").
 std::string FormatRowNumber(std::uint64_t number);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,51 @@ TEST_F(StateMessageTest, SmallShowGivesTheGoldenLine) {
       "\"rate\":0.8500,\"active\":false,\"countingIn\":false,\"playing\":false,\"position\":0.0000},"
       "\"remote\":{\"clients\":0}}";
   EXPECT_EQ(BuildStateMessage(), expected);
+}
+
+// A show with every kind of awkward value keeps the exact bytes the line has always had: the fixture
+// is the text written before the state was gathered into a value of its own.
+TEST_F(StateMessageTest, AwkwardShowKeepsTheBytesOfTheFixture) {
+  BuildSmallShow();
+  standin::FakeProject& p = host.Project();
+  p.AddRegion(3, "Tab\there\x01 Caf\xc3\xa9 \xe2\x99\xab", 400.0, 390.0);  // length below zero
+  p.AddRegion(4, "", 500.0, 1.0e300);
+  p.AddMarker(3, "</script>", 600.0);
+  p.AddTrack(
+      "Gr\xc3\xbc\xc3\x9f"
+      "e \"Bass\"",
+      2, false, 1);
+  TheShow().setlist.items.push_back({3, false, true});
+  TheShow().setlist.items.push_back({4, false, false});
+  ShowSnapshot& s = TheShow().snapshot;
+  s.clock.durationSeconds = 1.0e300;
+  s.selectedIndex = 5;
+  s.clock.elapsedSeconds = -0.00004;
+  s.clock.remainingSeconds = -12345.678901;
+  s.clock.playbackRemainingSeconds = std::numeric_limits<double>::infinity();
+  s.clock.delaySeconds = std::numeric_limits<double>::quiet_NaN();
+  TheInterface().showTimeSigBpm = false;
+  TheInterface().autoStartEnabled = true;
+  TheInterface().autoStartHour = 23;
+  TheInterface().autoStartMinute = 59;
+  TheInterface().practiseRegionId = 4;
+  TheInterface().practiseStartChoice = 0;
+  TheInterface().practiseStopChoice = 3;
+  TheInterface().practiseRate = 1.0 / 3.0;
+  host.SetPlayRate(0.5);
+  host.SetRepeat(true);
+  host.Seek(600.5);
+  host.Play();
+  ThePractise().active = true;
+  ThePractise().playing = true;
+
+  std::ifstream file(std::string(GIGBOLT_SOURCE_DIR) + "/tests/fixtures/awkward_state_line.json",
+                     std::ios::binary);
+  ASSERT_TRUE(file) << "fixture missing";
+  std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string idPlaceholder = "INSTANCE_ID";
+  fixture.replace(fixture.find(idPlaceholder), idPlaceholder.size(), TheRemoteServer()->InstanceId());
+  EXPECT_EQ(BuildStateMessage(), fixture);
 }
 
 TEST_F(StateMessageTest, EveryObjectHasItsKeysInTheirOrder) {

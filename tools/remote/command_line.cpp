@@ -89,7 +89,7 @@ bool AlreadyGiven(const WireArguments& given, const std::string& key) {
 }  // namespace
 
 std::string BuildCommandLine(const std::string& command, const WireArguments& arguments) {
-  std::string line = "{\"cmd\":" + JsonQuote(command);
+  std::string line = std::string("{\"") + kCommandKey + "\":" + JsonQuote(command);
   for (const auto& pair : arguments) {
     line += ',';
     line += JsonQuote(pair.first);

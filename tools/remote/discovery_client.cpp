@@ -4,6 +4,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "remote/protocol.h"
 #include "tools/remote/display_text.h"
 #include "tools/remote/json_fields.h"
 #include "tools/remote/net_address.h"
@@ -12,7 +13,6 @@ namespace remote_tool {
 
 namespace {
 
-const char kRequest[] = "KESTRYL_DISCOVER";
 constexpr int kRequestRepeats = 3;
 constexpr int kRepeatIntervalMs = 250;
 constexpr std::size_t kDatagramBytes = 2048;
@@ -30,20 +30,20 @@ bool SameInstance(const InstanceInfo& a, const InstanceInfo& b) {
 
 }  // namespace
 
-const char* DiscoveryRequestText() { return kRequest; }
+const char* DiscoveryRequestText() { return kDiscoveryRequest; }
 
 std::optional<InstanceInfo> ParseDiscoveryReply(const std::string& datagram, std::uint32_t senderAddress) {
   const nlohmann::json reply = nlohmann::json::parse(datagram, nullptr, false);
-  if (!reply.is_object() || StringField(reply, "type") != "KESTRYL_DISCOVERY") return std::nullopt;
-  const std::int64_t port = IntField(reply, "port", 0);
+  if (!reply.is_object() || StringField(reply, kTypeKey) != kDiscoveryReplyType) return std::nullopt;
+  const std::int64_t port = IntField(reply, kPortKey, 0);
   if (port < 1 || port > 65535) return std::nullopt;
   InstanceInfo instance;
   instance.address = senderAddress;
   instance.port = static_cast<std::uint16_t>(port);
-  instance.protocol = static_cast<int>(IntField(reply, "protocol", 0));
-  instance.host = StringField(reply, "host");
-  instance.instanceId = StringField(reply, "instanceId");
-  instance.projectName = StringField(reply, "projectName");
+  instance.protocol = static_cast<int>(IntField(reply, kProtocolKey, 0));
+  instance.host = StringField(reply, kHostKey);
+  instance.instanceId = StringField(reply, kInstanceIdKey);
+  instance.projectName = StringField(reply, kProjectNameKey);
   return instance;
 }
 
@@ -63,7 +63,8 @@ DiscoveryOutcome Discover(std::uint32_t address, std::uint16_t discoveryPort, in
   for (;;) {
     const std::int64_t now = NowMs();
     if (sentCount < kRequestRepeats && now >= start + sentCount * kRepeatIntervalMs) {
-      if (platform::SendDatagram(socket, kRequest, sizeof kRequest - 1, target) >= 0) outcome.sent = true;
+      if (platform::SendDatagram(socket, kDiscoveryRequest, sizeof kDiscoveryRequest - 1, target) >= 0)
+        outcome.sent = true;
       ++sentCount;
       continue;
     }

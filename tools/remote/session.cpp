@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "remote/protocol.h"
 #include "tools/remote/discovery_client.h"
 #include "tools/remote/json_fields.h"
 #include "tools/remote/net_address.h"
@@ -83,12 +84,12 @@ bool OpenSession(const Target& target, LineConnection* connection, std::string* 
       return false;
   }
   const nlohmann::json welcome = nlohmann::json::parse(line, nullptr, false);
-  if (StringField(welcome, "type") != "WELCOME") {
+  if (StringField(welcome, kTypeKey) != kWelcomeType) {
     *error = where + " is not a Gigbolt instance (its first line is no welcome)";
     connection->Close();
     return false;
   }
-  const std::int64_t protocol = IntField(welcome, "protocol", 0);
+  const std::int64_t protocol = IntField(welcome, kProtocolKey, 0);
   if (protocol != ProtocolVersion) {
     *error = where + " speaks protocol " + std::to_string(protocol) + "; this remote speaks " +
              std::to_string(ProtocolVersion);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/socket.h"
-#include "remote/server.h"
+#include "remote/protocol.h"
 #include "tools/remote/discovery_client.h"
 #include "tools/remote/line_connection.h"
 

@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/clock_text.h"
+#include "remote/protocol.h"
 #include "tools/remote/display_text.h"
 #include "tools/remote/json_fields.h"
-#include "ui/text_format.h"
 
 namespace remote_tool {
 
@@ -17,32 +18,33 @@ std::string StatusText(const std::string& showStatus, bool playing) {
 }
 
 std::string ItemName(const nlohmann::json& item) {
-  if (BoolField(item, "pause", false)) return "PAUSE";
-  return DisplayText(StringField(item, "name", "-"));
+  if (BoolField(item, kPauseKey, false)) return "PAUSE";
+  return DisplayText(StringField(item, kNameKey, "-"));
 }
 
 }  // namespace
 
-bool IsStateMessage(const nlohmann::json& message) { return StringField(message, "type") == "STATE"; }
+bool IsStateMessage(const nlohmann::json& message) { return StringField(message, kTypeKey) == kStateType; }
 
 StateView ReadStateView(const nlohmann::json& state) {
   StateView view;
-  view.projectName = DisplayText(StringField(state, "projectName"));
-  view.status = StatusText(StringField(state, "showStatus"), BoolField(state, "playing", false));
-  view.clock = ::FormatHms(NumberField(state, "showElapsed", 0.0));
-  view.remaining = ::FormatHms(NumberField(state, "showRemaining", 0.0));
-  if (BoolField(state, "hasDelay", false)) view.delay = ::FormatHms(NumberField(state, "delaySeconds", 0.0));
-  view.section = DisplayText(StringField(state, "currentMarkerName"));
+  view.projectName = DisplayText(StringField(state, kProjectNameKey));
+  view.status = StatusText(StringField(state, kShowStatusKey), BoolField(state, kPlayingKey, false));
+  view.clock = ::FormatHms(NumberField(state, kShowElapsedKey, 0.0));
+  view.remaining = ::FormatHms(NumberField(state, kShowRemainingKey, 0.0));
+  if (BoolField(state, kHasDelayKey, false))
+    view.delay = ::FormatHms(NumberField(state, kDelaySecondsKey, 0.0));
+  view.section = DisplayText(StringField(state, kCurrentMarkerNameKey));
 
-  const nlohmann::json& items = ArrayField(state, "setlist");
+  const nlohmann::json& items = ArrayField(state, kSetlistKey);
   view.itemCount = static_cast<int>(items.size());
-  const std::int64_t current = IntField(state, "currentIndex", -1);
+  const std::int64_t current = IntField(state, kCurrentIndexKey, -1);
   if (current < 0 || current >= static_cast<std::int64_t>(items.size())) return view;
   const std::size_t index = static_cast<std::size_t>(current);
   view.currentNumber = static_cast<int>(index) + 1;
   view.current = ItemName(items[index]);
   for (std::size_t i = index + 1; i < items.size(); ++i) {
-    if (BoolField(items[i], "pause", false)) {
+    if (BoolField(items[i], kPauseKey, false)) {
       view.pauseBeforeNext = true;
       continue;
     }
@@ -65,7 +67,7 @@ std::string RenderViewLine(const StateView& view) {
 }
 
 std::string RenderViewBlock(const StateView& view, const std::string& where) {
-  std::string block = "Gigbolt  " + view.projectName + "  (" + where + ")\n\n";
+  std::string block = GIGBOLT_NAME "  " + view.projectName + "  (" + where + ")\n\n";
   block += "  " + view.status + "\n\n";
   block += "  NOW   " + std::to_string(view.currentNumber) + "/" + std::to_string(view.itemCount) + "  " +
            view.current + "\n";

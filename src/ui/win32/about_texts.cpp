@@ -1,22 +1,23 @@
 #include "ui/win32/about_texts.h"
 
 #include "gigbolt_version.h"
+#include "platform/product_names.h"
 
 const std::vector<const wchar_t*>& AboutIntroduction() {
   static const std::vector<const wchar_t*> paragraphs = {
-      L"Hello! I am a musician and a music producer, and I wrote KESTRYL.",
+      L"Hello! I am a musician and a music producer, and I wrote " GIGBOLT_STAGE_NAME ".",
       L"I made it because I wanted a simpler, more practical way to run live shows and rehearsals "
       L"with my bands.",
       L"At first it was meant to be a phone app and nothing more. Soon I wanted the same functions "
       L"inside REAPER itself as well as on the phone.",
       L"So I made it available to everyone who can get some use out of it.",
-      L"KESTRYL is free of charge. If it helps you, a donation towards keeping it maintained is very "
+      GIGBOLT_STAGE_NAME L" is free of charge. If it helps you, a donation towards keeping it maintained is very "
       L"welcome.",
   };
   return paragraphs;
 }
 
-const wchar_t* AboutVersionLine() { return L"Gigbolt " GIGBOLT_VERSION; }
+const wchar_t* AboutVersionLine() { return GIGBOLT_NAME L" " GIGBOLT_VERSION; }
 
 const std::vector<AboutSection>& HowToUseSections() {
   static const std::vector<AboutSection> sections = {
@@ -50,7 +51,8 @@ const std::vector<AboutSection>& HowToUseSections() {
        }},
       {L"ANDROID REMOTE APP",
        {
-           {L"A phone app controls KESTRYL running inside REAPER, so the main playback modes can be "
+           {L"A phone app controls " GIGBOLT_STAGE_NAME
+            " running inside REAPER, so the main playback modes can be "
             L"driven from an Android device without touching the computer. The app is coming to the "
             L"store soon.",
             0},

@@ -10,6 +10,7 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
+#include "platform/product_names.h"
 #include "project/project_dirty.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -52,7 +53,7 @@ void AddSongClicked() {
   LRESULT regionId = 0;
   if (TheInterface().setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
   if (regionId == kNoRegionChoice || !AddSong(*TheInterface().setlist, static_cast<int>(regionId))) {
-    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), "Gigbolt", MessageIcon::Warning);
+    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), GIGBOLT_NAME, MessageIcon::Warning);
     return;
   }
   SaveEdit();

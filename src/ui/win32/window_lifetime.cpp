@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/product_names.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr char kClassName[] = "GigboltWindow";
-constexpr char kTitle[] = "KESTRYL";
+constexpr char kClassName[] = GIGBOLT_NAME "Window";
+constexpr char kTitle[] = GIGBOLT_STAGE_NAME;
 
 bool EnsureClassRegistered() {
   if (g_windowOnly.classRegistered) return true;

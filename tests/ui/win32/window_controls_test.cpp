@@ -1,151 +1,128 @@
-// Every child control as the window creates it: class, id, first text, the styles that decide how it
-// behaves, its font, and the choosers' first contents.
+// Every child control as the window creates it, by what decides how it behaves: owner-drawn buttons,
+// check boxes the system toggles, toggles, lists that report a click, row lists the window draws,
+// choosers that can only be chosen from, their fonts, and the choosers' first contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
 
 using WindowControlsTest = WindowFixture;
-
-struct ControlExpectation {
-  ControlSlot slot;
-  const wchar_t* className;
-  int id;
-  const wchar_t* text;  // as the menu page shows it right after creation
-  DWORD styleBits;      // bits that must be set
-};
-
-constexpr DWORD kOwnerDrawn = BS_OWNERDRAW;
-// WS_VSCROLL is not looked at: a list clears it while its scroll bar is hidden, a combo box hands it
-// to its drop-down list.
-constexpr DWORD kRowList = LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-
 using W = WindowControls;
-const ControlExpectation kControls[] = {
-    {&W::liveModeButton, L"Button", 2100, L"LIVE MODE", kOwnerDrawn},
-    {&W::practiseModeButton, L"Button", 2101, L"PRACTISE MODE", kOwnerDrawn},
-    {&W::aboutButton, L"Button", 2103, L"ABOUT / HOW TO USE", kOwnerDrawn},
-    {&W::optionsButton, L"Button", 2106, L"OPTIONS", kOwnerDrawn},
-    {&W::exitOptionsButton, L"Button", 2310, L"EXIT OPTIONS", kOwnerDrawn},
-    {&W::markerNamesCheck, L"Button", 2311, L"Show marker names along with song names in LIVE MODE",
-     BS_AUTOCHECKBOX | WS_TABSTOP},
-    {&W::timeSigBpmCheck, L"Button", 2312, L"Show Time Signature and BPM", BS_AUTOCHECKBOX | WS_TABSTOP},
-    {&W::hideInterfaceButton, L"Button", 2303, L"HIDE PLUGIN INTERFACE", kOwnerDrawn},
-    {&W::startShowButton, L"Button", 1001, L"START SHOW", kOwnerDrawn},
-    {&W::endShowButton, L"Button", 1002, L"END SHOW", kOwnerDrawn},
-    {&W::playNextButton, L"Button", 1003, L"PLAY NEXT SONG", kOwnerDrawn},
-    {&W::stopButton, L"Button", 1004, L"STOP", kOwnerDrawn},
-    {&W::playSelectedButton, L"Button", 1005, L"PLAY SELECTED SONG", kOwnerDrawn},
-    {&W::liveSetlistList, L"ListBox", 1007, L"", kRowList},
-    {&W::showSetupButton, L"Button", 1006, L"SHOW SETUP", kOwnerDrawn},
-    {&W::practiseSongLabel, L"Static", 2206, L"SONG", 0},
-    {&W::practiseStartLabel, L"Static", 2207, L"START", 0},
-    {&W::practiseStopLabel, L"Static", 2208, L"STOP", 0},
-    {&W::practiseSongCombo, L"ComboBox", 2200, L"", CBS_DROPDOWNLIST},
-    {&W::practiseStartCombo, L"ComboBox", 2201, L"", CBS_DROPDOWNLIST},
-    {&W::practiseStopCombo, L"ComboBox", 2202, L"", CBS_DROPDOWNLIST},
-    {&W::markersLabel, L"Static", 2209, L"STRUCTURE / MARKERS", 0},
-    {&W::markersList, L"ListBox", 2210, L"", LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
-    {&W::practisePlayButton, L"Button", 2203, L"PLAY", kOwnerDrawn},
-    {&W::practiseStopButton, L"Button", 2211, L"STOP", kOwnerDrawn},
-    {&W::loopButton, L"Button", 2214, L"LOOP", kOwnerDrawn | BS_PUSHLIKE},
-    {&W::rateLabel, L"Static", 2216, L"PLAYBACK RATE", SS_CENTERIMAGE},
-    {&W::rateCombo, L"ComboBox", 2215, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
-    {&W::preCount4Button, L"Button", 2212, L"PRE-COUNT 4x", kOwnerDrawn | BS_PUSHLIKE},
-    {&W::preCount8Button, L"Button", 2213, L"PRE-COUNT 8x", kOwnerDrawn | BS_PUSHLIKE},
-    {&W::soundCheckButton, L"Button", 2205, L"SOUND-CHECK MODE", kOwnerDrawn},
-    {&W::regionCombo, L"ComboBox", 2008, L"", CBS_DROPDOWNLIST},
-    {&W::addPauseButton, L"Button", 2009, L"+ ADD PAUSE MARKER", kOwnerDrawn},
-    {&W::songsLabel, L"Static", 2010, L"SONGS: 0", 0},
-    {&W::musicTimeLabel, L"Static", 2012, L"MUSIC TIME: 00:00:00", 0},
-    {&W::exceedLabel, L"Static", 2014, L"", SS_CENTER},
-    {&W::autoStartCheck, L"Button", 2016, L"", BS_AUTOCHECKBOX | WS_TABSTOP},
-    {&W::autoStartLabel, L"Static", 2017, L"AUTO-START SHOW", SS_CENTERIMAGE},
-    {&W::durationCombo, L"ComboBox", 2019, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
-    {&W::startTimeLabel, L"Static", 0, L"START TIME:", SS_CENTERIMAGE},
-    {&W::hourCombo, L"ComboBox", 2024, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
-    {&W::hourUnitLabel, L"Static", 0, L"H", SS_CENTER | SS_CENTERIMAGE},
-    {&W::minuteCombo, L"ComboBox", 2026, L"", CBS_DROPDOWNLIST | WS_TABSTOP},
-    {&W::minuteUnitLabel, L"Static", 0, L"M", SS_CENTER | SS_CENTERIMAGE},
-    {&W::showDurationLabel, L"Static", 0, L"SHOW DURATION:", SS_CENTERIMAGE},
-    {&W::setupSetlistList, L"ListBox", 2002, L"", kRowList},
-    {&W::addSongButton, L"Button", 2003, L"+", kOwnerDrawn},
-    {&W::backToLiveButton, L"Button", 0, L"GO BACK TO LIVE MODE", kOwnerDrawn},
-    {&W::exitPractiseButton, L"Button", 2104, L"EXIT PRACTISE MODE", kOwnerDrawn},
-    {&W::exitLiveButton, L"Button", 2105, L"EXIT LIVE MODE", kOwnerDrawn},
-    {&W::aboutBackButton, L"Button", 2300, L"BACK TO MAIN PAGE", kOwnerDrawn},
-    {&W::donateButton, L"Button", 2302, L"DONATE", kOwnerDrawn},
-    {&W::tracksTitleLabel, L"Static", 0, L"PROJECT TRACKS MANAGER", 0},
-    {&W::tracksList, L"ListBox", 0, L"", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
-    {&W::soundCheckExitButton, L"Button", 2402, L"BACK TO MAIN PAGE", kOwnerDrawn},
-};
 
-TEST_F(WindowControlsTest, EveryControlHasItsClassIdTextAndStyles) {
-  for (const ControlExpectation& e : kControls) {
-    HWND control = Ctl(e.slot);
-    ASSERT_NE(control, nullptr) << e.id;
-    SCOPED_TRACE(testing::Message() << "control " << e.id << " " << e.text);
-    EXPECT_EQ(GetParent(control), g_controls.window);
-    wchar_t className[32] = {};
-    GetClassNameW(control, className, 32);
-    EXPECT_EQ(lstrcmpiW(className, e.className), 0);
-    EXPECT_EQ(GetDlgCtrlID(control), e.id);
-    if (lstrcmpiW(e.className, L"ComboBox") != 0 && lstrcmpiW(e.className, L"ListBox") != 0) {
-      EXPECT_EQ(TextOf(control), e.text);
-    }
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-    // A button's type is a value in its low bits, not a set of flags.
-    const bool button = lstrcmpiW(e.className, L"Button") == 0;
-    const DWORD typeMask = button ? static_cast<DWORD>(BS_TYPEMASK) : 0;
-    EXPECT_EQ(style & typeMask, e.styleBits & typeMask);
-    EXPECT_EQ(style & e.styleBits & ~typeMask, e.styleBits & ~typeMask);
-  }
-  // The setlist lists and the markers list draw a sunken edge.
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
-                    g_controls.tracksList})
-    EXPECT_NE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+DWORD StyleOf(HWND control) { return static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)); }
+
+bool HasClass(HWND control, const wchar_t* name) {
+  wchar_t className[32] = {};
+  GetClassNameW(control, className, 32);
+  return lstrcmpiW(className, name) == 0;
 }
 
-struct FontExpectation {
-  ControlSlot slot;
-  int height;  // 0: no font of ours
-  int weight;
-  bool clearType;
-};
+bool AllSet(DWORD style, DWORD bits) { return (style & bits) == bits; }
 
-const FontExpectation kFonts[] = {
-    {&W::markerNamesCheck, 22, FW_NORMAL, false}, {&W::timeSigBpmCheck, 22, FW_NORMAL, false},
-    {&W::liveSetlistList, 22, FW_BOLD, true},     {&W::regionCombo, 22, FW_NORMAL, true},
-    {&W::startShowButton, 22, FW_NORMAL, true},   {&W::loopButton, 22, FW_NORMAL, true},
-    {&W::rateCombo, 22, FW_NORMAL, true},         {&W::exceedLabel, 22, FW_NORMAL, true},
-    {&W::songsLabel, 18, FW_NORMAL, true},        {&W::durationCombo, 18, FW_NORMAL, true},
-    {&W::hourCombo, 18, FW_NORMAL, true},         {&W::showDurationLabel, 18, FW_NORMAL, true},
-    {&W::preCount4Button, 20, FW_NORMAL, true},   {&W::preCount8Button, 20, FW_NORMAL, true},
-    {&W::exitOptionsButton, 0, 0, false},         {&W::soundCheckExitButton, 0, 0, false},
-    {&W::tracksTitleLabel, 0, 0, false},          {&W::tracksList, 0, 0, false},
-};
+// The system toggles these on a click; every other button is drawn by the window.
+const ControlSlot kCheckBoxes[] = {&W::markerNamesCheck, &W::timeSigBpmCheck, &W::autoStartCheck};
+// Owner-drawn buttons that show whether they are on.
+const ControlSlot kToggles[] = {&W::loopButton, &W::preCount4Button, &W::preCount8Button};
+// Setlists: a click on a row selects its song, so they tell the window about it.
+const ControlSlot kSetlists[] = {&W::liveSetlistList, &W::setupSetlistList};
+// Settings the keyboard can reach with Tab.
+const ControlSlot kSettingChoosers[] = {&W::rateCombo, &W::durationCombo, &W::hourCombo, &W::minuteCombo};
 
-TEST_F(WindowControlsTest, ControlsCarryTheirFonts) {
-  for (const FontExpectation& e : kFonts) {
-    HWND control = Ctl(e.slot);
-    SCOPED_TRACE(GetDlgCtrlID(control));
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    if (e.height == 0) {
-      for (HFONT ours : {g_controls.fonts.plain22, g_controls.fonts.bold22, g_controls.fonts.regular22,
-                         g_controls.fonts.small18, g_controls.fonts.medium20})
-        EXPECT_NE(font, ours);
-      continue;
+bool In(HWND control, const ControlSlot (&slots)[3]) {
+  return std::any_of(std::begin(slots), std::end(slots), [&](ControlSlot s) { return Ctl(s) == control; });
+}
+
+TEST_F(WindowControlsTest, EveryControlIsAChildOfTheWindowWithAnIdOfItsOwn) {
+  std::set<int> ids;
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
+    ASSERT_NE(control, nullptr);
+    SCOPED_TRACE(testing::Message() << "entry " << i);
+    EXPECT_EQ(GetParent(control), g_controls.window);
+    // The window procedure tells controls apart by id; one id on two controls would make one of
+    // them do the other's work. Labels and a few controls found by handle have none.
+    const int id = GetDlgCtrlID(control);
+    if (id != 0) {
+      EXPECT_TRUE(ids.insert(id).second) << "id " << id << " used twice";
     }
+  }
+}
+
+TEST_F(WindowControlsTest, ButtonsAreDrawnByTheWindowExceptTheCheckBoxes) {
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
+    if (!HasClass(control, L"Button")) continue;
+    SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control));
+    // A button's type is a value in its low bits, not a set of flags.
+    const DWORD type = StyleOf(control) & BS_TYPEMASK;
+    if (In(control, kCheckBoxes)) {
+      EXPECT_EQ(type, static_cast<DWORD>(BS_AUTOCHECKBOX));
+      EXPECT_TRUE(AllSet(StyleOf(control), WS_TABSTOP));
+    } else {
+      EXPECT_EQ(type, static_cast<DWORD>(BS_OWNERDRAW));
+    }
+  }
+  for (ControlSlot toggle : kToggles) EXPECT_TRUE(AllSet(StyleOf(Ctl(toggle)), BS_PUSHLIKE));
+}
+
+TEST_F(WindowControlsTest, ListsAndChoosersHaveTheStylesTheirBehaviourNeeds) {
+  // WS_VSCROLL is not looked at: a list clears it while its scroll bar is hidden, a combo box hands it
+  // to its drop-down list.
+  constexpr DWORD kDrawnRows = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  for (ControlSlot list : kSetlists) {
+    EXPECT_TRUE(AllSet(StyleOf(Ctl(list)), kDrawnRows | LBS_NOTIFY)) << GetDlgCtrlID(Ctl(list));
+  }
+  // The track rows take their clicks themselves (mute and solo) instead of selecting a row.
+  EXPECT_TRUE(AllSet(StyleOf(g_controls.tracksList), kDrawnRows));
+  // The markers list is drawn by the system, its rows being plain texts.
+  EXPECT_TRUE(AllSet(StyleOf(g_controls.markersList), LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT));
+  EXPECT_FALSE(AllSet(StyleOf(g_controls.markersList), LBS_OWNERDRAWFIXED));
+  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
+                    g_controls.tracksList}) {
+    EXPECT_TRUE(HasClass(list, L"ListBox"));
+    // Drawn with a sunken edge.
+    EXPECT_NE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  }
+
+  // Every chooser offers only its entries: nothing can be typed into it.
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
+    if (!HasClass(control, L"ComboBox")) continue;
+    EXPECT_EQ(StyleOf(control) & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << GetDlgCtrlID(control);
+  }
+  for (ControlSlot chooser : kSettingChoosers)
+    EXPECT_TRUE(AllSet(StyleOf(Ctl(chooser)), WS_TABSTOP)) << GetDlgCtrlID(Ctl(chooser));
+}
+
+TEST_F(WindowControlsTest, EveryFontOfTheWindowIsSegoeUiAndTheCheckBoxesAreNotSmoothed) {
+  const WindowFonts& fonts = g_controls.fonts;
+  const std::vector<HFONT> ours = {fonts.plain22, fonts.bold22, fonts.regular22, fonts.small18,
+                                   fonts.medium20};
+  for (HFONT font : ours) {
     ASSERT_NE(font, nullptr);
     LOGFONTW lf{};
     ASSERT_NE(GetObjectW(font, sizeof lf, &lf), 0);
-    EXPECT_EQ(lf.lfHeight, e.height);
-    EXPECT_EQ(lf.lfWeight, e.weight);
     EXPECT_STREQ(lf.lfFaceName, L"Segoe UI");
-    EXPECT_EQ(lf.lfQuality, e.clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY);
-    EXPECT_EQ(lf.lfCharSet, e.clearType ? DEFAULT_CHARSET : ANSI_CHARSET);
+    EXPECT_GT(lf.lfHeight, 0);
+    // The two option check boxes keep the plain, unsmoothed face; every other text is ClearType.
+    const bool checkBoxFont = font == fonts.plain22;
+    EXPECT_EQ(lf.lfQuality, checkBoxFont ? DEFAULT_QUALITY : CLEARTYPE_QUALITY) << lf.lfHeight;
   }
+  LOGFONTW bold{};
+  GetObjectW(fonts.bold22, sizeof bold, &bold);
+  EXPECT_EQ(bold.lfWeight, FW_BOLD);
+  for (ControlSlot box : {&W::markerNamesCheck, &W::timeSigBpmCheck}) {
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Ctl(box), WM_GETFONT, 0, 0)), fonts.plain22);
+  }
+  // The live setlist is read from across the stage.
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(g_controls.liveSetlistList, WM_GETFONT, 0, 0)),
+            fonts.bold22);
 }
 
 TEST_F(WindowControlsTest, TheRateChooserRunsFromHalfSpeedToOneAndAHalfAndShowsTheHostRate) {

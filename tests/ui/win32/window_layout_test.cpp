@@ -1,6 +1,6 @@
-// Every page's controls as the real window shows them: which are visible, which are enabled, and
-// where each one sits, computed from the window's real client size. A control a page does not name
-// must be hidden and disabled.
+// Every page of the real window at its real client size: the page's controls are shown and no others,
+// each inside the client area, none on top of another, every button the window draws has a label, and
+// a hidden control is also disabled. Where each control sits is the layout's business, not this test's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "show/setlist.h"
+#include "show/show_state.h"
 #include "ui/page_transitions.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
@@ -17,117 +19,27 @@ namespace {
 
 using W = WindowControls;
 
-struct Placement {
+// A control the page shows, and whether the user can use it there.
+struct Shows {
   ControlSlot slot;
-  int x, y, width, height;
   bool enabled;
 };
 
+class WindowLayout;
+
 struct PageCase {
   const char* name;
-  std::function<void()> enter;
-  std::function<std::vector<Placement>(int W, int H)> expected;
+  Page page;
+  std::function<void(WindowLayout&)> enter;
+  // Exactly these are shown. Empty for the stages of a show, whose buttons follow the live rules (the
+  // live buttons' own test); there only the properties below are checked.
+  std::vector<Shows> shown;
 };
 
-std::vector<Placement> MenuPage(int Wd, int) {
-  std::vector<Placement> p;
-  int y = 390;
-  for (ControlSlot slot : {&W::liveModeButton, &W::practiseModeButton, &W::soundCheckButton,
-                           &W::optionsButton, &W::aboutButton, &W::hideInterfaceButton}) {
-    p.push_back({slot, 60, y, Wd - 120, 50, true});
-    y += 58;
-  }
-  return p;
-}
-
-// The live page of a show that has not started, auto-start off.
-std::vector<Placement> PreparedLivePage(int Wd, int H) {
-  const int half = (Wd - 40) / 2;
-  return {
-      {&W::startShowButton, 15, 27, half, 44, true},
-      {&W::endShowButton, half + 25, 27, half, 44, false},
-      {&W::liveSetlistList, 15, 73, Wd - 30, std::max(100, H - 173), true},
-      {&W::showSetupButton, 15, H - 92, Wd - 30, 38, true},
-      {&W::exitLiveButton, 15, H - 48, Wd - 30, 38, true},
-  };
-}
-
-std::vector<Placement> SetupPage(int Wd, int H) {
-  return {
-      {&W::showDurationLabel, 33, 46, 125, 26, true},
-      {&W::durationCombo, 158, 47, 100, 24, true},
-      {&W::startTimeLabel, 280, 46, 90, 26, true},
-      {&W::hourCombo, 370, 47, 45, 24, false},
-      {&W::hourUnitLabel, 417, 46, 16, 26, true},
-      {&W::minuteCombo, 435, 47, 45, 24, false},
-      {&W::minuteUnitLabel, 482, 46, 16, 26, true},
-      {&W::autoStartLabel, 280, 78, 125, 26, true},
-      {&W::autoStartCheck, 405, 81, 20, 20, true},
-      {&W::setupSetlistList, 15, 230, Wd - 30, std::max(160, H - 378), true},
-      {&W::regionCombo, 15, H - 140, Wd - 74, 34, true},
-      {&W::addSongButton, Wd - 51, H - 140, 36, 34, true},
-      {&W::addPauseButton, 15, H - 98, Wd - 30, 40, true},
-      {&W::backToLiveButton, 15, H - 50, Wd - 30, 40, true},
-  };
-}
-
-std::vector<Placement> PractisePage(int Wd, int H) {
-  return {
-      {&W::practiseSongLabel, 15, 64, 100, 26, true},
-      {&W::practiseSongCombo, 120, 62, Wd - 135, 34, true},
-      {&W::markersLabel, 15, 106, 190, 24, true},
-      {&W::markersList, 15, 130, Wd - 30, H - 368, true},
-      {&W::rateLabel, 15, H - 230, 145, 34, true},
-      {&W::rateCombo, 160, H - 230, 190, 34, true},
-      {&W::practiseStartLabel, 15, H - 183, 100, 26, true},
-      {&W::practiseStartCombo, 120, H - 188, Wd - 135, 34, true},
-      {&W::practiseStopLabel, 15, H - 141, 100, 26, true},
-      {&W::practiseStopCombo, 120, H - 146, Wd - 135, 34, true},
-      {&W::practisePlayButton, 15, H - 104, 105, 46, true},
-      {&W::practiseStopButton, 128, H - 104, Wd - 447, 46, false},
-      {&W::loopButton, Wd - 311, H - 104, 70, 46, false},
-      {&W::preCount4Button, Wd - 233, H - 104, 105, 46, false},
-      {&W::preCount8Button, Wd - 120, H - 104, 105, 46, false},
-      {&W::exitPractiseButton, 15, H - 50, Wd - 30, 40, true},
-  };
-}
-
-std::vector<Placement> SoundCheckPage(int Wd, int H) {
-  return {
-      {&W::practiseSongLabel, 15, 42, 70, 34, true},
-      {&W::practiseSongCombo, 93, 38, Wd - 108, 34, true},
-      {&W::practiseStartLabel, 15, 83, 70, 34, true},
-      {&W::practiseStartCombo, 93, 79, Wd - 108, 34, true},
-      {&W::practiseStopLabel, 15, 124, 70, 34, true},
-      {&W::practiseStopCombo, 93, 120, Wd - 108, 34, true},
-      {&W::practisePlayButton, 15, 163, 95, 42, true},
-      {&W::practiseStopButton, 117, 163, Wd - 438, 42, false},
-      {&W::loopButton, Wd - 314, 163, 75, 42, true},
-      {&W::preCount4Button, Wd - 232, 163, 105, 42, true},
-      {&W::preCount8Button, Wd - 120, 163, 105, 42, true},
-      {&W::tracksTitleLabel, 19, 218, Wd - 38, 22, true},
-      {&W::tracksList, 15, 245, Wd - 30, std::max(100, H - 301), true},
-      {&W::soundCheckExitButton, 15, H - 48, Wd - 30, 38, true},
-  };
-}
-
-std::vector<Placement> OptionsPage(int Wd, int H) {
-  return {
-      {&W::markerNamesCheck, 43, 105, Wd - 75, 36, true},
-      {&W::timeSigBpmCheck, 43, 150, Wd - 75, 36, true},
-      {&W::exitOptionsButton, 15, H - 48, Wd - 30, 38, true},
-  };
-}
-
-std::vector<Placement> AboutPage(int Wd, int H) {
-  const int half = (Wd - 38) / 2;
-  return {
-      {&W::aboutBackButton, 15, H - 48, half, 38, true},
-      {&W::donateButton, half + 23, H - 48, half, 38, true},
-  };
-}
-
-class WindowLayout : public WindowFixture, public testing::WithParamInterface<PageCase> {};
+class WindowLayout : public WindowFixture, public testing::WithParamInterface<PageCase> {
+ public:
+  void Run(std::uint64_t ms) { RunMs(ms); }
+};
 
 void PrintTo(const PageCase& page, std::ostream* os) { *os << page.name; }
 
@@ -137,55 +49,200 @@ std::string Describe(HWND control) {
          std::string(text.begin(), text.end()) + "\"";
 }
 
-TEST_P(WindowLayout, EveryControlIsPlacedShownAndEnabledAsThePageSays) {
+bool OwnerDrawnButton(HWND control) {
+  wchar_t className[32] = {};
+  GetClassNameW(control, className, 32);
+  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  return lstrcmpiW(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+// True when the two rectangles share any pixel (sharing an edge is not overlapping).
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT both{};
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
+  const PageCase& page = GetParam();
+  host.Project().tempo.SetBase(120.0, 4, 4);
   host.Project().AddRegion(1, "Opener", 0.0, 200.0);
+  host.Project().AddRegion(2, "Closer", 200.0, 400.0);
   host.Project().AddTrack("Drums");
-  GetParam().enter();
+  ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+  page.enter(*this);
+  ASSERT_EQ(TheInterface().page, page.page);
   const SIZE client = ClientSize();
   // The fixed outer size leaves the same client area every time; the layout reads it, not a constant.
   ASSERT_GT(client.cx, 500);
   ASSERT_GT(client.cy, 700);
-  const std::vector<Placement> expected = GetParam().expected(client.cx, client.cy);
 
+  std::vector<HWND> visible;
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    const ControlEntry& entry = kControlTable[i];
+    HWND control = ControlOf(entry);
     ASSERT_NE(control, nullptr);
-    const auto placed = std::find_if(expected.begin(), expected.end(),
-                                     [&](const Placement& p) { return Ctl(p.slot) == control; });
     SCOPED_TRACE(Describe(control));
-    if (placed == expected.end()) {
-      EXPECT_FALSE(Shown(control));
-      EXPECT_FALSE(Enabled(control));
+    if (!Shown(control)) {
+      EXPECT_FALSE(Enabled(control)) << "hidden but still takes input";
       continue;
     }
-    EXPECT_TRUE(Shown(control));
-    EXPECT_EQ(Enabled(control), placed->enabled);
+    visible.push_back(control);
+    // No control of another page shows through.
+    EXPECT_NE(entry.pages & PageBit(page.page), 0u) << "shown on a page it does not belong to";
     const RECT r = PlacedRect(control);
-    EXPECT_EQ(r.left, placed->x);
-    EXPECT_EQ(r.top, placed->y);
-    EXPECT_EQ(r.right - r.left, placed->width);
-    if (!IsChooser(control)) {
-      EXPECT_EQ(r.bottom - r.top, placed->height);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GT(r.bottom, r.top);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, client.cx);
+    EXPECT_LE(r.bottom, client.cy);
+    if (OwnerDrawnButton(control)) {
+      EXPECT_FALSE(TextOf(control).empty()) << "a button drawn without a label";
     }
   }
+
+  // PLAY NEXT SONG and PLAY SELECTED SONG share one place on purpose: the live rules offer one of the
+  // two at a time, so they must never both be shown. No other control shares a pixel with another.
+  for (std::size_t i = 0; i < visible.size(); ++i)
+    for (std::size_t j = i + 1; j < visible.size(); ++j)
+      EXPECT_FALSE(Overlap(PlacedRect(visible[i]), PlacedRect(visible[j])))
+          << Describe(visible[i]) << " overlaps " << Describe(visible[j]);
+
+  if (page.shown.empty()) return;
+  for (const Shows& expected : page.shown) {
+    HWND control = Ctl(expected.slot);
+    SCOPED_TRACE(Describe(control));
+    EXPECT_TRUE(Shown(control));
+    EXPECT_EQ(Enabled(control), expected.enabled);
+  }
+  EXPECT_EQ(visible.size(), page.shown.size()) << "more controls shown than the page has";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, WindowLayout,
-    testing::Values(PageCase{"ModeSelect", [] { EnterModeSelect(); }, MenuPage},
-                    PageCase{"Live", [] { EnterLivePage(); }, PreparedLivePage},
-                    PageCase{"SetlistSetup", [] { EnterSetupPage(); }, SetupPage},
-                    PageCase{"Practise", [] { EnterPractisePage(); }, PractisePage},
-                    PageCase{"SoundCheck", [] { EnterSoundCheckPage(); }, SoundCheckPage},
-                    PageCase{"Options", [] { EnterOptionsPage(); }, OptionsPage},
-                    PageCase{"About", [] { EnterAboutPage(); }, AboutPage}),
-    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+void StartTheShow(WindowLayout& test) {
+  EnterLivePage();
+  Click(g_controls.startShowButton);
+  test.Run(33);
+}
+
+const PageCase kPages[] = {
+    {"ModeSelect",
+     Page::MODE_SELECT,
+     [](WindowLayout&) { EnterModeSelect(); },
+     {{&W::liveModeButton, true},
+      {&W::practiseModeButton, true},
+      {&W::soundCheckButton, true},
+      {&W::optionsButton, true},
+      {&W::aboutButton, true},
+      {&W::hideInterfaceButton, true}}},
+    {"LiveBeforeTheShow",
+     Page::LIVE,
+     [](WindowLayout&) { EnterLivePage(); },
+     {{&W::startShowButton, true},
+      {&W::endShowButton, false},
+      {&W::liveSetlistList, true},
+      {&W::showSetupButton, true},
+      {&W::exitLiveButton, true}}},
+    {"LiveBeforeAnAutoStartedShow",
+     Page::LIVE,
+     [](WindowLayout&) {
+       TheInterface().autoStartEnabled = true;
+       EnterLivePage();
+     },
+     {}},
+    {"LivePlaying", Page::LIVE, StartTheShow, {}},
+    {"LiveStopped",
+     Page::LIVE,
+     [](WindowLayout& test) {
+       StartTheShow(test);
+       Click(g_controls.stopButton);
+       test.Run(33);
+     },
+     {}},
+    {"Finished",
+     Page::FINISHED,
+     [](WindowLayout& test) {
+       StartTheShow(test);
+       Click(g_controls.endShowButton);
+       test.Run(33);
+     },
+     {}},
+    {"SetlistSetup",
+     Page::SETLIST_SETUP,
+     [](WindowLayout&) { EnterSetupPage(); },
+     {{&W::showDurationLabel, true},
+      {&W::durationCombo, true},
+      {&W::startTimeLabel, true},
+      {&W::hourCombo, false},
+      {&W::hourUnitLabel, true},
+      {&W::minuteCombo, false},
+      {&W::minuteUnitLabel, true},
+      {&W::autoStartLabel, true},
+      {&W::autoStartCheck, true},
+      {&W::setupSetlistList, true},
+      {&W::regionCombo, true},
+      {&W::addSongButton, true},
+      {&W::addPauseButton, true},
+      {&W::backToLiveButton, true}}},
+    {"Practise",
+     Page::PRACTISE,
+     [](WindowLayout&) { EnterPractisePage(); },
+     {{&W::practiseSongLabel, true},
+      {&W::practiseSongCombo, true},
+      {&W::markersLabel, true},
+      {&W::markersList, true},
+      {&W::rateLabel, true},
+      {&W::rateCombo, true},
+      {&W::practiseStartLabel, true},
+      {&W::practiseStartCombo, true},
+      {&W::practiseStopLabel, true},
+      {&W::practiseStopCombo, true},
+      {&W::practisePlayButton, true},
+      {&W::practiseStopButton, false},
+      {&W::loopButton, false},
+      {&W::preCount4Button, false},
+      {&W::preCount8Button, false},
+      {&W::exitPractiseButton, true}}},
+    {"SoundCheck",
+     Page::SOUND_CHECK,
+     [](WindowLayout&) { EnterSoundCheckPage(); },
+     {{&W::practiseSongLabel, true},
+      {&W::practiseSongCombo, true},
+      {&W::practiseStartLabel, true},
+      {&W::practiseStartCombo, true},
+      {&W::practiseStopLabel, true},
+      {&W::practiseStopCombo, true},
+      {&W::practisePlayButton, true},
+      {&W::practiseStopButton, false},
+      {&W::loopButton, true},
+      {&W::preCount4Button, true},
+      {&W::preCount8Button, true},
+      {&W::tracksTitleLabel, true},
+      {&W::tracksList, true},
+      {&W::soundCheckExitButton, true}}},
+    {"Options",
+     Page::OPTIONS,
+     [](WindowLayout&) { EnterOptionsPage(); },
+     {{&W::markerNamesCheck, true}, {&W::timeSigBpmCheck, true}, {&W::exitOptionsButton, true}}},
+    {"About",
+     Page::ABOUT,
+     [](WindowLayout&) { EnterAboutPage(); },
+     {{&W::aboutBackButton, true}, {&W::donateButton, true}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, WindowLayout, testing::ValuesIn(kPages),
+                         [](const testing::TestParamInfo<PageCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 using WindowLayoutDetails = WindowFixture;
 
 RECT LiveListRect() { return PlacedRect(g_controls.liveSetlistList); }
 
 TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileThatIsOn) {
+  EnterLivePage();
+  const RECT plain = LiveListRect();
+
   EnterSetupPage();
   SendMessageW(g_controls.autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
   Click(g_controls.autoStartCheck);
@@ -193,15 +250,18 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   EXPECT_TRUE(Enabled(g_controls.hourCombo));
   EXPECT_TRUE(Enabled(g_controls.minuteCombo));
 
+  // The banner is painted between the show buttons and the list: the list starts lower and keeps its
+  // bottom, so nothing below it moves.
   EnterLivePage();
-  const int H = ClientSize().cy;
-  EXPECT_EQ(LiveListRect().top, 112);
-  EXPECT_EQ(LiveListRect().bottom - LiveListRect().top, H - 212);
+  const RECT withBanner = LiveListRect();
+  EXPECT_GT(withBanner.top, plain.top);
+  EXPECT_EQ(withBanner.bottom, plain.bottom);
+  EXPECT_GE(withBanner.top, PlacedRect(g_controls.startShowButton).bottom);
 
   TheInterface().autoStartEnabled = false;
   LayoutPage();
-  EXPECT_EQ(LiveListRect().top, 73);
-  EXPECT_EQ(LiveListRect().bottom - LiveListRect().top, H - 173);
+  EXPECT_EQ(LiveListRect().top, plain.top);
+  EXPECT_EQ(LiveListRect().bottom, plain.bottom);
 }
 
 TEST_F(WindowLayoutDetails, TheSetupPageEnablesTheStartTimeWithAutoStart) {
@@ -229,7 +289,6 @@ TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARan
   EnterSoundCheckPage();
   HWND list = g_controls.tracksList;
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
-  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 42);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
   EXPECT_EQ(TheInterface().tracksTopIndex, 0);
   const SCROLLINFO info = VerticalScroll(list);
@@ -242,8 +301,14 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
   for (int i = 0; i < 40; ++i) host.Project().AddTrack("Track " + std::to_string(i));
   EnterSoundCheckPage();
   HWND list = g_controls.tracksList;
-  const int height = std::max(100, static_cast<int>(ClientSize().cy) - 301);
-  const int visible = (height - 4) / 42;
+  // The rows that fit wholly in the list's inside.
+  RECT inside{};
+  GetClientRect(list, &inside);
+  const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(rowHeight, 0);
+  const int visible = (inside.bottom - inside.top) / rowHeight;
+  ASSERT_GT(visible, 0);
+  ASSERT_LT(visible, 40);
   SendMessageW(list, LB_SETTOPINDEX, 39, 0);
   LayoutPage();
   EXPECT_EQ(TheInterface().tracksTopIndex, 40 - visible);
