@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "ui/win32/owner_draw.h"
+
 namespace {
 
 // Owner-drawn buttons draw their caption centred between rounded borders (and a toggle's ring), so their
@@ -19,16 +21,35 @@ struct FitState {
 };
 FitState g_fit;
 
-enum class LabelKind { None, Static, OwnerDrawnButton };
+enum class LabelKind { None, Static, OwnerDrawnButton, CheckBox };
 
 LabelKind KindOf(HWND control) {
   wchar_t className[16] = {};
   if (GetClassNameW(control, className, 16) == 0) return LabelKind::None;
   if (lstrcmpiW(className, L"Static") == 0) return LabelKind::Static;
   const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-  if (lstrcmpiW(className, L"Button") == 0 && (style & BS_TYPEMASK) == BS_OWNERDRAW)
-    return LabelKind::OwnerDrawnButton;
-  return LabelKind::None;
+  if (lstrcmpiW(className, L"Button") != 0) return LabelKind::None;
+  switch (style & BS_TYPEMASK) {
+    case BS_OWNERDRAW:
+      return LabelKind::OwnerDrawnButton;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+      return LabelKind::CheckBox;
+    default:
+      return LabelKind::None;
+  }
+}
+
+// How much of the control's width its caption cannot use.
+int TextInset(LabelKind kind) {
+  switch (kind) {
+    case LabelKind::OwnerDrawnButton:
+      return 2 * kButtonTextMargin;
+    case LabelKind::CheckBox:
+      return kCheckBoxTextLeft;
+    default:
+      return 0;
+  }
 }
 
 std::wstring TextOf(HWND control) {
@@ -80,7 +101,7 @@ void FitLabel(HWND control) {
   if (kind == LabelKind::None) return;
   RECT client{};
   GetClientRect(control, &client);
-  const int room = client.right - (kind == LabelKind::OwnerDrawnButton ? 2 * kButtonTextMargin : 0);
+  const int room = client.right - TextInset(kind);
   if (room <= 0) return;
   const std::wstring text = TextOf(control);
   const HFONT given = GivenFont(control);

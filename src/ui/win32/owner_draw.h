@@ -32,3 +32,5 @@ void DrawTrackRow(const DRAWITEMSTRUCT& item);
 // Gives an option check box the dark look: subclasses it with CheckBoxProc, keeping the previous procedure
 // in the box's user data. Installed after the box's check state and font are set.
 void InstallCheckBoxProc(HWND box);
+// Where an option check box's caption starts: the box and the gap after it come first.
+constexpr int kCheckBoxTextLeft = 30;

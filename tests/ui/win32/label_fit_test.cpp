@@ -1,6 +1,7 @@
 // Every label of every page fits its control, measured in the font the window actually got (under Wine
-// a face of its own stands in for the one asked for): every shown static and owner-drawn button, whoever
-// added it, on every page and in the live page's states. A label too wide is drawn smaller, never cut.
+// a face of its own stands in for the one asked for): every shown static, owner-drawn button and check
+// box, whoever added it, on every page and in the live page's states. A label too wide is drawn smaller,
+// never cut.
 #include "ui/win32/label_fit.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,26 @@ namespace {
 
 // An owner-drawn caption must keep clear of the button's rounded border.
 constexpr int kButtonBorderRoom = 4;
+// A check box's caption is painted right of the box and a gap; the box is about 18 pixels wide.
+constexpr int kCheckBoxRoom = 24;
 
-bool IsOwnerDrawnButton(HWND control, const wchar_t* className) {
-  return lstrcmpiW(className, L"Button") == 0 &&
-         (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+// The part of the control's width its caption may use; -1 for a control that has no caption to fit.
+int CaptionRoom(HWND control) {
+  wchar_t className[16] = {};
+  GetClassNameW(control, className, 16);
+  RECT client{};
+  GetClientRect(control, &client);
+  if (lstrcmpiW(className, L"Static") == 0) return client.right;
+  if (lstrcmpiW(className, L"Button") != 0) return -1;
+  switch (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_OWNERDRAW:
+      return client.right - 2 * kButtonBorderRoom;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+      return client.right - kCheckBoxRoom;
+    default:
+      return -1;
+  }
 }
 
 int MeasuredWidth(HWND control, const std::wstring& text) {
@@ -53,15 +70,10 @@ class LabelFit : public WindowFixture {
     int checked = 0;
     for (HWND child = GetWindow(g_controls.window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-      wchar_t className[16] = {};
-      GetClassNameW(child, className, 16);
-      const bool button = IsOwnerDrawnButton(child, className);
-      if (!Shown(child) || (!button && lstrcmpiW(className, L"Static") != 0)) continue;
+      const int room = CaptionRoom(child);
+      if (!Shown(child) || room < 0) continue;
       const std::wstring text = TextOf(child);
       if (text.empty()) continue;
-      RECT client{};
-      GetClientRect(child, &client);
-      const int room = client.right - (button ? 2 * kButtonBorderRoom : 0);
       EXPECT_LE(MeasuredWidth(child, text), room)
           << page << ": \"" << std::string(text.begin(), text.end()) << "\" is cut";
       ++checked;
