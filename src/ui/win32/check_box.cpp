@@ -42,8 +42,8 @@ void Paint(HWND box) {
   wchar_t caption[513] = {};
   GetWindowTextW(box, caption, 513);
   theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
-  theme::DrawTextLine(dc, caption, {kCheckBoxTextLeft, client.top, client.right, client.bottom}, theme::kCheckBoxText,
-                      DT_LEFT);
+  theme::DrawTextLine(dc, caption, {kCheckBoxTextLeft, client.top, client.right, client.bottom},
+                      theme::kCheckBoxText, DT_LEFT);
   EndPaint(box, &ps);
 }
 
