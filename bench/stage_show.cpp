@@ -4,7 +4,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
-#include "host/entry.h"
+#include "module/entry.h"
 #include "host/host_api.h"
 #include "remote/server.h"
 #include "show/live_engine.h"

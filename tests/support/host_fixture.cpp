@@ -1,6 +1,6 @@
 #include "support/host_fixture.h"
 
-#include "host/entry.h"
+#include "module/entry.h"
 #include "host/host_api.h"
 #include "remote/server.h"
 
