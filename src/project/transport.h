@@ -6,6 +6,7 @@
 
 constexpr int kRepeatToggleCommand = 1068;
 
+// The play position in seconds.
 double HostPlayPosition();
 // Bit 0 of the host's play state.
 bool HostIsPlaying();
