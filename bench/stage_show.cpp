@@ -4,8 +4,8 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
-#include "host/entry.h"
 #include "host/host_api.h"
+#include "module/entry.h"
 #include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"

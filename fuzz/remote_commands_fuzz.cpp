@@ -17,7 +17,7 @@
 #include "fuzz/setlist_edits.h"
 #include "fuzz/setlist_invariants.h"
 #include "host/host_api.h"
-#include "host/timer.h"
+#include "module/timer.h"
 #include "platform/clock.h"
 #include "practise/practise_engine.h"
 #include "remote/commands.h"

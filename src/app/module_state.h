@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/interface_state.h"
-#include "host/project_change.h"
 #include "practise/practise_engine.h"
+#include "project/project_memory.h"
 #include "show/show_state.h"
 
 class ModuleState {

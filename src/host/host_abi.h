@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/host_lock.h"
+
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <pthread.h>
 #endif
 
 // Opaque host objects: the module only passes their handles back to the host.
@@ -19,11 +19,9 @@ struct PCM_source;
 #ifdef _WIN32
 using HostInstance = HINSTANCE;
 using HostWindow = HWND;
-using HostLock = CRITICAL_SECTION;
 #else
 using HostInstance = void*;
 using HostWindow = void*;
-using HostLock = pthread_mutex_t;
 #endif
 
 // Handed to the entry point at load; null at unload.

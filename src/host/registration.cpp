@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/host_api.h"
+
 reaper_plugin_info_t* g_hostRecord = nullptr;
 
 namespace {
@@ -47,4 +49,11 @@ void WithdrawCallbacks(bool includeActionHook) {
     entry.registered = false;
     entry.callback = nullptr;
   }
+}
+
+bool AddExtensionsMenu() {
+  if (g_hostRecord == nullptr || !BindLateHostFunction(g_hostRecord->GetFunc, "AddExtensionsMainMenu"))
+    return false;
+  g_host.AddExtensionsMainMenu();
+  return true;
 }

@@ -15,3 +15,7 @@ bool RegisterCallback(const char* key, void* callback);
 
 // Withdraws the timer and the menu hook (and, when `includeActionHook`, the action hook).
 void WithdrawCallbacks(bool includeActionHook);
+
+// Asks the host to show its Extensions menu, where the menu hook adds the module's item; false when
+// the host cannot.
+bool AddExtensionsMenu();

@@ -2,7 +2,17 @@
 // elsewhere). The module creates and destroys it; the host takes it while it reads the record.
 #pragma once
 
-#include "host/host_abi.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
+#ifdef _WIN32
+using HostLock = CRITICAL_SECTION;
+#else
+using HostLock = pthread_mutex_t;
+#endif
 
 namespace platform {
 

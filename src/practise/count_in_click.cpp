@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "host/host_api.h"
 #include "platform/host_lock.h"
 #include "platform/temp_file.h"
+#include "project/preview.h"
 
 CountInClick g_countIn;
 
@@ -106,7 +106,7 @@ bool WriteWavFile(platform::NewTempFile& file, const std::vector<std::int16_t>& 
 void StopPreviewOf(CountInClick& click) {
   if (click.preview != nullptr) {
     // The host may read the record until StopPreview returns; only then is it ours again.
-    if (g_host.StopPreview != nullptr) g_host.StopPreview(click.preview);
+    EndPreview(click.preview);
     platform::DestroyHostLock(click.preview->cs);
     delete click.preview;
     click.preview = nullptr;
@@ -122,7 +122,7 @@ void ForgetFile(CountInClick& click) {
 void ReleaseAll(CountInClick& click) {
   StopPreviewOf(click);
   if (click.source != nullptr) {
-    if (g_host.PCM_Source_Destroy != nullptr) g_host.PCM_Source_Destroy(click.source);
+    ClosePreviewSource(click.source);
     click.source = nullptr;
   }
   ForgetFile(click);
@@ -175,14 +175,13 @@ bool WriteClickWav(double tempo, int beats) {
 bool PlayCountIn(double tempo, int beats) {
   g_countInFailure = CountInFailure::Other;
   CountInClick& click = g_countIn;
-  click.available = g_countInAvailable;
+  click.available = PreviewsAvailable();
   if (!click.available || !(tempo > 0.0) || !IsCountInLength(beats)) return false;
   ReleaseAll(click);
   if (!WriteClickWav(tempo, beats)) return false;
   g_countInFailure = CountInFailure::Other;  // until the preview has started
 
-  if (g_host.PCM_Source_CreateFromFile != nullptr)
-    click.source = g_host.PCM_Source_CreateFromFile(click.wavPath.c_str());
+  click.source = OpenPreviewSource(click.wavPath.c_str());
   if (click.source == nullptr) {
     ReleaseAll(click);
     return false;
@@ -199,7 +198,7 @@ bool PlayCountIn(double tempo, int beats) {
     record->peakvol[0] = 0.0;
     record->peakvol[1] = 0.0;
     record->preview_track = nullptr;
-    if (g_host.PlayPreviewEx != nullptr && g_host.PlayPreviewEx(record, 0, 0.0) != 0) {
+    if (StartPreview(record)) {
       click.preview = record;
       click.previewPlaying = true;
       g_countInFailure = CountInFailure::None;

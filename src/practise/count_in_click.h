@@ -7,7 +7,7 @@
 #include "host/host_abi.h"
 
 struct CountInClick {
-  bool available = false;  // copied from g_countInAvailable each time a count-in is asked for
+  bool available = false;  // whether the host has previews, asked each time a count-in is asked for
   PCM_source* source = nullptr;
   preview_register_t* preview = nullptr;
   bool previewPlaying = false;

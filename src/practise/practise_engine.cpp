@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "host/host_api.h"
 #include "platform/clock.h"
 #include "practise/count_in_click.h"
 #include "project/markers.h"
@@ -48,8 +47,8 @@ void SectionBounds(const Region& region, const PractiseRun& run, double& start, 
 }
 
 void StartHostPlayback() {
-  g_host.SetEditCurPos(ThePractise().startPos, true, false);
-  g_host.OnPlayButton();
+  MoveEditCursor(ThePractise().startPos);
+  PressPlay();
   ThePractise().countingIn = false;
   ThePractise().playing = true;
 }
@@ -75,8 +74,7 @@ PractiseStart StartPractise(const PractiseRun& run) {
   SectionBounds(*region, run, start, stop);
   if (start >= stop) return PractiseStart::Refused;
 
-  const double bpm =
-      g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(start) : 0.0;
+  const double bpm = DividedBpmAt(start);
   if (bpm <= 0.0) return PractiseStart::NoTempo;
   const double rate = run.rate;
   const int precount = run.preCountBeats;
@@ -91,20 +89,12 @@ PractiseStart StartPractise(const PractiseRun& run) {
     RestorePractiseSettings();
     return PractiseStart::Refused;
   }
-  if (g_host.SetEditCurPos == nullptr) {
-    RestorePractiseSettings();
-    return PractiseStart::Refused;
-  }
-  g_host.SetEditCurPos(p.startPos, true, false);
+  MoveEditCursor(p.startPos);
   p.active = true;
   p.beats = precount;
 
   if (p.beats == 0) {
-    if (g_host.OnPlayButton == nullptr) {
-      StopPractise();
-      return PractiseStart::Refused;
-    }
-    g_host.OnPlayButton();
+    PressPlay();
     p.countingIn = false;
     p.playing = true;
     return PractiseStart::Started;
@@ -129,11 +119,9 @@ bool PrepareHostForPractise() {
     p.repeatSaved = true;
   }
   if (p.loop) {
-    if (g_host.GetSet_LoopTimeRange == nullptr || p.stopPos <= p.startPos) return false;
-    double start = p.startPos;
-    double end = p.stopPos;
+    if (p.stopPos <= p.startPos) return false;
     SaveTimeSelectionOnce(p.selectionSaved, p.selectionBefore);
-    g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
+    SetLoopRange(TimeRange{p.startPos, p.stopPos});
     if (!SetRepeat(true)) return false;
   } else {
     SetRepeat(false);
@@ -162,7 +150,7 @@ void StopPractise() {
 }
 
 void EndPractiseRun() {
-  if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
+  if (ThePractise().playing) PressStop();
   if (ThePractise().active || ThePractise().countingIn) StopPractise();
 }
 
@@ -172,15 +160,11 @@ void PractiseTick() {
   if (p.countingIn) {
     if (platform::TickMs() < p.deadlineTick) return;
     StopCountIn();
-    if (g_host.SetEditCurPos != nullptr && g_host.OnPlayButton != nullptr) {
-      StartHostPlayback();
-    } else {
-      StopPractise();
-    }
+    StartHostPlayback();
     return;
   }
   if (p.playing && !p.loop && HostPlayPosition() >= p.stopPos) {
-    if (g_host.OnStopButton != nullptr) g_host.OnStopButton();
+    PressStop();
     StopPractise();
   }
 }

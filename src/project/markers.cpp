@@ -20,7 +20,6 @@ struct MarkerEntry {
 // Calls `visit` for every entry the host enumerates (skipping indices it has no entry for).
 template <typename Visit>
 void EnumerateMarkers(Visit visit) {
-  if (g_host.CountProjectMarkers == nullptr || g_host.EnumProjectMarkers3 == nullptr) return;
   int markers = 0;
   int regions = 0;
   g_host.CountProjectMarkers(nullptr, &markers, &regions);

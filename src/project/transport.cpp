@@ -44,9 +44,17 @@ bool WriteConfigInt(const char* name, int value) {
   return true;
 }
 
-double HostPlayPosition() { return g_host.GetPlayPosition != nullptr ? g_host.GetPlayPosition() : 0.0; }
+double HostPlayPosition() { return g_host.GetPlayPosition(); }
 
-bool HostIsPlaying() { return g_host.GetPlayState != nullptr && (g_host.GetPlayState() & 1) != 0; }
+bool HostIsPlaying() { return (g_host.GetPlayState() & 1) != 0; }
+
+void MoveEditCursor(double time) { g_host.SetEditCurPos(time, true, false); }
+
+void SeekPlayback(double time) { g_host.SetEditCurPos(time, false, true); }
+
+void PressPlay() { g_host.OnPlayButton(); }
+
+void PressStop() { g_host.OnStopButton(); }
 
 double GetMasterPlayRate() {
   if (g_host.Master_GetPlayRate == nullptr) return 1.0;
@@ -79,12 +87,9 @@ void RestorePitchShiftMode() {
   g_pitchShift.Forget();
 }
 
-bool IsRepeatOn() {
-  return g_host.GetToggleCommandState != nullptr && g_host.GetToggleCommandState(kRepeatToggleCommand) == 1;
-}
+bool IsRepeatOn() { return g_host.GetToggleCommandState(kRepeatToggleCommand) == 1; }
 
 bool SetRepeat(bool wanted) {
-  if (g_host.Main_OnCommand == nullptr || g_host.GetToggleCommandState == nullptr) return false;
   if ((g_host.GetToggleCommandState(kRepeatToggleCommand) == 1) == wanted) return true;
   g_host.Main_OnCommand(kRepeatToggleCommand, 0);
   return g_host.GetToggleCommandState(kRepeatToggleCommand) == (wanted ? 1 : 0);
@@ -94,7 +99,7 @@ void SaveAndDisableRepeat(bool& repeatSaved, bool& repeatWasOn) {
   if (repeatSaved) return;
   repeatWasOn = IsRepeatOn();
   repeatSaved = true;
-  if (g_host.Main_OnCommand != nullptr && g_host.GetToggleCommandState != nullptr && repeatWasOn) {
+  if (repeatWasOn) {
     g_host.Main_OnCommand(kRepeatToggleCommand, 0);
     g_host.GetToggleCommandState(kRepeatToggleCommand);
   }
@@ -122,29 +127,23 @@ bool RestoreSmoothSeek() {
   return written;
 }
 
-bool ClearTimeSelection() {
-  if (g_host.GetSet_LoopTimeRange == nullptr) return false;
-  double start = 0.0;
-  double end = 0.0;
-  g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
-  return true;
-}
+void ClearTimeSelection() { SetLoopRange(TimeRange{}); }
 
 void SaveTimeSelectionOnce(bool& saved, TimeRange& range) {
-  if (saved || g_host.GetSet_LoopTimeRange == nullptr) return;
+  if (saved) return;
   range = TimeRange{};
   g_host.GetSet_LoopTimeRange(false, false, &range.start, &range.end, false);
   saved = true;
 }
 
 void RestoreTimeSelection(bool& saved, TimeRange& range) {
-  if (saved && g_host.GetSet_LoopTimeRange != nullptr) {
-    double start = range.start;
-    double end = range.end;
-    g_host.GetSet_LoopTimeRange(true, false, &start, &end, false);
-  }
+  if (saved) SetLoopRange(range);
   saved = false;
   range = TimeRange{};
+}
+
+void SetLoopRange(TimeRange range) {
+  g_host.GetSet_LoopTimeRange(true, false, &range.start, &range.end, false);
 }
 
 TimeSignature GetTimeSignatureAt(double time) {
@@ -153,4 +152,23 @@ TimeSignature GetTimeSignatureAt(double time) {
     g_host.TimeMap_GetTimeSigAtTime(nullptr, time, &sig.numerator, &sig.denominator, &sig.tempo);
   sig.valid = sig.numerator > 0 && sig.denominator > 0 && std::isfinite(sig.tempo) && sig.tempo > 0.0;
   return sig;
+}
+
+double DividedBpmAt(double time) {
+  return g_host.TimeMap_GetDividedBpmAtTime != nullptr ? g_host.TimeMap_GetDividedBpmAtTime(time) : 0.0;
+}
+
+std::optional<BeatPosition> BeatPositionAt(double time) {
+  if (g_host.TimeMap2_timeToBeats == nullptr || g_host.TimeMap2_beatsToTime == nullptr) return std::nullopt;
+  BeatPosition at;
+  int measures = 0;
+  int denominator = 0;
+  at.beatInBar =
+      g_host.TimeMap2_timeToBeats(nullptr, time, &measures, &at.beatsPerBar, &at.fullBeats, &denominator);
+  return at;
+}
+
+double TimeOfBeats(double fullBeats) {
+  if (g_host.TimeMap2_beatsToTime == nullptr) return std::nan("");
+  return g_host.TimeMap2_beatsToTime(nullptr, fullBeats, nullptr);
 }

@@ -7,7 +7,6 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
-#include "host/host_api.h"
 #include "practise/practise_engine.h"
 #include "project/project_dirty.h"
 #include "project/tracks.h"

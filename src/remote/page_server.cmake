@@ -14,5 +14,5 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/remote/page_server.cpp PROPE
                             COMPILE_DEFINITIONS "BOOST_ASIO_NO_DEPRECATED")
 if(WIN32)
   # Asio's sockets on Windows; the adapter list for the addresses shown on the OPTIONS page.
-  list(APPEND GIGBOLT_SYSTEM_LIBS mswsock iphlpapi)
+  target_link_libraries(gigbolt_remote PUBLIC mswsock iphlpapi)
 endif()

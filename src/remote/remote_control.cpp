@@ -1,9 +1,9 @@
 #include "remote/remote_control.h"
 
 #include "app/interface_state.h"
-#include "host/project_change.h"
 #include "platform/clock.h"
 #include "platform/network_interfaces.h"
+#include "project/project_memory.h"
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "remote/state_message.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/interface_state.h"
-#include "host/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
+#include "project/project_memory.h"
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/json_text.h"
@@ -20,8 +20,8 @@
 #include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
-#include "show/show_state.h"
 #include "show/show_clock.h"
+#include "show/show_state.h"
 #include "show/snapshot.h"
 #include "ui/live_texts.h"
 #include "ui/practise_texts.h"

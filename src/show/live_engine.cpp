@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/interface_state.h"
-#include "host/host_api.h"
 #include "platform/clock.h"
 #include "platform/product_names.h"
 #include "project/markers.h"
@@ -91,8 +90,8 @@ bool CueRegion(const Region& region) {
   LiveEngine& e = TheShow().live;
   if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
   SaveTimeSelectionOnce(e.selectionSaved, e.selectionBefore);
-  if (!ClearTimeSelection() || g_host.SetEditCurPos == nullptr) return false;
-  g_host.SetEditCurPos(region.start, true, false);
+  ClearTimeSelection();
+  MoveEditCursor(region.start);
   return true;
 }
 
@@ -104,11 +103,7 @@ bool StartRegion(const Region& region) {
   e.landingDeadline = -1.0;
   e.landingFromIndex = -1;
   SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
-  if (g_host.OnPlayButton == nullptr) {
-    e.playing = false;
-    return false;
-  }
-  g_host.OnPlayButton();
+  PressPlay();
   e.playing = true;
   // A song that starts where the transport already stands has not moved yet; the stop check must not
   // take the time the transport stood still before the start for a user's stop.
@@ -125,20 +120,17 @@ struct LastBar {
 
 // The bar that holds the region's end; for a region ending on a bar line, its last full bar.
 std::optional<LastBar> LastBarOf(double regionStart, double regionEnd) {
-  if (g_host.TimeMap2_timeToBeats == nullptr || g_host.TimeMap2_beatsToTime == nullptr) return std::nullopt;
-  const double t = std::max(regionEnd - 0.001, regionStart);
-  int measures = 0;
-  int beatsPerBar = 0;
-  double fullBeats = 0.0;
-  int denominator = 0;
-  const double beatInBar =
-      g_host.TimeMap2_timeToBeats(nullptr, t, &measures, &beatsPerBar, &fullBeats, &denominator);
+  const std::optional<BeatPosition> at = BeatPositionAt(std::max(regionEnd - 0.001, regionStart));
+  if (!at) return std::nullopt;
+  const int beatsPerBar = at->beatsPerBar;
+  const double fullBeats = at->fullBeats;
+  const double beatInBar = at->beatInBar;
   if (beatsPerBar <= 0 || !std::isfinite(fullBeats) || !std::isfinite(beatInBar)) return std::nullopt;
   double barStartBeats = fullBeats - beatInBar;
   if (std::fabs(beatInBar) <= 0.0001) barStartBeats -= beatsPerBar;
-  const double barStart = g_host.TimeMap2_beatsToTime(nullptr, barStartBeats, nullptr);
+  const double barStart = TimeOfBeats(barStartBeats);
   if (!std::isfinite(barStart)) return std::nullopt;
-  const double barEnd = g_host.TimeMap2_beatsToTime(nullptr, barStartBeats + beatsPerBar, nullptr);
+  const double barEnd = TimeOfBeats(barStartBeats + beatsPerBar);
   return LastBar{barStart, std::isfinite(barEnd) && barEnd > barStart ? barEnd : regionEnd};
 }
 
@@ -153,9 +145,9 @@ void TryEarlyJump(double pos) {
   const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
   if (!bar || pos < std::max(e.regionStart, bar->start)) return;
   const std::optional<Region> next = PlayableRegionAt(n);
-  if (!next || g_host.SetEditCurPos == nullptr) return;
+  if (!next) return;
   if (!SaveAndEnableSmoothSeek()) return;  // tried again next tick
-  g_host.SetEditCurPos(next->start, false, true);
+  SeekPlayback(next->start);
   // A host reporting the audible position may lag the jump a little: allow it one more bar.
   Queue(c, *next, bar->end + (bar->end - bar->start));
 }
@@ -247,8 +239,7 @@ bool StopEngine() {
   RestoreSmoothSeek();
   e.songEnded = false;
   ClearQueue();
-  const bool stopped = g_host.OnStopButton != nullptr;
-  if (stopped) g_host.OnStopButton();
+  PressStop();
   e.playing = false;
   e.regionId = -1;
   e.regionStart = 0.0;
@@ -259,7 +250,7 @@ bool StopEngine() {
     e.repeatSaved = false;
   }
   RestoreTimeSelection(e.selectionSaved, e.selectionBefore);
-  return stopped;
+  return true;
 }
 
 void StopLive() {

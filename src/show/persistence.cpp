@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "app/interface_state.h"
-#include "host/host_api.h"
 #include "platform/product_names.h"
+#include "project/ext_state.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
@@ -77,16 +77,11 @@ bool ParseDouble(const char* text, double& value) {
 // True when the key exists; `value` then holds its text (never more than size - 1 bytes).
 template <std::size_t N>
 bool ReadKey(const char* key, char (&value)[N]) {
-  value[0] = '\0';
-  if (g_host.GetProjExtState == nullptr) return false;
-  const int found = g_host.GetProjExtState(nullptr, kSection, key, value, static_cast<int>(N));
-  value[N - 1] = '\0';
-  return found > 0;
+  return ReadProjectExtState(kSection, key, value, static_cast<int>(N));
 }
 
 bool WriteKey(const char* key, const std::string& value) {
-  if (g_host.SetProjExtState == nullptr) return false;
-  g_host.SetProjExtState(nullptr, kSection, key, value.c_str());
+  WriteProjectExtState(kSection, key, value.c_str());
   return true;
 }
 
@@ -145,7 +140,6 @@ void EmptySetlist(Setlist& setlist) {
 }  // namespace
 
 bool SaveSetlist(const Setlist& setlist) {
-  if (g_host.SetProjExtState == nullptr) return false;
   WriteKey("Setlist.Count", FormatInteger(setlist.items.size()));
   for (std::size_t i = 0; i < setlist.items.size(); ++i) {
     const SetlistItem& item = setlist.items[i];

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "host/host_api.h"
 #include "project/markers.h"
+#include "project/transport.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ bool SelectItem(Setlist& setlist, int index) {
     return true;
   }
   const std::optional<Region> region = FindRegion(item.regionId);
-  if (!region || g_host.SetEditCurPos == nullptr) return false;
-  g_host.SetEditCurPos(region->start, true, false);
+  if (!region) return false;
+  MoveEditCursor(region->start);
   setlist.currentIndex = index;
   return true;
 }

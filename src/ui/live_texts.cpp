@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/interface_state.h"
-#include "host/host_api.h"
+#include "project/transport.h"
 #include "ui/text_format.h"
 
 namespace {
@@ -107,8 +107,7 @@ TempoTextUpdate CurrentTempoTexts(bool timeSignatureCacheEmpty, bool bpmCacheEmp
   const double position = HostPlayPosition();
   const TimeSignature sig = GetTimeSignatureAt(position);
   double dividedBpm = 0.0;
-  if (!sig.valid && bpmCacheEmpty && g_host.TimeMap_GetDividedBpmAtTime != nullptr)
-    dividedBpm = g_host.TimeMap_GetDividedBpmAtTime(position);
+  if (!sig.valid && bpmCacheEmpty) dividedBpm = DividedBpmAt(position);
   return ComposeTempoTexts(sig, timeSignatureCacheEmpty, bpmCacheEmpty, dividedBpm);
 }
 

@@ -169,7 +169,7 @@ TEST_F(TransportTest, SmoothSeekIsSavedOnceSwitchedOnAndGivenBack) {
 
 TEST_F(TransportTest, ClearTimeSelectionEmptiesTheHostsSelection) {
   host.SetTimeSelection(4.0, 9.0);
-  EXPECT_TRUE(ClearTimeSelection());
+  ClearTimeSelection();
   EXPECT_EQ(host.SelectionStart(), 0.0);
   EXPECT_EQ(host.SelectionEnd(), 0.0);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/interface_state.h"
-#include "host/project_change.h"
 #include "practise/practise_engine.h"
+#include "project/project_memory.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "remote/strict_json.h"

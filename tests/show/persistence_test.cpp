@@ -368,22 +368,6 @@ TEST_F(Persistence, EveryReadAndWriteGoesToTheHostAtTheMomentOfTheCall) {
   EXPECT_EQ(Describe(loaded), "6 8");
 }
 
-TEST_F(Persistence, WithoutTheExtensionStateFunctionsNothingIsStoredOrLoaded) {
-  Store("Setlist.Count", "1");
-  Store("Setlist.Item.0.RegionID", "3");
-  g_host.SetProjExtState = nullptr;
-  EXPECT_FALSE(SaveSetlist(SetlistFrom("5")));
-  EXPECT_FALSE(SaveShowState());
-  EXPECT_FALSE(SaveShowDuration(1800.0));
-  EXPECT_EQ(Stored("Setlist.Item.0.RegionID"), "3");
-
-  g_host.GetProjExtState = nullptr;
-  Setlist loaded = SetlistFrom("9");
-  EXPECT_FALSE(LoadSetlist(loaded));
-  EXPECT_EQ(Describe(loaded), "");
-  EXPECT_EQ(loaded.currentIndex, -1);
-}
-
 TEST_F(Persistence, TheModuleLoadsTheStoredSetlistAtStartUpBeforeItRegistersItsTimer) {
   Store("Setlist.Count", "2");
   Store("Setlist.Item.0.RegionID", "3");

@@ -175,16 +175,11 @@ TEST_F(SelectItemTest, APauseBecomesCurrentWithoutTouchingTheEditCursor) {
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }
 
-TEST_F(SelectItemTest, ASongWhoseRegionIsGoneOrAHostWithoutTheCursorRefuses) {
+TEST_F(SelectItemTest, ASongWhoseRegionIsGoneRefuses) {
   host.Project().AddRegion(5, "Closer", 300.0, 500.0);
   Setlist setlist = SetlistFrom("5 7");
   EXPECT_FALSE(SelectItem(setlist, 1));  // region 7 was deleted from the project
   EXPECT_EQ(setlist.currentIndex, 0);
-
-  setlist.currentIndex = 1;
-  g_host.SetEditCurPos = nullptr;
-  EXPECT_FALSE(SelectItem(setlist, 0));
-  EXPECT_EQ(setlist.currentIndex, 1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }
 

@@ -1,7 +1,7 @@
 #include "support/host_fixture.h"
 
-#include "host/entry.h"
 #include "host/host_api.h"
+#include "module/entry.h"
 #include "remote/server.h"
 
 namespace {

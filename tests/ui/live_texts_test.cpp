@@ -265,7 +265,9 @@ TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
   EXPECT_FALSE(update.bpm);
   EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
 
-  ClearHostApi();  // a host without any of these functions
+  // A host without any of the tempo lookups.
+  g_host.TimeMap_GetTimeSigAtTime = nullptr;
+  g_host.TimeMap_GetDividedBpmAtTime = nullptr;
   update = CurrentTempoTexts(true, true);
   EXPECT_EQ(update.timeSignature, "--");
   EXPECT_EQ(update.bpm, "--");

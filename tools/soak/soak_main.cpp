@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/operations.h"
-#include "host/entry.h"
+#include "module/entry.h"
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "show/setlist.h"

@@ -9,7 +9,6 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
-#include "host/host_api.h"
 #include "platform/product_names.h"
 #include "project/project_dirty.h"
 #include "project/transport.h"

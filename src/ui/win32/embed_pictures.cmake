@@ -10,4 +10,4 @@ add_custom_command(
   DEPENDS ${GIGBOLT_LOGO_FILE} ${GIGBOLT_PORTRAIT_FILE} ${CMAKE_SOURCE_DIR}/cmake/embed_pictures_source.cmake
   COMMENT "Embedding the window's pictures"
   VERBATIM)
-target_sources(gigbolt_objs PRIVATE ${GIGBOLT_PICTURES_SOURCE})
+target_sources(gigbolt_ui_win32 PRIVATE ${GIGBOLT_PICTURES_SOURCE})

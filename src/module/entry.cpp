@@ -3,10 +3,10 @@
 
 #include "app/module_state.h"
 #include "app/operations.h"
-#include "host/actions.h"
 #include "host/host_api.h"
 #include "host/registration.h"
-#include "host/timer.h"
+#include "module/actions.h"
+#include "module/timer.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
@@ -51,8 +51,7 @@ bool RegisterActions() {
     if (!RegisterWithHost("gaccel", &accel)) return false;
     if (i == 0) {
       if (!RegisterCallback("hookcustommenu", AsHostPointer(&MenuHook))) return false;
-      if (!BindLateHostFunction(g_hostRecord->GetFunc, "AddExtensionsMainMenu")) return false;
-      g_host.AddExtensionsMainMenu();
+      if (!AddExtensionsMenu()) return false;
     }
   }
   return true;

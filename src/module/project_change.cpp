@@ -1,12 +1,11 @@
-#include "host/project_change.h"
+#include "module/project_change.h"
 
 #include <cstring>
 #include <utility>
 
 #include "app/interface_state.h"
-#include "host/host_api.h"
-#include "host/registration.h"
 #include "practise/practise_engine.h"
+#include "project/project_memory.h"
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
@@ -16,8 +15,6 @@
 #include "ui/page_transitions.h"
 
 namespace {
-
-ProjectMemory* g_bound = nullptr;
 
 // Takes what the engines saved of the project left away from them, so that stopping them changes
 // nothing in the project now current.
@@ -43,11 +40,11 @@ void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
   }
   live.repeatSaved = practise.repeatSaved = false;
   live.selectionSaved = practise.selectionSaved = false;
-  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) g_bound->leftBehind = taken;
+  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) FollowedProject().leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
-  LeftBehind& b = g_bound->leftBehind;
+  LeftBehind& b = FollowedProject().leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
   if (b.repeatSaved) SetRepeat(b.repeatWasOn);
   RestoreTimeSelection(b.selectionSaved, b.selection);
@@ -55,26 +52,6 @@ void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
 }
 
 }  // namespace
-
-std::string ProjectDisplayName(const std::string& path) {
-  std::string trimmed = path;
-  while (!trimmed.empty() && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
-  const std::size_t slash = trimmed.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot != 0) name.erase(dot);
-  return name.empty() ? std::string("Untitled Project") : name;
-}
-
-const std::string& RememberedProjectPath() { return g_bound->path; }
-
-void ForgetRememberedProject() { *g_bound = ProjectMemory{}; }
-
-ProjectMemory* BindProjectMemory(ProjectMemory* memory) {
-  ProjectMemory* before = g_bound;
-  g_bound = memory;
-  return before;
-}
 
 void ResetForProjectChange() {
   RestorePitchShiftMode();
@@ -89,27 +66,26 @@ void ResetForProjectChange() {
 }
 
 void DetectProjectChange() {
-  if (g_host.EnumProjects == nullptr &&
-      (g_hostRecord == nullptr || !BindLateHostFunction(g_hostRecord->GetFunc, "EnumProjects")))
-    return;
-  char path[4096] = {};
-  ReaProject* project = g_host.EnumProjects(-1, path, static_cast<int>(sizeof path));
-  path[sizeof path - 1] = '\0';
+  CurrentProject current;
+  if (!ReadCurrentProject(current)) return;
+  ReaProject* project = current.project;
+  const std::string& path = current.path;
+  ProjectMemory& followed = FollowedProject();
   if (project == nullptr) {
-    if (g_bound->project == nullptr && g_bound->path.empty()) return;
+    if (followed.project == nullptr && followed.path.empty()) return;
     TakeBorrowedSettings(nullptr, std::string());
     ResetForProjectChange();
     ForgetRememberedProject();
     EnterModeSelect();
     return;
   }
-  if (project == g_bound->project && g_bound->path == path) return;
+  if (project == followed.project && followed.path == path) return;
   // Saved under a new path, the project is still the one whose settings the engines hold.
-  if (project != g_bound->project) TakeBorrowedSettings(g_bound->project, g_bound->path);
-  g_bound->project = project;
-  g_bound->path = path;
+  if (project != followed.project) TakeBorrowedSettings(followed.project, followed.path);
+  followed.project = project;
+  followed.path = path;
   ResetForProjectChange();
-  GiveBackBorrowedSettings(project, g_bound->path);
+  GiveBackBorrowedSettings(project, followed.path);
   LoadProjectState();
   EnterModeSelect();
 }

@@ -1,5 +1,5 @@
 // The module's host actions and its Extensions-menu item, run the way the host runs them.
-#include "host/actions.h"
+#include "module/actions.h"
 
 #include <gtest/gtest.h>
 

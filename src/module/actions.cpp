@@ -1,12 +1,12 @@
-#include "host/actions.h"
+#include "module/actions.h"
 
 #include <charconv>
 #include <cstddef>
 #include <string>
 
-#include "host/host_api.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
+#include "project/console.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -48,10 +48,6 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
     if (lower(*a) != lower(*b)) return false;
   }
   return *a == *b;
-}
-
-void PrintToConsole(const std::string& text) {
-  if (g_host.ShowConsoleMsg != nullptr) g_host.ShowConsoleMsg(text.c_str());
 }
 
 }  // namespace
@@ -97,7 +93,7 @@ bool ActionHook(int command, int flag) {
       ShowOrToggleWindow();
       break;
     case ActionId::ShowSetlist:
-      PrintToConsole(SetlistReport());
+      PrintToHostConsole(SetlistReport());
       break;
     case ActionId::EnginePlayCurrent:
       PlayCurrent();
@@ -115,7 +111,7 @@ bool ActionHook(int command, int flag) {
       EndShow();
       break;
     case ActionId::ShowState:
-      PrintToConsole(ShowStateReport());
+      PrintToHostConsole(ShowStateReport());
       break;
   }
   return true;

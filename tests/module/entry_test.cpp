@@ -1,11 +1,11 @@
 // Loading and unloading the module through its entry point, against the stand-in host.
-#include "host/entry.h"
+#include "module/entry.h"
 
 #include <string>
 #include <vector>
 
-#include "host/actions.h"
 #include "host/host_api.h"
+#include "module/actions.h"
 #include "remote/server.h"
 #include "support/host_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "host/timer.h"
+#include "module/timer.h"
 
 #include <gtest/gtest.h>
 
 #include "app/interface_state.h"
 #include "host/host_api.h"
-#include "host/project_change.h"
+#include "project/project_memory.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"

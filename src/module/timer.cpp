@@ -1,7 +1,7 @@
-#include "host/timer.h"
+#include "module/timer.h"
 
 #include "app/operations.h"
-#include "host/project_change.h"
+#include "module/project_change.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"

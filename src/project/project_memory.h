@@ -1,4 +1,5 @@
-// Following the host's current project: detection of a switch, and the reset that goes with it.
+// The project the module follows: which one was current at the last tick, under which path, and what
+// the engines had borrowed of a project the user left.
 #pragma once
 
 #include <string>
@@ -27,6 +28,8 @@ struct ProjectMemory {
 
 // Makes `memory` (may be null) the one followed and returns the one before; the module's state owns it.
 ProjectMemory* BindProjectMemory(ProjectMemory* memory);
+// The one bound; only while one is.
+ProjectMemory& FollowedProject();
 
 // The name the phones see for a project file path ("Untitled Project" for an unsaved one).
 std::string ProjectDisplayName(const std::string& path);
@@ -34,12 +37,14 @@ std::string ProjectDisplayName(const std::string& path);
 // The project path remembered at the last tick.
 const std::string& RememberedProjectPath();
 
-// Notices a change of the host's current project and reloads the module's state for it.
-// Skipped until the host's project enumeration can be looked up.
-void DetectProjectChange();
-
-// Stops live and practise playback and empties the module's show state (nothing is stored).
-void ResetForProjectChange();
-
 // Forgets the remembered project (used when the module loads afresh).
 void ForgetRememberedProject();
+
+// The host's current project and its file path (empty when unsaved); null when there is none.
+struct CurrentProject {
+  ReaProject* project = nullptr;
+  std::string path;
+};
+// False while the host's project enumeration cannot be looked up (it is looked up late, at the first
+// ask after the load).
+bool ReadCurrentProject(CurrentProject& current);

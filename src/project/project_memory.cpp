@@ -1,0 +1,43 @@
+#include "project/project_memory.h"
+
+#include "host/host_api.h"
+#include "host/registration.h"
+
+namespace {
+
+ProjectMemory* g_bound = nullptr;
+
+}  // namespace
+
+ProjectMemory* BindProjectMemory(ProjectMemory* memory) {
+  ProjectMemory* before = g_bound;
+  g_bound = memory;
+  return before;
+}
+
+ProjectMemory& FollowedProject() { return *g_bound; }
+
+std::string ProjectDisplayName(const std::string& path) {
+  std::string trimmed = path;
+  while (!trimmed.empty() && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+  const std::size_t slash = trimmed.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot != 0) name.erase(dot);
+  return name.empty() ? std::string("Untitled Project") : name;
+}
+
+const std::string& RememberedProjectPath() { return g_bound->path; }
+
+void ForgetRememberedProject() { *g_bound = ProjectMemory{}; }
+
+bool ReadCurrentProject(CurrentProject& current) {
+  if (g_host.EnumProjects == nullptr &&
+      (g_hostRecord == nullptr || !BindLateHostFunction(g_hostRecord->GetFunc, "EnumProjects")))
+    return false;
+  char path[4096] = {};
+  current.project = g_host.EnumProjects(-1, path, static_cast<int>(sizeof path));
+  path[sizeof path - 1] = '\0';
+  current.path = path;
+  return true;
+}
