@@ -61,7 +61,12 @@ void OpenSetup() { EnterSetupPage(); }
 
 void BackToLive() { EnterLivePage(); }
 
-void ExitMode() { ResetShow(); }
+void ExitMode() {
+  ResetShow();
+  ClearPlayedSet();
+  ResetAutoStart();
+  EnterModeSelect();
+}
 
 void StartShowFromTheTop() {
   Setlist& setlist = TheShow().setlist;
@@ -70,17 +75,27 @@ void StartShowFromTheTop() {
     SaveSetlist(setlist);
   }
   StartShow();
+  FollowShowChanges();
   PublishSnapshot();
   RefreshFromEngine();
 }
 
 void EndTheShow() { EndShow(); }
 
-void PlayNextSong() { PlayNext(); }
+void PlayNextSong() {
+  PlayNext();
+  FollowShowChanges();
+}
 
-void StopSong() { StopLive(); }
+void StopSong() {
+  StopLive();
+  FollowShowChanges();
+}
 
-void PlayCurrentSong() { PlayCurrent(); }
+void PlayCurrentSong() {
+  PlayCurrent();
+  FollowShowChanges();
+}
 
 void SelectSong(int index) {
   if (TheShow().live.playing) {

@@ -63,6 +63,12 @@ void PlayCurrentSong();
 void SelectSong(int index);
 // The snapshot, and the page, follow the engines after a tick or a user's action.
 void RefreshFromEngine();
+// The played marks, the live button and the page follow what the show's engines noted since the last
+// call; a song that could not be played is explained in the window. Every caller of an engine calls it.
+void FollowShowChanges();
+// The show's steps of a timer tick with the interface's auto-start setting and page, then
+// FollowShowChanges.
+void RunShowTick(void (*practiseStep)());
 
 // The setup page.
 bool SetShowDurationMinutes(int minutes);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
@@ -118,6 +119,8 @@ bool ActionHook(int command, int flag) {
       PrintToConsole(ShowStateReport());
       break;
   }
+  // The engine actions change what the live page shows, as a click would.
+  FollowShowChanges();
   return true;
 }
 

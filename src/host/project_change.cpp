@@ -14,6 +14,7 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "ui/page_transitions.h"
+#include "ui/window_hooks.h"
 
 namespace {
 
@@ -111,5 +112,6 @@ void DetectProjectChange() {
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, g_bound->path);
   LoadProjectState();
+  RefreshLiveList();
   EnterModeSelect();
 }

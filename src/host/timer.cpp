@@ -6,7 +6,6 @@
 #include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
-#include "show/show_tick.h"
 #include "show/snapshot.h"
 #include "ui/window_hooks.h"
 
@@ -37,7 +36,7 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTickSteps(&PractiseTick);
+  RunShowTick(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
   UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);

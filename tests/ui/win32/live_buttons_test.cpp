@@ -227,7 +227,7 @@ TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) 
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     // A show whose first song plays: each of these buttons does something there.
-    ResetShow();
+    ExitMode();
     EnterLivePage();
     Click(g_controls.startShowButton);
     RunMs(33);
