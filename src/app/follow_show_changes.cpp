@@ -1,25 +1,25 @@
 // The interface follows what the show's engines noted.
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "platform/product_names.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
-#include "ui/page_transitions.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
 void OfferLiveButton(LiveTransport wanted) {
   if (TheInterface().liveTransport == wanted) return;
   TheInterface().liveTransport = wanted;
-  if (WindowExists() && IsLivePage(TheInterface().page)) LayoutAndRepaint();
+  TheInterface().changed.liveButtons = true;
 }
 
 }  // namespace
 
-void FollowShowChanges() {
+Outcome FollowShowChanges() {
+  Outcome outcome;
   for (const ShowChange& change : TakeShowChanges()) {
     switch (change.kind) {
       case ShowChangeKind::SongFinished:
@@ -39,16 +39,17 @@ void FollowShowChanges() {
         EnterLivePage();
         break;
       case ShowChangeKind::Refused:
-        ShowWindowMessage(change.text.c_str(), GIGBOLT_NAME, MessageIcon::Warning);
+        if (!outcome) outcome = Refusal{change.text, GIGBOLT_NAME};
         break;
     }
   }
+  return outcome;
 }
 
-void RunShowTick(void (*practiseStep)()) {
+Outcome RunShowTick(void (*practiseStep)()) {
   const InterfaceState& ui = TheInterface();
   const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute,
                                      IsLivePage(ui.page)};
   RunShowTickSteps(practiseStep, timedStart);
-  FollowShowChanges();
+  return FollowShowChanges();
 }

@@ -120,7 +120,9 @@ bool ActionHook(int command, int flag) {
       break;
   }
   // The engine actions change what the live page shows, as a click would.
-  FollowShowChanges();
+  const Outcome outcome = FollowShowChanges();
+  RedrawFromState();
+  ShowOutcome(outcome);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "practise/practise_engine.h"
@@ -13,8 +14,6 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -112,6 +111,6 @@ void DetectProjectChange() {
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, g_bound->path);
   LoadProjectState();
-  RefreshLiveList();
+  TheInterface().changed.liveList = true;
   EnterModeSelect();
 }

@@ -36,9 +36,12 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTick(&PractiseTick);
+  const Outcome outcome = RunShowTick(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
-  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
+  // The window follows whatever the phones' commands and the engines changed in this tick.
+  RedrawFromState();
   BroadcastRemoteState();
+  // A box waits for the user: the phones have heard of this tick first.
+  ShowOutcome(outcome);
 }

@@ -12,11 +12,11 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "host/host_api.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/page_transitions.h"
 
 namespace {
 

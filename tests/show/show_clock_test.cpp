@@ -7,10 +7,10 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/page_transitions.h"
 
 namespace {
 
