@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "show/show_state.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -55,29 +54,10 @@ const char* LiveTransportName(int mode) {
   }
 }
 
-namespace {
-
-// The live list shows the played marks; it exists only on the live pages of an open window.
-bool LiveListShown() { return WindowExists() && IsLivePage(TheInterface().page); }
-
-}  // namespace
-
 void ClearPlayedSet() {
   TheInterface().playedSet.clear();
   TheInterface().liveTransport = LiveTransport::NEXT;
-  if (LiveListShown()) {
-    RefreshLiveList();
-    InvalidateLiveList(false);
-  }
-}
-
-void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport) {
-  TheInterface().playedSet = played;
-  TheInterface().liveTransport = transport;
-  if (LiveListShown()) {
-    RefreshLiveList();
-    InvalidateLiveList(false);
-  }
+  TheInterface().changed.liveList = true;
 }
 
 void MarkPlayed(int index) {
@@ -85,18 +65,14 @@ void MarkPlayed(int index) {
       TheShow().setlist.items[static_cast<std::size_t>(index)].isPause)
     return;
   TheInterface().playedSet.insert(index);
-  if (LiveListShown()) {
-    RefreshLiveList();
-    InvalidateLiveList(true);
-  }
+  TheInterface().changed.liveList = true;
+  TheInterface().changed.liveListNow = true;
 }
 
 void UnmarkPlayed(int index) {
   if (TheInterface().playedSet.erase(index) == 0) return;
-  if (LiveListShown()) {
-    RefreshLiveList();
-    InvalidateLiveList(true);
-  }
+  TheInterface().changed.liveList = true;
+  TheInterface().changed.liveListNow = true;
 }
 
 bool IsPlayed(int index) { return TheInterface().playedSet.count(index) != 0; }
@@ -113,5 +89,5 @@ void ResetAutoStart() {
   TheInterface().autoStartHour = 0;
   TheInterface().autoStartMinute = 0;
   TheInterface().autoStartBanner.clear();
-  if (WindowExists()) SyncAutoStartControls();
+  TheInterface().changed.autoStartControls = true;
 }

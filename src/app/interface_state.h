@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/phone_access.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
-#include "ui/phone_texts.h"
 
 enum class Page : int {
   MODE_SELECT = 0,
@@ -34,6 +34,35 @@ const char* LiveTransportName(int mode);
 // Setlist indices of songs already played in the running show.
 using PlayedSet = std::set<int>;
 
+// Item data of the practise choosers' fixed entries; a marker's entry carries its index in the song's
+// marker list.
+inline constexpr int kStartOfSongChoice = -2;
+inline constexpr int kEndOfSongChoice = -1;
+
+// What changed since the views last drew. Operations and the engines' notes set these; the window redraws
+// from the state and these once after a click it translated and once after each timer tick, then clears
+// them. Without a window they are cleared unread.
+struct ViewChanges {
+  bool page = false;               // a page was entered: it is shown afresh as the state now has it
+  bool liveButtons = false;        // the live button offered changed: the live page is laid out again
+  bool liveList = false;           // the setlist or the played marks changed: the live list is refilled
+  bool liveListNow = false;        // ... and repainted at once (a mark that follows the music)
+  bool setupPage = false;          // the setup page's list, chooser and texts
+  bool exceedWarning = false;      // the show's length against the setlist
+  bool practiseChoices = false;    // the song, start and stop choosers and the markers list
+  bool practiseSelection = false;  // the start and stop choosers select the interface's choices
+  bool practiseStatus = false;     // the practise controls' state and the marker reached
+  bool rate = false;               // the rate chooser shows the interface's rate
+  bool trackList = false;          // the sound-check rows' mute and solo flags
+  bool optionChecks = false;       // the display options' check boxes and what they show
+  bool loopButton = false;
+  bool preCountButtons = false;
+  bool autoStartControls = false;  // the auto-start check box and the hour and minute choosers
+  bool engine = false;             // the per-tick refresh from the snapshot
+  bool repaint = false;            // the whole window, erased
+  bool closeWindow = false;        // the window goes (a phone's close command)
+};
+
 // What the interface shows and the user chose, with or without a window. Window and control handles,
 // text caches, pictures and the graphics session belong to the window code (src/ui/win32).
 struct InterfaceState {
@@ -57,6 +86,7 @@ struct InterfaceState {
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
+  ViewChanges changed;
 };
 
 // The bound interface state; there is one exactly while the module's state exists.
@@ -65,8 +95,6 @@ InterfaceState& TheInterface();
 InterfaceState* BindInterfaceState(InterfaceState* state);
 
 void ClearPlayedSet();
-// Puts back marks and live button saved before an attempt that did not go through.
-void RestorePlayedMarks(const PlayedSet& played, LiveTransport transport);
 void MarkPlayed(int index);
 void UnmarkPlayed(int index);
 bool IsPlayed(int index);

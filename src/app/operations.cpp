@@ -1,8 +1,10 @@
 #include "app/operations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -11,12 +13,10 @@
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
+#include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/page_transitions.h"
-#include "ui/practise_texts.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -29,13 +29,75 @@ void EndPractiseForTheShow() {
   SetMasterPlayRate(1.0);
 }
 
+// What the live engine did reaches the interface, the snapshot and the views at once.
+Outcome AfterLiveStep() {
+  Outcome outcome = FollowShowChanges();
+  PublishSnapshot();
+  RefreshFromEngine();
+  return outcome;
+}
+
 void ChangeShowDuration(double seconds) {
   SaveShowDuration(seconds);
   if (seconds > 0.0) {
     TheInterface().snapshot.clock.durationSeconds = seconds;
-    UpdateExceedWarning();
-    if (TheInterface().page == Page::SETLIST_SETUP) InvalidateWindow(true);
+    TheInterface().changed.exceedWarning = true;
+    if (TheInterface().page == Page::SETLIST_SETUP) TheInterface().changed.repaint = true;
   }
+}
+
+// A setlist edit is stored at once, and the setup page shows it.
+void SetlistEdited() {
+  SaveSetlist(TheShow().setlist);
+  MarkCurrentProjectDirty();
+  if (TheInterface().page == Page::SETLIST_SETUP)
+    TheInterface().changed.setupPage = true;
+  else
+    EnterSetupPage();
+}
+
+// The row the edited entry stands in afterwards; nothing when the edit does not apply.
+std::optional<int> ApplyRowEdit(Setlist& setlist, RowEdit edit, int row) {
+  const int count = static_cast<int>(setlist.items.size());
+  switch (edit) {
+    case RowEdit::ToggleAutoStart:
+      if (!ToggleAutoStart(setlist, row)) return std::nullopt;
+      return row;
+    case RowEdit::MoveUp:
+      if (row <= 0 || !MoveItemUp(setlist, row)) return std::nullopt;
+      return row - 1;
+    case RowEdit::MoveDown:
+      if (row >= count - 1 || !MoveItemDown(setlist, row)) return std::nullopt;
+      return row + 1;
+    case RowEdit::Remove:
+      if (!RemoveItem(setlist, row)) return std::nullopt;
+      return std::min(row, static_cast<int>(setlist.items.size()) - 1);
+  }
+  return std::nullopt;
+}
+
+// The shown sound-check row of `trackIndex` follows a flag the host took.
+void ShowTrackFlag(int trackIndex, bool solo, bool on) {
+  for (BackingTrackRow& row : TheInterface().trackRows) {
+    if (row.trackIndex != trackIndex) continue;
+    (solo ? row.soloed : row.muted) = on;
+    TheInterface().changed.trackList = true;
+  }
+}
+
+bool SetTrackFlag(int trackIndex, bool solo, bool on) {
+  const bool taken = solo ? SetTrackSolo(trackIndex, on) : SetTrackMute(trackIndex, on);
+  if (taken) {
+    MarkCurrentProjectDirty();
+    ShowTrackFlag(trackIndex, solo, on);
+  }
+  if (TheInterface().page != Page::SOUND_CHECK) EnterSoundCheckPage();
+  return taken;
+}
+
+void SetDisplayOption(bool& option, bool on) {
+  option = on;
+  TheInterface().changed.optionChecks = true;
 }
 
 }  // namespace
@@ -43,7 +105,7 @@ void ChangeShowDuration(double seconds) {
 void ConfigureOperations() {
   TheInterface().setlist = &TheShow().setlist;
   SetBeforeLiveTakesTransport(EndPractiseForTheShow);
-  RefreshLiveList();
+  TheInterface().changed.liveList = true;
 }
 
 void OpenLiveMode() {
@@ -61,53 +123,93 @@ void OpenSetup() { EnterSetupPage(); }
 
 void BackToLive() { EnterLivePage(); }
 
-void ExitMode() { ResetShow(); }
+void ExitMode() {
+  ResetShow();
+  ClearPlayedSet();
+  ResetAutoStart();
+  EnterModeSelect();
+}
 
-void StartShowFromTheTop() {
+void SetShowMarkerNames(bool on) { SetDisplayOption(TheInterface().showMarkerNames, on); }
+
+void SetShowTimeSigBpm(bool on) { SetDisplayOption(TheInterface().showTimeSigBpm, on); }
+
+void CloseWindow() { TheInterface().changed.closeWindow = true; }
+
+Outcome StartShowFromTheTop() {
   Setlist& setlist = TheShow().setlist;
   if (!setlist.items.empty()) {
     SelectItem(setlist, 0);
     SaveSetlist(setlist);
   }
   StartShow();
+  return AfterLiveStep();
+}
+
+void EndTheShow() {
+  EndShow();
+  FollowShowChanges();
   PublishSnapshot();
+  // The live page is shown at the normal rate, from any page; after a show, as the finished page.
+  EnterLivePage();
   RefreshFromEngine();
 }
 
-void EndTheShow() { EndShow(); }
+Outcome PlayNextSong() {
+  PlayNext();
+  return AfterLiveStep();
+}
 
-void PlayNextSong() { PlayNext(); }
+void StopSong() {
+  StopLive();
+  AfterLiveStep();
+}
 
-void StopSong() { StopLive(); }
+Outcome PlayCurrentSong() {
+  PlayCurrent();
+  return AfterLiveStep();
+}
 
-void PlayCurrentSong() { PlayCurrent(); }
-
-void SelectSong(int index) {
-  if (TheShow().live.playing) {
-    ShowWindowMessage("Cannot select another song during playback.", GIGBOLT_NAME, MessageIcon::Warning);
-    return;
-  }
-  if (!SelectItem(TheShow().setlist, index)) {
-    ShowWindowMessage("Could not select this song.", GIGBOLT_NAME, MessageIcon::Error);
-    return;
-  }
+Outcome SelectSong(int index) {
+  if (TheShow().live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
+  if (!SelectItem(TheShow().setlist, index))
+    return Refusal{"Could not select this song.", GIGBOLT_NAME, Refusal::Icon::Error};
   SaveSetlist(TheShow().setlist);
   if (TheShow().clock.status == ShowStatus::LIVE) {
     const bool pause = TheShow().setlist.items[static_cast<std::size_t>(index)].isPause;
     const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
     if (wanted != TheInterface().liveTransport) {
       TheInterface().liveTransport = wanted;
-      if (IsLivePage(TheInterface().page)) LayoutAndRepaint();
+      TheInterface().changed.liveButtons = true;
     }
   }
+  return std::nullopt;
 }
 
 void RefreshFromEngine() {
   TheInterface().snapshot = TheShow().snapshot;
   if (TheInterface().snapshot.clock.status == ShowStatus::FINISHED && IsLivePage(TheInterface().page))
     TheInterface().page = Page::FINISHED;
-  if (!WindowExists()) return;
-  WindowRefreshFromEngine();
+  TheInterface().changed.engine = true;
+  TheInterface().changed.practiseStatus = true;
+}
+
+bool AddSongToSetlist(int regionId) {
+  if (!AddSong(TheShow().setlist, regionId)) return false;
+  SetlistEdited();
+  return true;
+}
+
+bool AddPauseToSetlist() {
+  if (!AddPause(TheShow().setlist)) return false;
+  SetlistEdited();
+  return true;
+}
+
+std::optional<int> EditSetlistRow(RowEdit edit, int row) {
+  const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
+  if (placed) SetlistEdited();
+  return placed;
 }
 
 bool SetShowDurationMinutes(int minutes) {
@@ -115,16 +217,19 @@ bool SetShowDurationMinutes(int minutes) {
   ChangeShowDuration(minutes * 60.0);
   SaveSetlist(TheShow().setlist);
   MarkCurrentProjectDirty();
-  RefreshSetupPage();
-  InvalidateWindow(true);
+  TheInterface().changed.setupPage = true;
+  TheInterface().changed.repaint = true;
+  // The phones hear of the new length with the next state line.
+  PublishSnapshot();
+  RefreshFromEngine();
   return true;
 }
 
 bool SetAutoStartEnabled(bool on) {
   TheInterface().autoStartEnabled = on;
   TheInterface().autoStartBanner.clear();
-  SyncAutoStartControls();
-  InvalidateWindow(true);
+  TheInterface().changed.autoStartControls = true;
+  TheInterface().changed.repaint = true;
   return true;
 }
 
@@ -134,42 +239,55 @@ bool SetAutoStartTime(int hour, int minute) {
   TheInterface().autoStartHour = hour;
   TheInterface().autoStartMinute = minute;
   TheInterface().autoStartBanner.clear();
-  SyncAutoStartControls();
-  InvalidateWindow(true);
+  TheInterface().changed.autoStartControls = true;
+  TheInterface().changed.repaint = true;
   return true;
 }
 
 // While a song plays the transport is the show's: no practise run starts, and no practise stop
 // reaches the host.
-void PractisePlay() {
-  if (!Allowed(GuardedAction::PractiseChoice, CurrentMusic())) return;
+Outcome PractisePlay() {
+  if (!Allowed(GuardedAction::PractiseChoice, CurrentMusic())) return std::nullopt;
   const InterfaceState& ui = TheInterface();
   const PractiseRun run{ui.practiseRegionId, ui.practiseStartChoice, ui.practiseStopChoice, ui.practiseRate,
                         ui.preCountBeats};
+  Outcome outcome;
   switch (StartPractise(run)) {
     case PractiseStart::NoTempo:
-      ShowWindowMessage("Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
-                        MessageIcon::Error);
+      outcome = Refusal{"Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
+                        Refusal::Icon::Error};
       break;
     case PractiseStart::ClickNotWritten:
-      ShowWindowMessage("The count-in click could not be written to the temporary folder.",
-                        GIGBOLT_STAGE_NAME, MessageIcon::Error);
+      outcome = Refusal{"The count-in click could not be written to the temporary folder.",
+                        GIGBOLT_STAGE_NAME, Refusal::Icon::Error};
       break;
     case PractiseStart::Started:
     case PractiseStart::Refused:
       break;
   }
+  PublishSnapshot();
+  TheInterface().changed.practiseStatus = true;
+  return outcome;
 }
 
 void PractiseStop() {
   if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
+  PublishSnapshot();
+  TheInterface().changed.practiseStatus = true;
 }
 
 void SetLoop(bool on) {
   if (on == TheInterface().loop) return;
   TheInterface().loop = on;
-  SyncLoopButton();
+  TheInterface().changed.loopButton = true;
   ThePractise().loop = on;
+}
+
+bool SetPreCount(int beats) {
+  if (beats != 0 && beats != 4 && beats != 8) return false;
+  TheInterface().preCountBeats = beats;
+  TheInterface().changed.preCountButtons = true;
+  return true;
 }
 
 bool SelectPractiseSong(int regionId) {
@@ -177,36 +295,37 @@ bool SelectPractiseSong(int regionId) {
   TheInterface().practiseRegionId = regionId;
   TheInterface().practiseStartChoice = kStartOfSongChoice;
   TheInterface().practiseStopChoice = kEndOfSongChoice;
-  if (WindowExists()) RefreshPractiseChoices();
+  TheInterface().changed.practiseChoices = true;
   return true;
 }
 
 bool SetPractiseStart(int choice) {
   if (choice < kStartOfSongChoice) return false;
   TheInterface().practiseStartChoice = choice;
-  if (!WindowExists()) return true;
-  return SelectPractiseStartEntry(choice);
+  TheInterface().changed.practiseSelection = true;
+  return true;
 }
 
 bool SetPractiseStop(int choice) {
   if (choice < kEndOfSongChoice) return false;
   TheInterface().practiseStopChoice = choice;
-  if (!WindowExists()) return true;
-  return SelectPractiseStopEntry(choice);
+  TheInterface().changed.practiseSelection = true;
+  return true;
 }
 
 bool SetPractiseRate(double rate) {
+  // Whatever the answer, the chooser shows the rate that holds.
+  TheInterface().changed.rate = true;
   if (std::isnan(rate) || !Allowed(GuardedAction::PractiseRate, CurrentMusic())) return false;
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   TheInterface().practiseRate = kRateChoices[best];
-  SelectRateEntry(best);
   SetMasterPlayRate(TheInterface().practiseRate);
   return true;
 }
 
 std::vector<BackingTrackRow> TrackRows() { return ListTrackRows(); }
 
-bool MuteTrack(int trackIndex, bool muted) { return SetTrackMute(trackIndex, muted); }
+bool MuteTrack(int trackIndex, bool muted) { return SetTrackFlag(trackIndex, false, muted); }
 
-bool SoloTrack(int trackIndex, bool soloed) { return SetTrackSolo(trackIndex, soloed); }
+bool SoloTrack(int trackIndex, bool soloed) { return SetTrackFlag(trackIndex, true, soloed); }

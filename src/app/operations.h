@@ -1,12 +1,26 @@
 // What a user can do, one function each, with the rule that decides when it may be done. Every front
 // end (the window's controls, the phones' lines, the host's actions) carries out a user's action by
-// calling one of these; the window shows a refusal in a message box, a phone gets none.
+// calling one of these. They change the state and note what the views are to redraw; none draws. An
+// operation that can explain a refusal returns the explanation: the window shows it in a message box,
+// a phone drops it (the next state line shows that nothing changed).
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "project/tracks.h"
+
+// Why an operation did not do what was asked, for the person at the window.
+struct Refusal {
+  enum class Icon { Warning, Error };
+  std::string text;
+  const char* title = nullptr;
+  Icon icon = Icon::Warning;
+};
+// Empty when the operation went through (or had nothing to explain).
+using Outcome = std::optional<Refusal>;
 
 // What plays decides what may be done. The controls that would stop or disturb a playing song or an
 // active practise run are disabled in the window, and a phone's command for the same action is refused:
@@ -51,20 +65,42 @@ void BackToLive();
 // Leaves live, practise or sound-check: the show is reset and the mode menu shown.
 void ExitMode();
 
-// The live show.
-// Selects and stores the first entry, then starts the show there.
-void StartShowFromTheTop();
+// The options page.
+void SetShowMarkerNames(bool on);
+void SetShowTimeSigBpm(bool on);
+// The window goes (it is made again by the show/hide action).
+void CloseWindow();
+
+// The live show. Each of these brings the snapshot and the page up to date with what it did, so the
+// views (and the phones' next state line) show it at once.
+// Selects and stores the first entry, then starts the show there; the live page is shown.
+Outcome StartShowFromTheTop();
+// Ends a running show; either way the live page is shown, finished when a show ended.
 void EndTheShow();
-void PlayNextSong();
+Outcome PlayNextSong();
 void StopSong();
 // Plays the current entry again (RE-PLAY CURRENT SONG, PLAY SELECTED SONG).
-void PlayCurrentSong();
-// Makes setlist entry `index` current; refused (with a message in the window) while a song plays.
-void SelectSong(int index);
+Outcome PlayCurrentSong();
+// Makes setlist entry `index` current; refused while a song plays.
+Outcome SelectSong(int index);
 // The snapshot, and the page, follow the engines after a tick or a user's action.
 void RefreshFromEngine();
+// The played marks, the live button and the page follow what the show's engines noted since the last
+// call; the first song that could not be played is explained. Every caller of an engine calls it.
+Outcome FollowShowChanges();
+// The show's steps of a timer tick with the interface's auto-start setting and page, then
+// FollowShowChanges.
+Outcome RunShowTick(void (*practiseStep)());
 
-// The setup page.
+// The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
+// laptop shows what a phone changed.
+// Adds the song of region `regionId` at the end; false (nothing changed) when the setlist refuses it.
+bool AddSongToSetlist(int regionId);
+bool AddPauseToSetlist();
+enum class RowEdit { ToggleAutoStart, MoveUp, MoveDown, Remove };
+// Edits entry `row`; the row that holds the edited entry afterwards (-1 when none does), or nothing
+// when the edit does not apply to that row.
+std::optional<int> EditSetlistRow(RowEdit edit, int row);
 bool SetShowDurationMinutes(int minutes);
 // The auto-start setting is the interface's, so it is set with or without a window.
 bool SetAutoStartEnabled(bool on);
@@ -73,13 +109,17 @@ bool SetAutoStartTime(int hour, int minute);
 
 // Practise and sound-check.
 // Starts a run with the page's choices; refused while a song plays.
-void PractisePlay();
+Outcome PractisePlay();
 void PractiseStop();
 void SetLoop(bool on);
+// 0, 4 or 8 beats; false for any other count.
+bool SetPreCount(int beats);
 bool SelectPractiseSong(int regionId);
 bool SetPractiseStart(int choice);
 bool SetPractiseStop(int choice);
 bool SetPractiseRate(double rate);
 std::vector<BackingTrackRow> TrackRows();
+// Mutes (or solos) a track and marks the project changed when the host took it; the shown row follows,
+// and the sound-check page is shown either way.
 bool MuteTrack(int trackIndex, bool muted);
 bool SoloTrack(int trackIndex, bool soloed);

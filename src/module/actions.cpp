@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/operations.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
 #include "project/console.h"
@@ -114,6 +115,10 @@ bool ActionHook(int command, int flag) {
       PrintToHostConsole(ShowStateReport());
       break;
   }
+  // The engine actions change what the live page shows, as a click would.
+  const Outcome outcome = FollowShowChanges();
+  RedrawFromState();
+  ShowOutcome(outcome);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "practise/practise_engine.h"
 #include "project/project_memory.h"
 #include "project/transport.h"
@@ -12,7 +13,6 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
 
 namespace {
 
@@ -87,5 +87,6 @@ void DetectProjectChange() {
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, followed.path);
   LoadProjectState();
+  TheInterface().changed.liveList = true;
   EnterModeSelect();
 }

@@ -6,7 +6,6 @@
 #include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
-#include "show/show_tick.h"
 #include "show/snapshot.h"
 #include "ui/window_hooks.h"
 
@@ -37,9 +36,12 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTickSteps(&PractiseTick);
+  const Outcome outcome = RunShowTick(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
-  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
+  // The window follows whatever the phones' commands and the engines changed in this tick.
+  RedrawFromState();
   BroadcastRemoteState();
+  // A box waits for the user: the phones have heard of this tick first.
+  ShowOutcome(outcome);
 }

@@ -1,76 +1,34 @@
 #include "remote/commands.h"
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "app/interface_state.h"
 #include "app/operations.h"
-#include "practise/practise_engine.h"
-#include "project/project_dirty.h"
-#include "project/tracks.h"
-#include "project/transport.h"
+#include "app/page_transitions.h"
 #include "remote/command_fields.h"
 #include "remote/protocol.h"
 #include "remote/remote_control.h"
-#include "show/live_engine.h"
-#include "show/persistence.h"
-#include "show/setlist.h"
-#include "show/show_clock.h"
-#include "show/show_state.h"
 #include "show/snapshot.h"
-#include "ui/page_transitions.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
 using Line = std::string_view;
 
-// A setlist edit from the phone is stored at once and brings the window to the editor, so the
-// laptop shows what the phone changed.
-void SetlistTail() {
-  SaveSetlist(TheShow().setlist);
-  MarkCurrentProjectDirty();
-  EnterSetupPage();
-}
-
-void LiveTail() {
-  PublishSnapshot();
-  RefreshFromEngine();
+// The display options: the views follow the new value.
+void SetDisplayOption(void (*set)(bool), Line line) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(*enabled);
   BroadcastRemoteState();
 }
 
-void PractiseTail() {
-  PublishSnapshot();
-  UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
-  BroadcastRemoteState();
-}
-
-// The two display options: the window's check box and layout follow the new value.
-void SetDisplayOption(bool& option, Line line) {
-  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) {
-    option = *enabled;
-    SyncOptionChecks();
-    if (WindowExists()) {
-      LayoutPage();
-      InvalidateWindow(true);
-    }
-  }
-  BroadcastRemoteState();
-}
-
-void EditSetlistAt(bool (*edit)(Setlist&, int), Line line) {
-  if (const std::optional<int> index = ReadIntField(line, kIndexKey))
-    if (edit(TheShow().setlist, *index)) SetlistTail();
+void EditSetlistAt(RowEdit edit, Line line) {
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) EditSetlistRow(edit, *index);
 }
 
 void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
   const std::optional<int> trackIndex = ReadIntField(line, kTrackIndexKey);
   const std::optional<bool> state = ReadBoolField(line, stateKey);
-  if (!trackIndex || !state) return;
-  if (set(*trackIndex, *state)) MarkCurrentProjectDirty();
-  EnterSoundCheckPage();
+  if (trackIndex && state) set(*trackIndex, *state);
 }
 
 // Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
@@ -84,15 +42,6 @@ void AutoStartTimeCommand(Line line) {
   const std::optional<int> hour = ReadIntField(line, kHourKey);
   const std::optional<int> minute = ReadIntField(line, kMinuteKey);
   if (hour && minute) SetAutoStartTime(*hour, *minute);
-}
-
-void SetPreCount(Line line) {
-  const std::optional<int> beats = ReadIntField(line, kBeatsKey);
-  if (beats && (*beats == 0 || *beats == 4 || *beats == 8)) {
-    TheInterface().preCountBeats = *beats;
-    SyncPreCountButtons();
-  }
-  BroadcastRemoteState();
 }
 
 // What one command of the protocol's table does.
@@ -110,7 +59,11 @@ constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::Practise
 
 const Handler kHandlers[] = {
     {CommandId::Ping, [](Line) {}},
-    {CommandId::RequestState, [](Line) { PractiseTail(); }},
+    {CommandId::RequestState,
+     [](Line) {
+       PublishSnapshot();
+       BroadcastRemoteState();
+     }},
     {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }},
     {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }},
     {CommandId::OpenOptions,
@@ -118,12 +71,11 @@ const Handler kHandlers[] = {
        EnterOptionsPage();
        BroadcastRemoteState();
      }},
-    {CommandId::OptionsLiveMarkers,
-     [](Line line) { SetDisplayOption(TheInterface().showMarkerNames, line); }},
-    {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(TheInterface().showTimeSigBpm, line); }},
+    {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(SetShowMarkerNames, line); }},
+    {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(SetShowTimeSigBpm, line); }},
     {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }},
-    {CommandId::ClosePlugin, [](Line) { DestroyInterface(); }},
-    {CommandId::OpenLiveSetup, [](Line) { EnterSetupPage(); }, kLeaveShow},
+    {CommandId::ClosePlugin, [](Line) { CloseWindow(); }},
+    {CommandId::OpenLiveSetup, [](Line) { OpenSetup(); }, kLeaveShow},
     {CommandId::ExitMode, [](Line) { ExitMode(); }, kLeaveShow},
     {CommandId::ModeLive, [](Line) { OpenLiveMode(); }},
     {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }},
@@ -132,21 +84,18 @@ const Handler kHandlers[] = {
     {CommandId::LiveStop,
      [](Line) {
        StopSong();
-       LiveTail();
+       BroadcastRemoteState();
      }},
     {CommandId::LiveReplay,
      [](Line) {
        PlayCurrentSong();
-       LiveTail();
+       BroadcastRemoteState();
      },
      GuardedAction::ChooseSong},
     {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
     {CommandId::LiveEndShow,
      [](Line) {
        EndTheShow();
-       PublishSnapshot();
-       EnterLivePage();
-       RefreshFromEngine();
        BroadcastRemoteState();
      }},
     {CommandId::LiveSelect,
@@ -156,24 +105,19 @@ const Handler kHandlers[] = {
      GuardedAction::ChooseSong},
     {CommandId::SetupAddRegion,
      [](Line line) {
-       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey))
-         if (AddSong(TheShow().setlist, *regionId)) SetlistTail();
+       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey)) AddSongToSetlist(*regionId);
      },
      kEditSetlist},
-    {CommandId::SetupAddPause,
-     [](Line) {
-       AddPause(TheShow().setlist);
-       SetlistTail();
-     },
+    {CommandId::SetupAddPause, [](Line) { AddPauseToSetlist(); }, kEditSetlist},
+    {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RowEdit::Remove, line); }, kEditSetlist},
+    {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(RowEdit::MoveUp, line); }, kEditSetlist},
+    {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(RowEdit::MoveDown, line); }, kEditSetlist},
+    {CommandId::SetupToggleAutoStart, [](Line line) { EditSetlistAt(RowEdit::ToggleAutoStart, line); },
      kEditSetlist},
-    {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RemoveItem, line); }, kEditSetlist},
-    {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(MoveItemUp, line); }, kEditSetlist},
-    {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(MoveItemDown, line); }, kEditSetlist},
-    {CommandId::SetupToggleAutoStart, [](Line line) { EditSetlistAt(ToggleAutoStart, line); }, kEditSetlist},
     {CommandId::SetupDuration,
      [](Line line) {
        if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
-         if (SetShowDurationMinutes(*minutes)) LiveTail();
+         if (SetShowDurationMinutes(*minutes)) BroadcastRemoteState();
      },
      kEditSetlist},
     {CommandId::SetupAutoStartShow,
@@ -188,13 +132,13 @@ const Handler kHandlers[] = {
     {CommandId::PractisePlay,
      [](Line) {
        PractisePlay();
-       PractiseTail();
+       BroadcastRemoteState();
      },
      kPractiseChoice},
     {CommandId::PractiseStop,
      [](Line) {
        PractiseStop();
-       PractiseTail();
+       BroadcastRemoteState();
      },
      GuardedAction::PractiseStop},
     {CommandId::PractiseLoop,
@@ -209,7 +153,12 @@ const Handler kHandlers[] = {
      kPractiseChoice},
     {CommandId::PractiseStopPoint, [](Line line) { PractiseIndexCommand(SetPractiseStop, line); },
      kPractiseChoice},
-    {CommandId::PractisePrecount, SetPreCount, kPractiseChoice},
+    {CommandId::PractisePrecount,
+     [](Line line) {
+       if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(*beats);
+       BroadcastRemoteState();
+     },
+     kPractiseChoice},
     {CommandId::PractiseRate,
      [](Line line) {
        if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(*rate);
@@ -233,11 +182,10 @@ void HandleRemoteCommand(const std::string& line) {
   if (command == nullptr) return;
   const Handler* handler = FindHandler(command->id);
   if (handler == nullptr) return;
-  // Refused without a word, as every refusal towards a phone; the next state line shows nothing changed.
+  // Refused without a word, as every refusal towards a phone: whoever sent the command is at the phone,
+  // not at this screen, and the next state line shows that nothing changed. So is what an operation
+  // says of a refusal; the views redraw from the state after the tick.
   if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
-  // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
-  // shows only through the next state line.
-  ScopedSilentMessages silent;
   handler->run(line);
 }
 

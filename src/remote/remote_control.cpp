@@ -7,7 +7,6 @@
 #include "remote/commands.h"
 #include "remote/server.h"
 #include "remote/state_message.h"
-#include "ui/window_hooks.h"
 
 void StartRemoteControl() {
   RemoteServer* server = TheRemoteServer();
@@ -50,7 +49,7 @@ void PublishPhoneAccess(const RemoteServer& server) {
   const bool changed =
       now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
   shown = now;
-  if (changed && TheInterface().page == Page::OPTIONS) InvalidateWindow(true);
+  if (changed && TheInterface().page == Page::OPTIONS) TheInterface().changed.repaint = true;
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/interface_state.h"
 #include "platform/clock.h"
-#include "platform/product_names.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -16,8 +14,6 @@
 #include "show/show_state.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
-#include "ui/page_transitions.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -70,11 +66,11 @@ void Queue(int fromIndex, const Region& region, double landingDeadline) {
 
 bool IsInside(double pos, double start, double end) { return pos >= start && pos < end; }
 
-// Says in the window why a song cannot be played: its region is not in the project.
+// Notes why a song cannot be played: its region is not in the project.
 void RefuseMissingSong(int index) {
-  const std::string text = "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, index)) +
-                           " is not in this project: restore its region or remove it from the setlist.";
-  ShowWindowMessage(text.c_str(), GIGBOLT_NAME, MessageIcon::Warning);
+  NoteShowChange(ShowChangeKind::Refused, index,
+                 "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, index)) +
+                     " is not in this project: restore its region or remove it from the setlist.");
 }
 
 // The region of the song at `index`; a song whose region is gone is refused with the reason.
@@ -185,12 +181,6 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   e.landingFromIndex = jumpOnItsWay ? c : -1;
 }
 
-void SetTransportToNext() {
-  if (TheInterface().liveTransport == LiveTransport::NEXT) return;
-  TheInterface().liveTransport = LiveTransport::NEXT;
-  if (WindowExists() && IsLivePage(TheInterface().page)) LayoutAndRepaint();
-}
-
 bool SongFollows(int index) {
   const Setlist* s = TheShow().live.setlist;
   if (s == nullptr) return false;
@@ -255,9 +245,7 @@ bool StopEngine() {
 
 void StopLive() {
   StopEngine();
-  if (TheInterface().liveTransport == LiveTransport::REPLAY) return;
-  TheInterface().liveTransport = LiveTransport::REPLAY;
-  if (WindowExists() && IsLivePage(TheInterface().page)) LayoutAndRepaint();
+  NoteShowChange(ShowChangeKind::OfferReplay);
 }
 
 void LiveTick() {
@@ -290,7 +278,7 @@ void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
   }
   if (ItemAt(left) != nullptr) {
     e.setlist->currentIndex = left;
-    UnmarkPlayed(left);
+    NoteShowChange(ShowChangeKind::SongLeft, left);
   }
   StopLive();
 }
@@ -311,8 +299,8 @@ void AfterSongStep() {
   e.songEnded = false;
   const int finished =
       e.nextQueued && e.queuedFromIndex >= 0 ? e.queuedFromIndex : TheShow().snapshot.currentIndex;
-  MarkPlayed(finished);
-  SetTransportToNext();
+  NoteShowChange(ShowChangeKind::SongFinished, finished);
+  NoteShowChange(ShowChangeKind::OfferNext);
   const bool handedOver = e.nextQueued;
   ClearQueue();
   if (handedOver) {
@@ -347,16 +335,8 @@ bool StartShow() {
     RefuseMissingSong(first);
     return false;
   }
-  // A show that does not start leaves the played marks and the live button as they were.
-  const PlayedSet playedBefore = TheInterface().playedSet;
-  const LiveTransport transportBefore = TheInterface().liveTransport;
   const ShowClock clockBefore = TheShow().clock;
-  const auto refuse = [&] {
-    RestorePlayedMarks(playedBefore, transportBefore);
-    return false;
-  };
-  if (!SelectItem(*s, first)) return refuse();
-  ClearPlayedSet();
+  if (!SelectItem(*s, first)) return false;
   ShowClock& clock = TheShow().clock;
   clock.elapsedSeconds = 0.0;
   clock.remainingSeconds = clock.durationSeconds;
@@ -369,14 +349,15 @@ bool StartShow() {
   clock.status = ShowStatus::LIVE;
   if (!SaveShowState()) {
     clock = clockBefore;
-    return refuse();
+    return false;
   }
   if (PlayCurrent()) {
-    EnterLivePage();
+    // Only a show that did start takes the played marks and the live button with it.
+    NoteShowChange(ShowChangeKind::ShowStarted, first);
     return true;
   }
   clock.status = ShowStatus::PREPARED;
   clock.startMs = 0;
   SaveShowState();
-  return refuse();
+  return false;
 }

@@ -8,13 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/interface_state.h"
 #include "platform/product_names.h"
 #include "project/ext_state.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
@@ -175,8 +173,6 @@ void LoadProjectState() {
       TheShow().clock.durationSeconds = seconds;
   }
   ResetLiveEngine(&TheShow().setlist);
-  TheInterface().setlist = &TheShow().setlist;
-  RefreshLiveList();
 }
 
 bool SaveShowState() {

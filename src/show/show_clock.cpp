@@ -4,14 +4,12 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/interface_state.h"
 #include "platform/clock.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
 
 const char* ShowStatusName(ShowStatus status) {
   switch (status) {
@@ -95,20 +93,18 @@ void ResetShow() {
   StopEngine();
   ResetShowClockValues();
   SaveShowState();
-  ClearPlayedSet();
-  ResetAutoStart();
   ResetTimedStartTrigger();
-  EnterModeSelect();
 }
 
 void ResetTimedStartTrigger() { TheShow().timedStart = TimedStartTrigger{}; }
 
-void TimedStartCheck() {
+void TimedStartCheck(const TimedStartSetting& setting) {
   if (TheShow().clock.status != ShowStatus::PREPARED) return;
-  int hour = 0;
-  int minute = 0;
-  const bool valid = GetAutoStartTime(hour, minute);
-  const bool enabled = TheInterface().autoStartEnabled;
+  const int hour = setting.hour;
+  const int minute = setting.minute;
+  // Compared as unsigned so that a negative hour or minute is out of range too.
+  const bool valid = static_cast<unsigned>(hour) <= 23u && static_cast<unsigned>(minute) <= 59u;
+  const bool enabled = setting.enabled;
   if (!enabled || !valid) {
     TheShow().timedStart = TimedStartTrigger{enabled, valid ? hour : -1, valid ? minute : -1, false};
     return;
@@ -119,7 +115,7 @@ void TimedStartCheck() {
   } else if (TheShow().timedStart.triggered) {
     return;
   }
-  if (!IsLivePage(TheInterface().page)) return;
+  if (!setting.onLivePage) return;
   const platform::TimeOfDay now = platform::LocalTimeOfDay();
   const int nowMinute = now.hour * 60 + now.minute;
   const int target = hour * 60 + minute;

@@ -31,11 +31,23 @@ struct TimedStartTrigger {
   bool triggered = false;
 };
 
+// The auto-start setting as the interface holds it, and whether the live page is shown: a show starts
+// by itself only there.
+struct TimedStartSetting {
+  bool enabled = false;
+  int hour = 0;
+  int minute = 0;
+  bool onLivePage = false;
+};
+
 void UpdateShowClock();
 double RemainingMusicTime();
 bool EndShow();
+// Stops, and puts the show back to PREPARED with the timed start forgotten.
 void ResetShow();
-void TimedStartCheck();
+// Starts the show at the set minute of the day, once per setting; a start that fails is tried again
+// within that minute.
+void TimedStartCheck(const TimedStartSetting& setting);
 // Forgets what the timed start remembered, so the next enabled setting arms it afresh.
 void ResetTimedStartTrigger();
 // The clock's values back to a fresh PREPARED show; the duration is kept.

@@ -4,6 +4,7 @@
 
 #include "show/live_engine.h"
 #include "show/setlist.h"
+#include "show/show_changes.h"
 #include "show/show_clock.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
@@ -20,6 +21,7 @@ struct ShowState {
   TimedStartTrigger timedStart;
   PositionWatch positionWatch;
   ShowSnapshot snapshot;  // written only by PublishSnapshot
+  ShowChanges changes;    // noted by the engines, taken by the interface
 };
 
 // The bound show state; there is one exactly while the module's state exists.

@@ -23,7 +23,7 @@ void NotePlayPosition(double pos, std::uint64_t now) {
 
 }  // namespace
 
-void RunShowTickSteps(void (*practiseStep)()) {
+void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStart) {
   // Read before the engine acts, so that the user-stop detection sees the tick's starting point.
   const bool wasPlaying = TheShow().live.playing;
   const bool hostPlayingBefore = HostIsPlaying();
@@ -33,7 +33,7 @@ void RunShowTickSteps(void (*practiseStep)()) {
   DetectHostStop(TheShow().positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
   LiveTick();
   DetectUserStop(wasPlaying, now);
-  TimedStartCheck();
+  TimedStartCheck(timedStart);
   AfterSongStep();
   if (practiseStep != nullptr) practiseStep();
   UpdateShowClock();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "show/show_clock.h"
+
 // Where and when the play position last moved; the user-stop detection reads it.
 struct PositionWatch {
   double lastPosition = -1.0;
@@ -16,4 +18,5 @@ struct PositionWatch {
 
 // Reads the transport, notes movement, then DetectHostStop, LiveTick, DetectUserStop, TimedStartCheck,
 // AfterSongStep, `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
-void RunShowTickSteps(void (*practiseStep)());
+// What the interface is to show of it is noted in the show state's changes.
+void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStart);

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "project/markers.h"
 #include "project/tracks.h"
 #include "ui/text_format.h"
-
-// Item data of the choosers' fixed entries; a marker's entry carries its index in the song's marker list.
-inline constexpr int kStartOfSongChoice = -2;
-inline constexpr int kEndOfSongChoice = -1;
 
 // The song chooser: one entry per region (item data = region number) and the entry to select. `regionId` is
 // the song to keep as the practise song: the wanted one when a region has it, else the first region's number;

@@ -1,59 +1,23 @@
-// The seam between the portable interface state and the window. Every hook does nothing (or reports
-// false) while no window exists; without a window build (the native module) they never do anything.
+// What the top of the module (entry point, timer tick, actions) asks of the window. Every hook does
+// nothing (or reports false) while no window exists; without a window build (the native module) they
+// never do anything.
 #pragma once
 
-#include <vector>
+#include "app/operations.h"
 
-#include "app/interface_state.h"
-#include "project/tracks.h"
-
-enum class MessageIcon { Warning, Error };
-
-// Window lifetime (the show/hide action, "HIDE PLUGIN INTERFACE", the remote's close command).
+// Window lifetime (the show/hide action, "HIDE PLUGIN INTERFACE").
 void ShowOrToggleWindow();
 void DestroyInterface();
 bool WindowExists();
 
-// A message box over the window; nothing happens while there is none, or while messages are silenced.
-void ShowWindowMessage(const char* text, const char* title, MessageIcon icon);
+// A message box over the window explaining a refusal; nothing happens while there is none.
+void ShowRefusal(const Refusal& refusal);
+// The same for an outcome that holds one.
+inline void ShowOutcome(const Outcome& outcome) {
+  if (outcome) ShowRefusal(*outcome);
+}
 
-// While one of these lives, ShowWindowMessage shows nothing. A remote command runs under one: the
-// person who sent it is at the phone, and a box would only block the host's screen on stage.
-// Kept in silent_messages.cpp for every build; the window's ShowWindowMessage asks WindowMessagesSilenced.
-class ScopedSilentMessages {
- public:
-  ScopedSilentMessages();
-  ~ScopedSilentMessages();
-  ScopedSilentMessages(const ScopedSilentMessages&) = delete;
-  ScopedSilentMessages& operator=(const ScopedSilentMessages&) = delete;
-};
-bool WindowMessagesSilenced();
-
-// The window steps of a page transition, run after the state changed.
-void WindowEnterPage(Page page);
-// The window steps of the per-tick refresh, run after the snapshot was copied.
-void WindowRefreshFromEngine();
-
-void LayoutPage();
-// LayoutPage, then invalidate the window without erasing and update it at once.
-void LayoutAndRepaint();
-void InvalidateWindow(bool erase);
-void RefreshLiveList();
-// Invalidates the live list without erasing; `update` repaints it at once.
-void InvalidateLiveList(bool update);
-void RefreshSetupPage();
-void UpdateExceedWarning();
-void RefreshPractiseChoices();
-// Practise controls and the reached marker; a count-in belongs to the active run, so `active` covers it.
-void UpdatePractiseStatus(double position, bool active, bool playing);
-
-// Control state that follows settings changed from outside the window (remote commands, resets).
-void SyncOptionChecks();
-void SyncLoopButton();
-void SyncPreCountButtons();
-// Check box and hour/minute combos from the auto-start settings (enabled state and selection).
-void SyncAutoStartControls();
-// Selects the chooser entry whose item data equals `choice`; false when there is none.
-bool SelectPractiseStartEntry(int choice);
-bool SelectPractiseStopEntry(int choice);
-void SelectRateEntry(int index);
+// The window redraws what the interface state's change flags name, from the state, and clears them
+// (the posix build only clears them). Called after each click the window translated and after each
+// timer tick, which covers the phones' commands and the engines' changes.
+void RedrawFromState();

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
+#include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
 #include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 
 namespace {
 
@@ -28,10 +32,7 @@ TEST(NearestRateIndex, PrefersNormalOnTiesWithItAndTheLowerEntryOtherwise) {
       {0.975, 10},  // halfway between 0.95 and normal
       {1.025, 10},  // halfway between normal and 1.05
       {0.525, 0},   // halfway between 0.50 and 0.55
-      {2.0, 20},
-      {0.1, 0},
-      {0.8, 6},
-      {std::numeric_limits<double>::quiet_NaN(), 10},
+      {2.0, 20},   {0.1, 0}, {0.8, 6}, {std::numeric_limits<double>::quiet_NaN(), 10},
   };
   for (const RateCase& c : cases) EXPECT_EQ(NearestRateIndex(c.rate), c.index) << c.rate;
 }
@@ -149,6 +150,99 @@ TEST_F(OperationsTest, LoopAndTrackOperationsReachTheEngineAndTheHost) {
   EXPECT_TRUE(MuteTrack(0, true));
   EXPECT_TRUE(host.Project().Track(0).mute);
   EXPECT_FALSE(SoloTrack(3, true));
+}
+
+TEST_F(OperationsTest, ASetlistEditIsStoredAndShownOnTheSetupPageFromWhereverItWasMade) {
+  const struct {
+    const char* what;
+    std::function<bool()> edit;
+    const char* setlist;  // from "1 P 2"
+  } cases[] = {
+      {"add song", [] { return AddSongToSetlist(3); }, "1 P 2 3"},
+      {"add pause", [] { return AddPauseToSetlist(); }, "1 P 2 P"},
+      {"move down", [] { return EditSetlistRow(RowEdit::MoveDown, 0) == 1; }, "P 1 2"},
+      {"remove", [] { return EditSetlistRow(RowEdit::Remove, 2) == 1; }, "1 P"},
+      {"auto-start", [] { return EditSetlistRow(RowEdit::ToggleAutoStart, 0) == 0; }, "1* P 2"},
+  };
+  for (const auto& c : cases) {
+    for (const Page from : {Page::LIVE, Page::SETLIST_SETUP}) {
+      SCOPED_TRACE(std::string(c.what) + (from == Page::LIVE ? " from the live page" : " on the setup page"));
+      TheShow().setlist = SetlistFrom("1 P 2");
+      host.Project().extState.clear();
+      host.Project().dirty = false;
+      TheInterface().page = from;
+      TheInterface().changed = ViewChanges{};
+      ASSERT_TRUE(c.edit());
+      EXPECT_EQ(Describe(TheShow().setlist), c.setlist);
+      Setlist stored;
+      ASSERT_TRUE(LoadSetlist(stored));
+      EXPECT_EQ(Describe(stored), c.setlist);
+      EXPECT_TRUE(host.Project().dirty);
+      EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
+      // Only a page left behind is shown afresh; on the setup page its contents are.
+      EXPECT_EQ(TheInterface().changed.page, from != Page::SETLIST_SETUP);
+      EXPECT_EQ(TheInterface().changed.setupPage, from == Page::SETLIST_SETUP);
+    }
+  }
+}
+
+TEST_F(OperationsTest, ARowEditThatDoesNotApplyChangesAndStoresNothing) {
+  TheInterface().page = Page::LIVE;
+  EXPECT_FALSE(EditSetlistRow(RowEdit::MoveUp, 0).has_value());
+  EXPECT_FALSE(EditSetlistRow(RowEdit::MoveDown, 2).has_value());
+  EXPECT_FALSE(EditSetlistRow(RowEdit::ToggleAutoStart, 1).has_value()) << "a pause";
+  EXPECT_FALSE(EditSetlistRow(RowEdit::Remove, 5).has_value());
+  EXPECT_FALSE(AddSongToSetlist(1)) << "already in the setlist";
+  EXPECT_EQ(Describe(TheShow().setlist), "1 P 2");
+  EXPECT_FALSE(Stored("Setlist.Count").has_value());
+  EXPECT_FALSE(host.Project().dirty);
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+}
+
+TEST_F(OperationsTest, AMuteOnTheSoundCheckPageShowsOnItsRowAndLeavesTheRateAlone) {
+  host.Project().AddTrack("Click");
+  host.Project().AddTrack("Keys");
+  EnterSoundCheckPage();
+  TheInterface().trackRows = TrackRows();
+  ASSERT_EQ(TheInterface().trackRows.size(), 2u);
+  ASSERT_TRUE(SetPractiseRate(0.8));
+  TheInterface().changed = ViewChanges{};
+
+  EXPECT_TRUE(MuteTrack(1, true));
+  EXPECT_TRUE(SoloTrack(0, true));
+  EXPECT_TRUE(host.Project().dirty);
+  EXPECT_FALSE(TheInterface().trackRows[0].muted);
+  EXPECT_TRUE(TheInterface().trackRows[0].soloed);
+  EXPECT_TRUE(TheInterface().trackRows[1].muted);
+  EXPECT_TRUE(TheInterface().changed.trackList);
+  EXPECT_FALSE(TheInterface().changed.page) << "the page is not entered again";
+  EXPECT_EQ(TheInterface().practiseRate, 0.8);
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
+}
+
+TEST_F(OperationsTest, TheLiveTransportOperationsBringTheSnapshotUpToDateAtOnce) {
+  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  EXPECT_TRUE(TheInterface().snapshot.playing);
+  StopSong();
+  EXPECT_FALSE(TheInterface().snapshot.playing);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
+  EXPECT_TRUE(TheInterface().changed.liveButtons);
+  ASSERT_EQ(PlayNextSong(), std::nullopt);
+  EXPECT_TRUE(TheShow().snapshot.playing) << "the phones' next state line shows the next song";
+  EXPECT_TRUE(TheInterface().snapshot.playing);
+  EXPECT_EQ(TheInterface().snapshot.currentIndex, 2);
+  StopSong();
+}
+
+TEST_F(OperationsTest, ASongThatCannotBePlayedIsExplainedToWhoeverAsked) {
+  TheShow().setlist = SetlistFrom("7 1");
+  const Outcome outcome = StartShowFromTheTop();
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->text,
+            "Song 1 is not in this project: restore its region or remove it from the setlist.");
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_NE(TheInterface().page, Page::LIVE);
 }
 
 TEST_F(OperationsTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {

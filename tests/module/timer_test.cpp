@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "host/host_api.h"
 #include "project/project_memory.h"
 #include "show/live_engine.h"
@@ -12,7 +13,6 @@
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 #include "support/stored_setlist.h"
-#include "ui/page_transitions.h"
 
 namespace {
 

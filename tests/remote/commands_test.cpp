@@ -290,13 +290,12 @@ TEST_F(CommandsTest, LiveSelectDuringAShowChoosesThePlayButton) {
 
 TEST_F(CommandsTest, RefusalsOfRemoteCommandsOpenNoMessage) {
   // The messages themselves are the window's (its tests see that none opens); here the refusals
-  // change nothing and leave no silence behind.
+  // change nothing.
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_SELECT","index":7})");  // refused: no such entry
   host.Project().tempo.SetBase(0.0, 4, 4);
   TheInterface().practiseRegionId = 1;
   Run(R"({"cmd":"PRACTISE_PLAY"})");  // refused: no tempo at the start
-  EXPECT_FALSE(WindowMessagesSilenced());
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(ThePractise().active);
 }

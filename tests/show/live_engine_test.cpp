@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
+#include "app/page_transitions.h"
 #include "host/host_api.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/page_transitions.h"
 
 namespace {
 
@@ -540,6 +541,7 @@ TEST_F(LiveShow, StartShowBeginsAtTheFirstSongAndStoresTheShow) {
   UseSetlist("P 2 1");
   TheInterface().playedSet = {0, 2};
   ASSERT_TRUE(StartShow());
+  FollowShowChanges();
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(TheShow().clock.startMs, clock.wallMs);
@@ -597,6 +599,7 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   EnterLivePage();
   ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   ASSERT_TRUE(StartShow());
+  FollowShowChanges();
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   RunTicksFor(4000);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);

@@ -6,10 +6,11 @@
 #include <ostream>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
-#include "ui/page_transitions.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(ShowClockTest, OnlyALiveShowCanEnd) {
   EXPECT_TRUE(host.Calls().empty());
 }
 
-TEST_F(ShowClockTest, ResetShowPreparesAFreshShowAndKeepsTheDuration) {
+TEST_F(ShowClockTest, LeavingTheModePreparesAFreshShowAndKeepsTheDuration) {
   AddRegions({{1, 0, 200}, {2, 200, 500}});
   Load();
   UseSetlist("1 2");
@@ -129,7 +130,7 @@ TEST_F(ShowClockTest, ResetShowPreparesAFreshShowAndKeepsTheDuration) {
   TheInterface().playedSet = {0};
   TheInterface().liveTransport = LiveTransport::REPLAY;
 
-  ResetShow();
+  ExitMode();
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
@@ -187,7 +188,7 @@ TEST_F(TimedStart, TheShowStartsOnAnyTickInsideTheMinuteAndNeverLate) {
   const Case cases[] = {{20, 29, 59, false}, {20, 30, 0, true}, {20, 30, 59, true}, {20, 31, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second));
-    ResetShow();  // as the band leaves a show: the timed start is off and forgotten
+    ExitMode();  // as the band leaves a show: the timed start is off and forgotten
     SetTimedStart(true, 20, 30);
     EnterLivePage();
     clock.SetLocalTime(c.hour, c.minute, c.second);

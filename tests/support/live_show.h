@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/operations.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
@@ -61,7 +62,7 @@ class LiveShowFixture : public HostFixture {
 
   // The show's steps of one timer tick, then the snapshot the next tick reads, as the timer runs them.
   void ShowTick() {
-    RunShowTickSteps(nullptr);
+    RunShowTick(nullptr);
     PublishSnapshot();
   }
 

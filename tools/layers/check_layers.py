@@ -6,10 +6,8 @@
 A file may include headers of its own folder and of folders below it; an include that points up, or
 sideways to a folder of the same rank, fails. So does the name of the host's function table,
 g_host, anywhere outside src/host and src/project: every call to the host goes through project/.
-Includes listed in exceptions.txt beside this script are let through; a listed one that is no longer
-in the code fails too, so that the list only ever shrinks.
 
-Usage: check_layers.py [--source-dir DIR] [--exceptions FILE]
+Usage: check_layers.py [--source-dir DIR]
 Prints one line per fault (file:line: what) and exits 1 when there is any."""
 
 import argparse
@@ -33,7 +31,6 @@ HOST_TABLE_FOLDERS = ("host", "project")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 HOST_TABLE = re.compile(r"\bg_host\b")
 SOURCE_SUFFIXES = (".h", ".cpp")
-DEFAULT_EXCEPTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
 
 
 def layer_of(path):
@@ -51,22 +48,6 @@ def include_allowed(from_layer, to_layer):
     return to_layer == from_layer or RANKS[to_layer] < RANKS[from_layer]
 
 
-def read_exceptions(path):
-    """(file, header) pairs: one per line, both relative to the source folder, '#' starts a comment."""
-    pairs = set()
-    if not os.path.exists(path):
-        return pairs
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            words = line.split("#", 1)[0].split()
-            if not words:
-                continue
-            if len(words) != 2:
-                raise ValueError(f"{path}:{number}: expected 'file header'")
-            pairs.add((words[0], words[1]))
-    return pairs
-
-
 def source_files(src):
     for folder, dirs, files in os.walk(src):
         dirs.sort()
@@ -75,11 +56,10 @@ def source_files(src):
                 yield os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
 
 
-def check(source_dir, exceptions):
+def check(source_dir):
     """The faults of the tree at source_dir (which holds src/), as 'file:line: what' strings."""
     src = os.path.join(source_dir, "src")
     faults = []
-    used = set()
     for rel in source_files(src):
         shown = "src/" + rel
         own = layer_of(rel)
@@ -94,15 +74,10 @@ def check(source_dir, exceptions):
                 header = match.group(1)
                 target = layer_of(header)
                 if target in RANKS and not include_allowed(own, target):
-                    if (shown, header) in exceptions:
-                        used.add((shown, header))
-                    else:
-                        way = "sideways" if RANKS[target] == RANKS[own] else "up"
-                        faults.append(f"{shown}:{number}: {own} includes {header} ({way}, from {own} to {target})")
+                    way = "sideways" if RANKS[target] == RANKS[own] else "up"
+                    faults.append(f"{shown}:{number}: {own} includes {header} ({way}, from {own} to {target})")
             if own not in HOST_TABLE_FOLDERS and HOST_TABLE.search(text):
                 faults.append(f"{shown}:{number}: g_host outside host/ and project/")
-    for shown, header in sorted(exceptions - used):
-        faults.append(f"{shown}:1: listed exception no longer needed, remove it from the list: {header}")
     return faults
 
 
@@ -110,9 +85,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--source-dir", default=root)
-    parser.add_argument("--exceptions", default=DEFAULT_EXCEPTIONS)
     args = parser.parse_args(argv)
-    faults = check(args.source_dir, read_exceptions(args.exceptions))
+    faults = check(args.source_dir)
     for fault in faults:
         print(fault)
     if faults:

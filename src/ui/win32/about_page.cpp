@@ -12,6 +12,7 @@
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {

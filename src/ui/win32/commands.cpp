@@ -3,18 +3,15 @@
 // The shell declarations need the Windows header first.
 #include <shellapi.h>
 
-#include <algorithm>
-#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "platform/product_names.h"
-#include "project/project_dirty.h"
-#include "project/transport.h"
-#include "show/persistence.h"
-#include "show/setlist.h"
-#include "ui/page_transitions.h"
+#include "show/show_state.h"
 #include "ui/setup_texts.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -25,24 +22,30 @@ namespace {
 
 constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
 
-void SaveEdit() {
-  SaveSetlist(*TheInterface().setlist);
-  MarkCurrentProjectDirty();
-}
-
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+// The window's steps after an operation (a selection, a scroll, the focus) act on controls drawn from
+// the state first.
+void Redrawn(const Outcome& outcome = std::nullopt) {
+  RedrawFromState();
+  ShowOutcome(outcome);
+}
+
 void StartShowClicked() {
-  StartShowFromTheTop();
+  Redrawn(StartShowFromTheTop());
   ScrollLiveListToCurrent();
 }
+
+void PlayNextClicked() { Redrawn(PlayNextSong()); }
+
+void PlaySelectedClicked() { Redrawn(PlayCurrentSong()); }
 
 void LiveListSelectionChanged() {
   const LRESULT selection = SendMessageW(g_controls.liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
   const bool wasPlaying = TheInterface().snapshot.playing;
   const int playingIndex = TheInterface().snapshot.currentIndex;
-  SelectSong(static_cast<int>(selection));
+  Redrawn(SelectSong(static_cast<int>(selection)));
   // While a song plays the list goes back to it: the selection was refused.
   TheInterface().snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
   ScrollLiveListToCurrent();
@@ -50,32 +53,18 @@ void LiveListSelectionChanged() {
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (TheInterface().setlist == nullptr || !ComboSelectionData(g_controls.regionCombo, regionId)) return;
-  if (regionId == kNoRegionChoice || !AddSong(*TheInterface().setlist, static_cast<int>(regionId))) {
-    ShowWindowMessage(CurrentAddSongRefusalText().c_str(), GIGBOLT_NAME, MessageIcon::Warning);
-    return;
-  }
-  SaveEdit();
-  RefreshSetupPage();
-  if (SendMessageW(g_controls.regionCombo, CB_GETCOUNT, 0, 0) > 0)
-    SendMessageW(g_controls.regionCombo, CB_SETCURSEL, 0, 0);
+  if (!ComboSelectionData(g_controls.regionCombo, regionId)) return;
+  if (regionId == kNoRegionChoice || !AddSongToSetlist(static_cast<int>(regionId)))
+    Redrawn(Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
 }
 
-void AddPauseClicked() {
-  if (TheInterface().setlist == nullptr || !AddPause(*TheInterface().setlist)) return;
-  SaveEdit();
-  RefreshSetupPage();
-}
+void AddPauseClicked() { AddPauseToSetlist(); }
 
 void AutoStartClicked() {
-  const WindowControls& c = g_controls;
-  const bool on = IsChecked(c.autoStartCheck);
-  TheInterface().autoStartEnabled = on;
-  if (c.hourCombo != nullptr) EnableWindow(c.hourCombo, on ? TRUE : FALSE);
-  if (c.minuteCombo != nullptr) EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
-  if (on && c.hourCombo != nullptr) SetFocus(c.hourCombo);
-  TheInterface().autoStartBanner.clear();
-  InvalidateWindow(false);
+  const bool on = IsChecked(g_controls.autoStartCheck);
+  SetAutoStartEnabled(on);
+  Redrawn();
+  if (on && g_controls.hourCombo != nullptr) SetFocus(g_controls.hourCombo);
 }
 
 void DurationChanged() {
@@ -84,26 +73,23 @@ void DurationChanged() {
   SetShowDurationMinutes(static_cast<int>(minutes));
 }
 
+// A chooser with nothing selected keeps the time's part as it was.
 void StartTimeChanged() {
   const LRESULT hour = SendMessageW(g_controls.hourCombo, CB_GETCURSEL, 0, 0);
   const LRESULT minute = SendMessageW(g_controls.minuteCombo, CB_GETCURSEL, 0, 0);
-  if (hour >= 0 && hour <= 23) TheInterface().autoStartHour = static_cast<int>(hour);
-  if (minute >= 0 && minute <= 59) TheInterface().autoStartMinute = static_cast<int>(minute);
-  TheInterface().autoStartBanner.clear();
-  InvalidateWindow(false);
+  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : TheInterface().autoStartHour,
+                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : TheInterface().autoStartMinute);
 }
 
 void PractiseSongChanged() {
   LRESULT regionId = 0;
-  if (!ComboSelectionData(g_controls.practiseSongCombo, regionId)) return;
-  if (regionId != -1) TheInterface().practiseRegionId = static_cast<int>(regionId);
-  RefreshPractiseChoices();
+  if (ComboSelectionData(g_controls.practiseSongCombo, regionId) && regionId != -1)
+    SelectPractiseSong(static_cast<int>(regionId));
 }
 
-void PreCountClicked(int beats) {
-  TheInterface().preCountBeats = TheInterface().preCountBeats == beats ? 0 : beats;
-  SyncPreCountButtons();
-}
+void PractisePlayClicked() { Redrawn(PractisePlay()); }
+
+void PreCountClicked(int beats) { SetPreCount(TheInterface().preCountBeats == beats ? 0 : beats); }
 
 void LoopClicked() { SetLoop(!TheInterface().loop); }
 
@@ -111,19 +97,7 @@ void RateChanged() {
   LRESULT index = -1;
   if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
-    TheInterface().practiseRate = kRateChoices[index];
-  SetMasterPlayRate(TheInterface().practiseRate);
-}
-
-void OptionClicked(HWND box, bool& option) {
-  option = IsChecked(box);
-  if (TheInterface().page == Page::OPTIONS) {
-    InvalidateRect(box, nullptr, TRUE);
-    InvalidateWindow(true);
-  } else if (IsLivePage(TheInterface().page)) {
-    UpdateLiveTexts();
-    InvalidateWindow(true);
-  }
+    SetPractiseRate(kRateChoices[index]);
 }
 
 void DonateClicked() {
@@ -133,17 +107,13 @@ void DonateClicked() {
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
-  std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
   if (row >= rows.size()) return;
-  BackingTrackRow& track = rows[row];
-  bool& flag = solo ? track.soloed : track.muted;
-  if (!(solo ? SoloTrack : MuteTrack)(track.trackIndex, !flag)) return;
-  MarkCurrentProjectDirty();
-  flag = !flag;
-  if (g_controls.tracksList != nullptr) {
-    InvalidateRect(g_controls.tracksList, nullptr, FALSE);
-    UpdateWindow(g_controls.tracksList);
-  }
+  const BackingTrackRow& track = rows[row];
+  if (solo)
+    SoloTrack(track.trackIndex, !track.soloed);
+  else
+    MuteTrack(track.trackIndex, !track.muted);
 }
 
 }  // namespace
@@ -161,14 +131,12 @@ struct CommandRow {
 
 void StartChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStartCombo, choice))
-    TheInterface().practiseStartChoice = static_cast<int>(choice);
+  if (ComboSelectionData(g_controls.practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
 }
 
 void StopChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStopCombo, choice))
-    TheInterface().practiseStopChoice = static_cast<int>(choice);
+  if (ComboSelectionData(g_controls.practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
 }
 
 const CommandRow kCommands[] = {
@@ -177,9 +145,9 @@ const CommandRow kCommands[] = {
     // disables the button.
     {kIdStartShow, When::Clicked, StartShowClicked},
     {kIdEndShow, When::Clicked, EndTheShow},
-    {kIdPlayNext, When::Clicked, PlayNextSong},
+    {kIdPlayNext, When::Clicked, PlayNextClicked},
     {kIdStop, When::Clicked, StopSong},
-    {kIdPlaySelected, When::Clicked, PlayCurrentSong},
+    {kIdPlaySelected, When::Clicked, PlaySelectedClicked},
     {kIdShowSetup, When::Any, OpenSetup},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
@@ -197,7 +165,7 @@ const CommandRow kCommands[] = {
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
-    {kIdPractisePlay, When::Clicked, PractisePlay},
+    {kIdPractisePlay, When::Clicked, PractisePlayClicked},
     {kIdPractiseStopButton, When::Clicked, PractiseStop},
     {kIdSoundCheck, When::Clicked, OpenSoundCheck},
     {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
@@ -208,11 +176,9 @@ const CommandRow kCommands[] = {
     {kIdExitOptions, When::Any, EnterModeSelect},
     {kIdSoundCheckExit, When::Any, EnterModeSelect},
     {kIdDonate, When::Any, DonateClicked},
-    {kIdHideInterface, When::Any, DestroyInterface},
-    {kIdMarkerNamesCheck, When::Clicked,
-     [] { OptionClicked(g_controls.markerNamesCheck, TheInterface().showMarkerNames); }},
-    {kIdTimeSigBpmCheck, When::Clicked,
-     [] { OptionClicked(g_controls.timeSigBpmCheck, TheInterface().showTimeSigBpm); }},
+    {kIdHideInterface, When::Any, CloseWindow},
+    {kIdMarkerNamesCheck, When::Clicked, [] { SetShowMarkerNames(IsChecked(g_controls.markerNamesCheck)); }},
+    {kIdTimeSigBpmCheck, When::Clicked, [] { SetShowTimeSigBpm(IsChecked(g_controls.timeSigBpmCheck)); }},
 };
 
 bool Applies(When when, int code) {
@@ -229,7 +195,23 @@ bool Applies(When when, int code) {
 
 }  // namespace
 
-void HandleCommand(int id, int code, HWND control) {
+namespace {
+
+RowEdit AsRowEdit(RowAction action) {
+  switch (action) {
+    case RowAction::ToggleAutoStart:
+      return RowEdit::ToggleAutoStart;
+    case RowAction::MoveUp:
+      return RowEdit::MoveUp;
+    case RowAction::MoveDown:
+      return RowEdit::MoveDown;
+    case RowAction::Remove:
+      break;
+  }
+  return RowEdit::Remove;
+}
+
+void RunCommand(int id, int code, HWND control) {
   // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
     BackToLive();
@@ -250,36 +232,21 @@ void HandleCommand(int id, int code, HWND control) {
   }
 }
 
+}  // namespace
+
+void HandleCommand(int id, int code, HWND control) {
+  RunCommand(id, code, control);
+  RedrawFromState();
+}
+
 void HandleRowAction(int row, int action) {
-  Setlist* setlist = TheInterface().setlist;
-  if (setlist == nullptr || row >= static_cast<int>(setlist->items.size())) return;
-  const int count = static_cast<int>(setlist->items.size());
-  int selection = -1;
-  switch (static_cast<RowAction>(action)) {
-    case RowAction::ToggleAutoStart:
-      if (!ToggleAutoStart(*setlist, row)) return;
-      selection = row;
-      break;
-    case RowAction::MoveUp:
-      if (row <= 0 || !MoveItemUp(*setlist, row)) return;
-      selection = row - 1;
-      break;
-    case RowAction::MoveDown:
-      if (row >= count - 1 || !MoveItemDown(*setlist, row)) return;
-      selection = row + 1;
-      break;
-    case RowAction::Remove:
-      if (!RemoveItem(*setlist, row)) return;
-      selection = std::min(row, static_cast<int>(setlist->items.size()) - 1);
-      break;
-    default:
-      return;
-  }
-  SaveEdit();
-  RefreshSetupPage();
+  const int count = static_cast<int>(TheShow().setlist.items.size());
+  if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
+  const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
+  RedrawFromState();
   HWND list = g_controls.setupSetlistList;
-  if (list == nullptr) return;
-  if (selection >= 0 && selection < static_cast<int>(setlist->items.size()))
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+  if (!placed || list == nullptr) return;
+  if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*placed), 0);
   InvalidateRect(list, nullptr, FALSE);
 }

@@ -67,12 +67,12 @@ void DestroyInterface() {
 
 bool WindowExists() { return g_controls.window != nullptr; }
 
-void ShowWindowMessage(const char* text, const char* title, MessageIcon icon) {
-  if (g_controls.window == nullptr || WindowMessagesSilenced()) return;
-  const std::wstring wideText = Utf8ToWide(text != nullptr ? text : "");
-  const std::wstring wideTitle = Utf8ToWide(title != nullptr ? title : "");
+void ShowRefusal(const Refusal& refusal) {
+  if (g_controls.window == nullptr) return;
+  const std::wstring wideText = Utf8ToWide(refusal.text);
+  const std::wstring wideTitle = Utf8ToWide(refusal.title != nullptr ? refusal.title : "");
   MessageBoxW(g_controls.window, wideText.c_str(), wideTitle.c_str(),
-              MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING));
+              MB_OK | (refusal.icon == Refusal::Icon::Error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
 void InvalidateWindow(bool erase) {

@@ -78,6 +78,35 @@ struct LiveButtonStates {
 };
 LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport transport, bool laterItem);
 
+// The window steps of a page transition, run after the state changed.
+void WindowEnterPage(Page page);
+// The window steps of the per-tick refresh, run after the snapshot was copied.
+void WindowRefreshFromEngine();
+
+void LayoutPage();
+// LayoutPage, then invalidate the window without erasing and update it at once.
+void LayoutAndRepaint();
+void InvalidateWindow(bool erase);
+void RefreshLiveList();
+// Invalidates the live list without erasing; `update` repaints it at once.
+void InvalidateLiveList(bool update);
+void RefreshSetupPage();
+void UpdateExceedWarning();
+void RefreshPractiseChoices();
+// Practise controls and the reached marker; a count-in belongs to the active run, so `active` covers it.
+void UpdatePractiseStatus(double position, bool active, bool playing);
+
+// Control state that follows the interface state.
+void SyncOptionChecks();
+void SyncLoopButton();
+void SyncPreCountButtons();
+// Check box and hour/minute combos from the auto-start settings (enabled state and selection).
+void SyncAutoStartControls();
+// Selects the chooser entry whose item data equals `choice`; false when there is none.
+bool SelectPractiseStartEntry(int choice);
+bool SelectPractiseStopEntry(int choice);
+void SelectRateEntry(int index);
+
 // Forgets what the per-tick refresh remembered, so the next tick lays out and scrolls.
 void ForgetRefreshMemory();
 // The live texts are sent to their controls again on the next refresh.

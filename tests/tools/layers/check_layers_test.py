@@ -1,5 +1,5 @@
 """The layer check on a small tree of its own: one include that points down, one up, one sideways,
-the host table named outside host/ and project/, and the list of exceptions (one used, one stale)."""
+the host table named outside host/ and project/, and a folder with no place in the layers."""
 
 import argparse
 import os
@@ -33,19 +33,11 @@ class LayerCheck(unittest.TestCase):
         self.folder.cleanup()
 
     def test_names_each_fault_with_file_and_line_and_lets_downward_includes_through(self):
-        self.assertEqual(check_layers.check(self.folder.name, set()), [
+        self.assertEqual(check_layers.check(self.folder.name), [
             "src/remote/commands.cpp:3: g_host outside host/ and project/",
             "src/show/live_engine.cpp:2: show includes app/interface_state.h (up, from show to app)",
             "src/show/setlist.cpp:2: show includes practise/practise_engine.h (sideways, from show to practise)",
         ])
-
-    def test_a_listed_include_passes_and_a_listed_one_no_longer_there_fails(self):
-        listed = {("src/show/live_engine.cpp", "app/interface_state.h"),
-                  ("src/app/operations.cpp", "ui/window_hooks.h")}
-        faults = check_layers.check(self.folder.name, listed)
-        self.assertNotIn("src/show/live_engine.cpp:2", " ".join(faults))
-        self.assertIn("src/app/operations.cpp:1: listed exception no longer needed, remove it from the list: "
-                      "ui/window_hooks.h", faults)
 
     def test_a_folder_outside_the_layers_fails(self):
         path = os.path.join(self.folder.name, "src", "extras", "helper.cpp")
@@ -53,17 +45,7 @@ class LayerCheck(unittest.TestCase):
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n")
         self.assertIn("src/extras/helper.cpp:1: the folder extras has no place in the layers",
-                      check_layers.check(self.folder.name, set()))
-
-    def test_the_exceptions_file_reads_pairs_and_skips_comments(self):
-        path = os.path.join(self.folder.name, "exceptions.txt")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("# to be emptied\n\nsrc/show/a.cpp app/b.h  # why\n")
-        self.assertEqual(check_layers.read_exceptions(path), {("src/show/a.cpp", "app/b.h")})
-        with open(path, "a", encoding="utf-8") as f:
-            f.write("src/show/a.cpp\n")
-        with self.assertRaises(ValueError):
-            check_layers.read_exceptions(path)
+                      check_layers.check(self.folder.name))
 
 
 if __name__ == "__main__":

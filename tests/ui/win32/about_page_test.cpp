@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/window_fixture.h"
@@ -26,6 +26,7 @@ class AboutPageTest : public WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     EnterAboutPage();
+    RedrawFromState();
     const SIZE client = ClientSize();
     width_ = client.cx;
     height_ = client.cy;
@@ -206,6 +207,7 @@ TEST_F(AboutPageTest, OtherPagesDoNotTakeTheWheel) {
   Paint(canvas);
   ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
   EnterModeSelect();
+  RedrawFromState();
   EXPECT_FALSE(Wheel(-120));
   EXPECT_EQ(g_windowOnly.aboutScroll, 0);
 }
@@ -217,6 +219,7 @@ TEST_F(AboutPageTest, ThePageOpensScrolledToTheTopWhereverItWasLeft) {
   ASSERT_GT(g_windowOnly.aboutScroll, 0);
   EnterModeSelect();
   EnterAboutPage();
+  RedrawFromState();
   EXPECT_EQ(g_windowOnly.aboutScroll, 0);
   EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);
 }

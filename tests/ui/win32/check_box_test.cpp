@@ -2,7 +2,7 @@
 // following the check state, and the look kept when the state is changed from outside the box.
 #include <gtest/gtest.h>
 
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
 
@@ -17,6 +17,7 @@ class OptionBoxes : public WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     EnterOptionsPage();
+    RedrawFromState();
   }
 
   // The box as the screen shows it once it has painted what is pending.

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -85,10 +85,13 @@ class LabelFit : public WindowFixture {
 TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   ExpectShownLabelsFit("menu");
   EnterOptionsPage();
+  RedrawFromState();
   ExpectShownLabelsFit("options");
   EnterAboutPage();
+  RedrawFromState();
   ExpectShownLabelsFit("about");
   EnterSetupPage();
+  RedrawFromState();
   ExpectShownLabelsFit("setup");
   ASSERT_TRUE(SetAutoStartEnabled(true));
   RunMs(100);
@@ -125,6 +128,7 @@ TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
 
 TEST_F(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EnterPractisePage();
+  RedrawFromState();
   HWND label = g_controls.practiseSongLabel;
   const HFONT given = g_controls.fonts.regular22;
   SetWindowTextW(label, L"S");

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -25,6 +25,7 @@ class SetupListClicks : public WindowFixture {
   void Start(const std::string& setlist) {
     TheShow().setlist = SetlistFrom(setlist);
     EnterSetupPage();
+    RedrawFromState();
     list_ = g_controls.setupSetlistList;
     RECT client{};
     GetClientRect(list_, &client);

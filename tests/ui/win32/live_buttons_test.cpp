@@ -7,10 +7,10 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 #include "ui/win32/window_ops.h"
 
@@ -152,28 +152,14 @@ TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStays
   EXPECT_TRUE(TheInterface().snapshot.playing);
 }
 
-TEST_F(LiveButtonsTest, NoBoxOpensWhileMessagesAreSilenced) {
-  Click(g_controls.startShowButton);
-  RunMs(33);
-  ASSERT_TRUE(TheInterface().snapshot.playing);
-  MessageBoxCatcher catcher;
-  {
-    ScopedSilentMessages silence;
-    SelectRow(g_controls.liveSetlistList, 2);
-  }
-  // Messages sent to the window's thread are handled meanwhile, so a box would have been caught.
-  Pump();
-  EXPECT_TRUE(catcher.Messages().empty());
-  EXPECT_EQ(TheShow().setlist.currentIndex, 0);
-  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
-}
-
 TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTimeHasCome) {
   clock.SetLocalTime(19, 59, 0);
   ASSERT_TRUE(SetAutoStartEnabled(true));
+  RedrawFromState();
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 0;
   EnterLivePage();
+  RedrawFromState();
   EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 112);
   RunMs(30000, 1000);
   EXPECT_EQ(TheInterface().autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
@@ -227,7 +213,7 @@ TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) 
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     // A show whose first song plays: each of these buttons does something there.
-    ResetShow();
+    ExitMode();
     EnterLivePage();
     Click(g_controls.startShowButton);
     RunMs(33);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
 
@@ -115,6 +115,7 @@ TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAga
 TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   constexpr COLORREF kRing = RGB(255, 205, 0);
   EnterPractisePage();  // the toggles wait for the next tick to be enabled
+  RedrawFromState();
   HWND loop = g_controls.loopButton;
   ASSERT_FALSE(IsWindowEnabled(loop));
   Canvas off(70, 46);
@@ -144,7 +145,9 @@ class LiveRows : public OwnerDraw {
     OwnerDraw::SetUp();
     TheShow().setlist = SetlistFrom("1 2* P 3", 1);
     EnterLivePage();
+    RedrawFromState();
     MarkPlayed(0);
+    RedrawFromState();
     list_ = g_controls.liveSetlistList;
     width_ = ClientSizeOf(list_).cx;
   }
@@ -218,6 +221,7 @@ class SetupRows : public OwnerDraw {
     OwnerDraw::SetUp();
     TheShow().setlist = SetlistFrom("1 2* P 3");
     EnterSetupPage();
+    RedrawFromState();
     list_ = g_controls.setupSetlistList;
     width_ = ClientSizeOf(list_).cx;
   }
@@ -270,6 +274,7 @@ TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.enter();
+    RedrawFromState();
     HWND list = g_controls.*c.list;
     const int width = ClientSizeOf(list).cx;
     Canvas missing(width, 48);
@@ -301,10 +306,12 @@ TEST_F(SetupRows, ThreeDigitNumbersKeepAGapBeforeTheTitle) {
     const int region = 101 + row;
     host.Project().RenameRegion(region, " ");
     EnterSetupPage();
+    RedrawFromState();
     Canvas blank(width_, 48);
     DrawItemInto(blank, list_, row, 0);
     host.Project().RenameRegion(region, "Wonderwall");
     EnterSetupPage();
+    RedrawFromState();
     Canvas titled(width_, 48);
     DrawItemInto(titled, list_, row, 0);
 
@@ -330,6 +337,7 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
   p.AddTrack("Band", 1, true);       // level 1, muted, opens another
   p.AddTrack("Band", -2, false, 1);  // level 2, soloed, closes both
   EnterSoundCheckPage();
+  RedrawFromState();
   ASSERT_EQ(TheInterface().trackRows.size(), 3u);
   HWND list = g_controls.tracksList;
   const int W = ClientSizeOf(list).cx;

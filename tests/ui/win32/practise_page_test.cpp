@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/interface_state.h"
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {

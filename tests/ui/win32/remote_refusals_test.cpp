@@ -6,6 +6,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "remote/server.h"
@@ -14,7 +15,6 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/temp_folder.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -40,6 +40,7 @@ class RemoteRefusals : public WindowFixture {
     ASSERT_TRUE(AddSong(TheShow().setlist, 1));
     ASSERT_TRUE(AddSong(TheShow().setlist, 2));
     EnterLivePage();
+    RedrawFromState();
     ASSERT_NE(TheRemoteServer(), nullptr);
     ASSERT_GT(TheRemoteServer()->Port(), 0);
   }
@@ -128,6 +129,7 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
   ASSERT_TRUE(AddSong(TheShow().setlist, 7));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   EnterLivePage();
+  RedrawFromState();
   const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
   {
     MessageBoxCatcher catcher;
@@ -158,6 +160,7 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   MessageBoxCatcher catcher;
   TheInterface().practiseRegionId = 1;
   EnterPractisePage();
+  RedrawFromState();
   if (TheInterface().preCountBeats != 4) Click(g_controls.preCount4Button);
   ASSERT_EQ(TheInterface().preCountBeats, 4);
   peer::TcpPeer phone(TheRemoteServer()->Port());

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/mouse.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/window_fixture.h"
@@ -33,6 +33,7 @@ class SetupListUnderTheMouse : public WindowFixture {
     }
     TheShow().setlist = SetlistFrom(songs);
     EnterSetupPage();
+    RedrawFromState();
     BringWindowToTop();
     list_ = g_controls.setupSetlistList;
     RECT client{};

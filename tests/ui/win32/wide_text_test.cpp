@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -63,6 +63,7 @@ TEST_F(LatinNames, ARegionNamedInLatin1IsListedWithItsAccent) {
   host.Project().AddRegion(2, "Fin", 180.0, 300.0);
   Tick();
   EnterSetupPage();
+  RedrawFromState();
   ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
   const std::wstring listed = ComboText(g_controls.regionCombo, 0);
   EXPECT_NE(listed.find(L"Caf\u00E9 Noir"), std::wstring::npos) << listed;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -30,6 +30,7 @@ class WindowCommands : public WindowFixture {
 
 TEST_F(WindowCommands, StartShowWithAnEmptySetlistStartsNothingAndStoresNothing) {
   EnterLivePage();
+  RedrawFromState();
   host.ClearCalls();
   Click(g_controls.startShowButton);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
@@ -44,6 +45,7 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   ASSERT_TRUE(SelectItem(TheShow().setlist, 1));
   EnterLivePage();
+  RedrawFromState();
   host.ClearCalls();
   Click(g_controls.startShowButton);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
@@ -96,6 +98,7 @@ TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing)
   ASSERT_TRUE(AddPause(TheShow().setlist));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   EnterSetupPage();
+  RedrawFromState();
   host.ClearCalls();
   RowAction(1, 0);  // the pause
   RowAction(2, 0);  // the song after the pause
@@ -115,6 +118,7 @@ TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
   AddRegions(3);
   for (int id = 1; id <= 3; ++id) ASSERT_TRUE(AddSong(TheShow().setlist, id));
   EnterSetupPage();
+  RedrawFromState();
   RowAction(0, 2);  // down
   EXPECT_EQ(TheShow().setlist.items[1].regionId, 1);
   EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
@@ -139,6 +143,7 @@ TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
 TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere) {
   AddRegions(2);
   EnterSetupPage();
+  RedrawFromState();
   ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
   ChooseEntry(g_controls.regionCombo, 1);
   const int dirtyBefore = DirtyMarks();
@@ -163,6 +168,7 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
 
 TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
   EnterSetupPage();
+  RedrawFromState();
   MessageBoxCatcher catcher;
   Click(g_controls.addSongButton);
   ASSERT_EQ(catcher.Messages().size(), 1u);
@@ -174,6 +180,7 @@ TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   AddRegions(1);
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   EnterSetupPage();
+  RedrawFromState();
   const int hour = 11;  // the 60-minute entry
   ASSERT_EQ(ComboText(g_controls.durationCombo, hour), L"1h00min");
   ChooseEntry(g_controls.durationCombo, hour);
@@ -190,6 +197,7 @@ class TrackCommands : public WindowCommands {
     host.Project().AddTrack("Drums");
     host.Project().AddTrack("Bass");
     EnterSoundCheckPage();
+    RedrawFromState();
     ASSERT_EQ(TheInterface().trackRows.size(), 2u);
     host.ClearCalls();
   }

@@ -12,6 +12,7 @@
 #include "app/interface_state.h"
 #include "support/host_fixture.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 // Under Wine on a display without a window manager, taking a managed window off the screen waits two

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
 
@@ -71,6 +71,7 @@ TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   page.enter(*this);
+  RedrawFromState();
   ASSERT_EQ(TheInterface().page, page.page);
   const SIZE client = ClientSize();
   // The fixed outer size leaves the same client area every time; the layout reads it, not a constant.
@@ -148,6 +149,7 @@ const PageCase kPages[] = {
      [](WindowLayout&) {
        TheInterface().autoStartEnabled = true;
        EnterLivePage();
+       RedrawFromState();
      },
      {}},
     {"LivePlaying", Page::LIVE, StartTheShow, {}},
@@ -241,9 +243,11 @@ RECT LiveListRect() { return PlacedRect(g_controls.liveSetlistList); }
 
 TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileThatIsOn) {
   EnterLivePage();
+  RedrawFromState();
   const RECT plain = LiveListRect();
 
   EnterSetupPage();
+  RedrawFromState();
   SendMessageW(g_controls.autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
   Click(g_controls.autoStartCheck);
   ASSERT_TRUE(TheInterface().autoStartEnabled);
@@ -253,6 +257,7 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   // The banner is painted between the show buttons and the list: the list starts lower and keeps its
   // bottom, so nothing below it moves.
   EnterLivePage();
+  RedrawFromState();
   const RECT withBanner = LiveListRect();
   EXPECT_GT(withBanner.top, plain.top);
   EXPECT_EQ(withBanner.bottom, plain.bottom);
@@ -269,6 +274,7 @@ TEST_F(WindowLayoutDetails, TheSetupPageEnablesTheStartTimeWithAutoStart) {
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 30;
   EnterSetupPage();
+  RedrawFromState();
   EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(Enabled(g_controls.hourCombo));
   EXPECT_TRUE(Enabled(g_controls.minuteCombo));
@@ -287,6 +293,7 @@ SCROLLINFO VerticalScroll(HWND list) {
 TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARangeOfItsRows) {
   for (const char* name : {"Drums", "Bass", "Keys"}) host.Project().AddTrack(name);
   EnterSoundCheckPage();
+  RedrawFromState();
   HWND list = g_controls.tracksList;
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
@@ -300,6 +307,7 @@ TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARan
 TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByTheRowsThatFit) {
   for (int i = 0; i < 40; ++i) host.Project().AddTrack("Track " + std::to_string(i));
   EnterSoundCheckPage();
+  RedrawFromState();
   HWND list = g_controls.tracksList;
   // The rows that fit wholly in the list's inside.
   RECT inside{};
@@ -321,6 +329,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
 
 TEST_F(WindowLayoutDetails, ADropDownListOpensWithRoomForItsEntries) {
   EnterSetupPage();
+  RedrawFromState();
   HWND duration = g_controls.durationCombo;
   SendMessageW(duration, CB_SHOWDROPDOWN, TRUE, 0);
   COMBOBOXINFO info{};
@@ -338,6 +347,7 @@ TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
   TheInterface().preCountBeats = 8;
   TheInterface().loop = true;
   EnterSoundCheckPage();
+  RedrawFromState();
   EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
   EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
   EXPECT_TRUE(ToggleOn(g_controls.loopButton));
@@ -348,6 +358,7 @@ using WindowRefresh = WindowFixture;
 
 TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
   EnterPractisePage();
+  RedrawFromState();
   ASSERT_FALSE(Enabled(g_controls.loopButton));
   Tick();
   for (HWND h : {g_controls.loopButton, g_controls.preCount4Button, g_controls.preCount8Button,
@@ -359,6 +370,7 @@ TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
 TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTick) {
   host.Project().AddTrack("Drums");
   EnterSoundCheckPage();
+  RedrawFromState();
   ASSERT_EQ(TheInterface().trackRows.size(), 1u);
   ASSERT_FALSE(TheInterface().trackRows[0].muted);
   host.Project().Track(0).mute = true;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interface_state.h"
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -52,6 +52,7 @@ TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
   ShowHideAction();
   HWND window = g_controls.window;
   EnterOptionsPage();
+  RedrawFromState();
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(IsWindow(window));
   EXPECT_EQ(g_controls.window, window);
@@ -68,6 +69,7 @@ TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSa
   ShowHideAction();
   HWND window = g_controls.window;
   EnterOptionsPage();
+  RedrawFromState();
   SendMessageW(g_controls.markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
   Click(g_controls.markerNamesCheck);
   ASSERT_FALSE(TheInterface().showMarkerNames);

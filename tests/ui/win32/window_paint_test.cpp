@@ -8,10 +8,10 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/theme.h"
@@ -127,6 +127,7 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
   TheShow().setlist = SetlistFrom("1 2");  // 50:30 of music
   EnterSetupPage();
   ASSERT_TRUE(SetShowDurationMinutes(45));
+  RedrawFromState();
   Canvas warned(R(), H());
   Paint(warned);
   EXPECT_EQ(RgbAt(warned, 25, 40), Rgb(kPanelFill));
@@ -140,6 +141,7 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
   EXPECT_GT(CountOf(warned, {33, 171, R() - 33, 195}, kWarning), 0);
 
   ASSERT_TRUE(SetShowDurationMinutes(55));
+  RedrawFromState();
   Canvas fits(R(), H());
   Paint(fits);
   EXPECT_EQ(CountOf(fits, {33, 171, R() - 33, 195}, kWarning), 0);
@@ -148,6 +150,7 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
 
 TEST_F(WindowPaint, AnEmptySetlistStillGetsTheSetupPanel) {
   EnterSetupPage();
+  RedrawFromState();
   Canvas canvas(R(), H());
   Paint(canvas);
   EXPECT_EQ(RgbAt(canvas, 25, 40), Rgb(kPanelFill));
@@ -222,6 +225,7 @@ TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
 TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDisappears) {
   TheShow().setlist = SetlistFrom("1 2", 0);
   EnterLivePage();
+  RedrawFromState();
   const RECT strip{15, 79, R() - 15, 105};
   // The scheduled time starts at the left end, the countdown ends at the right end.
   const RECT left{15, 79, 200, 105};
@@ -234,6 +238,7 @@ TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDi
   }
   clock.SetLocalTime(19, 59, 30);
   ASSERT_TRUE(SetAutoStartEnabled(true));
+  RedrawFromState();
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 0;
   {

@@ -18,10 +18,10 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "standin/rpp_project.h"
-#include "ui/page_transitions.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
@@ -140,15 +140,18 @@ class WindowScreenshots : public WindowFixture {
 TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("01-menu"), 2u);
   EnterOptionsPage();
+  RedrawFromState();
   // The machine's own addresses differ from one run to the next; the picture shows a band's laptop.
   TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3, 1};
   EXPECT_GT(Take("02-options"), 2u);
   EnterAboutPage();
+  RedrawFromState();
   EXPECT_GT(Take("03-about"), 2u);
 
   // A set planned shorter than its music: the setup page warns, and the show runs late.
   EnterSetupPage();
   ASSERT_TRUE(SetShowDurationMinutes(20));
+  RedrawFromState();
   EXPECT_GT(Take("04-setlist-setup"), 2u);
   ASSERT_FALSE(Enabled(g_controls.hourCombo));
   ExpectDarkChooserFields("setup");
@@ -160,6 +163,7 @@ TEST_F(WindowScreenshots, EveryPage) {
   RunMs(100);
   EXPECT_GT(Take("05-live-scheduled"), 2u);
   ASSERT_TRUE(SetAutoStartEnabled(false));
+  RedrawFromState();
 
   // Through the first song and the hand-over into the second, which starts by itself.
   Click(g_controls.startShowButton);

@@ -1,4 +1,4 @@
-// Moving between pages. Each sets the state first; the window steps run only while a window exists.
+// Moving between pages. Each sets the state and notes that the page is to be shown afresh.
 #pragma once
 
 void EnterModeSelect();

@@ -1,4 +1,4 @@
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +7,11 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/module_host_fixture.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
 class PageTransitions : public ModuleHostFixture {
  protected:
-  void SetUp() override {
-    ModuleHostFixture::SetUp();
-    ASSERT_FALSE(WindowExists());
-  }
-
   // A practise selection that differs from every default.
   void ChoosePractise() {
     TheInterface().practiseRegionId = 9;
@@ -30,7 +24,7 @@ class PageTransitions : public ModuleHostFixture {
   }
 };
 
-TEST_F(PageTransitions, WithoutAWindowEveryTransitionDecidesThePageTheWindowWillOpenOn) {
+TEST_F(PageTransitions, EveryTransitionDecidesThePageAndHasItShownAfresh) {
   struct Case {
     void (*enter)();
     Page page;
@@ -43,8 +37,10 @@ TEST_F(PageTransitions, WithoutAWindowEveryTransitionDecidesThePageTheWindowWill
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(PageName(static_cast<int>(c.page)));
+    TheInterface().changed = ViewChanges{};
     c.enter();
     EXPECT_EQ(TheInterface().page, c.page);
+    EXPECT_TRUE(TheInterface().changed.page);
   }
 }
 

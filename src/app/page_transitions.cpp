@@ -1,4 +1,4 @@
-#include "ui/page_transitions.h"
+#include "app/page_transitions.h"
 
 #include <string>
 #include <vector>
@@ -9,41 +9,31 @@
 #include "project/transport.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
-#include "ui/practise_texts.h"
-#include "ui/window_hooks.h"
 
 namespace {
 
-// The state has changed already; the window (when there is one) follows it.
+// The state has changed already; the views show the page as it now is.
 void ShowPage(Page page) {
-  if (WindowExists()) WindowEnterPage(page);
+  TheInterface().page = page;
+  TheInterface().changed.page = true;
 }
 
 }  // namespace
 
-void EnterModeSelect() {
-  TheInterface().page = Page::MODE_SELECT;
-  ShowPage(Page::MODE_SELECT);
-}
+void EnterModeSelect() { ShowPage(Page::MODE_SELECT); }
 
 void EnterLivePage() {
   // A show always plays at the normal rate, whatever practise left behind.
   TheInterface().practiseRate = 1.0;
   SetMasterPlayRate(1.0);
-  TheInterface().page = Page::LIVE;
-  // The show's own status: a show just started has not reached the window's copy yet.
+  // The show's own status: a show just started has not reached the snapshot yet.
   if (TheShow().clock.status == ShowStatus::PREPARED) TheInterface().liveTransport = LiveTransport::SELECTED;
-  if (WindowExists()) TheInterface().autoStartBanner.clear();
   ShowPage(Page::LIVE);
 }
 
-void EnterSetupPage() {
-  TheInterface().page = Page::SETLIST_SETUP;
-  ShowPage(Page::SETLIST_SETUP);
-}
+void EnterSetupPage() { ShowPage(Page::SETLIST_SETUP); }
 
 void EnterPractisePage() {
-  TheInterface().page = Page::PRACTISE;
   TheInterface().practiseRegionId = -1;
   TheInterface().practiseStartChoice = kStartOfSongChoice;
   TheInterface().practiseStopChoice = kEndOfSongChoice;
@@ -55,18 +45,11 @@ void EnterPractisePage() {
   ShowPage(Page::PRACTISE);
 }
 
-void EnterOptionsPage() {
-  TheInterface().page = Page::OPTIONS;
-  ShowPage(Page::OPTIONS);
-}
+void EnterOptionsPage() { ShowPage(Page::OPTIONS); }
 
-void EnterAboutPage() {
-  TheInterface().page = Page::ABOUT;
-  ShowPage(Page::ABOUT);
-}
+void EnterAboutPage() { ShowPage(Page::ABOUT); }
 
 void EnterSoundCheckPage() {
-  TheInterface().page = Page::SOUND_CHECK;
   // The chosen song survives unless it is no longer in the project; start, stop, loop and pre-count stay.
   {
     const ScopedProjectView view;
