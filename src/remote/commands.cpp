@@ -239,6 +239,7 @@ void HandleRemoteCommand(const std::string& line) {
   // Whoever sent the command is at the phone, not at this screen: a refusal stays silent and
   // shows only through the next state line.
   ScopedSilentMessages silent;
+  TheInterface().actionPerformed = true;
   handler->run(line);
 }
 

@@ -231,6 +231,7 @@ bool Applies(When when, int code) {
 }  // namespace
 
 void HandleCommand(int id, int code, HWND control) {
+  TheInterface().actionPerformed = true;
   // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
     BackToLive();
@@ -252,6 +253,7 @@ void HandleCommand(int id, int code, HWND control) {
 }
 
 void HandleRowAction(int row, int action) {
+  TheInterface().actionPerformed = true;
   Setlist* setlist = TheInterface().setlist;
   if (setlist == nullptr || row >= static_cast<int>(setlist->items.size())) return;
   const int count = static_cast<int>(setlist->items.size());
