@@ -36,7 +36,6 @@ struct PageServer::Impl {
   std::set<PlainSession*> plain;
   std::atomic<unsigned>* pageCount = nullptr;  // the owner's, read by other threads
   std::uint64_t nextSerial = 1;
-  SharedLine delivered;  // the newest state the pages were given; server thread only
   std::mutex stateLock;
   SharedLine newest;  // guarded by stateLock, like statePosted
   bool statePosted = false;
@@ -47,6 +46,7 @@ struct PageServer::Impl {
   void Accept();
   void CloseAll();
   void DeliverNewest();
+  SharedLine Newest();
 };
 
 namespace {
@@ -121,7 +121,7 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     ready = true;
     serial = PageServer::kSerialBit | server.nextSerial++;
     outgoing.AddLine(server.welcome, platform::MonotonicNs());
-    if (server.delivered) Deliver(server.delivered);
+    if (const SharedLine state = server.Newest()) Deliver(state);
     SendNext();
     Read();
   }
@@ -311,12 +311,18 @@ void PageServer::Impl::CloseAll() {
 }
 
 void PageServer::Impl::DeliverNewest() {
+  SharedLine state;
   {
     std::lock_guard<std::mutex> lock(stateLock);
-    delivered = newest;
+    state = newest;
     statePosted = false;
   }
-  for (PageSession* page : pages) page->Deliver(delivered);
+  for (PageSession* page : pages) page->Deliver(state);
+}
+
+SharedLine PageServer::Impl::Newest() {
+  std::lock_guard<std::mutex> lock(stateLock);
+  return newest;
 }
 
 PageServer::PageServer() = default;
@@ -386,7 +392,9 @@ void PageServer::PublishState(SharedLine line) {
   if (!impl) return;
   std::lock_guard<std::mutex> lock(impl->stateLock);
   impl->newest = std::move(line);
-  if (impl->statePosted) return;  // the delivery already on its way takes the newest
+  // The delivery already on its way takes the newest; without pages there is nobody to wake the
+  // server's thread for (a page that opens takes the newest itself, after it was counted).
+  if (impl->statePosted || pageCount == 0) return;
   impl->statePosted = true;
   Impl* server = impl.get();
   asio::post(server->io, [server] { server->DeliverNewest(); });
