@@ -149,8 +149,9 @@ void PrintTable(const CollectingReporter& r) {
          t.Micro("TickAndPass", "other_us_", true), "", ""});
   t.Add({"One bare pass over " + Fixed(t.At("TickAndPass", "entries", false), 0) + " markers and regions",
          t.Micro("TickAndPass", "pass_us_", false), t.Micro("TickAndPass", "pass_us_", true), "", ""});
+  // The ratio's goal is for ticks back to back; 2 ms apart the tick's own time has its goal above.
   t.Add({"Tick / one pass, median (p99)", ratios("tick_us_", false), ratios("tick_us_", true), "<= 3",
-         ratioVerdict("TickAndPass", "tick_us_median", "pass_us_median", 3.0)});
+         Verdict(ratio("TickAndPass", "tick_us_median", "pass_us_median", false), 3.0)});
   t.Add({"  ticks that build and send the state line", ratios("building_us_", false),
          ratios("building_us_", true), "", ""});
 

@@ -1,6 +1,6 @@
 // When the module's timer sends the state to the phones: the line that shows a phone's command leaves
-// in the tick that performed it, one line a tick at most, and playback alone builds a line at most every
-// 50 ms of the module's clock.
+// in the tick that performed it (a host action's in the next tick), one line a tick at most, and
+// playback alone builds a line at most every 50 ms of the module's clock.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +125,16 @@ TEST_F(TickStateTest, PlaybackAloneBuildsAtMostEvery50Ms) {
   for (std::size_t i = 1; i < buildingTicks.size(); ++i)
     EXPECT_GE(buildingTicks[i] - buildingTicks[i - 1], 50u);
   EXPECT_TRUE(ReadState().has_value());
+}
+
+// A host action (a shortcut the user pressed) is performed between ticks: the next tick sends its state.
+TEST_F(TickStateTest, AHostActionsStateLeavesInTheNextTick) {
+  AdvanceMs(10);
+  ASSERT_TRUE(host.RunAction("Gigbolt_EngineStop"));
+  EXPECT_EQ(BuildsOfOneTick(), 1);
+  const std::optional<std::string> line = ReadState();
+  ASSERT_TRUE(line.has_value());
+  EXPECT_NE(line->find("\"playing\":false,"), std::string::npos);
 }
 
 }  // namespace
