@@ -155,7 +155,7 @@ void PrintTable(const CollectingReporter& r) {
   t.Add({"  ticks that build and send the state line", ratios("building_us_", false),
          ratios("building_us_", true), "", ""});
 
-  t.Add({"State line, one fresh reading of the project", t.Micro("StateLines", "line_us_", false),
+  t.Add({"State line, one fresh reading, the lists unchanged", t.Micro("StateLines", "line_us_", false),
          t.Micro("StateLines", "line_us_", true), "", ""});
   t.Add({"Same object with nlohmann/json, built and dumped", t.Micro("StateLines", "library_us_", false),
          t.Micro("StateLines", "library_us_", true), "", ""});

@@ -51,9 +51,12 @@ void PublishPhoneAccess(const RemoteServer& server) {
 void PumpRemoteCommands() {
   RemoteServer* server = TheRemoteServer();
   if (server == nullptr) return;
-  g_pumping = true;
+  // Cleared however the pump ends, or no state would ever leave again.
+  struct Pumping {
+    Pumping() { g_pumping = true; }
+    ~Pumping() { g_pumping = false; }
+  } pumping;
   server->PumpCommands();
-  g_pumping = false;
 }
 
 void BroadcastRemoteState() {
