@@ -163,6 +163,8 @@ void RemoteServer::Stop() {
     commands.clear();
     queuedPerClient.clear();
   }
+  // The next start has a new page server, which is owed the first state whatever it says.
+  lastState.reset();
   platform::StopSockets();
 }
 
