@@ -124,7 +124,6 @@ std::string LoadAverage() {
 
 void PrintTable(const CollectingReporter& r) {
   Table t(r);
-  const double tickMs = 1000.0 / 30.0;
 
   const auto both = [&](const std::string& run, const std::string& counter, double limit) {
     return Verdict(t.At(run, counter, false), limit) + " / " + Verdict(t.At(run, counter, true), limit);
@@ -150,12 +149,13 @@ void PrintTable(const CollectingReporter& r) {
          t.Micro("TickAndPass", "other_us_", true), "", ""});
   t.Add({"One bare pass over " + Fixed(t.At("TickAndPass", "entries", false), 0) + " markers and regions",
          t.Micro("TickAndPass", "pass_us_", false), t.Micro("TickAndPass", "pass_us_", true), "", ""});
-  t.Add({"Tick / one pass, median (p99)", ratios("tick_us_", false), ratios("tick_us_", true), "<= 4",
-         ratioVerdict("TickAndPass", "tick_us_median", "pass_us_median", 4.0)});
+  // The ratio's goal is for ticks back to back; 2 ms apart the tick's own time has its goal above.
+  t.Add({"Tick / one pass, median (p99)", ratios("tick_us_", false), ratios("tick_us_", true), "<= 3",
+         Verdict(ratio("TickAndPass", "tick_us_median", "pass_us_median", false), 3.0)});
   t.Add({"  ticks that build and send the state line", ratios("building_us_", false),
          ratios("building_us_", true), "", ""});
 
-  t.Add({"State line, one fresh reading of the project", t.Micro("StateLines", "line_us_", false),
+  t.Add({"State line, one fresh reading, the lists unchanged", t.Micro("StateLines", "line_us_", false),
          t.Micro("StateLines", "line_us_", true), "", ""});
   t.Add({"Same object with nlohmann/json, built and dumped", t.Micro("StateLines", "library_us_", false),
          t.Micro("StateLines", "library_us_", true), "", ""});
@@ -165,32 +165,21 @@ void PrintTable(const CollectingReporter& r) {
          ratioVerdict("StateLines", "line_us_median", "library_us_median", 0.5)});
   t.Add({"State line size", Fixed(t.At("StateLines", "bytes", false), 0) + " bytes", "", "", ""});
 
-  for (const int phones : {1, 16, 64}) {
-    const std::string run = "RemoteLatency/" + std::to_string(phones);
+  // A command waits for the next tick (half a tick on average), and its state leaves in that tick.
+  const double latencyP50 = 20.0;
+  const double latencyP99 = 43.0;
+  const std::string latencyGoal = "<= " + Fixed(latencyP50, 0) + " / " + Fixed(latencyP99, 0) + " ms";
+  const auto latencyRow = [&](const std::string& what, const std::string& run, bool goal) {
     const double p50 = r.Value(run, "ms_median");
     const double p99 = r.Value(run, "ms_p99");
-    const bool goal = phones == 64;
-    const bool met = p50 <= tickMs + 10.0 && p99 <= tickMs + 50.0;
-    t.Add({"Command to state line, " + std::to_string(phones) + (phones == 1 ? " phone" : " phones") +
-               ", p50 / p99",
-           Fixed(p50, 1) + " / " + Fixed(p99, 1) + " ms", "",
-           goal ? "<= " + Fixed(tickMs + 10.0, 1) + " / " + Fixed(tickMs + 50.0, 1) + " ms" : "",
-           goal ? (std::isnan(p50) ? "n/a"
-                   : met           ? "yes"
-                                   : "NO")
-                : ""});
-  }
-  {
-    const double p50 = r.Value("PageLatency/64", "ms_median");
-    const double p99 = r.Value("PageLatency/64", "ms_p99");
-    const bool met = p50 <= tickMs + 10.0 && p99 <= tickMs + 50.0;
-    t.Add({"Command to state over the page's WebSocket, 64 pages, p50 / p99",
-           Fixed(p50, 1) + " / " + Fixed(p99, 1) + " ms", "",
-           "<= " + Fixed(tickMs + 10.0, 1) + " / " + Fixed(tickMs + 50.0, 1) + " ms",
-           std::isnan(p50) ? "n/a"
-           : met           ? "yes"
-                           : "NO"});
-  }
+    const std::string met = std::isnan(p50) ? "n/a" : p50 <= latencyP50 && p99 <= latencyP99 ? "yes" : "NO";
+    t.Add({what + ", p50 / p99", Fixed(p50, 1) + " / " + Fixed(p99, 1) + " ms", "", goal ? latencyGoal : "",
+           goal ? met : ""});
+  };
+  for (const int phones : {1, 16, 64})
+    latencyRow("Command to state line, " + std::to_string(phones) + (phones == 1 ? " phone" : " phones"),
+               "RemoteLatency/" + std::to_string(phones), phones == 64);
+  latencyRow("Command to state over the page's WebSocket, 64 pages", "PageLatency/64", true);
   t.Add({"UI-thread CPU in broadcasting, 64 phones",
          Fixed(r.Value("RemoteLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
   t.Add({"UI-thread CPU in broadcasting, 64 pages",
@@ -206,8 +195,9 @@ void PrintTable(const CollectingReporter& r) {
       "Stage: %d regions, %d markers inside them, %d tracks in folders, a %d-entry setlist, the show\n"
       "LIVE and playing, %d phones connected (the remote rows: as given), no window. The timer ticks 30 "
       "times\n"
-      "a second of the module's clock; a state line is built at most every 50 ms, so on every other "
-      "tick.\n\n",
+      "a second of the module's clock; playback alone has a state line built at most every 50 ms, so on "
+      "every\n"
+      "other tick, and a command's line is built in the tick that performs it.\n\n",
       r.cores, r.mhz, LoadAverage().c_str(), stage.regions, stage.markers, stage.tracks, stage.setlistEntries,
       kStagePhones);
   t.Print();

@@ -42,9 +42,9 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
   double cpuMsPerSecond = 0.0;
   bool stillRunning = false;
   std::mt19937 random(12345);
-  // A line is built at most every 50 ms, so at 30 ticks a second every other tick builds one. The
-  // pause before each command spans two ticks, so commands meet every phase of that cycle alike, as
-  // a phone's do.
+  // Playback alone has a line built on every other tick (at most every 50 ms), a command's line in
+  // the tick that performs it. The pause before each command spans two ticks, so commands meet every
+  // phase of that cycle alike, as a phone's do.
   std::uniform_int_distribution<int> pauseUs(0, static_cast<int>(2 * kTickPeriodUs));
   for (auto _ : state) {
     const BenchClock::time_point start = BenchClock::now();

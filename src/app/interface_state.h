@@ -87,6 +87,10 @@ struct InterfaceState {
   double practiseRate = 1.0;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
   ViewChanges changed;
+  // Set where a user's action comes in (a phone's command, the window's controls, the host's actions)
+  // and taken where the state line is built: the phones are sent the line that shows the action at the
+  // end of the tick that performed it, not when playback's progress would next be due.
+  bool actionPerformed = false;
 };
 
 // The bound interface state; there is one exactly while the module's state exists.

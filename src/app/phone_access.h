@@ -10,7 +10,6 @@ struct PhoneAccess {
   std::vector<std::uint32_t> addresses;  // IPv4, host byte order; at most kMaxPhoneAddresses
   std::uint16_t port = 0;                // 0 while the page is not served
   unsigned connected = 0;                // TCP phones and open pages
-  std::int64_t addressesReadNs = 0;      // when the addresses were last asked for
 };
 
 constexpr std::size_t kMaxPhoneAddresses = 3;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
@@ -89,6 +90,7 @@ bool ActionHook(int command, int flag) {
   std::size_t index = 0;
   while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
   if (index == kActionCount) return false;
+  TheInterface().actionPerformed = true;
   switch (static_cast<ActionId>(index)) {
     case ActionId::ShowWindow:
       ShowOrToggleWindow();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "remote/command_fields.h"
@@ -186,6 +187,7 @@ void HandleRemoteCommand(const std::string& line) {
   // not at this screen, and the next state line shows that nothing changed. So is what an operation
   // says of a refusal; the views redraw from the state after the tick.
   if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
+  TheInterface().actionPerformed = true;
   handler->run(line);
 }
 

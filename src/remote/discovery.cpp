@@ -1,4 +1,5 @@
-// Answers discovery requests on the discovery thread, so phones can learn the listener's port.
+// Answers discovery requests on the discovery thread, so phones can learn the listener's port, and
+// keeps the machine's addresses fresh there, away from the user-interface thread.
 #include "remote/discovery.h"
 
 #include <cstring>
@@ -64,7 +65,13 @@ std::string BuildDiscoveryReply(std::uint16_t port, const std::string& hostName,
 void RemoteServer::DiscoveryLoop() {
   char buffer[256];
   DiscoveryReplyLimit limit;
+  std::int64_t addressesReadNs = platform::MonotonicNs();  // Start has just read them
   while (running) {
+    // This thread wakes at least every receive time-out, so the addresses stay as fresh as asked.
+    if (platform::MonotonicNs() - addressesReadNs >= kAddressRefreshNs) {
+      ReadLocalAddresses();
+      addressesReadNs = platform::MonotonicNs();
+    }
     platform::Ipv4Endpoint sender;
     // One byte short of the buffer: a request is 16 bytes, anything near the size is not one.
     const long received = platform::ReceiveDatagram(discoverySocket, buffer, sizeof buffer - 1, &sender);

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "platform/socket.h"
 #include "remote/page_request.h"
@@ -21,7 +22,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-using Text = std::shared_ptr<const std::string>;
 
 class PageSession;
 class PlainSession;
@@ -29,16 +29,15 @@ class PlainSession;
 struct PageServer::Impl {
   // Declared before the io_context, so they outlive the sessions its handlers still hold when it
   // is destroyed.
-  std::string welcome;
+  SharedLine welcome;
   std::string hostName;
   PageCommandSink sink;
   std::set<PageSession*> pages;
   std::set<PlainSession*> plain;
   std::atomic<unsigned>* pageCount = nullptr;  // the owner's, read by other threads
   std::uint64_t nextSerial = 1;
-  Text delivered;  // the newest state the pages were given; server thread only
   std::mutex stateLock;
-  Text newest;  // guarded by stateLock, like statePosted
+  SharedLine newest;  // guarded by stateLock, like statePosted
   bool statePosted = false;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
@@ -47,6 +46,7 @@ struct PageServer::Impl {
   void Accept();
   void CloseAll();
   void DeliverNewest();
+  SharedLine Newest();
 };
 
 namespace {
@@ -71,8 +71,8 @@ bool IsOneLine(const std::string& text) {
 
 }  // namespace
 
-// One open page: its command lines go to the sink, and it is sent the welcome and then only the
-// newest state, never a queue of them.
+// One open page: its command lines go to the sink, and it is owed what a TCP phone is owed (the
+// welcome, then only the newest state), each line sent as one message without its line end.
 class PageSession : public std::enable_shared_from_this<PageSession> {
  public:
   PageSession(tcp::socket socket, PageServer::Impl& server) : ws(std::move(socket)), server(server) {}
@@ -99,16 +99,13 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->Accepted(ec); });
   }
 
-  void Deliver(Text text) {
+  // Makes `line` the next state to send; a page that has taken nothing for the stall limit is closed.
+  void Deliver(const SharedLine& line) {
     if (!ready) return;
-    if (writing) {
-      pending = std::move(text);  // an older state line waiting is replaced, not queued
-      return;
-    }
-    writing = std::move(text);
-    ws.text(true);
-    ws.async_write(asio::buffer(*writing),
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->Written(ec); });
+    const std::int64_t now = platform::MonotonicNs();
+    if (outgoing.Stalled(now)) return Close();
+    outgoing.SetState(line, now);
+    SendNext();
   }
 
   void Close() {
@@ -123,8 +120,9 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     if (ec) return;
     ready = true;
     serial = PageServer::kSerialBit | server.nextSerial++;
-    Deliver(std::make_shared<const std::string>(server.welcome));
-    if (server.delivered) Deliver(server.delivered);
+    outgoing.AddLine(server.welcome, platform::MonotonicNs());
+    if (const SharedLine state = server.Newest()) Deliver(state);
+    SendNext();
     Read();
   }
 
@@ -146,17 +144,32 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     Read();
   }
 
-  void Written(beast::error_code ec) {
-    writing.reset();
+  // One line at a time: a message is written whole, so the next one waits for it.
+  void SendNext() {
+    if (writing) return;
+    std::size_t size = 0;
+    const char* line = outgoing.Next(&size);
+    if (size == 0) return;
+    writing = true;
+    const std::size_t message = line[size - 1] == '\n' ? size - 1 : size;
+    ws.text(true);
+    ws.async_write(
+        asio::buffer(line, message),
+        [self = shared_from_this(), size](beast::error_code ec, std::size_t) { self->Written(ec, size); });
+  }
+
+  void Written(beast::error_code ec, std::size_t size) {
+    writing = false;
     if (ec) return;
-    if (pending) Deliver(std::move(pending));
+    outgoing.Sent(size, platform::MonotonicNs());
+    SendNext();
   }
 
   websocket::stream<beast::tcp_stream> ws;
   PageServer::Impl& server;
   beast::flat_buffer input;
-  Text writing;
-  Text pending;
+  OutgoingLines outgoing;  // the line being written stays in it until written
+  bool writing = false;
   bool open = false;
   bool ready = false;
 };
@@ -298,19 +311,25 @@ void PageServer::Impl::CloseAll() {
 }
 
 void PageServer::Impl::DeliverNewest() {
+  SharedLine state;
   {
     std::lock_guard<std::mutex> lock(stateLock);
-    delivered = newest;
+    state = newest;
     statePosted = false;
   }
-  for (PageSession* page : pages) page->Deliver(delivered);
+  for (PageSession* page : pages) page->Deliver(state);
+}
+
+SharedLine PageServer::Impl::Newest() {
+  std::lock_guard<std::mutex> lock(stateLock);
+  return newest;
 }
 
 PageServer::PageServer() = default;
 
 PageServer::~PageServer() { Stop(); }
 
-bool PageServer::Start(PagePortRange ports, std::string welcome, std::string hostName, PageCommandSink sink) {
+bool PageServer::Start(PagePortRange ports, SharedLine welcome, std::string hostName, PageCommandSink sink) {
   std::lock_guard<std::mutex> lifecycle(lifecycleLock);
   if (impl) return true;
   try {
@@ -368,13 +387,14 @@ void PageServer::Stop() {
   port = 0;
 }
 
-void PageServer::PublishState(const std::string& line) {
+void PageServer::PublishState(SharedLine line) {
   std::lock_guard<std::mutex> lifecycle(lifecycleLock);
   if (!impl) return;
   std::lock_guard<std::mutex> lock(impl->stateLock);
-  if (impl->newest && *impl->newest == line) return;
-  impl->newest = std::make_shared<const std::string>(line);
-  if (impl->statePosted) return;  // the delivery already on its way takes the newest
+  impl->newest = std::move(line);
+  // The delivery already on its way takes the newest; without pages there is nobody to wake the
+  // server's thread for (a page that opens takes the newest itself, after it was counted).
+  if (impl->statePosted || pageCount == 0) return;
   impl->statePosted = true;
   Impl* server = impl.get();
   asio::post(server->io, [server] { server->DeliverNewest(); });

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "remote/outgoing_lines.h"
 #include "remote/protocol.h"
 
 // Takes one command line from page `client`; false when the page has to go (its share of the
@@ -45,15 +46,16 @@ class PageServer {
   PageServer& operator=(const PageServer&) = delete;
 
   // Listens on the first free port of `ports` on every IPv4 interface and starts the server's
-  // thread. `welcome` is the first message of every page, `hostName` the machine's name a page may
-  // be opened by. False (and nothing running) when every port is taken.
-  bool Start(PagePortRange ports, std::string welcome, std::string hostName, PageCommandSink sink);
+  // thread. `welcome` is the first line of every page, `hostName` the machine's name a page may be
+  // opened by. False (and nothing running) when every port is taken.
+  bool Start(PagePortRange ports, SharedLine welcome, std::string hostName, PageCommandSink sink);
   // Closes every connection and ends the thread; returns promptly however many pages are open.
   void Stop();
 
-  // The newest state line (without line end), for every open page; a page that is still sending
-  // an older one gets only the newest once that is done.
-  void PublishState(const std::string& line);
+  // A new state line for every open page, called only when the state changed. Pages are sent lines
+  // as TCP phones are (OutgoingLines): one still sending an older state gets only the newest once that
+  // is done. Each line goes out as one message, without its line end.
+  void PublishState(SharedLine line);
 
   // The listening port while running, else 0.
   std::uint16_t Port() const;

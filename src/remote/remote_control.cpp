@@ -1,8 +1,8 @@
 #include "remote/remote_control.h"
 
+#include <utility>
+
 #include "app/interface_state.h"
-#include "platform/clock.h"
-#include "platform/network_interfaces.h"
 #include "project/project_memory.h"
 #include "remote/commands.h"
 #include "remote/server.h"
@@ -25,38 +25,43 @@ void PublishProjectName() {
     server->SetProjectName(ProjectDisplayName(RememberedProjectPath()));
 }
 
-void PumpRemoteCommands() {
-  if (RemoteServer* server = TheRemoteServer()) server->PumpCommands();
-}
-
 namespace {
 
-// Interfaces come and go (the laptop joins the venue's Wi-Fi); asking the system each tick would cost
-// more than the answer is worth.
-constexpr std::int64_t kAddressRefreshNs = 2000000000;
+// While the tick performs the phones' lines. A command that asks for the state to go out then leaves
+// it to the tick's end, which builds one line showing every command of the tick.
+bool g_pumping = false;
 
 void PublishPhoneAccess(const RemoteServer& server) {
   PhoneAccess& shown = TheInterface().phones;
-  PhoneAccess now = shown;
-  const std::int64_t time = platform::MonotonicNs();
-  if (shown.addressesReadNs == 0 || time - shown.addressesReadNs >= kAddressRefreshNs) {
-    now.addresses = platform::LocalIpv4Addresses();
-    if (now.addresses.size() > kMaxPhoneAddresses) now.addresses.resize(kMaxPhoneAddresses);
-    now.addressesReadNs = time;
-  }
+  PhoneAccess now;
+  now.addresses = server.LocalAddresses();
+  if (now.addresses.size() > kMaxPhoneAddresses) now.addresses.resize(kMaxPhoneAddresses);
   now.port = server.PagePort();
   now.connected = server.ClientCount();
   const bool changed =
       now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
-  shown = now;
-  if (changed && TheInterface().page == Page::OPTIONS) TheInterface().changed.repaint = true;
+  if (!changed) return;
+  shown = std::move(now);
+  if (TheInterface().page == Page::OPTIONS) TheInterface().changed.repaint = true;
 }
 
 }  // namespace
 
+void PumpRemoteCommands() {
+  RemoteServer* server = TheRemoteServer();
+  if (server == nullptr) return;
+  // Cleared however the pump ends, or no state would ever leave again.
+  struct Pumping {
+    Pumping() { g_pumping = true; }
+    ~Pumping() { g_pumping = false; }
+  } pumping;
+  server->PumpCommands();
+}
+
 void BroadcastRemoteState() {
+  if (g_pumping) return;
   if (RemoteServer* server = TheRemoteServer()) {
-    server->BroadcastState();
+    server->BroadcastState(std::exchange(TheInterface().actionPerformed, false));
     PublishPhoneAccess(*server);
   }
 }

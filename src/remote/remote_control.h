@@ -11,6 +11,8 @@ void StopRemoteControl();
 void PublishProjectName();
 // Performs the command lines the phones sent since the last call.
 void PumpRemoteCommands();
-// Sends the state to the phones when it changed (at most every 50 ms), and keeps what the OPTIONS page
-// says about phones current.
+// Sends the state to the phones when it changed, and keeps what the OPTIONS page says about phones
+// current. The state is built at once after a user's action (the interface's actionPerformed, which
+// this takes), else at most every 50 ms. Called while PumpRemoteCommands performs a command it does
+// nothing: the tick's own call after the pump sends the one line that shows all of them.
 void BroadcastRemoteState();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/network_interfaces.h"
 #include "remote/json_text.h"
 #include "remote/line_buffer.h"
 
@@ -112,6 +113,7 @@ bool RemoteServer::Start() {
   platform::SetReceiveTimeoutMs(discoverySocket, kDiscoveryReceiveTimeoutMs);
   platform::SetNonBlocking(listenSocket, true);
 
+  ReadLocalAddresses();
   running = true;
   try {
     acceptThread = std::thread(&RemoteServer::AcceptLoop, this);
@@ -130,13 +132,11 @@ bool RemoteServer::Start() {
     platform::StopSockets();
     return false;
   }
-  std::string welcome = WelcomeLine(port);
-  welcome.pop_back();  // a page gets each line as one message, without its line end
   // Only the machine's real name may name it in a page's Host, never the fallback.
   std::string machineName;
   if (!platform::GetHostName(&machineName)) machineName.clear();
   pages.Start(
-      pagePortSetting, std::move(welcome), machineName,
+      pagePortSetting, std::make_shared<const std::string>(WelcomeLine(port)), machineName,
       [this](std::uint64_t client, std::string line) { return QueueCommand(client, std::move(line)); });
   return true;
 }
@@ -163,6 +163,8 @@ void RemoteServer::Stop() {
     commands.clear();
     queuedPerClient.clear();
   }
+  // The next start has a new page server, which is owed the first state whatever it says.
+  lastState.reset();
   platform::StopSockets();
 }
 
@@ -192,6 +194,17 @@ void RemoteServer::SetProjectName(const std::string& name) {
 std::string RemoteServer::InstanceId() const {
   std::lock_guard<std::mutex> lock(infoLock);
   return instanceId;
+}
+
+void RemoteServer::ReadLocalAddresses() {
+  std::vector<std::uint32_t> addresses = platform::LocalIpv4Addresses();
+  std::lock_guard<std::mutex> lock(infoLock);
+  localAddresses = std::move(addresses);
+}
+
+std::vector<std::uint32_t> RemoteServer::LocalAddresses() const {
+  std::lock_guard<std::mutex> lock(infoLock);
+  return localAddresses;
 }
 
 unsigned RemoteServer::ClientCount() const {
@@ -342,29 +355,31 @@ void RemoteServer::PumpCommands() {
   }
 }
 
-void RemoteServer::BroadcastState() {
+void RemoteServer::BroadcastState(bool actionPerformed) {
   if (!running) return;
-  BuildState();
+  BuildState(actionPerformed);
   SendOwed();
 }
 
-void RemoteServer::BuildState() {
+void RemoteServer::BuildState(bool now) {
   StateProvider provider;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
     provider = stateProvider;
   }
   if (!provider) return;
-  const std::int64_t now = platform::MonotonicNs();
-  if (lastBuildTime != 0 && now - lastBuildTime < kMinBuildIntervalNs) return;
+  const std::int64_t time = platform::MonotonicNs();
+  if (!now && lastBuildTime != 0 && time - lastBuildTime < kMinBuildIntervalNs) return;
   std::string text = provider();
-  lastBuildTime = now;
+  lastBuildTime = time;
   if (text.empty()) return;
-  const bool changed = text != lastSentState;
-  if (changed) lastSentState = text;
-  pages.PublishState(lastSentState);  // the pages keep their own newest-only rule
   text += '\n';
-  OfferState(std::make_shared<const std::string>(std::move(text)), !changed);
+  const bool changed = !lastState || *lastState != text;
+  if (changed) {
+    lastState = std::make_shared<const std::string>(std::move(text));
+    pages.PublishState(lastState);
+  }
+  OfferState(lastState, !changed);
 }
 
 void RemoteServer::OfferState(const SharedLine& line, bool onlyAwaiting) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/socket.h"
 #include "remote/outgoing_lines.h"
@@ -62,8 +63,11 @@ class RemoteServer {
   // One broadcast hands lines to the system for at most this long; clients not reached by then are
   // served first by the next one, so a send never holds up the host's tick for long.
   static constexpr std::int64_t kSendBudgetNs = 4000000;
-  // The state is built at most this often.
+  // Without a user's action the state is built at most this often.
   static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
+  // Interfaces come and go (the laptop joins the venue's Wi-Fi); the discovery thread asks the system
+  // this often, so the user-interface thread never waits for the answer.
+  static constexpr std::int64_t kAddressRefreshNs = 2000000000;
 
   // Fixes the instance id and reads the host name; opens nothing.
   RemoteServer();
@@ -86,10 +90,11 @@ class RemoteServer {
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
-  // User-interface thread: at most every 50 ms builds the state and offers it when it changed (and to
-  // clients that have not had one yet), then hands every client what it is owed, within
-  // kSendBudgetNs.
-  void BroadcastState();
+  // User-interface thread: builds the state at once when `actionPerformed` (a user's action changed
+  // it: the phones see that in the tick that performed it), else at most every kMinBuildIntervalNs
+  // (playback's progress), and offers it when it changed (and to clients that have not had one yet);
+  // then hands every client what it is owed, within kSendBudgetNs.
+  void BroadcastState(bool actionPerformed = false);
 
   // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
   // client sends; false when the line would exceed them and the client has to go.
@@ -97,6 +102,9 @@ class RemoteServer {
 
   void SetProjectName(const std::string& name);
   std::string InstanceId() const;
+  // The machine's IPv4 addresses (host byte order) as last read; read at Start, then every
+  // kAddressRefreshNs on the discovery thread.
+  std::vector<std::uint32_t> LocalAddresses() const;
   // TCP clients and open phone pages.
   unsigned ClientCount() const;
   // Bytes the clients are owed in all, each client's share counted (for tests and diagnostics).
@@ -122,9 +130,11 @@ class RemoteServer {
   // Appends received bytes and queues each complete line; false when the client must be dropped.
   bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
   void DiscoveryLoop();
-  // At most every kMinBuildIntervalNs: builds the state and offers it when it changed (and to
-  // clients that have not had one yet).
-  void BuildState();
+  // Asks the system for the machine's addresses and keeps them for LocalAddresses.
+  void ReadLocalAddresses();
+  // When `now`, else at most every kMinBuildIntervalNs: builds the state and offers it when it
+  // changed (and to clients that have not had one yet).
+  void BuildState(bool now);
   // The following take clientsLock.
   // Makes the line the next state of every client, or only of those still awaiting their first
   // state, and clears their marks.
@@ -151,12 +161,13 @@ class RemoteServer {
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;
-  std::string lastSentState;
+  SharedLine lastState;                   // the newest state line offered, with its line end
   platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;
   std::string instanceId;
   std::string projectName = "Untitled Project";
   std::string hostName;
+  std::vector<std::uint32_t> localAddresses;  // guarded by infoLock, like the three above
   mutable std::mutex infoLock;
   std::mutex lifecycleLock;
   std::uint16_t discoveryPortSetting = DiscoveryPort;

@@ -84,10 +84,21 @@ class JsonWriter {
     Done(out + length);
   }
 
+  // A member written by another writer, as it came from SectionText.
+  void WrittenMember(const std::string& written) {
+    char* out = Room(written.size() + 1);
+    if (needComma_) *out++ = ',';
+    std::memcpy(out, written.data(), written.size());
+    Done(out + written.size());
+  }
+
   std::string Take() {
     text_.resize(used_);
     return std::move(text_);
   }
+
+  // What a writer that wrote one member of an object wrote for it, without the object's brace.
+  std::string SectionText() { return Take().substr(1); }
 
  private:
   // Room for `size` more bytes; where they go.
@@ -331,6 +342,57 @@ void WritePractise(JsonWriter& w, const StatePractise& practise) {
   w.EndObject();
 }
 
+// Doubles compare by their bits, so that a value only ever meets its own text (0.0 and -0.0 differ).
+bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameEntry(const StateRegion& a, const StateRegion& b) {
+  return a.id == b.id && a.name == b.name && SameNumber(a.start, b.start) && SameNumber(a.end, b.end) &&
+         SameNumber(a.duration, b.duration);
+}
+
+bool SameEntry(const StateSetlistItem& a, const StateSetlistItem& b) {
+  return a.index == b.index && a.regionId == b.regionId && SameNumber(a.duration, b.duration) &&
+         a.name == b.name && a.pause == b.pause && a.autoStart == b.autoStart && a.played == b.played;
+}
+
+bool SameEntry(const StateTrack& a, const StateTrack& b) {
+  return a.name == b.name && a.muted == b.muted && a.soloed == b.soloed && a.trackIndex == b.trackIndex &&
+         a.indentLevel == b.indentLevel;
+}
+
+// One list of the line whose text is kept while its entries stay the same. The regions, the setlist
+// and the tracks hardly change during a show and are most of the line, while the position and the
+// clocks change in every line; comparing the entries costs a fraction of writing them.
+template <typename Entry>
+class KeptList {
+ public:
+  using Writer = void (*)(JsonWriter&, const std::vector<Entry>&);
+
+  void Write(JsonWriter& w, const std::vector<Entry>& entries, Writer write) {
+    if (!Same(entries)) {
+      JsonWriter own(text_.size() + 2);
+      own.BeginObject();
+      write(own, entries);
+      text_ = own.SectionText();
+      entries_ = entries;
+      kept_ = true;
+    }
+    w.WrittenMember(text_);
+  }
+
+ private:
+  bool Same(const std::vector<Entry>& entries) const {
+    if (!kept_ || entries.size() != entries_.size()) return false;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (!SameEntry(entries[i], entries_[i])) return false;
+    return true;
+  }
+
+  std::vector<Entry> entries_;
+  std::string text_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 void GatherStateMessage(StateMessage& state) {
@@ -409,10 +471,14 @@ std::string WriteStateMessage(const StateMessage& state) {
   w.Bool("autoStartShow", state.autoStartShow);
   w.Int("autoStartHour", state.autoStartHour);
   w.Int("autoStartMinute", state.autoStartMinute);
-  WriteRegions(w, state.regions);
-  WriteSetlist(w, state.setlist);
+  // Lines are written on the user-interface thread only.
+  static KeptList<StateRegion> regions;
+  static KeptList<StateSetlistItem> setlist;
+  static KeptList<StateTrack> soundCheck;
+  regions.Write(w, state.regions, WriteRegions);
+  setlist.Write(w, state.setlist, WriteSetlist);
   WriteSetup(w, state.setup);
-  WriteSoundCheck(w, state.soundCheck);
+  soundCheck.Write(w, state.soundCheck, WriteSoundCheck);
   WritePractise(w, state.practise);
   w.BeginObject("remote");
   w.Int("clients", static_cast<std::int64_t>(state.remoteClients));

@@ -547,11 +547,11 @@ TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
   EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
   EXPECT_FALSE(Run(R"({"cmd":"PING"})"));
   Run(R"({"cmd":"OPEN_ABOUT"})");
-  // Within 50 ms of a build nothing is built; the next request after that sends at once.
-  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
+  // A command's state is built at once, however soon after the last build.
   const int built = builds;
   HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
-  EXPECT_EQ(builds, built);
+  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
+  EXPECT_EQ(builds, built + 2);
   const std::optional<std::string> changed = phone.ReadLine();
   ASSERT_TRUE(changed.has_value());
   EXPECT_NE(changed->find("\"page\":\"ABOUT\""), std::string::npos);

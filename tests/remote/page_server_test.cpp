@@ -39,6 +39,21 @@ TEST_F(RemoteServerTest, PagesAreClientsAndStopReturnsPromptlyWithPagesOpen) {
   EXPECT_EQ(server.ClientCount(), 0u);
 }
 
+// The server hands the pages a state only when it changed; after a restart its page server is new, so
+// the first state is new to it even when the text is the one from before.
+TEST_F(RemoteServerTest, APageOpenedAfterARestartIsSentTheState) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\",\"same\":true}"); });
+  Broadcast();
+  server.Stop();
+  ASSERT_TRUE(server.Start());
+  const std::uint16_t pagePort = server.PagePort();
+  peer::TcpPeer page(pagePort);
+  ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
+  ASSERT_TRUE(page.ReadUntil("WELCOME"));
+  Broadcast();
+  EXPECT_TRUE(page.ReadUntil("\"same\":true"));
+}
+
 // A port of this machine held by a listener of its own, and whether the next one is free too.
 struct HeldPort {
   HeldPort() {

@@ -85,6 +85,14 @@ class TcpPeer {
     }
   }
 
+  // Reads until what came in after the last line taken holds `text`; false on time-out or close.
+  bool ReadUntil(const std::string& text, int ms = kWaitMs) {
+    const Clock::time_point deadline = Deadline(ms);
+    while (buffered_.find(text) == std::string::npos)
+      if (!ReceiveSome(MsLeft(deadline))) return false;
+    return true;
+  }
+
   // True when the server closes the connection within `ms` (data still arriving is read and kept).
   bool WaitClosed(int ms = kWaitMs) {
     const Clock::time_point deadline = Deadline(ms);

@@ -484,6 +484,12 @@ TEST_F(StateMessageTest, SameStateSameTextAndEveryLineReadsTheProjectAfresh) {
 
   host.Project().Track(1).mute = true;
   EXPECT_EQ(State().Find("soundCheck")->elements.at(1).Find("muted")->raw, "true");
+
+  // The lists' texts are kept while they stay the same; one flag of one entry is a change.
+  TheInterface().playedSet.insert(1);
+  const Value played = State();
+  EXPECT_EQ(played.Find("setlist")->elements.at(1).Find("played")->raw, "true");
+  EXPECT_EQ(played.Find("soundCheck")->elements.at(1).Find("muted")->raw, "true");
 }
 
 TEST_F(StateMessageTest, OneLineReadsTheMarkersOnceForAllItsLookups) {

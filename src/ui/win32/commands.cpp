@@ -235,11 +235,13 @@ void RunCommand(int id, int code, HWND control) {
 }  // namespace
 
 void HandleCommand(int id, int code, HWND control) {
+  TheInterface().actionPerformed = true;
   RunCommand(id, code, control);
   RedrawFromState();
 }
 
 void HandleRowAction(int row, int action) {
+  TheInterface().actionPerformed = true;
   const int count = static_cast<int>(TheShow().setlist.items.size());
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);

@@ -1,9 +1,16 @@
-// The phones' auto-start commands reach the window's controls, and only with values in range.
+// The phones' auto-start commands reach the window's controls, and only with values in range; what
+// the window does reaches the phones in the next tick.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "remote/commands.h"
+#include "remote/server.h"
+#include "remote/socket_peer.h"
+#include "remote/state_message.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -33,6 +40,37 @@ TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
   EXPECT_TRUE(TheInterface().autoStartEnabled);
   EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(IsWindowEnabled(g_controls.hourCombo));
+}
+
+// A click is performed between ticks; the next tick sends its state, however soon after the last line.
+TEST_F(RemoteWindow, AWindowActionsStateLeavesInTheNextTick) {
+  peer::SocketLibrary sockets;
+  ASSERT_TRUE(sockets.ok);
+  int builds = 0;
+  TheRemoteServer()->SetStateProvider([&builds] {
+    ++builds;
+    return BuildStateMessage();
+  });
+  peer::TcpPeer phone(TheRemoteServer()->Port());
+  ASSERT_TRUE(phone.ReadLine().has_value());  // welcome
+  ASSERT_TRUE(peer::WaitFor([] { return TheRemoteServer()->ClientCount() == 1; }));
+  AdvanceMs(60);
+  Tick();
+  ASSERT_TRUE(phone.ReadLine().has_value());
+  EnterOptionsPage();
+  AdvanceMs(10);
+  Tick();
+  const int before = builds;
+
+  SendMessageW(g_controls.timeSigBpmCheck, BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(g_controls.timeSigBpmCheck);
+  ASSERT_FALSE(TheInterface().showTimeSigBpm);
+  Tick();
+  EXPECT_EQ(builds, before + 1);
+  const std::optional<std::string> line = phone.ReadLine();
+  TheRemoteServer()->SetStateProvider(BuildStateMessage);
+  ASSERT_TRUE(line.has_value());
+  EXPECT_NE(line->find("\"showTimeSignatureAndBpm\":false,"), std::string::npos);
 }
 
 }  // namespace

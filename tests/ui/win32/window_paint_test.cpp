@@ -111,13 +111,13 @@ TEST_F(WindowPaint, TheOptionsPageTellsPhonesWhereToGoOneLinePerAddress) {
   const RECT heading{30, 205, R() - 30, 237};
   const RECT firstLine{43, 245, R() - 30, 269};
   const RECT thirdLine{43, 301, R() - 30, 325};
-  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A000005u}, 48194, 2, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A000005u}, 48194, 2};
   Canvas two(R(), H());
   Paint(two);
   EXPECT_GT(CountOf(two, heading, kHeading), 0);
   EXPECT_GT(CountOf(two, firstLine, kLine), 0);
   EXPECT_GT(CountOf(two, thirdLine, kLine), 0) << "two addresses, then the count";
-  TheInterface().phones = PhoneAccess{{0xC0A80114u}, 48194, 0, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u}, 48194, 0};
   Canvas one(R(), H());
   Paint(one);
   EXPECT_EQ(CountOf(one, thirdLine, kLine), 0) << "one address, then the count";

@@ -142,7 +142,7 @@ TEST_F(WindowScreenshots, EveryPage) {
   EnterOptionsPage();
   RedrawFromState();
   // The machine's own addresses differ from one run to the next; the picture shows a band's laptop.
-  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3, 1};
+  TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3};
   EXPECT_GT(Take("02-options"), 2u);
   EnterAboutPage();
   RedrawFromState();
