@@ -68,7 +68,6 @@ struct ViewChanges {
 struct InterfaceState {
   int tracksTopIndex = 0;
   std::vector<BackingTrackRow> trackRows;
-  Setlist* setlist = nullptr;
   ShowSnapshot snapshot;
   PlayedSet playedSet;
   LiveTransport liveTransport = LiveTransport::NEXT;

@@ -6,9 +6,7 @@ ModuleState::ModuleState()
     : showBefore_(BindShowState(&show)),
       practiseBefore_(BindPractiseEngine(&practise)),
       uiBefore_(BindInterfaceState(&ui)),
-      projectBefore_(BindProjectMemory(&project)) {
-  ui.setlist = &show.setlist;
-}
+      projectBefore_(BindProjectMemory(&project)) {}
 
 ModuleState::~ModuleState() {
   RestoreSmoothSeek();

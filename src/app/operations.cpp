@@ -103,7 +103,6 @@ void SetDisplayOption(bool& option, bool on) {
 }  // namespace
 
 void ConfigureOperations() {
-  TheInterface().setlist = &TheShow().setlist;
   SetBeforeLiveTakesTransport(EndPractiseForTheShow);
   TheInterface().changed.liveList = true;
 }

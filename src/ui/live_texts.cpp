@@ -5,6 +5,7 @@
 
 #include "app/interface_state.h"
 #include "project/transport.h"
+#include "show/show_state.h"
 #include "ui/text_format.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 std::string CurrentItemTitle() {
   const bool showSection = TheInterface().showMarkerNames && IsLivePage(TheInterface().page);
   const ScopedProjectView view;
-  return ComposeItemTitle(TheInterface().setlist, view.Regions(), showSection,
+  return ComposeItemTitle(&TheShow().setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -139,9 +140,8 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 }
 
 std::vector<LiveRowData> CurrentLiveRows() {
-  if (TheInterface().setlist == nullptr) return {};
   const ScopedProjectView view;
-  return ComposeLiveRows(TheInterface().setlist, view.Regions(), TheInterface().playedSet);
+  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheInterface().playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/interface_state.h"
+#include "show/show_state.h"
 
 namespace {
 
@@ -135,12 +136,12 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
 
 SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
   const ScopedProjectView view;
-  return ComposeSetupPage(TheInterface().setlist, view.Regions(),
-                          TheInterface().snapshot.clock.durationSeconds, durationEntryMinutes);
+  return ComposeSetupPage(&TheShow().setlist, view.Regions(), TheInterface().snapshot.clock.durationSeconds,
+                          durationEntryMinutes);
 }
 
 std::string CurrentExceedWarningText() {
   const ScopedProjectView view;
-  return ExceedWarningText(MusicTime(TheInterface().setlist, view.Regions()),
+  return ExceedWarningText(MusicTime(&TheShow().setlist, view.Regions()),
                            TheInterface().snapshot.clock.durationSeconds);
 }

@@ -276,7 +276,6 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   EXPECT_FALSE(TheShow().live.repeatSaved);
   EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_EQ(TheShow().live.queuedRegionId, -1);
-  EXPECT_EQ(TheInterface().setlist, &TheShow().setlist);
 }
 
 TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {

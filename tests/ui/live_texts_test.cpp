@@ -220,7 +220,7 @@ class LiveTextsFromHost : public ModuleHostFixture {
     host.Project().AddMarker(2, "Bridge", 150.0);
     host.Project().AddMarker(5, "After", 250.0);  // outside the region
     host.SetEditCursor(160.0);                    // stopped: the play position is the edit cursor
-    TheInterface().setlist = &setlist;
+    TheShow().setlist = setlist;
   }
 };
 
@@ -280,7 +280,7 @@ TEST_F(LiveTextsFromHost, RowsFromTheInterfaceSetlistAndPlayedSet) {
   EXPECT_EQ(rows[0].title, "Opener");
   EXPECT_EQ(rows[0].duration, "01:40");
   EXPECT_TRUE(rows[0].played);
-  TheInterface().setlist = nullptr;
+  TheShow().setlist = Setlist{};
   EXPECT_TRUE(CurrentLiveRows().empty());
 }
 

@@ -148,7 +148,7 @@ TEST_F(SetupTextsFromHost, ReadsTheInterfaceSetlistAndShowDuration) {
   host.Project().AddRegion(1, "A", 0.0, 1500.0);
   host.Project().AddRegion(2, "B", 1500.0, 3030.0);
   Setlist setlist{{{1, false, false}, {2, false, false}}, 0};
-  TheInterface().setlist = &setlist;
+  TheShow().setlist = setlist;
   TheInterface().snapshot.clock.durationSeconds = 45 * 60;
   EXPECT_EQ(CurrentExceedWarningText(), "THE SETLIST EXCEEDS THE SET TIME BY 00:05:30");
   EXPECT_EQ(CurrentSetupPage(DurationEntryMinutes()).musicTimeText, "MUSIC TIME: 00:50:30");

@@ -10,6 +10,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "show/show_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
@@ -46,7 +47,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
 }
 
 int SetlistCount() {
-  return TheInterface().setlist != nullptr ? static_cast<int>(TheInterface().setlist->items.size()) : 0;
+  return static_cast<int>(TheShow().setlist.items.size());
 }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).

@@ -5,6 +5,7 @@
 
 #include "app/interface_state.h"
 #include "project/transport.h"
+#include "show/show_state.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
@@ -60,11 +61,10 @@ void ClearPage(HWND window) {
 
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
-  const Setlist* setlist = TheInterface().setlist;
-  if (setlist == nullptr) return false;
-  const int count = static_cast<int>(setlist->items.size());
+  const Setlist& setlist = TheShow().setlist;
+  const int count = static_cast<int>(setlist.items.size());
   for (int i = std::max(0, TheInterface().snapshot.currentIndex + 1); i < count; ++i)
-    if (!setlist->items[static_cast<std::size_t>(i)].isPause) return true;
+    if (!setlist.items[static_cast<std::size_t>(i)].isPause) return true;
   return false;
 }
 
