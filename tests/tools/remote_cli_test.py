@@ -3,6 +3,7 @@ instance on 127.0.0.1, watch a show start and hand over, send commands, and the 
 refused connection, no instance and a lost connection."""
 
 import os
+import re
 import shutil
 import socket
 import sys
@@ -72,6 +73,14 @@ def run(args):
         check(code == 2 and "unknown command 'LIVE_STOPP'" in err, "an unknown command: %r" % err)
         code, out, err = programs.run_remote("send", "--list")
         check(code == 0 and "  PROJECT_TRACK_MUTE trackIndex=integer muted=true/false\n" in out, "the list: %r" % out)
+
+        # The installed version, the one the build was configured with; nothing may follow the flag.
+        with open(os.path.join(programs.build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
+            version = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.+)$", cache.read(), re.M).group(1)
+        code, out, err = programs.run_remote("--version")
+        check((code, out) == (0, "gigbolt-remote %s\n" % version), "the version: %r %r" % (out, err))
+        code, out, err = programs.run_remote("--version", "extra")
+        check(code == 2 and "unexpected extra" in err, "a word after --version: %r" % err)
 
         # Clear messages when nothing answers or listens.
         closed = free_tcp_port()

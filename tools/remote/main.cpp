@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gigbolt_version.h"
 #include "platform/socket.h"
 #include "tools/remote/command_catalog.h"
 #include "tools/remote/command_line.h"
@@ -26,6 +27,7 @@ const char kUsage[] =
     "       gigbolt-remote watch [--host ADDRESS] [--port N]\n"
     "       gigbolt-remote send [--host ADDRESS] [--port N] COMMAND [key=value ...]\n"
     "       gigbolt-remote send --list\n"
+    "       gigbolt-remote --version\n"
     "\n"
     "Without --host, discovery asks the whole local network; without --port, the instance is found by\n"
     "discovery (on --host when given). --discovery-port N asks on another UDP port than 48193.\n";
@@ -167,6 +169,11 @@ int RunSend(const Options& options) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") return Usage("");
+  if (args[0] == "--version") {
+    if (args.size() > 1) return Usage("unexpected " + args[1]);
+    Out(std::string("gigbolt-remote ") + GIGBOLT_VERSION + "\n");
+    return 0;
+  }
   const std::string command = args[0];
   args.erase(args.begin());
 
