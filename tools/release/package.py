@@ -1,35 +1,50 @@
 #!/usr/bin/env python3
-"""Writes the release files from two built trees (scripts/release builds them):
+"""Writes a release from two built trees (scripts/release builds them) into a folder that is
+uploaded as it stands to the base address given:
 
-  gigbolt-VERSION-windows-x64.zip      UserPlugins/reaper_Gigbolt.dll, gigbolt-remote.exe, README.md, LICENSE
-  gigbolt-VERSION-linux-x86_64.tar.gz  UserPlugins/reaper_Gigbolt.so, gigbolt-remote, README.md, LICENSE
-  Gigbolt-VERSION.ReaperPkg            reaper-package-info.txt, UserPlugins/reaper_Gigbolt.dll (the host
-                                       installs it when the file is dropped on its window)
-  Extensions/Gigbolt.ext               the package manager's metadata for both platforms
+  index.xml                            the package manager's repository index: this version and every
+                                       earlier one already listed there
+  VERSION/reaper_Gigbolt.dll, .so      the bare modules, where the index's sources point
+  gigbolt-VERSION-windows-x64.zip      gigbolt-VERSION/: UserPlugins/reaper_Gigbolt.dll, gigbolt-remote.exe,
+                                       README.md (for users), LICENSE, THIRD-PARTY-NOTICES
+  gigbolt-VERSION-linux-x86_64.tar.gz  the same with reaper_Gigbolt.so and gigbolt-remote
+  Gigbolt-VERSION.ReaperPkg            the host's own package: both modules in its per-system folders,
+                                       the licence and the notices
+  SHA256SUMS                           the checksum of every other file of the folder
 
-The same inputs give the same bytes: every entry has the given time, owner root, a fixed mode, and
-the entries are written in a fixed order; the gzip header has no name and no time."""
+Files of earlier versions stay where they are. The same inputs give the same bytes."""
 
 import argparse
-import gzip
-import io
+import hashlib
 import os
 import re
 import sys
-import tarfile
 import time
-import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from archives import DATA, EXECUTABLE, write_tar_gz, write_zip  # noqa: E402
+import repository_index  # noqa: E402
 
 NAME = "Gigbolt"
+PACKAGE = NAME + ".ext"
 AUTHOR = "the Gigbolt developers"
-DESCRIPTION = "Gigbolt: the project's regions as a live show, with practise, sound-check and phone remotes"
+TITLE = "Gigbolt: the project's regions as a live show, with practise, sound-check and phone remotes"
 VERSION_PATTERN = re.compile(r"[0-9]+\.[0-9]+\.[0-9]+")
-# A value goes into a quoted field or one line of a metadata file: no quotes, spaces or controls.
-URL_PATTERN = re.compile(r"https?://[^\s\"'<>\\]+")
-ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
+# An address goes into a quoted field, an XML document and a line of text: no quotes, spaces,
+# controls, markup or '$'.
+URL_PATTERN = re.compile(r"https?://[^\s\"'<>\\$&]+")
+INDEX = "index.xml"
+SUMS = "SHA256SUMS"
+NOTICES = "THIRD-PARTY-NOTICES"
+# The host's package: what goes into each system's folder, and where the texts go.
+HOST_PACKAGE_FOLDERS = {"windows": "os_win_x64", "linux": "os_linux_x86_64"}
+HOST_PACKAGE_TEXTS = "Data/Gigbolt/"
 
-EXECUTABLE = 0o755
-DATA = 0o644
+# Per platform: the package manager's name for it, the module, the remote and the archive's suffix.
+PLATFORMS = {
+    "windows": ("win64", "reaper_Gigbolt.dll", "gigbolt-remote.exe", "windows-x64.zip"),
+    "linux": ("linux64", "reaper_Gigbolt.so", "gigbolt-remote", "linux-x86_64.tar.gz"),
+}
 
 
 def read_cmake_cache(build_dir):
@@ -43,13 +58,14 @@ def read_cmake_cache(build_dir):
     return values
 
 
-def download_url(base_url):
-    """The address the package manager downloads a file from: the base address followed by the
-    manager's own placeholders, which it fills in itself."""
-    base = base_url.rstrip("/")
-    if not URL_PATTERN.fullmatch(base) or "$" in base:
-        raise ValueError("the base address must be an http(s) address without spaces, quotes or '$': %r" % base_url)
-    return base + "/$version/$path"
+def checked_address(value, what, required):
+    """`value` without a trailing slash; empty when not set and not required."""
+    address = value.rstrip("/")
+    if not address and not required:
+        return ""
+    if not URL_PATTERN.fullmatch(address):
+        raise ValueError("the %s must be an http(s) address without spaces, quotes, '<>&$' or '\\': %r" % (what, value))
+    return address
 
 
 def readme_introduction(readme_text):
@@ -75,99 +91,65 @@ def changelog_entry(changelog_text, version):
     return entry
 
 
-def indented(text):
-    """A value of several lines: each on a line of its own, two spaces in."""
-    return "".join("  " + line + "\n" if line else "  \n" for line in text.splitlines())
-
-
-def package_metadata(version, url, about, changelog):
-    """The package manager's file: its header of tags is the whole content."""
-    return ("@description %s\n" % DESCRIPTION
-            + "@version %s\n" % version
-            + "@author %s\n" % AUTHOR
-            + "@about\n" + indented(about)
-            + "@changelog\n" + indented(changelog)
-            + "@provides\n"
-            + "  [win64] reaper_Gigbolt.dll %s\n" % url
-            + "  [linux64] reaper_Gigbolt.so %s\n" % url)
+def user_readme(template, version, platform, index_url, home_url):
+    """The README an archive carries, for `platform`; a line naming the home page goes when there is
+    none, with the empty line after it."""
+    _, module, remote, _ = PLATFORMS[platform]
+    lines = []
+    skip_blank = False
+    for line in template.splitlines():
+        if "@HOMEPAGE_URL@" in line and not home_url:
+            skip_blank = True
+            continue
+        if skip_blank and not line.strip():
+            skip_blank = False
+            continue
+        skip_blank = False
+        lines.append(line)
+    text = "\n".join(lines) + "\n"
+    for key, value in (("@VERSION@", version), ("@MODULE@", module), ("@REMOTE@", remote),
+                       ("@INDEX_URL@", index_url), ("@HOMEPAGE_URL@", home_url)):
+        text = text.replace(key, value)
+    return text
 
 
 def package_info(version, home_url):
-    """reaper-package-info.txt of the host's own package file."""
-    return 'NAME "%s"\nVERSION "%s"\nAUTHOR "%s"\nURL "%s"\n' % (NAME, version, AUTHOR, home_url)
+    """reaper-package-info.txt of the host's own package file; no URL line without a home page."""
+    text = 'NAME "%s"\nVERSION "%s"\nAUTHOR "%s"\n' % (NAME, version, AUTHOR)
+    return text + ('URL "%s"\n' % home_url if home_url else "")
 
 
-def write_zip(path, entries, epoch):
-    """entries: (name in the archive, bytes, mode), written in this order."""
-    stamp = time.gmtime(max(epoch, ZIP_EPOCH))[:6]
-    with zipfile.ZipFile(path, "w") as archive:
-        for name, data, mode in entries:
-            info = zipfile.ZipInfo(name, date_time=stamp)
-            info.create_system = 3  # Unix, so that the modes below are what unzip restores
-            info.external_attr = (0o100000 | mode) << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            archive.writestr(info, data, compresslevel=9)
+def release_names(version):
+    """The files of one release, relative to the dist folder, by kind."""
+    names = {"host_package": "%s-%s.ReaperPkg" % (NAME, version)}
+    for platform, (_, module, _, suffix) in PLATFORMS.items():
+        names[platform] = "gigbolt-%s-%s" % (version, suffix)
+        names[platform + "_module"] = "%s/%s" % (version, module)
+    return names
 
 
-def write_tar_gz(path, entries, epoch):
-    """entries as for write_zip; each folder on the way gets an entry of its own before its files."""
-    folders = []
-    for name, _, _ in entries:
-        parts = name.split("/")[:-1]
-        for depth in range(1, len(parts) + 1):
-            folder = "/".join(parts[:depth])
-            if folder not in folders:
-                folders.append(folder)
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as archive:
+def sha256_sums(dist):
+    """SHA256SUMS of every file below `dist` but itself, by path, as sha256sum -c reads it."""
+    lines = []
+    for top, folders, files in os.walk(dist):
+        folders.sort()
+        for name in files:
+            path = os.path.join(top, name)
+            relative = os.path.relpath(path, dist).replace(os.sep, "/")
+            if relative != SUMS:
+                lines.append("%s  %s\n" % (hashlib.sha256(read(path)).hexdigest(), relative))
+    return "".join(sorted(lines, key=lambda line: line[66:]))
 
-        def add(info, data=None):
-            info.mtime = epoch
-            info.uid = info.gid = 0
-            info.uname = info.gname = "root"
-            archive.addfile(info, io.BytesIO(data) if data is not None else None)
 
-        for folder in folders:
-            info = tarfile.TarInfo(folder)
-            info.type = tarfile.DIRTYPE
-            info.mode = EXECUTABLE
-            add(info)
-        for name, data, mode in entries:
-            info = tarfile.TarInfo(name)
-            info.size = len(data)
-            info.mode = mode
-            add(info, data)
+def write_bytes(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
-        with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as packed:
-            packed.write(buffer.getvalue())
-
-
-def write_text(path, text):
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
+        out.write(data)
 
 
 def read(path):
     with open(path, "rb") as source:
         return source.read()
-
-
-def release_names(version):
-    """The files of one release, relative to the dist folder."""
-    return {
-        "windows": "gigbolt-%s-windows-x64.zip" % version,
-        "linux": "gigbolt-%s-linux-x86_64.tar.gz" % version,
-        "host_package": "%s-%s.ReaperPkg" % (NAME, version),
-        "metadata": "Extensions/%s.ext" % NAME,
-    }
-
-
-def remove_earlier_releases(dist):
-    """Release files of any version left in dist; nothing else there is touched."""
-    patterns = [r"^gigbolt-.*-windows-x64\.zip$", r"^gigbolt-.*-linux-x86_64\.tar\.gz$", r"^Gigbolt-.*\.ReaperPkg$"]
-    for name in os.listdir(dist):
-        if any(re.match(p, name) for p in patterns):
-            os.remove(os.path.join(dist, name))
 
 
 def main():
@@ -177,53 +159,75 @@ def main():
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--dist", required=True)
     parser.add_argument("--epoch", type=int, required=True, help="time of every archive entry (seconds since 1970)")
-    parser.add_argument("--base-url", help="where the released files are downloaded from (default: the tree's setting)")
+    parser.add_argument("--base-url", required=True, help="the address the folder is uploaded to")
     args = parser.parse_args()
 
-    native = read_cmake_cache(args.native_dir)
-    windows = read_cmake_cache(args.windows_dir)
-    version = native["CMAKE_PROJECT_VERSION"]
-    if windows["CMAKE_PROJECT_VERSION"] != version:
-        raise SystemExit("the two trees were configured from different versions")
+    trees = {"linux": read_cmake_cache(args.native_dir), "windows": read_cmake_cache(args.windows_dir)}
+    settings = ("CMAKE_PROJECT_VERSION", "GIGBOLT_HOMEPAGE_URL", "GIGBOLT_DONATION_URL")
+    if any(trees["linux"].get(key) != trees["windows"].get(key) for key in settings):
+        raise SystemExit("the two trees were configured with different versions or addresses")
+    version = trees["linux"]["CMAKE_PROJECT_VERSION"]
     if not VERSION_PATTERN.fullmatch(version):
         raise SystemExit("the project version %r is not MAJOR.MINOR.PATCH" % version)
-    home_url = native["GIGBOLT_HOMEPAGE_URL"]
+    source = args.source_dir
+    dist = args.dist
     try:
-        url = download_url(args.base_url or native["GIGBOLT_DOWNLOAD_URL"])
-        if not URL_PATTERN.fullmatch(home_url):
-            raise ValueError("the home page setting is not an http(s) address: %r" % home_url)
-        source = args.source_dir
-        readme = read(os.path.join(source, "README.md"))
-        license_text = read(os.path.join(source, "LICENSE"))
-        about = readme_introduction(readme.decode("utf-8"))
+        base_url = checked_address(args.base_url, "base address", True)
+        home_url = checked_address(trees["linux"].get("GIGBOLT_HOMEPAGE_URL", ""), "home page address", False)
+        donation_url = checked_address(trees["linux"].get("GIGBOLT_DONATION_URL", ""), "donation address", False)
+        about = readme_introduction(read(os.path.join(source, "README.md")).decode("utf-8"))
         with open(os.path.join(source, "CHANGELOG.md"), encoding="utf-8") as changelog:
             changes = changelog_entry(changelog.read(), version)
+        index_path = os.path.join(dist, INDEX)
+        earlier = repository_index.read_versions(index_path, NAME, PACKAGE) if os.path.exists(index_path) else []
     except ValueError as error:
         raise SystemExit(str(error)) from None
 
-    dll = read(os.path.join(args.windows_dir, "reaper_Gigbolt.dll"))
+    license_text = read(os.path.join(source, "LICENSE"))
+    notices = read(os.path.join(source, NOTICES))
+    template = read(os.path.join(source, "docs", "user-readme.md")).decode("utf-8")
+    index_url = base_url + "/" + INDEX
     names = release_names(version)
-    os.makedirs(os.path.join(args.dist, "Extensions"), exist_ok=True)
-    remove_earlier_releases(args.dist)
-    write_zip(os.path.join(args.dist, names["windows"]), [
-        ("UserPlugins/reaper_Gigbolt.dll", dll, EXECUTABLE),
-        ("gigbolt-remote.exe", read(os.path.join(args.windows_dir, "gigbolt-remote.exe")), EXECUTABLE),
-        ("README.md", readme, DATA),
-        ("LICENSE", license_text, DATA),
-    ], args.epoch)
-    write_tar_gz(os.path.join(args.dist, names["linux"]), [
-        ("UserPlugins/reaper_Gigbolt.so", read(os.path.join(args.native_dir, "reaper_Gigbolt.so")), EXECUTABLE),
-        ("gigbolt-remote", read(os.path.join(args.native_dir, "gigbolt-remote")), EXECUTABLE),
-        ("README.md", readme, DATA),
-        ("LICENSE", license_text, DATA),
-    ], args.epoch)
-    write_zip(os.path.join(args.dist, names["host_package"]), [
-        ("reaper-package-info.txt", package_info(version, home_url).encode("utf-8"), DATA),
-        ("UserPlugins/reaper_Gigbolt.dll", dll, EXECUTABLE),
-    ], args.epoch)
-    write_text(os.path.join(args.dist, names["metadata"]), package_metadata(version, url, about, changes))
-    for name in names.values():
-        print(os.path.join(args.dist, name))
+    trees_by_platform = {"windows": args.windows_dir, "linux": args.native_dir}
+    modules = {}
+    sources = []
+    for platform, (manager_name, module, remote, _) in PLATFORMS.items():
+        tree = trees_by_platform[platform]
+        modules[platform] = read(os.path.join(tree, module))
+        sources.append((manager_name, module, base_url + "/" + names[platform + "_module"]))
+        folder = "gigbolt-%s/" % version
+        readme = user_readme(template, version, platform, index_url, home_url).encode("utf-8")
+        entries = [(folder + "UserPlugins/" + module, modules[platform], EXECUTABLE),
+                   (folder + remote, read(os.path.join(tree, remote)), EXECUTABLE),
+                   (folder + "README.md", readme, DATA),
+                   (folder + "LICENSE", license_text, DATA),
+                   (folder + NOTICES, notices, DATA)]
+        os.makedirs(dist, exist_ok=True)
+        archive = os.path.join(dist, names[platform])
+        (write_zip if platform == "windows" else write_tar_gz)(archive, entries, args.epoch)
+        write_bytes(os.path.join(dist, names[platform + "_module"]), modules[platform])
+
+    host_entries = [("reaper-package-info.txt", package_info(version, home_url).encode("utf-8"), DATA)]
+    for platform, folder in HOST_PACKAGE_FOLDERS.items():
+        host_entries.append((folder + "/UserPlugins/" + PLATFORMS[platform][1], modules[platform], EXECUTABLE))
+    host_entries += [(HOST_PACKAGE_TEXTS + "LICENSE", license_text, DATA), (HOST_PACKAGE_TEXTS + NOTICES, notices, DATA)]
+    write_zip(os.path.join(dist, names["host_package"]), host_entries, args.epoch)
+
+    stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(args.epoch))
+    current = repository_index.Version(version, AUTHOR, stamp, changes, sources)
+    paragraphs = about.split("\n\n")
+    index = repository_index.index_text(NAME, PACKAGE, TITLE, repository_index.rtf_text(paragraphs),
+                                        [("website", home_url), ("donation", donation_url)],
+                                        repository_index.merged_versions(earlier, current))
+    write_bytes(index_path, index.encode("utf-8"))
+    for kept in earlier:
+        for _, _, address in kept.sources:
+            if kept.name != version and address.startswith(base_url + "/"):
+                if not os.path.exists(os.path.join(dist, address[len(base_url) + 1:])):
+                    print("note: %s of version %s is listed but not in %s" % (address, kept.name, dist), file=sys.stderr)
+    write_bytes(os.path.join(dist, SUMS), sha256_sums(dist).encode("utf-8"))
+    for name in [INDEX] + sorted(names.values()) + [SUMS]:
+        print(os.path.join(dist, name))
     return 0
 
 

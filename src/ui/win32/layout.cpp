@@ -198,11 +198,14 @@ void LayoutOptions(int W, int H) {
   Place(c.exitOptionsButton, 15, H - 48, W - 30, 38);
 }
 
+// A build without a donation address has no DONATE button (it stays hidden).
+constexpr bool kDonateShown = sizeof(GIGBOLT_DONATION_URL) > 1;
+
 void LayoutAbout(int W, int H) {
   const WindowControls& c = g_controls;
   const int half = (W - 38) / 2;
   Place(c.aboutBackButton, 15, H - 48, half, 38);
-  Place(c.donateButton, half + 23, H - 48, half, 38);
+  if (kDonateShown) Place(c.donateButton, half + 23, H - 48, half, 38);
 }
 
 }  // namespace

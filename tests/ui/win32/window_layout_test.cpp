@@ -126,6 +126,13 @@ void StartTheShow(WindowLayout& test) {
   test.Run(33);
 }
 
+// DONATE only where the build names a donation address.
+std::vector<Shows> AboutControls() {
+  std::vector<Shows> shown{{&W::aboutBackButton, true}};
+  if (sizeof(GIGBOLT_DONATION_URL) > 1) shown.push_back({&W::donateButton, true});
+  return shown;
+}
+
 const PageCase kPages[] = {
     {"ModeSelect",
      Page::MODE_SELECT,
@@ -229,7 +236,7 @@ const PageCase kPages[] = {
     {"About",
      Page::ABOUT,
      [](WindowLayout&) { EnterAboutPage(); },
-     {{&W::aboutBackButton, true}, {&W::donateButton, true}}},
+     AboutControls()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, WindowLayout, testing::ValuesIn(kPages),
