@@ -4,8 +4,13 @@
 # or to a replacement built from older functions (glibc_baseline/). The release test reads the
 # symbol versions of both binaries and fails on a newer one; a new name there goes into one of the
 # lists below and its stub into pinned.S or newer.c.
-if(NOT WIN32)
+# The shipped binaries are built by GCC; the sanitizer and fuzz builds (clang, with their own runtimes
+# intercepting the threads calls) keep the usual linking.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(GIGBOLT_GLIBC_BASELINE ON)
   enable_language(ASM)
+else()
+  set(GIGBOLT_GLIBC_BASELINE OFF)
 endif()
 
 # Called at an older version that the library still carries (pinned.S).
@@ -16,9 +21,9 @@ set(GIGBOLT_GLIBC_PINNED exp hypot pthread_create pthread_detach pthread_join pt
 set(GIGBOLT_GLIBC_REPLACED __libc_single_threaded _dl_find_object arc4random)
 
 # gigbolt_glibc_baseline(TARGET): TARGET (a shared library or a program) loads on glibc 2.28 and
-# later. Nothing to do for Windows.
+# later. Nothing to do for Windows or the clang builds.
 function(gigbolt_glibc_baseline target)
-  if(WIN32)
+  if(NOT GIGBOLT_GLIBC_BASELINE)
     return()
   endif()
   set(dir ${CMAKE_SOURCE_DIR}/cmake/glibc_baseline)
