@@ -296,8 +296,9 @@ class Release(unittest.TestCase):
         self.assertEqual([v.get("name") for v in versions], [self.version])
         version = versions[0]
         self.assertEqual(version.get("time"), time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(commit_time())))
-        changelog = version.find("changelog").text
-        self.assertIn(changelog.strip().splitlines()[0], read(os.path.join(ROOT, "CHANGELOG.md")).decode("utf-8"))
+        entries = re.split(r"^## ", read(os.path.join(ROOT, "CHANGELOG.md")).decode("utf-8"), flags=re.M)
+        entry = next(e for e in entries if e.startswith(self.version + "\n"))[len(self.version):].strip()
+        self.assertEqual(version.find("changelog").text, entry, "the version's entry of CHANGELOG.md")
         sources = [(s.get("platform"), s.get("file"), s.text) for s in version.findall("source")]
         self.assertEqual(sources, [
             ("win64", "reaper_Gigbolt.dll", "%s/%s" % (BASE_URL, self.modules["win64"])),

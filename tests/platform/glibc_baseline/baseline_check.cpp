@@ -28,9 +28,10 @@ void Check(bool ok, const char* what) {
   ++failures;
 }
 
-// Set by a constructor before main: the program's start-up ran the constructors.
+// Counted by a constructor before main: the program's start-up ran the constructors, once.
+int constructions = 0;
 struct Constructed {
-  Constructed() : value(42) {}
+  Constructed() : value(42) { ++constructions; }
   int value;
 };
 Constructed constructed;
@@ -45,7 +46,7 @@ thread_local CountsDestruction perThread;
 }  // namespace
 
 int main() {
-  Check(constructed.value == 42, "a global's constructor ran before main");
+  Check(constructed.value == 42 && constructions == 1, "a global's constructor ran once before main");
 
   std::once_flag once;
   std::atomic<int> onceCalls{0};
