@@ -237,6 +237,8 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
         return Respond(http::status::ok, "application/manifest+json", PhoneManifest());
       case PageResource::Icon:
         return Respond(http::status::ok, "image/png", PhoneIcon());
+      case PageResource::LargeIcon:
+        return Respond(http::status::ok, "image/png", PhoneIconLarge());
       case PageResource::None:
         break;
     }

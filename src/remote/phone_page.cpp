@@ -490,8 +490,9 @@ const std::string& PhoneManifest() {
   static const std::string manifest =
       "{\"name\":\"" GIGBOLT_NAME " remote\",\"short_name\":\"" GIGBOLT_NAME
       "\",\"start_url\":\"/\",\"scope\":\"/\","
-      "\"display\":\"fullscreen\",\"orientation\":\"portrait\",\"background_color\":\"#151515\","
+      "\"display\":\"fullscreen\",\"background_color\":\"#151515\","
       "\"theme_color\":\"#151515\",\"icons\":[{\"src\":\"/icon.png\",\"sizes\":\"192x192\","
+      "\"type\":\"image/png\",\"purpose\":\"any\"},{\"src\":\"/icon-512.png\",\"sizes\":\"512x512\","
       "\"type\":\"image/png\",\"purpose\":\"any\"}]}";
   return manifest;
 }

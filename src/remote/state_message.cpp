@@ -29,12 +29,6 @@
 
 namespace {
 
-std::string DecimalText(std::int64_t value) {
-  char buffer[24];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
-}
-
 // Writes members and elements in the order they come, with no white space, straight into one text
 // that grows as needed. Every value after the first one of an object or array is preceded by a comma.
 // Keys are literals.
@@ -200,7 +194,7 @@ void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistI
     else if (region != nullptr && !region->name.empty())
       entry.name.assign(region->name);
     else
-      entry.name = "Region " + DecimalText(item.regionId);
+      entry.name = SongTitle(region, item.regionId);  // the window's name for it
     entry.pause = item.isPause;
     entry.autoStart = item.autoStart;
     entry.played = IsPlayed(static_cast<int>(i));

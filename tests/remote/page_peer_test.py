@@ -8,9 +8,11 @@ import os
 import re
 import shutil
 import socket
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
@@ -74,17 +76,38 @@ def check_served(port):
     check(status == 200 and "json" in fields["content-type"], "the manifest: %r" % status)
     manifest = json.loads(body)
     check(manifest["display"] in ("fullscreen", "standalone") and manifest["start_url"] == "/", "manifest %r" % manifest)
-    icon = manifest["icons"][0]
-    status, fields, body = http_get(port, icon["src"])
-    check(status == 200 and fields["content-type"] == "image/png", "the icon: %r" % status)
-    try:
-        from PIL import Image
-        import io
-        picture = Image.open(io.BytesIO(body))
-        picture.load()
-        check("%dx%d" % picture.size == icon["sizes"], "icon size %r, manifest %r" % (picture.size, icon["sizes"]))
-    except ImportError:
-        check(body.startswith(b"\x89PNG\r\n\x1a\n"), "a PNG")
+    check("orientation" not in manifest, "the installed page turns with the phone: %r" % manifest)
+    check(sorted(icon["sizes"] for icon in manifest["icons"]) == ["192x192", "512x512"], "icons %r" % manifest)
+    for icon in manifest["icons"]:
+        status, fields, body = http_get(port, icon["src"])
+        check(status == 200 and fields["content-type"] == "image/png", "the icon %s: %r" % (icon["src"], status))
+        check_icon(body, int(icon["sizes"].split("x")[0]))
+
+
+def check_icon(png, size):
+    """The PNG read with zlib alone: its size, a compressed picture, the dark ground in the corner
+    and the amber bolt in the middle."""
+    check(png.startswith(b"\x89PNG\r\n\x1a\n"), "a PNG")
+    chunks, at = {}, 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        data = png[at + 8:at + 8 + length]
+        check(zlib.crc32(kind + data) == struct.unpack(">I", png[at + 8 + length:at + 12 + length])[0],
+              "chunk %r's check sum" % kind)
+        chunks[kind] = chunks.get(kind, b"") + data
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    check((width, height, depth, colour) == (size, size, 8, 2), "icon header %r" % ((width, height, depth, colour),))
+    raw_size = size * (1 + 3 * size)
+    check(len(png) < raw_size // 8, "the %d px icon is compressed: %d bytes" % (size, len(png)))
+    raw = zlib.decompress(chunks[b"IDAT"])
+    check(len(raw) == raw_size and all(raw[y * (1 + 3 * size)] == 0 for y in range(size)), "icon rows")
+
+    def pixel(x, y):
+        at = y * (1 + 3 * size) + 1 + 3 * x
+        return tuple(raw[at:at + 3])
+    check(pixel(0, 0) == (0x15, 0x15, 0x15) and pixel(size - 1, size - 1) == (0x15, 0x15, 0x15), "the ground")
+    check(pixel(size // 2, size // 2) == (0xE8, 0xA3, 0x3D), "the bolt: %r" % (pixel(size // 2, size // 2),))
 
 
 def check_refusals(port):
@@ -112,7 +135,9 @@ def check_refusals(port):
     own = "127.0.0.1:%d" % port
     for origin, host, expected in [
         ("http://evil.example", None, 403),
-        ("http://127.0.0.1:%d" % (port + 1), None, 403),
+        ("http://127.0.0.1:48204", None, 403),
+        ("http://127.0.0.1:8080", None, 403),
+        ("http://127.0.0.1:%d" % (48195 if port == 48194 else 48194), None, 101 if 48194 <= port <= 48203 else 403),
         ("https://" + own, None, 403),
         ("null", None, 403),
         ("http://localhost:%d" % port, "localhost:%d" % port, 101),

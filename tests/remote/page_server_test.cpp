@@ -54,31 +54,10 @@ TEST_F(RemoteServerTest, APageOpenedAfterARestartIsSentTheState) {
   EXPECT_TRUE(page.ReadUntil("\"same\":true"));
 }
 
-// A port of this machine held by a listener of its own, and whether the next one is free too.
-struct HeldPort {
-  HeldPort() {
-    listener = platform::OpenTcpSocket();
-    platform::Ipv4Endpoint bound;
-    if (!platform::BindSocket(listener, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) ||
-        !platform::ListenSocket(listener) || !platform::LocalEndpoint(listener, &bound))
-      return;
-    port = bound.port;
-    const platform::SocketHandle probe = platform::OpenTcpSocket();
-    nextFree = port < 65535 &&
-               platform::BindSocket(probe, platform::Ipv4Endpoint{platform::kAnyAddress,
-                                                                  static_cast<std::uint16_t>(port + 1)});
-    platform::CloseSocket(probe);
-  }
-  ~HeldPort() { platform::CloseSocket(listener); }
-  platform::SocketHandle listener = platform::kInvalidSocket;
-  std::uint16_t port = 0;
-  bool nextFree = false;
-};
-
 TEST(PageServerPorts, TheNextFreePortIsTakenAndWithoutAnyTheRestRuns) {
   peer::SocketLibrary sockets;
   ASSERT_TRUE(sockets.ok);
-  HeldPort held;
+  peer::HeldPort held;
   ASSERT_NE(held.port, 0);
   RemoteServer server;
   server.SetDiscoveryPort(0);

@@ -34,7 +34,7 @@ try {
   await until("the demo setlist", () => document.querySelectorAll("#setlist li").length === 8);
   step("the page shows the demo show's setlist");
   assert.deepEqual(await page.$$eval("#setlist li .name", (names) => names.map((n) => n.textContent)),
-                   ["Opening Night", "Neon Rivers", "PAUSE", "Paper Lanterns", "Region 4", "Slow Burn",
+                   ["Opening Night", "Neon Rivers", "PAUSE", "Paper Lanterns", "Song 4", "Slow Burn",
                     "Harbour Waltz", "Last Call"]);
   assert.equal(await text("#status"), "SHOW READY");
   assert.equal(await text("#current"), "Opening Night");
