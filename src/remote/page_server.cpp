@@ -54,9 +54,16 @@ namespace {
 constexpr int kSendBufferBytes = 64 * 1024;
 constexpr int kAcceptRetryMs = 100;
 
-const char kPagePolicy[] =
-    "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'; "
-    "img-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+// The page may open its WebSocket on this host's port or, after the module came back on another
+// one, on any port of the page's range.
+const std::string& PagePolicy() {
+  static const std::string policy = [] {
+    std::string text = "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; connect-src 'self'";
+    for (unsigned port = kFirstPagePort; port <= kLastPagePort; ++port) text += " ws://*:" + std::to_string(port);
+    return text + "; img-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+  }();
+  return policy;
+}
 
 std::string_view Field(const http::request<http::empty_body>& request, http::field name) {
   const auto found = request.find(name);
@@ -252,7 +259,7 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
     response->set(http::field::content_type, type);
     response->set(http::field::cache_control, "no-cache");
     response->set("X-Content-Type-Options", "nosniff");
-    if (status == http::status::ok) response->set("Content-Security-Policy", kPagePolicy);
+    if (status == http::status::ok) response->set("Content-Security-Policy", PagePolicy());
     response->body() = body;
     response->keep_alive(keepAlive);
     response->prepare_payload();

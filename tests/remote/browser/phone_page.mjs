@@ -130,7 +130,7 @@ try {
   assert.equal(await page.locator("#setlist li:nth-child(6)").evaluate((li) => li.classList.contains("missing")), true,
                goneSong + " is the missing one");
   assert.match(await missing.textContent(), / \(missing\)$/);
-  assert.equal(await missing.evaluate((n) => getComputedStyle(n).color), "rgb(224, 90, 42)");
+  assert.equal(await missing.evaluate((n) => getComputedStyle(n).color), "rgb(240, 112, 64)");
   step("the song without its region is marked missing");
 
   // The page is a web app: its manifest and icon load from the module.
