@@ -623,7 +623,9 @@ function connect() {
   let opened = false;
   const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.hostname + ":" + port + "/ws");
   socket = ws;
-  ws.onopen = () => { opened = true; retryMs = 500; livePort = port; tried = []; };
+  // Another program on a port may take the connection and never answer: that port is given up.
+  const giveUp = setTimeout(() => { if (!opened) ws.close(); }, 3000);
+  ws.onopen = () => { clearTimeout(giveUp); opened = true; retryMs = 500; livePort = port; tried = []; };
   ws.onmessage = (e) => {
     let message;
     try { message = JSON.parse(e.data); } catch (err) { return; }
@@ -632,6 +634,7 @@ function connect() {
     render();
   };
   ws.onclose = () => {
+    clearTimeout(giveUp);
     if (socket !== ws) return;
     socket = null;
     if (link.connected) { link = { connected: false, problem: "reconnecting", state: link.state }; render(); }
