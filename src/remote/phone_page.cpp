@@ -1,5 +1,6 @@
-// The page a phone shows on stage. Everything it shows comes from the state lines the module
-// sends over the page's WebSocket; names are put into the page as text, never as markup.
+// The page a phone shows on stage. Everything it shows comes from the messages the module sends
+// over the page's WebSocket (lists, fields, beats: remote/page_view.h), kept in one store; names are
+// put into the page as text, never as markup.
 #include "remote/phone_page.h"
 
 #include "platform/product_names.h"
@@ -106,6 +107,7 @@ select { width:100%; min-height:46px; margin-top:4px; font:inherit; font-size:1r
 .ms { width:48px; min-height:44px; border-radius:8px; border:1px solid #555; background:#333; font-weight:800; flex:none; }
 .ms.m.on { background:var(--stop); border-color:#dc4646; }
 .ms.s.on { background:#be9b1e; border-color:#ebc846; color:#111; }
+footer { flex:none; color:var(--dim); font-size:.7rem; text-align:center; margin:0 0 4px; }
 h2 { font-size:.85rem; letter-spacing:.12em; color:var(--dim); margin:16px 2px 8px; }
 .line { display:flex; gap:8px; align-items:center; }
 .line > select, .line > .grow { flex:1; min-width:0; }
@@ -232,6 +234,7 @@ const char kBody[] = R"page(<body class="offline">
   </div>
 </section>
 </main>
+<footer id="version"></footer>
 <div id="toast"></div>
 )page";
 
@@ -240,6 +243,11 @@ const char kScript[] = R"page(<script>
 const $ = (id) => document.getElementById(id);
 const RATES = [0.50,0.55,0.60,0.65,0.70,0.75,0.80,0.85,0.90,0.95,1.00,1.05,1.10,1.15,1.20,1.25,1.30,1.35,1.40,1.45,1.50];
 const CONFIRM_MS = 3000;
+// Silence for this long means the link or the module is gone; the module speaks at least once a second.
+const SILENT_MS = 3000;
+// A tap is sent only while the module was heard this recently, so it never waits in a dead link to
+// arrive much later.
+const FRESH_MS = 1500;
 let link = { connected: false, state: null };
 const drawn = {};  // what each list was last built from, so a list is rebuilt only when it changes
 
@@ -267,7 +275,7 @@ function toast(text, ms) {
 
 // Every command is one line of the module's protocol, sent as one WebSocket message.
 function send(command) {
-  if (socket && socket.readyState === WebSocket.OPEN) {
+  if (link.connected && socket && socket.readyState === WebSocket.OPEN && performance.now() - heardAt < FRESH_MS) {
     socket.send(JSON.stringify(command));
   } else {
     toast("not sent: not connected to )page" GIGBOLT_NAME R"page(");
@@ -441,7 +449,7 @@ function renderPractise(s) {
   }
   $("practisePlay").disabled = active || !link.connected;
   $("practiseStop").disabled = !active || !link.connected;
-  $("practiseStatus").textContent = p.countingIn ? "COUNTING IN" : p.playing ? "PLAYING " + hms(p.position - start) : active ? "STARTING" : "";
+  $("practiseStatus").textContent = p.countingIn ? "COUNTING IN" : p.playing ? "PLAYING " + hms(p.elapsed) : active ? "STARTING" : "";
 
   const mkey = JSON.stringify([markers.map((m) => [m.name, m.position]), p.currentMarker, start]);
   if (drawn.markers !== mkey) {
@@ -569,6 +577,7 @@ function render() {
   $("project").textContent = typeof s.projectName === "string" ? s.projectName : ")page" GIGBOLT_NAME
                        R"page(";
   $("laptopPage").textContent = PAGE_NAMES[s.page] ? "laptop: " + PAGE_NAMES[s.page] : "";
+  $("version").textContent = store.version ? ")page" GIGBOLT_NAME R"page( " + store.version : "";
   renderLive(s);
   renderPractise(s);
   renderSetup(s);
@@ -607,44 +616,95 @@ $("addPause").addEventListener("click", () => send({ cmd: "SETUP_ADD_PAUSE" }));
 $("optMarkers").addEventListener("click", () => send({ cmd: "OPTIONS_LIVE_MARKERS", enabled: obj(link.state).showMarkerNamesInLiveMode !== true }));
 $("optTimeSig").addEventListener("click", () => send({ cmd: "OPTIONS_TIME_SIG_BPM", enabled: obj(link.state).showTimeSignatureAndBpm !== true }));
 
+// What the module has sent, kept in the shape of its state line: every view renders from `state`.
+// A NOW message sets fields ("practise.rate" is the member "rate" of "practise"); a LIST message sets
+// a list, at the place this table names (a list not named here goes under its own name).
+const LIST_PLACES = { markers: "practise.markers" };
+const store = { version: "", state: {} };
+function put(target, path, value) {
+  const parts = path.split(".");
+  let at = target;
+  for (const part of parts.slice(0, -1)) {
+    if (!at[part] || typeof at[part] !== "object" || Array.isArray(at[part])) at[part] = {};
+    at = at[part];
+  }
+  at[parts[parts.length - 1]] = value;
+}
+function take(message) {
+  if (!message || typeof message !== "object") return false;
+  if (message.type === "HELLO") {
+    store.version = typeof message.version === "string" ? message.version : "";
+    store.state = {};
+    link = { connected: false, problem: link.problem, state: link.state };
+    return false;
+  }
+  if (message.type === "LIST" && typeof message.name === "string" && Array.isArray(message.items)) {
+    put(store.state, LIST_PLACES[message.name] || message.name, message.items);
+    return true;
+  }
+  if (message.type !== "NOW") return false;
+  let changed = false;
+  for (const key of Object.keys(message)) {
+    if (key === "type") continue;
+    put(store.state, key, message[key]);
+    changed = true;
+  }
+  return changed;
+}
+
 // The link to the module: one WebSocket, made again by itself whenever it is lost (the host
-// restarted, the network dropped), a little later each time up to a few seconds. A module that came
-// back on another port of its range (another program took this one) is found there: the ports are
-// tried in turn, the last one that answered first.
+// restarted, the network dropped). The module speaks at least once a second; a socket that has not
+// been heard from for SILENT_MS, open or still opening, is dropped and another one made. A module
+// that came back on another port of its range (another program took this one) is found there: the
+// ports are tried in turn, the one last heard from first, and a port that never answers is given up
+// like a silent socket.
 const PORTS = [];
 for (let p = 48194; p <= 48203; p++) PORTS.push(p);
 let socket = null;
-let retryMs = 500;
+let heardAt = 0;
+let retryMs = 250;
 let livePort = Number(location.port) || 80;
 let tried = [];
+let heard = false;
 function connect() {
   if (!tried.length) tried = [livePort].concat(PORTS.filter((p) => p !== livePort));
   const port = tried.shift();
-  let opened = false;
+  heard = false;
   const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.hostname + ":" + port + "/ws");
   socket = ws;
-  // Another program on a port may take the connection and never answer: that port is given up.
-  const giveUp = setTimeout(() => { if (!opened) ws.close(); }, 3000);
-  ws.onopen = () => { clearTimeout(giveUp); opened = true; retryMs = 500; livePort = port; tried = []; };
+  heardAt = performance.now();
   ws.onmessage = (e) => {
+    if (socket !== ws) return;
     let message;
     try { message = JSON.parse(e.data); } catch (err) { return; }
-    if (!message || message.type !== "STATE") return;
-    link = { connected: true, problem: "", state: message };
-    render();
+    heardAt = performance.now();
+    retryMs = 250;
+    if (!heard) { heard = true; livePort = port; tried = []; }
+    const changed = take(message);
+    // Connected from the first NOW on: the lists come before it, so the page is whole by then.
+    if (!link.connected && !(message && message.type === "NOW")) return;
+    const wasConnected = link.connected;
+    link = { connected: true, problem: "", state: store.state };
+    if (changed || !wasConnected) render();
   };
-  ws.onclose = () => {
-    clearTimeout(giveUp);
-    if (socket !== ws) return;
-    socket = null;
-    if (link.connected) { link = { connected: false, problem: "reconnecting", state: link.state }; render(); }
-    // The next port at once while a round lasts; after a round without answer, a pause.
-    if (!opened && tried.length) { setTimeout(connect, 50); return; }
-    tried = [];
-    setTimeout(connect, retryMs);
-    retryMs = Math.min(retryMs * 2, 4000);
-  };
+  ws.onclose = () => lost(ws, "reconnecting");
 }
+function lost(ws, problem) {
+  if (socket !== ws) return;
+  socket = null;
+  ws.onmessage = ws.onclose = null;
+  try { ws.close(); } catch (err) {}
+  link = { connected: false, problem: problem, state: link.state };
+  render();
+  // The next port of the round at once; after a round without answer, a pause.
+  if (!heard && tried.length) { setTimeout(connect, 20); return; }
+  tried = [];
+  setTimeout(connect, retryMs);
+  retryMs = Math.min(retryMs * 2, 1000);
+}
+setInterval(() => {
+  if (socket && performance.now() - heardAt > SILENT_MS) lost(socket, "no answer");
+}, 250);
 
 // The screen stays on while a show is LIVE. The Wake Lock API is offered only to secure contexts
 // (https, or this computer's own browser at localhost); phones open the page over plain http, so
