@@ -46,7 +46,7 @@ std::string DrawIcon(int size) {
       int amber = 0;
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx)
-          amber += IsAmber((px + (sx + 0.5) / kSamples) * scale, (py + (sy + 0.5) / kSamples) * scale);
+          if (IsAmber((px + (sx + 0.5) / kSamples) * scale, (py + (sy + 0.5) / kSamples) * scale)) ++amber;
       for (std::size_t c = 0; c < 3; ++c) {
         const int mixed = (kGround[c] * (kSamples * kSamples - amber) + kAmber[c] * amber) / (kSamples * kSamples);
         rgb += static_cast<char>(mixed);

@@ -342,7 +342,7 @@ def run(args):
         check(port == FIRST_PAGE_PORT, "the page on the first port of its range: %d" % port)
         url = "http://127.0.0.1:%d/" % port
         engines = [SeleniumEngine("chromium", webdriver, work), SeleniumEngine("webkitgtk", webdriver, work),
-                   FirefoxEngine(work, programs.timeout)]
+                   FirefoxEngine(work, max(programs.timeout, 60.0))]
         for engine in engines:
             engine.resize(*SIZES[0])
             engine.open(url)

@@ -37,7 +37,7 @@ class SetupPageAndPhone : public WindowFixture {
     BringWindowToTop();
   }
   // Every stored key of the setlist, in order.
-  std::vector<std::string> Stored() const {
+  std::vector<std::string> Stored() {
     std::vector<std::string> values;
     const auto value = [&](const std::string& key) {
       const std::optional<std::string> v = host.Project().ExtStateValue("Gigbolt", key);
