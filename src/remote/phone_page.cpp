@@ -21,7 +21,7 @@ const char kHead[] = R"page(<!DOCTYPE html>
 <title>)page" GIGBOLT_NAME R"page( remote</title>
 <style>
 :root { --bg:#151515; --panel:#222; --line:#333; --text:#f2f2f2; --dim:#a8a8a8; --accent:#e8a33d;
-        --go:#1e7a3c; --stop:#b42828; --warn:#b8431a; --missing:#f07040; --lit:#3cc469; }
+        --go:#1e7a3c; --stop:#b42828; --warn:#b8431a; --missing:#f07040; --lit:#3cc469; color-scheme:dark; }
 * { box-sizing:border-box; }
 /* The page itself never scrolls on its own: the document is one viewport high, the live view fits it,
    and only the setlist (live) or the view (practise, setup) scrolls, inside its own box. */
@@ -112,7 +112,10 @@ h2 { font-size:.85rem; letter-spacing:.12em; color:var(--dim); margin:16px 2px 8
 .line { display:flex; gap:8px; align-items:center; }
 .line > select, .line > .grow { flex:1; min-width:0; }
 .line select { margin-top:0; }
-.rowButtons { display:flex; gap:4px; flex:none; }
+.rowButtons { display:flex; gap:4px; flex:none; margin-left:auto; }
+/* A setup row keeps room for the song's name: its buttons go to a line of their own when needed. */
+#setupList li { flex-wrap:wrap; row-gap:4px; }
+#setupList li .name { flex:1 1 8em; }
 .rowButtons button { min-width:44px; min-height:44px; padding:0 6px; }
 .check { display:flex; align-items:center; gap:12px; min-height:48px; width:100%; text-align:left; padding:6px 10px;
   background:#2d2d2d; border:1px solid var(--line); border-radius:10px; margin-bottom:8px; font-weight:600; }
