@@ -45,6 +45,7 @@ body.offline #banner { display:block; }
 body.offline main { opacity:.45; }
 main { flex:1; min-height:0; display:flex; flex-direction:column; }
 main > section { flex:1; min-height:0; }
+.scroll, #setlist { scrollbar-color:#555 transparent; }
 .scroll { overflow-y:auto; -webkit-overflow-scrolling:touch; overscroll-behavior:contain; padding-bottom:16px; }
 #liveView { display:flex; flex-direction:column; gap:10px; padding-bottom:10px; }
 .col { display:flex; flex-direction:column; gap:10px; min-width:0; }
