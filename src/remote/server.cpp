@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/network_interfaces.h"
+#include "remote/command_fields.h"
 #include "remote/json_text.h"
 #include "remote/line_buffer.h"
 #include "remote/page_view.h"
@@ -43,8 +45,6 @@ std::string WelcomeLine(std::uint16_t port) {
          std::to_string(ProtocolVersion) + "," + JsonQuote(kPortKey) + ":" + std::to_string(port) + "}\n";
 }
 
-enum class SendOutcome { Done, Blocked, Gone };
-
 // Hands the client what the system takes now, without waiting.
 SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& outgoing) {
   for (;;) {
@@ -59,6 +59,13 @@ SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& out
     if (n == 0) return SendOutcome::Blocked;
     outgoing.Sent(static_cast<std::size_t>(n), platform::MonotonicNs());
   }
+}
+
+// The line that asks for the compact messages: its command only, whatever else it carries.
+bool IsCompactRequest(const std::string& line) {
+  const std::optional<std::string> command = ReadStringField(line, kCommandKey);
+  const CommandSpec* spec = command ? FindCommand(*command) : nullptr;
+  return spec != nullptr && spec->id == CommandId::CompactState;
 }
 
 // Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
@@ -309,8 +316,15 @@ void RemoteServer::ReadClients() {
 bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
   std::vector<std::string> lines;
   SplitLines(client.pendingInput, bytes, size, lines);
-  for (std::string& line : lines)
+  for (std::string& line : lines) {
+    if (IsCompactRequest(line)) {
+      if (!client.compact) ++compactClients;
+      client.compact = true;
+      client.outgoing.DropState();
+      continue;
+    }
     if (!QueueCommand(client.serial, std::move(line))) return false;
+  }
   return client.pendingInput.size() <= kMaxPendingInput;
 }
 
@@ -327,6 +341,7 @@ bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
 }
 
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
+  if (client->second.compact) --compactClients;
   platform::CloseSocket(client->first);
   return clients.erase(client);
 }
@@ -384,7 +399,10 @@ void RemoteServer::BuildState(bool now) {
   lastBuildTime = time;
   // Every build goes to the pages, changed or not: what a page has not got is worked out per page,
   // and the views coming are what tells the pages that the module is alive.
-  if (pageProvider && pages.PageCount() != 0) pages.PublishView(pageProvider());
+  if (pageProvider && (pages.PageCount() != 0 || compactClients != 0)) {
+    lastView = pageProvider();
+    pages.PublishView(lastView);
+  }
   if (text.empty()) return;
   text += '\n';
   const bool changed = !lastState || *lastState != text;
@@ -396,7 +414,7 @@ void RemoteServer::OfferState(const SharedLine& line, bool onlyAwaiting) {
   const std::int64_t now = platform::MonotonicNs();
   std::lock_guard<std::mutex> lock(clientsLock);
   for (auto& client : clients) {
-    if (onlyAwaiting && !client.second.awaitingFirstState) continue;
+    if (client.second.compact || (onlyAwaiting && !client.second.awaitingFirstState)) continue;
     // Cleared in the same pass as the offer, so a client added meanwhile keeps its mark.
     client.second.awaitingFirstState = false;
     client.second.outgoing.SetState(line, now);
@@ -415,8 +433,9 @@ void RemoteServer::SendOwed() {
     if (client == clients.end()) client = clients.begin();
     OutgoingLines& outgoing = client->second.outgoing;
     SendOutcome outcome = SendOutcome::Blocked;
-    if (inTime && outgoing.Owed()) {
-      outcome = SendWithoutWaiting(client->first, outgoing);
+    if (inTime && (client->second.compact || outgoing.Owed())) {
+      outcome = client->second.compact ? SendCompact(client->first, client->second)
+                                       : SendWithoutWaiting(client->first, outgoing);
       sendCursor = client->first;
       inTime = platform::MonotonicNs() - start < kSendBudgetNs;
     }
@@ -425,5 +444,20 @@ void RemoteServer::SendOwed() {
     } else {
       ++client;
     }
+  }
+}
+
+SendOutcome RemoteServer::SendCompact(platform::SocketHandle socket, ClientEntry& client) {
+  for (;;) {
+    const std::int64_t now = platform::MonotonicNs();
+    if (!client.outgoing.Owed()) {
+      if (!lastView) return SendOutcome::Done;
+      SharedLine message = client.feed.Next(*lastView, now - client.lastCompactNs >= kBeatNs);
+      if (!message) return SendOutcome::Done;
+      client.outgoing.AddLine(std::move(message), now);
+      client.lastCompactNs = now;
+    }
+    const SendOutcome outcome = SendWithoutWaiting(socket, client.outgoing);
+    if (outcome != SendOutcome::Done) return outcome;
   }
 }

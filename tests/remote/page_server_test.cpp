@@ -83,6 +83,36 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
   }
 }
 
+// A TCP phone that asks for the compact messages gets them as its lines, and no state line; the
+// others keep their state lines.
+TEST_F(RemoteServerTest, ATcpPhoneMayAskForTheCompactMessages) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
+  int elapsed = 5;
+  server.SetPageViewProvider([&] { return OneView(1, elapsed); });
+  auto compact = Connect();
+  auto plain = Connect();
+  ASSERT_TRUE(compact->Send("{\"cmd\":\"COMPACT_STATE\"}\n"));
+  // The request is taken as it arrives; it is no command for the module.
+  ASSERT_TRUE(peer::WaitFor([&] {
+    Broadcast();
+    const std::optional<std::string> line = compact->ReadLine(50);
+    if (!line) return false;
+    if (line->find("\"type\":\"STATE\"") != std::string::npos) return false;  // sent before the request
+    EXPECT_EQ(*line, "{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":1,\"items\":[{\"name\":\"Opener\"}]}");
+    return true;
+  }));
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":5}");
+  ++elapsed;
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":6}");
+  clock.AdvanceMs(PageServer::kBeatNs / 1000000);
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\"}");
+  EXPECT_EQ(plain->ReadLine(), "{\"type\":\"STATE\"}");
+  server.PumpCommands();
+  EXPECT_TRUE(handled.empty());
+}
+
 // Nothing is built while nobody is connected.
 TEST_F(RemoteServerTest, NothingIsBuiltForNobody) {
   int builds = 0;
