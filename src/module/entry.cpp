@@ -32,6 +32,7 @@ void* AsHostPointer(Fn fn) {
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
   StopRemoteControl();
+  StopCommandsOnArrival();
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
   g_loaded.reset();
@@ -71,6 +72,7 @@ int Load(reaper_plugin_info_t* rec) {
   LoadProjectState();
   ConfigureOperations();
   StartRemoteControl();
+  StartCommandsOnArrival();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -80,6 +82,7 @@ int Load(reaper_plugin_info_t* rec) {
 int Unload() {
   RestorePitchShiftMode();
   StopRemoteControl();
+  StopCommandsOnArrival();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   EndPractiseRun();

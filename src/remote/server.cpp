@@ -199,6 +199,8 @@ void RemoteServer::SetPageViewProvider(PageViewProvider provider) {
   pageViewProvider = std::move(provider);
 }
 
+void RemoteServer::SetCommandArrived(void (*arrived)()) { commandArrived = arrived; }
+
 void RemoteServer::SetProjectName(const std::string& name) {
   std::lock_guard<std::mutex> lock(infoLock);
   projectName = name;
@@ -337,6 +339,7 @@ bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
   }
   ++queued;
   commands.push_back(QueuedCommand{client, std::move(line)});
+  if (void (*arrived)() = commandArrived) arrived();
   return true;
 }
 

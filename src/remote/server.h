@@ -97,6 +97,9 @@ class RemoteServer {
   void SetCommandHandler(CommandHandler handler);
   void SetStateProvider(StateProvider provider);
   void SetPageViewProvider(PageViewProvider provider);
+  // Called on the thread that queued a command line, after it was queued (null: nothing is called);
+  // it wakes the user-interface thread, which then calls PumpCommands.
+  void SetCommandArrived(void (*arrived)());
 
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
@@ -177,6 +180,7 @@ class RemoteServer {
   CommandHandler commandHandler;
   StateProvider stateProvider;
   PageViewProvider pageViewProvider;
+  std::atomic<void (*)()> commandArrived{nullptr};
   SharedLine lastState;                   // the newest state line offered, with its line end
   SharedPageView lastView;                // the newest page view built (user-interface thread)
   std::atomic<unsigned> compactClients{0};
