@@ -8,6 +8,7 @@
 #include "module/actions.h"
 #include "module/timer.h"
 #include "practise/practise_engine.h"
+#include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
@@ -69,6 +70,7 @@ int Load(reaper_plugin_info_t* rec) {
     return 0;
   }
   g_loaded = std::make_unique<ModuleState>();
+  ForgetProjectReading();
   LoadProjectState();
   ConfigureOperations();
   StartRemoteControl();
@@ -92,6 +94,7 @@ int Unload() {
   // The window's procedure works on the module's state, so the window goes with it.
   DestroyInterface();
   g_loaded.reset();
+  ForgetProjectReading();
   return 0;
 }
 
