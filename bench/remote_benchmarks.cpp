@@ -58,7 +58,7 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
         const std::string value = probe % 2 == 1 ? "true" : "false";
         const double latency =
             phones.TimeCommand("{\"cmd\":\"OPTIONS_TIME_SIG_BPM\",\"enabled\":" + value + "}",
-                               "\"showTimeSignatureAndBpm\":" + value + ",", kAnswerTimeoutMs);
+                               "\"showTimeSignatureAndBpm\":" + value, kAnswerTimeoutMs);
         if (latency < 0.0) break;
         ms.push_back(latency);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));

@@ -398,12 +398,18 @@ void RemoteServer::BuildState(bool now) {
   if (ClientCount() == 0) return;
   const std::int64_t time = platform::MonotonicNs();
   if (!now && lastBuildTime != 0 && time - lastBuildTime < kMinBuildIntervalNs) return;
-  std::string text = provider();
+  // A state line only for clients that read state lines.
+  bool lineWanted = false;
+  {
+    std::lock_guard<std::mutex> lock(clientsLock);
+    lineWanted = clients.size() > compactClients;
+  }
+  std::string text = lineWanted ? provider() : std::string();
   lastBuildTime = time;
   // Every build goes to the pages, changed or not: what a page has not got is worked out per page,
   // and the views coming are what tells the pages that the module is alive.
   if (pageProvider && (pages.PageCount() != 0 || compactClients != 0)) {
-    lastView = pageProvider();
+    lastView = pageProvider(lineWanted);
     pages.PublishView(lastView);
   }
   if (text.empty()) return;

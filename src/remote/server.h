@@ -24,8 +24,9 @@
 using CommandHandler = std::function<void(const std::string& line)>;
 // Builds the current state text (without line end); an empty text sends nothing.
 using StateProvider = std::function<std::string()>;
-// The phone page's view of the state the state provider has just built; null sends the pages nothing.
-using PageViewProvider = std::function<SharedPageView()>;
+// The phone page's view of the state: of the one the state provider has just built when `built`, else
+// gathered afresh (no client wanted a state line); null sends the pages nothing.
+using PageViewProvider = std::function<SharedPageView(bool built)>;
 
 // One connected phone.
 struct ClientEntry {

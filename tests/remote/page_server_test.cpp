@@ -54,7 +54,7 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
   server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
   int elapsed = 1;
   std::uint64_t version = 1;
-  server.SetPageViewProvider([&] { return OneView(version, elapsed); });
+  server.SetPageViewProvider([&](bool) { return OneView(version, elapsed); });
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     if (run == 1) {
@@ -88,7 +88,7 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
 TEST_F(RemoteServerTest, ATcpPhoneMayAskForTheCompactMessages) {
   server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
   int elapsed = 5;
-  server.SetPageViewProvider([&] { return OneView(1, elapsed); });
+  server.SetPageViewProvider([&](bool) { return OneView(1, elapsed); });
   auto compact = Connect();
   auto plain = Connect();
   ASSERT_TRUE(compact->Send("{\"cmd\":\"COMPACT_STATE\"}\n"));
