@@ -184,6 +184,10 @@ void PrintTable(const CollectingReporter& r) {
          Fixed(r.Value("RemoteLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
   t.Add({"UI-thread CPU in broadcasting, 64 pages",
          Fixed(r.Value("PageLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
+  t.Add({"  the show alone, no command: 64 phones / 64 pages",
+         Fixed(r.Value("RemoteLatency/64", "quiet_cpu_ms_per_s"), 2) + " / " +
+             Fixed(r.Value("PageLatency/64", "quiet_cpu_ms_per_s"), 2) + " ms per s",
+         "", "pages <= 1 ms per s", Verdict(r.Value("PageLatency/64", "quiet_cpu_ms_per_s"), 1.0)});
   t.Add({"Bytes per second per page, lists unchanged: playing",
          Fixed(r.Value("PageBytes/0", "bytes_per_s"), 0) + " B/s", "", "<= 2048 B/s",
          Verdict(r.Value("PageBytes/0", "bytes_per_s"), 2048.0)});

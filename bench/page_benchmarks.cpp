@@ -2,7 +2,7 @@
 // sent per second while the lists stay the same (the show playing, and stopped in a LIVE show), what
 // a page that joins is sent, and the tick that has nothing to send (no phone, no page, no change of
 // the project) at stage scale and at 20 000 markers. A page is sent what the module's view says it
-// is owed, as the page server does, every 50 ms of the module's clock; each message counts with the
+// is owed, as the page server does, at each view the module builds; each message counts with the
 // WebSocket frame around it.
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,14 @@
 #include "remote/commands.h"
 #include "remote/page_server.h"
 #include "remote/page_view.h"
+#include "remote/server.h"
 #include "remote/state_message.h"
 
 namespace {
 
 constexpr std::uint64_t kTickMs = 33;
-constexpr std::uint64_t kBuildMs = 50;
+// Views are built this often while only pages listen.
+constexpr std::uint64_t kBuildMs = RemoteServer::kPageBuildIntervalNs / 1000000;
 constexpr int kMeasuredSeconds = 60;
 
 // After the stage benchmarks' clock, which runs an hour ahead of the system's.

@@ -396,14 +396,15 @@ void RemoteServer::BuildState(bool now) {
   if (!provider) return;
   // Nobody to tell: the tick builds nothing, and the first client is offered the next build.
   if (ClientCount() == 0) return;
-  const std::int64_t time = platform::MonotonicNs();
-  if (!now && lastBuildTime != 0 && time - lastBuildTime < kMinBuildIntervalNs) return;
   // A state line only for clients that read state lines.
   bool lineWanted = false;
   {
     std::lock_guard<std::mutex> lock(clientsLock);
     lineWanted = clients.size() > compactClients;
   }
+  const std::int64_t time = platform::MonotonicNs();
+  const std::int64_t interval = lineWanted ? kMinBuildIntervalNs : kPageBuildIntervalNs;
+  if (!now && lastBuildTime != 0 && time - lastBuildTime < interval) return;
   std::string text = lineWanted ? provider() : std::string();
   lastBuildTime = time;
   // Every build goes to the pages, changed or not: what a page has not got is worked out per page,

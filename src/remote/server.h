@@ -76,6 +76,9 @@ class RemoteServer {
   static constexpr std::int64_t kBeatNs = PageServer::kBeatNs;
   // Without a user's action the state is built at most this often.
   static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
+  // The same when only pages and compact clients listen: they show whole seconds, so a view this
+  // often keeps their clocks within a fifth of a second and leaves the user-interface thread alone.
+  static constexpr std::int64_t kPageBuildIntervalNs = 200000000;
   // Interfaces come and go (the laptop joins the venue's Wi-Fi); the discovery thread asks the system
   // this often, so the user-interface thread never waits for the answer.
   static constexpr std::int64_t kAddressRefreshNs = 2000000000;

@@ -55,6 +55,11 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
   int elapsed = 1;
   std::uint64_t version = 1;
   server.SetPageViewProvider([&](bool) { return OneView(version, elapsed); });
+  // With only pages listening, views are built at most every kPageBuildIntervalNs.
+  const auto broadcast = [this] {
+    clock.AdvanceMs(RemoteServer::kPageBuildIntervalNs / 1000000);
+    server.BroadcastState();
+  };
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     if (run == 1) {
@@ -66,18 +71,18 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
     ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
     ASSERT_TRUE(page.ReadUntil("{\"type\":\"HELLO\",\"version\":\""));
     ASSERT_TRUE(WaitForClients(1));
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" + std::to_string(version) +
                                ",\"items\":[{\"name\":\"Opener\"}]}"));
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
     ++elapsed;
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
     // Nothing changed: no message until the last one is old enough, then a beat.
-    Broadcast();
+    broadcast();
     EXPECT_FALSE(page.ReadUntil("{\"type\":\"NOW\"}", 200));
     clock.AdvanceMs(PageServer::kBeatNs / 1000000);
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\"}"));
     ++version;
   }
