@@ -6,6 +6,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "module/callbacks.h"
 #include "platform/browser.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
@@ -111,6 +112,7 @@ void OpenPhonePageHere() {
 
 bool ActionHook(int command, int flag) {
   (void)flag;
+  InCallback inCallback;
   if (command == 0) return false;  // 0 is what an unregistered action holds
   std::size_t index = 0;
   while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
@@ -153,6 +155,7 @@ bool ActionHook(int command, int flag) {
 }
 
 void MenuHook(const char* menuId, void* menu, int flag) {
+  InCallback inCallback;
   const int command = ShowWindowCommandId();
   if (menuId == nullptr || !EqualsIgnoringCase(menuId, kExtensionsMenuId) || menu == nullptr || flag != 0 ||
       command <= 0)

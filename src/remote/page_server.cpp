@@ -167,10 +167,10 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     if (!message) return;
     writing = true;
     writeStartNs = now;
+    const std::size_t size = !message->empty() && message->back() == '\n' ? message->size() - 1 : message->size();
     ws.text(true);
-    ws.async_write(asio::buffer(*message), [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
-      self->Written(ec);
-    });
+    ws.async_write(asio::buffer(message->data(), size),
+                   [self = shared_from_this(), message](beast::error_code ec, std::size_t) { self->Written(ec); });
   }
 
   void Written(beast::error_code ec) {

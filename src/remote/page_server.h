@@ -41,7 +41,7 @@ class PageServer {
   // A page that answers no ping for this long is closed (a ping goes out at half of it).
   static constexpr int kIdleTimeoutMs = 20000;
   // A page sent nothing for this long is sent an empty NOW with the next view, so that it hears from
-  // the module at least once a second while the module runs (views come every 50 ms).
+  // the module at least once a second while the module runs (views come every 200 ms at most).
   static constexpr std::int64_t kBeatNs = 800000000;
   // Page clients carry this bit in their serial, so they never share one with a TCP client.
   static constexpr std::uint64_t kSerialBit = std::uint64_t(1) << 63;

@@ -9,9 +9,9 @@
 SharedLine PageListMessage(const char* name, std::uint64_t version, const std::string& itemsText) {
   std::string message = "{\"type\":\"LIST\",\"name\":" + JsonQuote(name) +
                         ",\"version\":" + std::to_string(version) + ",\"items\":";
-  message.reserve(message.size() + itemsText.size() + 1);
+  message.reserve(message.size() + itemsText.size() + 2);
   message += itemsText;
-  message += '}';
+  message += "}\n";
   return std::make_shared<const std::string>(std::move(message));
 }
 
@@ -43,6 +43,6 @@ SharedLine PageFeed::Next(const PageView& view, bool beat) {
     changed = true;
   }
   if (!changed && !beat) return nullptr;
-  message += '}';
+  message += "}\n";
   return std::make_shared<const std::string>(std::move(message));
 }

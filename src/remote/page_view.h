@@ -7,6 +7,8 @@
 //       and the module are alive.
 // Fields are the state line's members by name ("practise.rate" for a member of "practise"); the
 // clocks are whole seconds, as the page shows them, so a stopped show changes them once a second.
+// A TCP phone that sends {"cmd":"COMPACT_STATE"} gets the LIST and NOW messages as its lines instead
+// of the state lines, and the beat. Messages carry their line end; the page is sent them without.
 // A view is built on the user-interface thread; each peer's PageFeed says what that peer is owed.
 #pragma once
 

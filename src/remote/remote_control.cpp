@@ -13,7 +13,7 @@ void StartRemoteControl() {
   if (server == nullptr) return;
   server->SetCommandHandler(HandleRemoteCommand);
   server->SetStateProvider(BuildStateMessage);
-  server->SetPageViewProvider([] { return BuildPageView(); });
+  server->SetPageViewProvider([](bool built) { return built ? BuildPageView() : GatherPageView(); });
   server->Start();
 }
 

@@ -628,3 +628,8 @@ SharedPageView BuildPageView(const StateMessage& state) {
 }
 
 SharedPageView BuildPageView() { return BuildPageView(Gathered()); }
+
+SharedPageView GatherPageView() {
+  GatherStateMessage(Gathered());
+  return BuildPageView(Gathered());
+}

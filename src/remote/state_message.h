@@ -113,5 +113,7 @@ std::string BuildStateMessage();
 // What the phone page is sent of `state` (see page_view.h): its lists with their versions, shared
 // with the line's texts, and its fields.
 SharedPageView BuildPageView(const StateMessage& state);
-// The server's page view provider: the page's view of what the last BuildStateMessage gathered.
+// The page's view of what the last BuildStateMessage gathered.
 SharedPageView BuildPageView();
+// The page's view of the state now, gathered afresh, for when no state line is wanted.
+SharedPageView GatherPageView();

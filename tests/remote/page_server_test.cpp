@@ -54,7 +54,12 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
   server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
   int elapsed = 1;
   std::uint64_t version = 1;
-  server.SetPageViewProvider([&] { return OneView(version, elapsed); });
+  server.SetPageViewProvider([&](bool) { return OneView(version, elapsed); });
+  // With only pages listening, views are built at most every kPageBuildIntervalNs.
+  const auto broadcast = [this] {
+    clock.AdvanceMs(RemoteServer::kPageBuildIntervalNs / 1000000);
+    server.BroadcastState();
+  };
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     if (run == 1) {
@@ -66,21 +71,51 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
     ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
     ASSERT_TRUE(page.ReadUntil("{\"type\":\"HELLO\",\"version\":\""));
     ASSERT_TRUE(WaitForClients(1));
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" + std::to_string(version) +
                                ",\"items\":[{\"name\":\"Opener\"}]}"));
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
     ++elapsed;
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
     // Nothing changed: no message until the last one is old enough, then a beat.
-    Broadcast();
+    broadcast();
     EXPECT_FALSE(page.ReadUntil("{\"type\":\"NOW\"}", 200));
     clock.AdvanceMs(PageServer::kBeatNs / 1000000);
-    Broadcast();
+    broadcast();
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\"}"));
     ++version;
   }
+}
+
+// A TCP phone that asks for the compact messages gets them as its lines, and no state line; the
+// others keep their state lines.
+TEST_F(RemoteServerTest, ATcpPhoneMayAskForTheCompactMessages) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
+  int elapsed = 5;
+  server.SetPageViewProvider([&](bool) { return OneView(1, elapsed); });
+  auto compact = Connect();
+  auto plain = Connect();
+  ASSERT_TRUE(compact->Send("{\"cmd\":\"COMPACT_STATE\"}\n"));
+  // The request is taken as it arrives; it is no command for the module.
+  ASSERT_TRUE(peer::WaitFor([&] {
+    Broadcast();
+    const std::optional<std::string> line = compact->ReadLine(50);
+    if (!line) return false;
+    if (line->find("\"type\":\"STATE\"") != std::string::npos) return false;  // sent before the request
+    EXPECT_EQ(*line, "{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":1,\"items\":[{\"name\":\"Opener\"}]}");
+    return true;
+  }));
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":5}");
+  ++elapsed;
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":6}");
+  clock.AdvanceMs(PageServer::kBeatNs / 1000000);
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\"}");
+  EXPECT_EQ(plain->ReadLine(), "{\"type\":\"STATE\"}");
+  server.PumpCommands();
+  EXPECT_TRUE(handled.empty());
 }
 
 // Nothing is built while nobody is connected.

@@ -24,7 +24,10 @@ PageView View(std::uint64_t regionsVersion, std::uint64_t setlistVersion, const 
 // Every message a feed gives for `view` until it owes nothing.
 std::vector<std::string> Drain(PageFeed& feed, const PageView& view, bool beat = false) {
   std::vector<std::string> messages;
-  while (SharedLine message = feed.Next(view, beat && messages.empty())) messages.push_back(*message);
+  while (SharedLine message = feed.Next(view, beat && messages.empty())) {
+    EXPECT_EQ(message->back(), '\n');
+    messages.push_back(message->substr(0, message->size() - 1));
+  }
   return messages;
 }
 
@@ -82,7 +85,7 @@ TEST(PageViewTest, TheModulesViewHasWholeSecondsAndTheLinesLists) {
   EXPECT_EQ(names, (std::vector<std::string>{"regions", "setlist", "soundCheck", "markers"}));
   EXPECT_EQ(*view->lists[0].message,
             R"({"type":"LIST","name":"regions","version":)" + std::to_string(view->lists[0].version) +
-                R"(,"items":[{"id":7,"name":"Opener","start":10.0000,"end":70.0000,"duration":60.0000}]})");
+                R"(,"items":[{"id":7,"name":"Opener","start":10.0000,"end":70.0000,"duration":60.0000}]})" "\n");
   // The same lists again keep their versions; a changed one has a new one.
   const SharedPageView same = BuildPageView(state);
   EXPECT_EQ(same->lists[0].version, view->lists[0].version);
