@@ -184,6 +184,23 @@ void PrintTable(const CollectingReporter& r) {
          Fixed(r.Value("RemoteLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
   t.Add({"UI-thread CPU in broadcasting, 64 pages",
          Fixed(r.Value("PageLatency/64", "broadcast_cpu_ms_per_s"), 1) + " ms per s", "", "", ""});
+  t.Add({"  the show alone, no command: 64 phones / 64 pages",
+         Fixed(r.Value("RemoteLatency/64", "quiet_cpu_ms_per_s"), 2) + " / " +
+             Fixed(r.Value("PageLatency/64", "quiet_cpu_ms_per_s"), 2) + " ms per s",
+         "", "pages <= 1 ms per s", Verdict(r.Value("PageLatency/64", "quiet_cpu_ms_per_s"), 1.0)});
+  t.Add({"Bytes per second per page, lists unchanged: playing",
+         Fixed(r.Value("PageBytes/0", "bytes_per_s"), 0) + " B/s", "", "<= 2048 B/s",
+         Verdict(r.Value("PageBytes/0", "bytes_per_s"), 2048.0)});
+  t.Add({"  stopped in a LIVE show", Fixed(r.Value("PageBytes/1", "bytes_per_s"), 0) + " B/s", "",
+         "<= 200 B/s", Verdict(r.Value("PageBytes/1", "bytes_per_s"), 200.0)});
+  t.Add({"  a page that joins (every list and field once)",
+         Fixed(r.Value("PageBytes/0", "join_bytes"), 0) + " bytes", "", "", ""});
+  for (const int markers : {2000, 20000}) {
+    const std::string run = "IdleTick/" + std::to_string(markers);
+    t.Add({"Tick with nothing to send, no project change, " + std::to_string(markers) + " markers",
+           Fixed(r.Value(run, "tick_us_median"), 1) + " us (" + Fixed(r.Value(run, "tick_us_p99"), 1) + ")", "",
+           "<= 20 us", Verdict(r.Value(run, "tick_us_median"), 20.0)});
+  }
   t.Add({"Count-in file, 8 beats at 40 BPM, median (p99)",
          Fixed(r.Value("CountInFile", "ms_median"), 2) + " ms (" +
              Fixed(r.Value("CountInFile", "ms_p99"), 2) + ")",
@@ -210,6 +227,7 @@ int main(int argc, char** argv) {
   RegisterRemoteBenchmarks();
   RegisterStageBenchmarks();
   RegisterCountInBenchmark();
+  RegisterPageBenchmarks();
   benchmark::Initialize(&argc, argv);
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -40,6 +40,7 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
   }
   std::vector<double> ms;
   double cpuMsPerSecond = 0.0;
+  double quietCpuMsPerSecond = 0.0;
   bool stillRunning = false;
   std::mt19937 random(12345);
   // Playback alone has a line built on every other tick (at most every 50 ms), a command's line in
@@ -58,13 +59,18 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
         const std::string value = probe % 2 == 1 ? "true" : "false";
         const double latency =
             phones.TimeCommand("{\"cmd\":\"OPTIONS_TIME_SIG_BPM\",\"enabled\":" + value + "}",
-                               "\"showTimeSignatureAndBpm\":" + value + ",", kAnswerTimeoutMs);
+                               "\"showTimeSignatureAndBpm\":" + value, kAnswerTimeoutMs);
         if (latency < 0.0) break;
         ms.push_back(latency);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
       }
       cpuMsPerSecond =
           static_cast<double>(BroadcastCpuNs()) / 1e6 / SecondsBetween(measured, BenchClock::now());
+      // Then the show alone, no command: what the phones cost while nothing but the clocks change.
+      ResetBroadcastCpu();
+      const BenchClock::time_point quiet = BenchClock::now();
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      quietCpuMsPerSecond = static_cast<double>(BroadcastCpuNs()) / 1e6 / SecondsBetween(quiet, BenchClock::now());
     }
     stillRunning = stage.Running();
     state.SetIterationTime(SecondsBetween(start, BenchClock::now()));
@@ -76,6 +82,7 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
   if (!stillRunning) state.SkipWithError("the show stopped during the run");
   Publish(state, "ms_", Summarise(ms));
   state.counters["broadcast_cpu_ms_per_s"] = cpuMsPerSecond;
+  state.counters["quiet_cpu_ms_per_s"] = quietCpuMsPerSecond;
 }
 
 void RemoteLatency(benchmark::State& state) {

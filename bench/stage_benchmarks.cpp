@@ -142,6 +142,7 @@ void StateLines(benchmark::State& state) {
   const auto timeLine = [&] {
     spacer.Wait();
     std::string text;
+    ForgetProjectReading();
     lines.push_back(1e6 * ThreadCpuSeconds([&] {
                       ScopedProjectView reading;
                       text = BuildStateMessage();
@@ -151,6 +152,7 @@ void StateLines(benchmark::State& state) {
   const auto timeLibrary = [&] {
     spacer.Wait();
     std::string text;
+    ForgetProjectReading();
     library.push_back(1e6 * ThreadCpuSeconds([&] {
                         ScopedProjectView reading;
                         text = SerialiseStateObject();

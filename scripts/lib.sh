@@ -25,9 +25,11 @@ NATIVE_PACKAGES=(cmake make g++ python3 googletest libgtest-dev libgmock-dev lib
                  nlohmann-json3-dev)
 BUILD_PACKAGES=("${NATIVE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 RUN_PACKAGES=(wine wine64 xvfb xauth python3-pil)
-# The browser test: Debian's Chromium and Node; its driver comes from npm, exactly as locked in the
-# folder below (npm and its package come with nodejs on some systems, see test_tools_ready).
-BROWSER_PACKAGES=(chromium nodejs)
+# The browser tests: Debian's Chromium and Node (the driver of the first comes from npm, exactly as
+# locked in the folder below; npm and its package come with nodejs on some systems, see
+# test_tools_ready), and for the engines test Chromium's and WebKitGTK's WebDriver servers with
+# Selenium, and Firefox ESR, which the test drives over the WebDriver BiDi socket Firefox opens itself.
+BROWSER_PACKAGES=(chromium nodejs chromium-driver webkit2gtk-driver python3-selenium firefox-esr)
 BROWSER_DRIVER_DIR="$ROOT/tests/remote/browser"
 # The sanitizer and fuzz builds: clang with its runtimes.
 CLANG_PACKAGES=("${NATIVE_PACKAGES[@]}" clang libclang-rt-14-dev llvm)

@@ -87,6 +87,9 @@ class FakeProject {
   // on move one index up, so a reader that stops at a gap misses them.
   void AddEnumerationGap(int index);
   const std::set<int>& EnumerationGaps() const { return gaps_; }
+  // The host's project change count: every edit above (of markers, regions and tracks) moves it, as
+  // the host's undo points do; playback and the transport never do.
+  int ChangeCount() const { return changeCount_; }
 
   // Tracks in project order; their handles stay valid until they are removed.
   int AddTrack(const std::string& name, int folderDepth = 0, bool mute = false, int solo = 0);
@@ -108,6 +111,7 @@ class FakeProject {
 
   std::vector<FakeMarker> markers_;
   std::set<int> gaps_;
+  int changeCount_ = 0;
   std::vector<std::unique_ptr<FakeTrack>> tracks_;
   std::unordered_set<const FakeTrack*> trackHandles_;  // the tracks above, for telling handles apart
 };

@@ -139,6 +139,12 @@ struct FakeHost::Served {
     return markers + regions;
   }
 
+  static int GetProjectStateChangeCount(ReaProject* proj) {
+    FakeHost* h = Host("GetProjectStateChangeCount");
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
+    return p != nullptr ? p->ChangeCount() : 0;
+  }
+
   static int EnumProjectMarkers3(ReaProject* proj, int idx, bool* isRegionOut, double* posOut,
                                  double* regionEndOut, const char** nameOut, int* numberOut, int* colorOut) {
     FakeHost* h = Host("EnumProjectMarkers3", [&] { return NumberText(idx); });

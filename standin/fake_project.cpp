@@ -25,11 +25,13 @@ void FakeProject::SortMarkers() {
 }
 
 void FakeProject::AddRegion(int number, const std::string& name, double start, double end, int color) {
+  ++changeCount_;
   markers_.push_back(FakeMarker{true, number, name, start, end, color});
   SortMarkers();
 }
 
 void FakeProject::AddMarker(int number, const std::string& name, double position, int color) {
+  ++changeCount_;
   markers_.push_back(FakeMarker{false, number, name, position, 0.0, color});
   SortMarkers();
 }
@@ -40,6 +42,7 @@ bool FakeProject::MoveRegion(int number, double start, double end) {
   m->position = start;
   m->regionEnd = end;
   SortMarkers();
+  ++changeCount_;
   return true;
 }
 
@@ -47,6 +50,7 @@ bool FakeProject::RenameRegion(int number, const std::string& name) {
   FakeMarker* m = FindEntry(true, number);
   if (m == nullptr) return false;
   m->name = name;
+  ++changeCount_;
   return true;
 }
 
@@ -54,6 +58,7 @@ bool FakeProject::DeleteRegion(int number) {
   FakeMarker* m = FindEntry(true, number);
   if (m == nullptr) return false;
   markers_.erase(markers_.begin() + (m - markers_.data()));
+  ++changeCount_;
   return true;
 }
 
@@ -61,14 +66,17 @@ bool FakeProject::DeleteMarker(int number) {
   FakeMarker* m = FindEntry(false, number);
   if (m == nullptr) return false;
   markers_.erase(markers_.begin() + (m - markers_.data()));
+  ++changeCount_;
   return true;
 }
 
 void FakeProject::AddEnumerationGap(int index) {
+  ++changeCount_;
   if (index >= 0) gaps_.insert(index);
 }
 
 int FakeProject::AddTrack(const std::string& name, int folderDepth, bool mute, int solo) {
+  ++changeCount_;
   tracks_.push_back(std::make_unique<FakeTrack>(FakeTrack{name, mute, solo, folderDepth}));
   trackHandles_.insert(tracks_.back().get());
   return static_cast<int>(tracks_.size()) - 1;
@@ -78,6 +86,7 @@ void FakeProject::RemoveTrack(int index) {
   if (index < 0 || index >= TrackCount()) return;
   trackHandles_.erase(tracks_[static_cast<std::size_t>(index)].get());
   tracks_.erase(tracks_.begin() + index);
+  ++changeCount_;
 }
 
 MediaTrack* FakeProject::TrackHandle(int index) const {

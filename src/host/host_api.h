@@ -50,7 +50,8 @@
   X(GetSetMediaTrackInfo, void*, (MediaTrack * track, const char* param, void* newValue))    \
   X(GetMediaTrackInfo, void*, (MediaTrack * track, const char* param))                        \
   X(GetSetMediaTrackInfo_String, bool,                                                        \
-    (MediaTrack * track, const char* param, char* buffer, bool set))
+    (MediaTrack * track, const char* param, char* buffer, bool set))                          \
+  X(GetProjectStateChangeCount, int, (ReaProject * proj))
 
 // Looked up at other moments: the first timer tick, and the menu registration.
 #define GIGBOLT_HOST_LATE(X)                                                        \

@@ -6,9 +6,12 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "module/callbacks.h"
+#include "platform/browser.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
 #include "project/console.h"
+#include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -24,6 +27,7 @@ const ActionInfo kActions[kActionCount] = {
     {GIGBOLT_NAME "_StartShow", GIGBOLT_NAME ": Start Show"},
     {GIGBOLT_NAME "_EndShow", GIGBOLT_NAME ": End Show"},
     {GIGBOLT_NAME "_ShowState", GIGBOLT_NAME ": Show State"},
+    {GIGBOLT_NAME "_OpenPhonePage", GIGBOLT_NAME ": Open the phone page on this computer"},
 };
 
 int g_actionCommandIds[kActionCount] = {};
@@ -32,6 +36,8 @@ gaccel_register_t g_actionAccels[kActionCount] = {};
 namespace {
 
 constexpr const char* kMenuItemText = GIGBOLT_STAGE_NAME;
+constexpr const char* kNoPhonePageText =
+    GIGBOLT_NAME ": the phone page is not served (another program holds every port it may use)\n";
 constexpr const char* kExtensionsMenuId = "Main extensions";
 
 // The host's console may run under any locale; the report reads the same everywhere.
@@ -83,9 +89,30 @@ std::string ShowStateReport() {
 }
 
 int ShowWindowCommandId() { return g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)]; }
+int OpenPhonePageCommandId() { return g_actionCommandIds[static_cast<int>(ActionId::OpenPhonePage)]; }
+
+std::string LocalPhonePageAddress() {
+  const RemoteServer* server = TheRemoteServer();
+  const int port = server != nullptr ? server->PagePort() : 0;
+  return port > 0 ? "http://localhost:" + std::to_string(port) + "/" : std::string();
+}
+
+namespace {
+
+// The page runs the whole show from this computer's own browser, which is how the build without a
+// window is used; it says on the host's console when there is no page to open.
+void OpenPhonePageHere() {
+  const std::string address = LocalPhonePageAddress();
+  if (address.empty() || !platform::OpenInBrowser(address))
+    PrintToHostConsole(address.empty() ? std::string(kNoPhonePageText)
+                                       : GIGBOLT_NAME ": no web browser could be started for " + address + "\n");
+}
+
+}  // namespace
 
 bool ActionHook(int command, int flag) {
   (void)flag;
+  InCallback inCallback;
   if (command == 0) return false;  // 0 is what an unregistered action holds
   std::size_t index = 0;
   while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
@@ -116,6 +143,9 @@ bool ActionHook(int command, int flag) {
     case ActionId::ShowState:
       PrintToHostConsole(ShowStateReport());
       break;
+    case ActionId::OpenPhonePage:
+      OpenPhonePageHere();
+      break;
   }
   // The engine actions change what the live page shows, as a click would.
   const Outcome outcome = FollowShowChanges();
@@ -125,6 +155,7 @@ bool ActionHook(int command, int flag) {
 }
 
 void MenuHook(const char* menuId, void* menu, int flag) {
+  InCallback inCallback;
   const int command = ShowWindowCommandId();
   if (menuId == nullptr || !EqualsIgnoringCase(menuId, kExtensionsMenuId) || menu == nullptr || flag != 0 ||
       command <= 0)
@@ -133,4 +164,7 @@ void MenuHook(const char* menuId, void* menu, int flag) {
   for (int i = 0; i < count; ++i)
     if (platform::MenuItemCommand(menu, i) == command) return;
   platform::AppendMenuText(menu, command, kMenuItemText);
+  if (OpenPhonePageCommandId() > 0)
+    platform::AppendMenuText(menu, OpenPhonePageCommandId(),
+                             kActions[static_cast<int>(ActionId::OpenPhonePage)].description);
 }

@@ -1,4 +1,4 @@
-// The module's eight host actions, the action hook and the Extensions-menu hook.
+// The module's host actions, the action hook and the Extensions-menu hook.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,10 @@ enum class ActionId : int {
   StartShow,
   EndShow,
   ShowState,
+  OpenPhonePage,
 };
 
-constexpr std::size_t kActionCount = 8;
+constexpr std::size_t kActionCount = 9;
 
 struct ActionInfo {
   const char* idString;
@@ -33,6 +34,10 @@ extern int g_actionCommandIds[kActionCount];
 extern gaccel_register_t g_actionAccels[kActionCount];
 
 int ShowWindowCommandId();
+int OpenPhonePageCommandId();
+
+// The address this computer's browser opens the phone page at ("" while the page is not served).
+std::string LocalPhonePageAddress();
 
 // The texts the two report actions print on the host's console.
 std::string SetlistReport();
@@ -40,5 +45,5 @@ std::string ShowStateReport();
 
 // "hookcommand": true when `command` is one of the module's actions.
 bool ActionHook(int command, int flag);
-// "hookcustommenu": adds the "KESTRYL" item to the Extensions menu.
+// "hookcustommenu": adds the "KESTRYL" item and the phone page's item to the Extensions menu.
 void MenuHook(const char* menuId, void* menu, int flag);

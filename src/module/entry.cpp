@@ -8,6 +8,7 @@
 #include "module/actions.h"
 #include "module/timer.h"
 #include "practise/practise_engine.h"
+#include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
@@ -32,6 +33,7 @@ void* AsHostPointer(Fn fn) {
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
   StopRemoteControl();
+  StopCommandsOnArrival();
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
   g_loaded.reset();
@@ -68,9 +70,11 @@ int Load(reaper_plugin_info_t* rec) {
     return 0;
   }
   g_loaded = std::make_unique<ModuleState>();
+  ForgetProjectReading();
   LoadProjectState();
   ConfigureOperations();
   StartRemoteControl();
+  StartCommandsOnArrival();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -80,6 +84,7 @@ int Load(reaper_plugin_info_t* rec) {
 int Unload() {
   RestorePitchShiftMode();
   StopRemoteControl();
+  StopCommandsOnArrival();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   EndPractiseRun();
@@ -89,6 +94,7 @@ int Unload() {
   // The window's procedure works on the module's state, so the window goes with it.
   DestroyInterface();
   g_loaded.reset();
+  ForgetProjectReading();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
+#include "project/markers.h"
 #include "project/project_memory.h"
 #include "project/transport.h"
 #include "show/live_engine.h"
@@ -74,6 +75,7 @@ void DetectProjectChange() {
   if (project == nullptr) {
     if (followed.project == nullptr && followed.path.empty()) return;
     TakeBorrowedSettings(nullptr, std::string());
+    ForgetProjectReading();
     ResetForProjectChange();
     ForgetRememberedProject();
     EnterModeSelect();
@@ -84,6 +86,7 @@ void DetectProjectChange() {
   if (project != followed.project) TakeBorrowedSettings(followed.project, followed.path);
   followed.project = project;
   followed.path = path;
+  ForgetProjectReading();
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, followed.path);
   LoadProjectState();

@@ -1,11 +1,14 @@
 #include "module/timer.h"
 
 #include "app/operations.h"
+#include "module/callbacks.h"
 #include "module/project_change.h"
+#include "platform/ui_wake.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "remote/remote_control.h"
+#include "remote/server.h"
 #include "show/snapshot.h"
 #include "ui/window_hooks.h"
 
@@ -30,6 +33,7 @@ class TickGuard {
 void TimerTick() {
   TickGuard guard;
   if (!guard.Entered()) return;
+  InCallback inCallback;
   // The steps below read the project's markers and regions many times; they share one reading, taken
   // when the first of them asks, and the next tick reads the project afresh.
   ScopedProjectView projectView;
@@ -44,4 +48,26 @@ void TimerTick() {
   BroadcastRemoteState();
   // A box waits for the user: the phones have heard of this tick first.
   ShowOutcome(outcome);
+}
+
+void PerformArrivedCommands() {
+  if (g_tickRunning || InsideCallback()) return;
+  InCallback inCallback;
+  ScopedProjectView projectView;
+  PumpRemoteCommands();
+  // What the tick does after its pump, but the engines' own step: that stays the tick's.
+  PublishSnapshot();
+  RefreshFromEngine();
+  RedrawFromState();
+  BroadcastRemoteState();
+}
+
+void StartCommandsOnArrival() {
+  if (!platform::StartUiWake(&PerformArrivedCommands)) return;
+  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(&platform::WakeUiThread);
+}
+
+void StopCommandsOnArrival() {
+  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(nullptr);
+  platform::StopUiWake();
 }

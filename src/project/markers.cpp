@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/host_api.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ struct ReadMarker {
 struct ProjectReading {
   int scopes = 0;
   bool taken = false;
+  // Kept after its scope ended: the host's change count it was read at, for which project, when.
+  bool kept = false;
+  ReaProject* project = nullptr;
+  int changeCount = 0;
+  std::int64_t readAtNs = 0;
   std::vector<Region> regions;
   std::vector<ReadMarker> markers;
   std::string markerNames;
@@ -68,9 +74,46 @@ struct ProjectReading {
 
 ProjectReading g_reading;
 
+// A reading is read again at least this often, whatever the change count says.
+constexpr std::int64_t kFullReadNs = 1000000000;
+
+// The project and its change count now; false when the host cannot tell (then nothing is kept).
+bool ChangeCountNow(ReaProject** project, int* count) {
+  if (g_host.GetProjectStateChangeCount == nullptr || g_host.EnumProjects == nullptr) return false;
+  *project = g_host.EnumProjects(-1, nullptr, 0);
+  if (*project == nullptr) return false;
+  *count = g_host.GetProjectStateChangeCount(*project);
+  return true;
+}
+
+void Clear(ProjectReading& r) {
+  // The lists keep their capacity for the next reading; their content goes.
+  r.regions.clear();
+  r.markers.clear();
+  r.markerNames.clear();
+  r.regionIndex.clear();
+  r.indexed = false;
+  r.taken = false;
+  r.kept = false;
+}
+
 const ProjectReading& Reading() {
   ProjectReading& r = g_reading;
   if (r.taken) return r;
+  ReaProject* project = nullptr;
+  int count = 0;
+  const bool counted = ChangeCountNow(&project, &count);
+  const std::int64_t now = platform::MonotonicNs();
+  // Markers and regions change only with the project's change count: the last reading still holds
+  // while the count stands, up to a second, so a tick with nothing new does not enumerate them all.
+  if (r.kept && counted && project == r.project && count == r.changeCount && now - r.readAtNs < kFullReadNs) {
+    r.taken = true;
+    return r;
+  }
+  Clear(r);
+  r.project = counted ? project : nullptr;
+  r.changeCount = count;
+  r.readAtNs = now;
   EnumerateMarkers([&](const MarkerEntry& e) {
     if (e.isRegion) {
       r.regions.push_back(RegionOf(e));
@@ -91,13 +134,17 @@ ScopedProjectView::ScopedProjectView() { ++g_reading.scopes; }
 ScopedProjectView::~ScopedProjectView() {
   ProjectReading& r = g_reading;
   if (--r.scopes > 0) return;
-  // The lists keep their capacity for the next reading; their content goes.
-  r.regions.clear();
-  r.markers.clear();
-  r.markerNames.clear();
-  r.regionIndex.clear();
-  r.indexed = false;
-  r.taken = false;
+  if (r.taken && r.project != nullptr) {
+    r.taken = false;
+    r.kept = true;
+    return;
+  }
+  Clear(r);
+}
+
+void ForgetProjectReading() {
+  if (g_reading.scopes == 0) Clear(g_reading);
+  else g_reading.kept = false;
 }
 
 const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }

@@ -1,5 +1,5 @@
-// Songs are the project's regions; sections are the plain markers inside them. Always read afresh:
-// every list and lookup enumerates the host's markers and regions, unless a ScopedProjectView is alive.
+// Songs are the project's regions; sections are the plain markers inside them. Every list and lookup
+// reads them from one reading of the host's markers and regions (see ScopedProjectView).
 #pragma once
 
 #include <optional>
@@ -34,8 +34,10 @@ const Region* FindRegionIn(const std::vector<Region>& regions, int regionId);
 // While one lives, the project's markers and regions are read from the host once, at the first list or
 // lookup, and every list and lookup until it ends is answered from that one reading. The timer tick
 // holds one, so that its steps (live engine, show clock, pages, state line) share one enumeration per
-// tick instead of repeating it; nothing is kept beyond it, so the next tick sees the project afresh.
-// Scopes nest; the reading ends with the outermost one.
+// tick instead of repeating it. Scopes nest. The reading is kept beyond the outermost one while the
+// host's project change count (which every edit of markers and regions moves) stands still, for the
+// same project, and for at most a second: a tick with nothing new does not enumerate them at all.
+// Without the count, every outermost view reads afresh.
 class ScopedProjectView {
  public:
   ScopedProjectView();
@@ -45,3 +47,7 @@ class ScopedProjectView {
   ScopedProjectView(const ScopedProjectView&) = delete;
   ScopedProjectView& operator=(const ScopedProjectView&) = delete;
 };
+
+// The next view reads afresh: for a change the count cannot show (another project opened in the same
+// place, the module loaded again).
+void ForgetProjectReading();

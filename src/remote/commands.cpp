@@ -60,6 +60,8 @@ constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::Practise
 
 const Handler kHandlers[] = {
     {CommandId::Ping, [](Line) {}},
+    // The server takes it as it arrives: it switches that phone to the compact messages.
+    {CommandId::CompactState, [](Line) {}},
     {CommandId::RequestState,
      [](Line) {
        PublishSnapshot();

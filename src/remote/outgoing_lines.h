@@ -28,6 +28,9 @@ class OutgoingLines {
   // Makes `line` the state line to send next, replacing one that has not started going out.
   void SetState(SharedLine line, std::int64_t nowNs);
 
+  // Forgets a state line that has not started going out.
+  void DropState() { state.reset(); }
+
   bool Owed() const { return OwedBytes() != 0; }
   // The unsent rest of the line being sent plus every line waiting.
   std::size_t OwedBytes() const;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "remote/protocol.h"
+
 namespace {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -73,6 +75,28 @@ std::string_view WithoutFinalDot(std::string_view name) {
 
 std::string_view PortOrDefault(std::string_view port) { return port.empty() ? "80" : port; }
 
+bool InPagePortRange(std::string_view port) {
+  if (!AllDigits(port, 5)) return false;
+  const int number = std::stoi(std::string(port));
+  return number >= kFirstPagePort && number <= kLastPagePort;
+}
+
+bool SamePort(std::string_view a, std::string_view b) {
+  a = PortOrDefault(a);
+  b = PortOrDefault(b);
+  return a == b || (InPagePortRange(a) && InPagePortRange(b));
+}
+
+// `name` (without its final dot) is `machineName`, maybe followed by ".local".
+bool NamesThisMachine(std::string_view name, std::string_view machineName) {
+  if (machineName.empty()) return false;
+  if (SameText(name, machineName)) return true;
+  constexpr std::string_view kLocal = ".local";
+  return name.size() == machineName.size() + kLocal.size() &&
+         SameText(name.substr(0, machineName.size()), machineName) &&
+         SameText(name.substr(machineName.size()), kLocal);
+}
+
 std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 }  // namespace
@@ -83,7 +107,7 @@ bool IsAllowedHost(std::string_view host, std::string_view machineName) {
   if (!SplitHost(host, &name, &port)) return false;
   if (IsIpv4Literal(name) || IsIpv6Literal(name)) return true;
   name = WithoutFinalDot(name);
-  return SameText(name, "localhost") || (!machineName.empty() && SameText(name, machineName));
+  return SameText(name, "localhost") || NamesThisMachine(name, machineName);
 }
 
 bool OriginMatchesHost(std::string_view origin, std::string_view host) {
@@ -94,7 +118,7 @@ bool OriginMatchesHost(std::string_view origin, std::string_view host) {
       !SplitHost(host, &hostName, &hostPort))
     return false;
   return SameText(WithoutFinalDot(originName), WithoutFinalDot(hostName)) &&
-         PortOrDefault(originPort) == PortOrDefault(hostPort);
+         SamePort(originPort, hostPort);
 }
 
 PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName) {
@@ -110,5 +134,6 @@ PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machin
   if (path == "/") return {200, PageResource::Page};
   if (path == "/manifest.webmanifest") return {200, PageResource::Manifest};
   if (path == "/icon.png") return {200, PageResource::Icon};
+  if (path == "/icon-512.png") return {200, PageResource::LargeIcon};
   return {404, PageResource::None};
 }

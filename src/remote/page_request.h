@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-enum class PageResource { None, Page, Manifest, Icon, Socket };
+enum class PageResource { None, Page, Manifest, Icon, LargeIcon, Socket };
 
 struct PageRequest {
   std::string_view method;
@@ -21,15 +21,19 @@ struct PageAnswer {
   PageResource resource = PageResource::None;
 };
 
-// Only GET of the page, its manifest, its icon and (as a WebSocket upgrade) /ws; anything else is
-// 404. A Host that is not an IP address literal, "localhost" or `machineName` is 400, so a name
-// that some other site's DNS points at this machine cannot reach the show; an upgrade whose Origin
-// names another host or port than the Host is 403, so a page of another site cannot drive it.
+// Only GET of the page, its manifest, its two icons and (as a WebSocket upgrade) /ws; anything else is
+// 404. A Host that is not an IP address literal, "localhost", `machineName` or `machineName`.local
+// is 400, so a name that some other site's DNS points at this machine cannot reach the show; an
+// upgrade whose Origin names another host than the Host, or another port outside the page's port
+// range, is 403, so a page of another site cannot drive it.
 PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName);
 
-// The Host field's name part is an IP literal, "localhost" or `machineName` (either case, maybe with
-// a final dot), and its port, when given, is a number.
+// The Host field's name part is an IP literal, "localhost", `machineName` or `machineName`.local (the
+// name phones learn by multicast DNS; either case, maybe with a final dot), and its port, when
+// given, is a number.
 bool IsAllowedHost(std::string_view host, std::string_view machineName);
 
-// `origin` is http://HOST with the same host and port as the Host field (80 when left out).
+// `origin` is http://HOST with the same host as the Host field and the same port (80 when left out)
+// or, when both ports lie in the page's range (kFirstPagePort..kLastPagePort), any port of it: a
+// page loaded while the module listened on one port of the range finds it again on another.
 bool OriginMatchesHost(std::string_view origin, std::string_view host);

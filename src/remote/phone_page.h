@@ -1,6 +1,6 @@
 // What the phone page's server serves: the page (HTML, CSS and JavaScript in one document, nothing
 // loaded from elsewhere, so it works on a venue's network without internet), its web-app manifest
-// and its icon. Each is made once and kept for the module's lifetime.
+// and its icons. Each is made once and kept for the module's lifetime.
 #pragma once
 
 #include <string>
@@ -8,5 +8,6 @@
 const std::string& PhonePage();
 // "Add to home screen" opens the page full screen with this name and icon.
 const std::string& PhoneManifest();
-// A 192 x 192 PNG, drawn here rather than shipped as a file.
+// PNGs of 192 x 192 and 512 x 512, drawn here rather than shipped as files.
 const std::string& PhoneIcon();
+const std::string& PhoneIconLarge();

@@ -7,6 +7,7 @@ const std::vector<CommandSpec>& KnownCommands() {
   static const std::vector<CommandSpec> commands = {
       {C::Ping, "PING", {}},
       {C::RequestState, "REQUEST_STATE", {}},
+      {C::CompactState, "COMPACT_STATE", {}},
       {C::ModeMenu, "MODE_MENU", {}},
       {C::OpenAbout, "OPEN_ABOUT", {}},
       {C::OpenOptions, "OPEN_OPTIONS", {}},

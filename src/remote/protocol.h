@@ -75,6 +75,7 @@ struct ArgumentSpec {
 enum class CommandId {
   Ping,
   RequestState,
+  CompactState,
   ModeMenu,
   OpenAbout,
   OpenOptions,

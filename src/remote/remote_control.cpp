@@ -13,6 +13,7 @@ void StartRemoteControl() {
   if (server == nullptr) return;
   server->SetCommandHandler(HandleRemoteCommand);
   server->SetStateProvider(BuildStateMessage);
+  server->SetPageViewProvider([](bool built) { return built ? BuildPageView() : GatherPageView(); });
   server->Start();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -9,8 +10,10 @@
 
 #include "platform/clock.h"
 #include "platform/network_interfaces.h"
+#include "remote/command_fields.h"
 #include "remote/json_text.h"
 #include "remote/line_buffer.h"
+#include "remote/page_view.h"
 
 namespace {
 
@@ -42,8 +45,6 @@ std::string WelcomeLine(std::uint16_t port) {
          std::to_string(ProtocolVersion) + "," + JsonQuote(kPortKey) + ":" + std::to_string(port) + "}\n";
 }
 
-enum class SendOutcome { Done, Blocked, Gone };
-
 // Hands the client what the system takes now, without waiting.
 SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& outgoing) {
   for (;;) {
@@ -58,6 +59,13 @@ SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& out
     if (n == 0) return SendOutcome::Blocked;
     outgoing.Sent(static_cast<std::size_t>(n), platform::MonotonicNs());
   }
+}
+
+// The line that asks for the compact messages: its command only, whatever else it carries.
+bool IsCompactRequest(const std::string& line) {
+  const std::optional<std::string> command = ReadStringField(line, kCommandKey);
+  const CommandSpec* spec = command ? FindCommand(*command) : nullptr;
+  return spec != nullptr && spec->id == CommandId::CompactState;
 }
 
 // Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
@@ -136,7 +144,7 @@ bool RemoteServer::Start() {
   std::string machineName;
   if (!platform::GetHostName(&machineName)) machineName.clear();
   pages.Start(
-      pagePortSetting, std::make_shared<const std::string>(WelcomeLine(port)), machineName,
+      pagePortSetting, std::make_shared<const std::string>(PageHello(port, instanceId)), machineName,
       [this](std::uint64_t client, std::string line) { return QueueCommand(client, std::move(line)); });
   return true;
 }
@@ -185,6 +193,13 @@ void RemoteServer::SetStateProvider(StateProvider provider) {
   std::lock_guard<std::mutex> lock(callbacksLock);
   stateProvider = std::move(provider);
 }
+
+void RemoteServer::SetPageViewProvider(PageViewProvider provider) {
+  std::lock_guard<std::mutex> lock(callbacksLock);
+  pageViewProvider = std::move(provider);
+}
+
+void RemoteServer::SetCommandArrived(void (*arrived)()) { commandArrived = arrived; }
 
 void RemoteServer::SetProjectName(const std::string& name) {
   std::lock_guard<std::mutex> lock(infoLock);
@@ -303,8 +318,15 @@ void RemoteServer::ReadClients() {
 bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
   std::vector<std::string> lines;
   SplitLines(client.pendingInput, bytes, size, lines);
-  for (std::string& line : lines)
+  for (std::string& line : lines) {
+    if (IsCompactRequest(line)) {
+      if (!client.compact) ++compactClients;
+      client.compact = true;
+      client.outgoing.DropState();
+      continue;
+    }
     if (!QueueCommand(client.serial, std::move(line))) return false;
+  }
   return client.pendingInput.size() <= kMaxPendingInput;
 }
 
@@ -317,10 +339,12 @@ bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
   }
   ++queued;
   commands.push_back(QueuedCommand{client, std::move(line)});
+  if (void (*arrived)() = commandArrived) arrived();
   return true;
 }
 
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
+  if (client->second.compact) --compactClients;
   platform::CloseSocket(client->first);
   return clients.erase(client);
 }
@@ -363,22 +387,36 @@ void RemoteServer::BroadcastState(bool actionPerformed) {
 
 void RemoteServer::BuildState(bool now) {
   StateProvider provider;
+  PageViewProvider pageProvider;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
     provider = stateProvider;
+    pageProvider = pageViewProvider;
   }
   if (!provider) return;
+  // Nobody to tell: the tick builds nothing, and the first client is offered the next build.
+  if (ClientCount() == 0) return;
+  // A state line only for clients that read state lines.
+  bool lineWanted = false;
+  {
+    std::lock_guard<std::mutex> lock(clientsLock);
+    lineWanted = clients.size() > compactClients;
+  }
   const std::int64_t time = platform::MonotonicNs();
-  if (!now && lastBuildTime != 0 && time - lastBuildTime < kMinBuildIntervalNs) return;
-  std::string text = provider();
+  const std::int64_t interval = lineWanted ? kMinBuildIntervalNs : kPageBuildIntervalNs;
+  if (!now && lastBuildTime != 0 && time - lastBuildTime < interval) return;
+  std::string text = lineWanted ? provider() : std::string();
   lastBuildTime = time;
+  // Every build goes to the pages, changed or not: what a page has not got is worked out per page,
+  // and the views coming are what tells the pages that the module is alive.
+  if (pageProvider && (pages.PageCount() != 0 || compactClients != 0)) {
+    lastView = pageProvider(lineWanted);
+    pages.PublishView(lastView);
+  }
   if (text.empty()) return;
   text += '\n';
   const bool changed = !lastState || *lastState != text;
-  if (changed) {
-    lastState = std::make_shared<const std::string>(std::move(text));
-    pages.PublishState(lastState);
-  }
+  if (changed) lastState = std::make_shared<const std::string>(std::move(text));
   OfferState(lastState, !changed);
 }
 
@@ -386,7 +424,7 @@ void RemoteServer::OfferState(const SharedLine& line, bool onlyAwaiting) {
   const std::int64_t now = platform::MonotonicNs();
   std::lock_guard<std::mutex> lock(clientsLock);
   for (auto& client : clients) {
-    if (onlyAwaiting && !client.second.awaitingFirstState) continue;
+    if (client.second.compact || (onlyAwaiting && !client.second.awaitingFirstState)) continue;
     // Cleared in the same pass as the offer, so a client added meanwhile keeps its mark.
     client.second.awaitingFirstState = false;
     client.second.outgoing.SetState(line, now);
@@ -405,8 +443,9 @@ void RemoteServer::SendOwed() {
     if (client == clients.end()) client = clients.begin();
     OutgoingLines& outgoing = client->second.outgoing;
     SendOutcome outcome = SendOutcome::Blocked;
-    if (inTime && outgoing.Owed()) {
-      outcome = SendWithoutWaiting(client->first, outgoing);
+    if (inTime && (client->second.compact || outgoing.Owed())) {
+      outcome = client->second.compact ? SendCompact(client->first, client->second)
+                                       : SendWithoutWaiting(client->first, outgoing);
       sendCursor = client->first;
       inTime = platform::MonotonicNs() - start < kSendBudgetNs;
     }
@@ -415,5 +454,20 @@ void RemoteServer::SendOwed() {
     } else {
       ++client;
     }
+  }
+}
+
+SendOutcome RemoteServer::SendCompact(platform::SocketHandle socket, ClientEntry& client) {
+  for (;;) {
+    const std::int64_t now = platform::MonotonicNs();
+    if (!client.outgoing.Owed()) {
+      if (!lastView) return SendOutcome::Done;
+      SharedLine message = client.feed.Next(*lastView, now - client.lastCompactNs >= kBeatNs);
+      if (!message) return SendOutcome::Done;
+      client.outgoing.AddLine(std::move(message), now);
+      client.lastCompactNs = now;
+    }
+    const SendOutcome outcome = SendWithoutWaiting(socket, client.outgoing);
+    if (outcome != SendOutcome::Done) return outcome;
   }
 }

@@ -17,12 +17,16 @@
 #include "platform/socket.h"
 #include "remote/outgoing_lines.h"
 #include "remote/page_server.h"
+#include "remote/page_view.h"
 #include "remote/protocol.h"
 
 // Performs one command line (without its line end).
 using CommandHandler = std::function<void(const std::string& line)>;
 // Builds the current state text (without line end); an empty text sends nothing.
 using StateProvider = std::function<std::string()>;
+// The phone page's view of the state: of the one the state provider has just built when `built`, else
+// gathered afresh (no client wanted a state line); null sends the pages nothing.
+using PageViewProvider = std::function<SharedPageView(bool built)>;
 
 // One connected phone.
 struct ClientEntry {
@@ -30,6 +34,9 @@ struct ClientEntry {
   std::string pendingInput;        // received after the last line feed
   bool awaitingFirstState = true;  // has not yet received a state line
   OutgoingLines outgoing;          // what the system has not taken yet
+  bool compact = false;            // asked for the compact messages instead of state lines
+  PageFeed feed;                   // what a compact client has been sent of the views
+  std::int64_t lastCompactNs = 0;  // when a compact client was last handed a message
 };
 using ClientTable = std::map<platform::SocketHandle, ClientEntry>;
 
@@ -39,6 +46,8 @@ struct QueuedCommand {
   std::string line;
 };
 using CommandQueue = std::deque<QueuedCommand>;
+
+enum class SendOutcome { Done, Blocked, Gone };
 
 class RemoteServer {
  public:
@@ -63,8 +72,13 @@ class RemoteServer {
   // One broadcast hands lines to the system for at most this long; clients not reached by then are
   // served first by the next one, so a send never holds up the host's tick for long.
   static constexpr std::int64_t kSendBudgetNs = 4000000;
+  // A compact client handed nothing for this long is handed an empty NOW at the next send.
+  static constexpr std::int64_t kBeatNs = PageServer::kBeatNs;
   // Without a user's action the state is built at most this often.
   static constexpr std::int64_t kMinBuildIntervalNs = 50000000;
+  // The same when only pages and compact clients listen: they show whole seconds, so a view this
+  // often keeps their clocks within a fifth of a second and leaves the user-interface thread alone.
+  static constexpr std::int64_t kPageBuildIntervalNs = 200000000;
   // Interfaces come and go (the laptop joins the venue's Wi-Fi); the discovery thread asks the system
   // this often, so the user-interface thread never waits for the answer.
   static constexpr std::int64_t kAddressRefreshNs = 2000000000;
@@ -86,14 +100,19 @@ class RemoteServer {
 
   void SetCommandHandler(CommandHandler handler);
   void SetStateProvider(StateProvider provider);
+  void SetPageViewProvider(PageViewProvider provider);
+  // Called on the thread that queued a command line, after it was queued (null: nothing is called);
+  // it wakes the user-interface thread, which then calls PumpCommands.
+  void SetCommandArrived(void (*arrived)());
 
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
   // User-interface thread: builds the state at once when `actionPerformed` (a user's action changed
   // it: the phones see that in the tick that performed it), else at most every kMinBuildIntervalNs
-  // (playback's progress), and offers it when it changed (and to clients that have not had one yet);
-  // then hands every client what it is owed, within kSendBudgetNs.
+  // (playback's progress), and offers it when it changed (and to clients that have not had one yet),
+  // and the page's view of it to the pages; then hands every client what it is owed, within
+  // kSendBudgetNs. Nothing is built while no client and no page is connected.
   void BroadcastState(bool actionPerformed = false);
 
   // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
@@ -142,6 +161,9 @@ class RemoteServer {
   // Hands each client what it is owed until kSendBudgetNs have passed, starting after the client the
   // last pass ended with; drops clients that are gone or stalled.
   void SendOwed();
+  // Hands a compact client what it is owed by the newest view, one message at a time, as far as the
+  // system takes it.
+  SendOutcome SendCompact(platform::SocketHandle socket, ClientEntry& client);
   // Closes the client's socket and forgets it; clientsLock held.
   ClientTable::iterator DropClient(ClientTable::iterator client);
   void CloseServerSockets();
@@ -161,7 +183,11 @@ class RemoteServer {
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;
+  PageViewProvider pageViewProvider;
+  std::atomic<void (*)()> commandArrived{nullptr};
   SharedLine lastState;                   // the newest state line offered, with its line end
+  SharedPageView lastView;                // the newest page view built (user-interface thread)
+  std::atomic<unsigned> compactClients{0};
   platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;
   std::string instanceId;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "platform/browser.h"
+#include "remote/server.h"
+#include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
@@ -124,12 +127,14 @@ TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {
   host.FireMenuHook("Main extensions", 0);
   host.FireMenuHook("Main extensions", 0);
   const std::vector<standin::MenuItemInfo> items = host.MenuItems("Main extensions");
-  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].command, command);
   EXPECT_EQ(items[0].text, "KESTRYL");
+  EXPECT_EQ(items[1].command, host.CommandNumber("Gigbolt_OpenPhonePage"));
+  EXPECT_EQ(items[1].text, "Gigbolt: Open the phone page on this computer");
 
   host.FireMenuHook("MAIN EXTENSIONS", 0);
-  EXPECT_EQ(host.MenuItems("MAIN EXTENSIONS").size(), 1u) << "the menu's name is compared ignoring case";
+  EXPECT_EQ(host.MenuItems("MAIN EXTENSIONS").size(), 2u) << "the menu's name is compared ignoring case";
 
   for (const char* other : {"Main file", "Main extensions ", "Main", ""}) {
     SCOPED_TRACE(other);
@@ -149,9 +154,49 @@ TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {
 TEST_F(Actions, ChoosingTheMenuItemRunsTheShowWindowAction) {
   host.FireMenuHook("Main extensions", 0);
   const std::vector<standin::MenuItemInfo> items = host.MenuItems("Main extensions");
-  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].command, host.CommandNumber("Gigbolt_ShowWindow"));
   EXPECT_TRUE(ActionHook(items[0].command, 0));
+}
+
+// Records what the browser was asked to open while a test runs, so no browser starts.
+class BrowserRecord {
+ public:
+  BrowserRecord() { platform::RecordBrowserOpens(&opened_); }
+  ~BrowserRecord() { platform::RecordBrowserOpens(nullptr); }
+  const std::vector<std::string>& Urls() const { return opened_.urls; }
+
+ private:
+  platform::OpenedAddresses opened_;
+};
+
+TEST_F(Actions, ThePhonePageOpensInThisComputersBrowserFromTheActionAndTheMenu) {
+  const BrowserRecord browser;
+  const int port = TheRemoteServer()->PagePort();
+  ASSERT_GT(port, 0);
+  const std::string address = "http://localhost:" + std::to_string(port) + "/";
+  ASSERT_TRUE(host.RunAction("Gigbolt_OpenPhonePage"));
+  host.FireMenuHook("Main extensions", 0);
+  const std::vector<standin::MenuItemInfo> items = host.MenuItems("Main extensions");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(ActionHook(items[1].command, 0));
+  EXPECT_EQ(browser.Urls(), (std::vector<std::string>{address, address}));
+  EXPECT_EQ(host.ConsoleText(), "") << "nothing to report when the page opened";
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_EQ(TheShow().setlist.items.size(), 2u) << "opening the page changes nothing of the show";
+}
+
+TEST_F(Actions, WithoutAServedPageTheActionSaysSoAndOpensNothing) {
+  const BrowserRecord browser;
+  const peer::HeldPort held;
+  ASSERT_NE(held.port, 0);
+  UnloadModule();
+  pagePorts = {held.port, held.port};
+  ASSERT_TRUE(LoadModule());
+  ASSERT_EQ(TheRemoteServer()->PagePort(), 0);
+  ASSERT_TRUE(host.RunAction("Gigbolt_OpenPhonePage"));
+  EXPECT_TRUE(browser.Urls().empty());
+  EXPECT_NE(host.ConsoleText().find("the phone page is not served"), std::string::npos) << host.ConsoleText();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "host/host_api.h"
@@ -149,24 +151,38 @@ TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
-TEST_F(TimerTest, ATickReadsTheMarkersOnceAndTheNextTickSeesTheProjectAfresh) {
+TEST_F(TimerTest, TicksReadTheMarkersOnlyWhenTheProjectChangedOrASecondPassed) {
   ASSERT_TRUE(StartShow());
   RunMs(57900);
   ASSERT_TRUE(TheShow().live.playing);
 
   // The last bar of song 1 (58 to 60 s at 120 BPM): the engine looks up its auto-start successor and
-  // the show clock sums the rest of the setlist, both from the project.
+  // the show clock sums the rest of the setlist, both from the project, which has not changed.
   host.ClearCalls();
   AdvanceMs(150);
   Tick();
   ASSERT_EQ(host.CallCount("SetEditCurPos"), 1) << "the jump to song 2 was asked for";
-  EXPECT_EQ(host.CallCount("CountProjectMarkers"), 1);
+  EXPECT_EQ(host.CallCount("CountProjectMarkers"), 0);
   const double remaining = TheShow().clock.playbackRemainingSeconds;
 
+  // An edit moves the change count: the next tick reads the project, once.
   host.Project().MoveRegion(2, 60.0, 150.0);  // the next song grows by 30 s
   AdvanceMs(30);
   Tick();
+  EXPECT_EQ(host.CallCount("CountProjectMarkers"), 1);
   EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, remaining - 0.03 + 30.0, 1e-6);
+
+  // Without a change, ticks read nothing for a second, then once: the safety net.
+  std::vector<int> readsPerTick;
+  for (int i = 0; i < 40; ++i) {
+    const int before = host.CallCount("CountProjectMarkers");
+    AdvanceMs(30);
+    Tick();
+    readsPerTick.push_back(host.CallCount("CountProjectMarkers") - before);
+  }
+  std::vector<int> expected(40, 0);
+  expected[33] = 1;  // the first tick a second after the reading: 34 × 30 ms
+  EXPECT_EQ(readsPerTick, expected);
 }
 
 // A host call made inside the tick that lets the host run its timers again.

@@ -8,21 +8,48 @@ import os
 import re
 import shutil
 import socket
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
-from page_peer import Closed, Page, find_page_port, http_get  # noqa: E402
+from page_peer import Closed, Page, PageStore, find_page_port, http_get  # noqa: E402
 from programs import Programs, check, parse_arguments  # noqa: E402
-from protocol_peer_test import Phone, check_state_shape, discover, strict_loads  # noqa: E402
+from protocol_peer_test import Phone, discover, strict_loads  # noqa: E402
+
+# What a page keeps, once it has had every list and every field once.
+PAGE_KEYS = {"projectName", "page", "showStatus", "playing", "currentIndex", "showMarkerNamesInLiveMode",
+             "showTimeSignatureAndBpm", "currentMarkerName", "selectedIndex", "showElapsed", "showRemaining",
+             "playbackRemaining", "hasDelay", "delaySeconds", "liveTransport", "timeSignature", "bpm",
+             "playbackRate", "repeat", "autoStartShow", "autoStartHour", "autoStartMinute", "regions", "setlist",
+             "setup", "soundCheck", "practise", "remote"}
+stores = {}
+messages_read = {}
+
+
+def read(page):
+    """The page's next message, parsed as strictly as a phone's parser would."""
+    raw = page.message()
+    strict_loads(raw)
+    return json.loads(raw)
 
 
 def state_of(page):
-    """The next message, which must be a state line of the protocol's shape."""
-    state = strict_loads(page.message())
-    check_state_shape(state)
+    """The page's state after its next NOW message (lists before it are taken on the way); every
+    message is strict JSON, and the first NOW makes the state whole."""
+    store = stores.setdefault(id(page), PageStore())
+    while True:
+        kind = store.take(read(page))
+        messages_read[id(page)] = messages_read.get(id(page), 0) + 1
+        if kind == "NOW":
+            break
+    state = store.state
+    check(state.keys() == PAGE_KEYS, "page keys %r" % sorted(state.keys()))
+    for key in ("showElapsed", "showRemaining", "playbackRemaining", "delaySeconds"):
+        check(isinstance(state[key], int), "%s in whole seconds: %r" % (key, state[key]))
     latest_state[id(page)] = state
     return state
 
@@ -56,8 +83,11 @@ def state_of_now(page):
 def open_page(port, tcp_port):
     page = Page(port)
     check(page.status == 101, "the upgrade: %r" % page.status)
-    welcome = page.message()
-    check(welcome == b'{"type":"WELCOME","protocol":2,"port":%d}' % tcp_port, "welcome %r" % welcome)
+    store = stores.setdefault(id(page), PageStore())
+    check(store.take(read(page)) == "HELLO", "the first message greets")
+    hello = store.hello
+    check(hello["port"] == tcp_port and hello["protocol"] == 2 and re.fullmatch(r"\d+\.\d+\.\d+", hello["version"]),
+          "hello %r" % hello)
     return page
 
 
@@ -74,17 +104,38 @@ def check_served(port):
     check(status == 200 and "json" in fields["content-type"], "the manifest: %r" % status)
     manifest = json.loads(body)
     check(manifest["display"] in ("fullscreen", "standalone") and manifest["start_url"] == "/", "manifest %r" % manifest)
-    icon = manifest["icons"][0]
-    status, fields, body = http_get(port, icon["src"])
-    check(status == 200 and fields["content-type"] == "image/png", "the icon: %r" % status)
-    try:
-        from PIL import Image
-        import io
-        picture = Image.open(io.BytesIO(body))
-        picture.load()
-        check("%dx%d" % picture.size == icon["sizes"], "icon size %r, manifest %r" % (picture.size, icon["sizes"]))
-    except ImportError:
-        check(body.startswith(b"\x89PNG\r\n\x1a\n"), "a PNG")
+    check("orientation" not in manifest, "the installed page turns with the phone: %r" % manifest)
+    check(sorted(icon["sizes"] for icon in manifest["icons"]) == ["192x192", "512x512"], "icons %r" % manifest)
+    for icon in manifest["icons"]:
+        status, fields, body = http_get(port, icon["src"])
+        check(status == 200 and fields["content-type"] == "image/png", "the icon %s: %r" % (icon["src"], status))
+        check_icon(body, int(icon["sizes"].split("x")[0]))
+
+
+def check_icon(png, size):
+    """The PNG read with zlib alone: its size, a compressed picture, the dark ground in the corner
+    and the amber bolt in the middle."""
+    check(png.startswith(b"\x89PNG\r\n\x1a\n"), "a PNG")
+    chunks, at = {}, 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        data = png[at + 8:at + 8 + length]
+        check(zlib.crc32(kind + data) == struct.unpack(">I", png[at + 8 + length:at + 12 + length])[0],
+              "chunk %r's check sum" % kind)
+        chunks[kind] = chunks.get(kind, b"") + data
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    check((width, height, depth, colour) == (size, size, 8, 2), "icon header %r" % ((width, height, depth, colour),))
+    raw_size = size * (1 + 3 * size)
+    check(len(png) < raw_size // 8, "the %d px icon is compressed: %d bytes" % (size, len(png)))
+    raw = zlib.decompress(chunks[b"IDAT"])
+    check(len(raw) == raw_size and all(raw[y * (1 + 3 * size)] == 0 for y in range(size)), "icon rows")
+
+    def pixel(x, y):
+        at = y * (1 + 3 * size) + 1 + 3 * x
+        return tuple(raw[at:at + 3])
+    check(pixel(0, 0) == (0x15, 0x15, 0x15) and pixel(size - 1, size - 1) == (0x15, 0x15, 0x15), "the ground")
+    check(pixel(size // 2, size // 2) == (0xE8, 0xA3, 0x3D), "the bolt: %r" % (pixel(size // 2, size // 2),))
 
 
 def check_refusals(port):
@@ -112,7 +163,9 @@ def check_refusals(port):
     own = "127.0.0.1:%d" % port
     for origin, host, expected in [
         ("http://evil.example", None, 403),
-        ("http://127.0.0.1:%d" % (port + 1), None, 403),
+        ("http://127.0.0.1:48204", None, 403),
+        ("http://127.0.0.1:8080", None, 403),
+        ("http://127.0.0.1:%d" % (48195 if port == 48194 else 48194), None, 101 if 48194 <= port <= 48203 else 403),
         ("https://" + own, None, 403),
         ("null", None, 403),
         ("http://localhost:%d" % port, "localhost:%d" % port, 101),
@@ -204,7 +257,7 @@ def run(args):
         settle(second, 2)
 
         # Pages that never read while the show plays: the others keep getting fresh states, and the
-        # module's memory stays flat, since a stalled page holds two state lines at most.
+        # module's memory stays flat, since a page is owed one message at a time.
         stalled = [Page(port, receive_buffer=4096) for _ in range(4)]
         pages += stalled
         second.send('{"cmd":"MODE_LIVE"}')
@@ -212,27 +265,39 @@ def run(args):
         until(second, "the show playing", lambda s: s["showStatus"] == "LIVE" and s["playing"])
         time.sleep(1.5)  # let the stalled pages' buffers fill
         before = resident_kib(standin.proc.pid)
-        positions = []
+        clocks = []
         end = time.monotonic() + 6.0
         while time.monotonic() < end:
-            positions.append(state_of(second)["position"])
+            clocks.append(state_of(second)["showElapsed"])
         after = resident_kib(standin.proc.pid)
-        check(len(positions) > 40 and positions[-1] > positions[0] + 4.0,
-              "the reading page kept getting states: %d, %r .. %r" % (len(positions), positions[0], positions[-1]))
+        check(len(clocks) >= 5 and clocks[-1] >= clocks[0] + 4,
+              "the reading page kept getting its clock: %r" % clocks)
         if not sanitized(standin.proc.pid):
             check(after - before < 2048, "memory grew by %d KiB with stalled pages" % (after - before))
-        # Once a stalled page reads, it soon has the current state, not a backlog of old ones.
-        latest = positions[-1]
-        drained = 0
+        # Once a stalled page reads, it soon has the current clock, not a backlog of old ones.
+        latest = clocks[-1]
         reader = stalled[0]
-        reader.message()  # the welcome
-        while True:
-            drained += 1
-            if state_of(reader)["position"] >= latest:
-                break
-        # What it still gets is what the system's buffers hold, far fewer than the states built.
-        check(drained < len(positions) // 2, "a stalled page was sent %d of %d states" % (drained, len(positions)))
-        print("a page stalled for 6 s caught up after %d states; memory %+d KiB" % (drained, after - before))
+        stores[id(reader)] = PageStore()
+        stores[id(reader)].take(read(reader))  # the greeting
+        reading_from = time.monotonic()
+        while state_of(reader)["showElapsed"] < latest:
+            pass
+        # What it still gets is what the system's buffers took: a few small messages a second.
+        check(time.monotonic() - reading_from < 2.0, "a stalled page took %.1f s to catch up"
+              % (time.monotonic() - reading_from))
+        drained = messages_read[id(reader)]
+        print("a page stalled for 6 s caught up after %d messages; memory %+d KiB" % (drained, after - before))
+
+        # A page that hears nothing new is still sent a beat at least once a second.
+        page_quiet = second
+        quiet_from = time.monotonic()
+        beats = 0
+        while time.monotonic() - quiet_from < 3.0:
+            started = time.monotonic()
+            page_quiet.message()
+            check(time.monotonic() - started < 1.5, "a second without a message")
+            beats += 1
+        check(beats >= 3, "%d messages in 3 s" % beats)
 
         second.send('{"cmd":"LIVE_STOP"}')
         for each in pages:

@@ -19,6 +19,13 @@ TEST(PageRequest, HostMustBeAnAddressOrThisMachine) {
       {"LocalHost", true},
       {"stage-laptop", true},
       {"Stage-Laptop.:48194", true},
+      {"stage-laptop.local:48194", true},
+      {"Stage-Laptop.LOCAL.:48203", true},
+      {"stage-laptop.local.evil.example", false},
+      {"stage-laptop.localx", false},
+      {"stage-laptopx.local", false},
+      {"other.local", false},
+      {".local", false},
       {"stage-laptop.evil.example", false},
       {"evil.example", false},
       {"1.2.3.4.evil.example", false},
@@ -35,6 +42,7 @@ TEST(PageRequest, HostMustBeAnAddressOrThisMachine) {
   };
   for (const HostCase& c : cases) EXPECT_EQ(IsAllowedHost(c.host, "stage-laptop"), c.allowed) << c.host;
   EXPECT_FALSE(IsAllowedHost("anything", "")) << "an unknown machine name admits no name";
+  EXPECT_FALSE(IsAllowedHost(".local", "")) << "nor its .local form";
 }
 
 struct OriginCase {
@@ -43,12 +51,24 @@ struct OriginCase {
   bool matches;
 };
 
-TEST(PageRequest, OriginMustNameTheSameHostAndPort) {
+// A page loaded while the module held one port of its range reconnects to whichever port of the
+// range it holds after a restart; any other port is another site's.
+TEST(PageRequest, OriginMustNameTheSameHostAndAPortOfTheRange) {
   const OriginCase cases[] = {
       {"http://192.168.1.20:48194", "192.168.1.20:48194", true},
       {"HTTP://LOCALHOST:48194", "localhost:48194", true},
       {"http://stage-laptop", "stage-laptop:80", true},
-      {"http://192.168.1.20:48195", "192.168.1.20:48194", false},
+      {"http://stage-laptop.local:48194", "stage-laptop.local:48196", true},
+      {"http://192.168.1.20:48195", "192.168.1.20:48194", true},
+      {"http://192.168.1.20:48203", "192.168.1.20:48194", true},
+      {"http://localhost:48194", "localhost:48203", true},
+      {"http://192.168.1.20:8080", "192.168.1.20:8080", true},
+      {"http://192.168.1.20:48204", "192.168.1.20:48194", false},
+      {"http://192.168.1.20:48193", "192.168.1.20:48194", false},
+      {"http://192.168.1.20:8080", "192.168.1.20:48194", false},
+      {"http://192.168.1.20:48194", "192.168.1.20:8080", false},
+      {"http://192.168.1.20", "192.168.1.20:48195", false},
+      {"http://stage-laptop:48194", "stage-laptop.local:48194", false},
       {"http://192.168.1.21:48194", "192.168.1.20:48194", false},
       {"https://192.168.1.20:48194", "192.168.1.20:48194", false},
       {"http://192.168.1.20", "192.168.1.20:48194", false},
@@ -76,6 +96,7 @@ TEST(PageRequest, OnlyThePageItsFilesAndTheSocketAreServed) {
       {"GET", "/?source=homescreen", host, nullptr, false, 200, PageResource::Page},
       {"GET", "/manifest.webmanifest", host, nullptr, false, 200, PageResource::Manifest},
       {"GET", "/icon.png", host, nullptr, false, 200, PageResource::Icon},
+      {"GET", "/icon-512.png", host, nullptr, false, 200, PageResource::LargeIcon},
       {"GET", "/ws", host, "http://10.0.0.5:48194", true, 101, PageResource::Socket},
       {"GET", "/ws", host, nullptr, true, 101, PageResource::Socket},
       {"GET", "/ws", host, "http://evil.example", true, 403, PageResource::None},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "remote/page_view.h"
 #include "remote/server_fixture.h"
 
 namespace {
@@ -39,46 +40,103 @@ TEST_F(RemoteServerTest, PagesAreClientsAndStopReturnsPromptlyWithPagesOpen) {
   EXPECT_EQ(server.ClientCount(), 0u);
 }
 
-// The server hands the pages a state only when it changed; after a restart its page server is new, so
-// the first state is new to it even when the text is the one from before.
-TEST_F(RemoteServerTest, APageOpenedAfterARestartIsSentTheState) {
-  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\",\"same\":true}"); });
-  Broadcast();
-  server.Stop();
-  ASSERT_TRUE(server.Start());
-  const std::uint16_t pagePort = server.PagePort();
-  peer::TcpPeer page(pagePort);
-  ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
-  ASSERT_TRUE(page.ReadUntil("WELCOME"));
-  Broadcast();
-  EXPECT_TRUE(page.ReadUntil("\"same\":true"));
+// A view with one list and one field.
+SharedPageView OneView(std::uint64_t version, int elapsed) {
+  auto view = std::make_shared<PageView>();
+  view->lists.push_back(PageList{"setlist", version, PageListMessage("setlist", version, "[{\"name\":\"Opener\"}]")});
+  view->fields.push_back(PageField{"showElapsed", std::to_string(elapsed)});
+  return view;
 }
 
-// A port of this machine held by a listener of its own, and whether the next one is free too.
-struct HeldPort {
-  HeldPort() {
-    listener = platform::OpenTcpSocket();
-    platform::Ipv4Endpoint bound;
-    if (!platform::BindSocket(listener, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) ||
-        !platform::ListenSocket(listener) || !platform::LocalEndpoint(listener, &bound))
-      return;
-    port = bound.port;
-    const platform::SocketHandle probe = platform::OpenTcpSocket();
-    nextFree = port < 65535 &&
-               platform::BindSocket(probe, platform::Ipv4Endpoint{platform::kAnyAddress,
-                                                                  static_cast<std::uint16_t>(port + 1)});
-    platform::CloseSocket(probe);
+// A page is greeted, then sent the lists and the fields it has not got, and a beat while nothing
+// changes; after a restart its page server is new, so a page opened then gets everything again.
+TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverything) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
+  int elapsed = 1;
+  std::uint64_t version = 1;
+  server.SetPageViewProvider([&](bool) { return OneView(version, elapsed); });
+  // With only pages listening, views are built at most every kPageBuildIntervalNs.
+  const auto broadcast = [this] {
+    clock.AdvanceMs(RemoteServer::kPageBuildIntervalNs / 1000000);
+    server.BroadcastState();
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run == 1) {
+      server.Stop();
+      ASSERT_TRUE(server.Start());
+    }
+    const std::uint16_t pagePort = server.PagePort();
+    peer::TcpPeer page(pagePort);
+    ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
+    ASSERT_TRUE(page.ReadUntil("{\"type\":\"HELLO\",\"version\":\""));
+    ASSERT_TRUE(WaitForClients(1));
+    broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" + std::to_string(version) +
+                               ",\"items\":[{\"name\":\"Opener\"}]}"));
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
+    ++elapsed;
+    broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
+    // Nothing changed: no message until the last one is old enough, then a beat.
+    broadcast();
+    EXPECT_FALSE(page.ReadUntil("{\"type\":\"NOW\"}", 200));
+    clock.AdvanceMs(PageServer::kBeatNs / 1000000);
+    broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\"}"));
+    ++version;
   }
-  ~HeldPort() { platform::CloseSocket(listener); }
-  platform::SocketHandle listener = platform::kInvalidSocket;
-  std::uint16_t port = 0;
-  bool nextFree = false;
-};
+}
+
+// A TCP phone that asks for the compact messages gets them as its lines, and no state line; the
+// others keep their state lines.
+TEST_F(RemoteServerTest, ATcpPhoneMayAskForTheCompactMessages) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
+  int elapsed = 5;
+  server.SetPageViewProvider([&](bool) { return OneView(1, elapsed); });
+  auto compact = Connect();
+  auto plain = Connect();
+  ASSERT_TRUE(compact->Send("{\"cmd\":\"COMPACT_STATE\"}\n"));
+  // The request is taken as it arrives; it is no command for the module.
+  ASSERT_TRUE(peer::WaitFor([&] {
+    Broadcast();
+    const std::optional<std::string> line = compact->ReadLine(50);
+    if (!line) return false;
+    if (line->find("\"type\":\"STATE\"") != std::string::npos) return false;  // sent before the request
+    EXPECT_EQ(*line, "{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":1,\"items\":[{\"name\":\"Opener\"}]}");
+    return true;
+  }));
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":5}");
+  ++elapsed;
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":6}");
+  clock.AdvanceMs(PageServer::kBeatNs / 1000000);
+  Broadcast();
+  EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\"}");
+  EXPECT_EQ(plain->ReadLine(), "{\"type\":\"STATE\"}");
+  server.PumpCommands();
+  EXPECT_TRUE(handled.empty());
+}
+
+// Nothing is built while nobody is connected.
+TEST_F(RemoteServerTest, NothingIsBuiltForNobody) {
+  int builds = 0;
+  server.SetStateProvider([&] {
+    ++builds;
+    return std::string("{}");
+  });
+  Broadcast();
+  server.BroadcastState(true);
+  EXPECT_EQ(builds, 0);
+  auto phone = Connect();
+  Broadcast();
+  EXPECT_EQ(builds, 1);
+}
 
 TEST(PageServerPorts, TheNextFreePortIsTakenAndWithoutAnyTheRestRuns) {
   peer::SocketLibrary sockets;
   ASSERT_TRUE(sockets.ok);
-  HeldPort held;
+  peer::HeldPort held;
   ASSERT_NE(held.port, 0);
   RemoteServer server;
   server.SetDiscoveryPort(0);

@@ -42,6 +42,27 @@ struct SocketLibrary {
   bool ok;
 };
 
+// A port of this machine held by a listener of its own, and whether the next one is free too.
+struct HeldPort {
+  HeldPort() {
+    listener = platform::OpenTcpSocket();
+    platform::Ipv4Endpoint bound;
+    if (!platform::BindSocket(listener, platform::Ipv4Endpoint{platform::kAnyAddress, 0}) ||
+        !platform::ListenSocket(listener) || !platform::LocalEndpoint(listener, &bound))
+      return;
+    port = bound.port;
+    const platform::SocketHandle probe = platform::OpenTcpSocket();
+    nextFree = port < 65535 &&
+               platform::BindSocket(probe, platform::Ipv4Endpoint{platform::kAnyAddress,
+                                                                  static_cast<std::uint16_t>(port + 1)});
+    platform::CloseSocket(probe);
+  }
+  ~HeldPort() { platform::CloseSocket(listener); }
+  platform::SocketHandle listener = platform::kInvalidSocket;
+  std::uint16_t port = 0;
+  bool nextFree = false;
+};
+
 // A phone: connects at construction.
 class TcpPeer {
  public:

@@ -152,7 +152,7 @@ TEST_F(StateMessageTest, SmallShowGivesTheGoldenLine) {
       "{\"index\":2,\"regionId\":-1,\"duration\":0.0000,\"name\":\"PAUSE\",\"pause\":true,\"autoStart\":"
       "false,"
       "\"played\":false},"
-      "{\"index\":3,\"regionId\":7,\"duration\":0.0000,\"name\":\"Region "
+      "{\"index\":3,\"regionId\":7,\"duration\":0.0000,\"name\":\"Song "
       "7\",\"pause\":false,\"autoStart\":false,"
       "\"played\":false}],"
       "\"setup\":{\"durationMinutes\":45,\"songCount\":3,\"musicTime\":\"00:04:40\"},"
@@ -466,7 +466,7 @@ TEST_F(StateMessageTest, RegionsWithoutLengthCountNothing) {
   const Value state = State();
   // The host lists regions in timeline order: region 2 first.
   EXPECT_EQ(state.Find("regions")->elements.at(1).Find("duration")->raw, "0.0000");
-  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Region 1");
+  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Song 1") << "the window's name for an unnamed region";
   EXPECT_EQ(Raw(state, {"setup", "songCount"}), "3");
   EXPECT_EQ(Raw(state, {"setup", "musicTime"}), "\"02:04:06\"");
 }

@@ -32,7 +32,7 @@ bool HostFixture::LoadModule() {
   // parallel (and a stand-in program on the product port) never meet.
   if (RemoteServer* server = TheRemoteServer()) {
     server->SetDiscoveryPort(0);
-    server->SetPagePorts({0, 0});
+    server->SetPagePorts(pagePorts);
   }
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   return loaded_;

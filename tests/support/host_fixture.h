@@ -7,6 +7,7 @@
 
 #include "app/module_state.h"
 #include "platform/clock.h"
+#include "remote/page_server.h"
 #include "standin/fake_host.h"
 
 class HostFixture : public ::testing::Test {
@@ -19,6 +20,8 @@ class HostFixture : public ::testing::Test {
   // Calls the entry point with a null record (when loaded).
   void UnloadModule();
   bool Loaded() const { return loaded_; }
+  // The ports LoadModule lets the phone page's server try: by default one the system chooses.
+  PagePortRange pagePorts{0, 0};
 
   void AdvanceMs(std::uint64_t ms) { clock.AdvanceMs(ms); }
   // Fires the host's timer `ticks` times without moving the clock.

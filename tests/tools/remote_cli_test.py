@@ -5,9 +5,11 @@ refused connection, no instance and a lost connection."""
 import os
 import re
 import shutil
+import signal
 import socket
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
@@ -97,6 +99,20 @@ def run(args):
             check(code == 1 and "no Gigbolt instance answered on 127.0.0.1" in err, "watch, no instance: %r" % err)
         finally:
             silent.close()
+
+        # The host hangs (stopped, its sockets still open): watch says so within a few seconds.
+        if hasattr(signal, "SIGSTOP") and not programs.windows:
+            os.kill(standin.proc.pid, signal.SIGSTOP)
+            try:
+                stopped = time.monotonic()
+                check(watch.finish() == 1, "watch ends with exit 1 when the host is silent")
+                check(time.monotonic() - stopped < 10.0, "watch noticed the silence in %.1f s"
+                      % (time.monotonic() - stopped))
+                check(any("silent for 3 s" in e for e in watch.errors), "silent: %r" % watch.errors)
+            finally:
+                os.kill(standin.proc.pid, signal.SIGCONT)
+            watch = programs.start_remote("watch", *where)
+            watch.expect_start("connected to 127.0.0.1:%d" % port)
 
         # The host goes away while watch runs.
         standin.quit()

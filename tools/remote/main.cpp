@@ -21,6 +21,8 @@ using namespace remote_tool;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// The module speaks to a compact client at least once a second; this much silence means it is gone.
+constexpr int kSilentLinkMs = 3000;
 
 const char kUsage[] =
     "usage: gigbolt-remote discover [--host ADDRESS]\n"
@@ -119,21 +121,27 @@ int RunWatch(const Options& options, bool terminal) {
     Err(error);
     return kExitFailed;
   }
+  // The compact messages: what changed, and a word at least once a second, so a silent link shows.
+  if (!connection.SendLine(CompactStateRequest())) {
+    Err("connection to " + target.description + " lost");
+    return kExitFailed;
+  }
   if (!terminal) Out("connected to " + target.description + "\n");
   const std::string where = FormatEndpoint(target.endpoint);
   std::string shown;
   std::string line;
+  nlohmann::json state = nlohmann::json::object();
   for (;;) {
-    const ReadResult result = connection.ReadLine(1000, &line);
-    if (result == ReadResult::TimedOut) continue;
-    if (result == ReadResult::Lost) {
+    const ReadResult result = connection.ReadLine(kSilentLinkMs, &line);
+    if (result != ReadResult::Line) {
       if (terminal) Out("\n");
-      Err("connection to " + target.description + " lost");
+      Err("connection to " + target.description +
+          (result == ReadResult::TimedOut ? " silent for 3 s: the link or the host is gone" : " lost"));
       return kExitFailed;
     }
     const nlohmann::json message = nlohmann::json::parse(line, nullptr, false);
-    if (!IsStateMessage(message)) continue;
-    const StateView view = ReadStateView(message);
+    if (!TakeCompactMessage(state, message)) continue;
+    const StateView view = ReadStateView(state);
     const std::string text = terminal ? RenderViewBlock(view, where) : RenderViewLine(view) + "\n";
     if (text == shown) continue;
     shown = text;

@@ -26,6 +26,41 @@ std::string ItemName(const nlohmann::json& item) {
 
 bool IsStateMessage(const nlohmann::json& message) { return StringField(message, kTypeKey) == kStateType; }
 
+std::string CompactStateRequest() { return "{\"" + std::string(kCommandKey) + "\":\"COMPACT_STATE\"}"; }
+
+namespace {
+
+// Sets the member at the dotted `path`, making the objects on the way.
+void PutAt(nlohmann::json& state, const std::string& path, const nlohmann::json& value) {
+  nlohmann::json* at = &state;
+  std::size_t from = 0;
+  for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', from)) {
+    nlohmann::json& next = (*at)[path.substr(from, dot - from)];
+    if (!next.is_object()) next = nlohmann::json::object();
+    at = &next;
+    from = dot + 1;
+  }
+  (*at)[path.substr(from)] = value;
+}
+
+}  // namespace
+
+bool TakeCompactMessage(nlohmann::json& state, const nlohmann::json& message) {
+  if (!message.is_object() || !state.is_object()) return false;
+  const std::string type = StringField(message, kTypeKey);
+  if (type == "LIST") {
+    const std::string name = StringField(message, "name");
+    const auto items = message.find("items");
+    if (name.empty() || items == message.end() || !items->is_array()) return false;
+    PutAt(state, name == "markers" ? "practise.markers" : name, *items);
+    return false;
+  }
+  if (type != "NOW") return false;
+  for (auto member = message.begin(); member != message.end(); ++member)
+    if (member.key() != kTypeKey && !member.key().empty()) PutAt(state, member.key(), member.value());
+  return true;
+}
+
 StateView ReadStateView(const nlohmann::json& state) {
   StateView view;
   view.projectName = DisplayText(StringField(state, kProjectNameKey));

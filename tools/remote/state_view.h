@@ -23,6 +23,13 @@ struct StateView {
 // True for an object whose type is "STATE".
 bool IsStateMessage(const nlohmann::json& message);
 
+// The line that asks the module for the compact messages (LIST, NOW) instead of state lines.
+std::string CompactStateRequest();
+// Takes one compact message into `state`, which keeps the shape of a state line (a NOW's
+// "practise.rate" is member "rate" of "practise"; the markers list is "practise"'s "markers"). True
+// for a NOW, after which `state` is whole; anything else leaves `state` as it was.
+bool TakeCompactMessage(nlohmann::json& state, const nlohmann::json& message);
+
 // Missing or mistyped members read as empty or zero; names are made safe for a terminal.
 StateView ReadStateView(const nlohmann::json& state);
 

@@ -98,5 +98,33 @@ TEST(StateView, KeepsTerminalControlsOutOfNames) {
   EXPECT_EQ(view.section, "Line?feed");
 }
 
+// The compact messages build the same view as the state line: lists by name, fields by dotted path,
+// and nothing is whole before the first NOW.
+TEST(StateView, CompactMessagesMakeTheStateTheViewReads) {
+  nlohmann::json state = nlohmann::json::object();
+  const struct {
+    const char* message;
+    bool now;
+  } messages[] = {
+      {R"({"type":"LIST","name":"setlist","version":1,"items":[{"name":"Opener","pause":false},{"name":"Closer","pause":false}]})",
+       false},
+      {R"({"type":"LIST","name":"markers","version":1,"items":[{"name":"Verse"}]})", false},
+      {R"({"type":"LIST","name":"setlist","version":2})", false},  // no items: ignored
+      {R"({"type":"STATE","showStatus":"FINISHED"})", false},
+      {R"(["not","an","object"])", false},
+      {R"({"type":"NOW","projectName":"Club night","showStatus":"LIVE","playing":true,"currentIndex":0,"showElapsed":61,"practise.rate":0.8})",
+       true},
+      {R"({"type":"NOW"})", true},
+  };
+  for (const auto& m : messages)
+    EXPECT_EQ(TakeCompactMessage(state, nlohmann::json::parse(m.message)), m.now) << m.message;
+  EXPECT_EQ(state["practise"]["rate"], 0.8);
+  EXPECT_EQ(state["practise"]["markers"][0]["name"], "Verse");
+  const StateView view = ReadStateView(state);
+  EXPECT_EQ(RenderViewLine(view),
+            "PLAYING | song 1/2 Opener | clock 00:01:01 | remaining 00:00:00 | next Closer");
+  EXPECT_EQ(CompactStateRequest(), R"({"cmd":"COMPACT_STATE"})");
+}
+
 }  // namespace
 }  // namespace remote_tool
