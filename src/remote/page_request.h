@@ -3,6 +3,7 @@
 // directly.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 enum class PageResource { None, Page, Manifest, Icon, Socket };
@@ -11,6 +12,7 @@ struct PageRequest {
   std::string_view method;
   std::string_view target;  // as sent: path and maybe a query
   std::string_view host;    // the Host field
+  std::size_t hostFields = 1;  // how many Host fields the head has
   bool hasOrigin = false;
   std::string_view origin;  // the Origin field, when present
   bool upgrade = false;     // asks for a WebSocket
@@ -21,8 +23,9 @@ struct PageAnswer {
   PageResource resource = PageResource::None;
 };
 
-// Only GET of the page, its manifest, its icon and (as a WebSocket upgrade) /ws; anything else is
-// 404. A Host that is not an IP address literal, "localhost" or `machineName` is 400, so a name
+// Only GET (and HEAD, answered as GET is) of the page, its manifest, its icon and (as a WebSocket
+// upgrade, GET only) /ws; anything else is 404. A head without exactly one Host field is 400, and so is
+// a Host that is not an IP address literal, "localhost" or `machineName`, so a name
 // that some other site's DNS points at this machine cannot reach the show; an upgrade whose Origin
 // names another host or port than the Host is 403, so a page of another site cannot drive it.
 PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName);
