@@ -12,7 +12,6 @@
 
 namespace {
 constexpr std::size_t kRequestSize = sizeof kDiscoveryRequest - 1;
-constexpr std::int64_t kSecondNs = 1000000000;
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace

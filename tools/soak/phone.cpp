@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "remote/json_object.h"
 #include "remote/server.h"
 
 namespace {
@@ -462,7 +463,11 @@ class Phone {
       first = false;
       const std::string line =
           isGarbage ? GarbageLine() : (setup_.band ? BandCommand(c.seen()) : RandomCommand(c.seen()));
-      if (c.Send(line, true, stop_)) ledger_.Sent(setup_.id, session_, 1, isGarbage ? 1 : 0);
+      // Only a JSON object is a command: any other garbage is never performed, so it is not counted
+      // as sent, and its number goes to the next line.
+      const bool command = !isGarbage || IsJsonObjectText(std::string_view(line).substr(0, line.size() - 1));
+      if (!command) --seq_;
+      if (c.Send(line, true, stop_) && command) ledger_.Sent(setup_.id, session_, 1, isGarbage ? 1 : 0);
       next = SteadyClock::now() + Ms(setup_.band ? 300 : Between(150, 700));
     }
   }
