@@ -16,8 +16,11 @@
 
 namespace {
 
+// The server's threads wait at most this long for the network before they look whether Stop wants
+// them to end: not every system wakes a wait when its socket is shut down (a datagram receive on
+// Windows does not), and Stop is to return within a tenth of a second.
 constexpr int kAcceptWaitMs = 50;
-constexpr int kDiscoveryReceiveTimeoutMs = 250;
+constexpr int kDiscoveryReceiveTimeoutMs = 50;
 constexpr std::size_t kReceiveChunk = 4096;
 
 std::string MakeInstanceId() {
