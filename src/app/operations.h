@@ -38,7 +38,8 @@ enum class GuardedAction {
   LeaveShow,       // SHOW SETUP, EXIT LIVE MODE and the exits of the practise and sound-check pages
   ChangePage,      // the menu's, the options page's and the about page's ways to other pages, which
                    // the window offers only on pages no music plays behind
-  OpenLive,        // the live page: where a playing song is shown, but away from a practise run
+  OpenLive,        // the live page (and END SHOW, which shows it): where a playing song is shown, but
+                   // away from a practise run
   PlayNext,        // PLAY NEXT SONG: would cut the song that plays
   ChooseSong,      // the live list, PLAY SELECTED SONG and RE-PLAY CURRENT SONG
   EditSetlist,     // the setup page's edits

@@ -100,7 +100,8 @@ const Handler kHandlers[] = {
      [](Line) {
        EndTheShow();
        BroadcastRemoteState();
-     }},
+     },
+     GuardedAction::OpenLive},  // it shows the live page
     {CommandId::LiveSelect,
      [](Line line) {
        if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(*index);

@@ -720,7 +720,8 @@ TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAn
   std::vector<const char*> refused = {
       R"({"cmd":"PRACTISE_REGION","index":2})", R"({"cmd":"PRACTISE_START","index":0})",
       R"({"cmd":"PRACTISE_STOP_POINT","index":1})", R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
-      R"({"cmd":"PRACTISE_LOOP","enabled":true})", R"({"cmd":"SETUP_ADD_PAUSE"})", R"({"cmd":"MODE_LIVE"})"};
+      R"({"cmd":"PRACTISE_LOOP","enabled":true})", R"({"cmd":"SETUP_ADD_PAUSE"})", R"({"cmd":"MODE_LIVE"})",
+      R"({"cmd":"LIVE_END_SHOW"})"};
   refused.insert(refused.end(), std::begin(kPageChanges), std::end(kPageChanges));
   for (const char* line : refused) {
     SCOPED_TRACE(line);
