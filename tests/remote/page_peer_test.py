@@ -143,20 +143,42 @@ def check_refusals(port):
         page.close()
 
 
+def quiet(page, seconds):
+    """Reads messages until none has come for `seconds`."""
+    saved = page.timeout
+    page.timeout = seconds
+    try:
+        while True:
+            page.message()
+    except (AssertionError, TimeoutError):
+        return  # nothing within `seconds`
+    finally:
+        page.timeout = saved
+
+
 def check_close_codes(port):
     """A close code the standard allows is answered with itself; any other fails the connection
-    with 1002 (protocol error)."""
+    with 1002 (protocol error). A close that meets a state line on its way is answered by ending
+    the connection without a frame (the frame cannot go out inside the line), so each code is tried
+    until it found the page quiet, at most three times; no other answer is ever right."""
     for code, answer in [(1000, 1000), (1001, 1001), (3000, 3000), (4999, 4999), (5000, 1002), (65535, 1002),
                          (1005, 1002), (1016, 1002), (2999, 1002), (999, 1002)]:
-        page = Page(port)
-        try:
-            page.message()  # the welcome
-            page.send_close(code)
-            page.close_code = None
-            check(page.closed_within(5.0), "a close with %d ends the page" % code)
-            check(page.close_code == answer, "a close with %d answered with %r, expected %d" % (code, page.close_code, answer))
-        finally:
-            page.close()
+        answers = []
+        for _ in range(3):
+            page = Page(port)
+            try:
+                page.message()  # the welcome
+                quiet(page, 0.3)
+                page.send_close(code)
+                page.close_code = None
+                check(page.closed_within(5.0), "a close with %d ends the page" % code)
+                answers.append(page.close_code)
+            finally:
+                page.close()
+            if page.close_code == answer:
+                break
+        check(answers[-1] == answer and all(a in (answer, None) for a in answers),
+              "a close with %d answered with %r, expected %d" % (code, answers, answer))
 
 
 def check_blank_message_flood(port, tcp_port, witness):
