@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 int ConnectPhone(std::uint16_t port, int phone) {
   const platform::SocketHandle socket = platform::OpenTcpSocket();
   if (socket == platform::kInvalidSocket) return -1;
-  const platform::Ipv4Endpoint own{platform::kLoopbackAddress + 1 + static_cast<std::uint32_t>(phone % 250), 0};
+  const platform::Ipv4Endpoint own{platform::kLoopbackAddress + 1 + static_cast<std::uint32_t>(phone % 250),
+                                   0};
   if (!platform::BindSocket(socket, own) ||
       !platform::ConnectSocket(socket, platform::Ipv4Endpoint{platform::kLoopbackAddress, port})) {
     platform::CloseSocket(socket);

@@ -28,7 +28,9 @@ class AddressHold {
  public:
   AddressHold() = default;
   AddressHold(AddressCounts& counts, std::uint32_t address) : counts(&counts), address(address) {}
-  AddressHold(AddressHold&& other) noexcept : counts(other.counts), address(other.address) { other.counts = nullptr; }
+  AddressHold(AddressHold&& other) noexcept : counts(other.counts), address(other.address) {
+    other.counts = nullptr;
+  }
   AddressHold& operator=(AddressHold&& other) noexcept;
   AddressHold(const AddressHold&) = delete;
   AddressHold& operator=(const AddressHold&) = delete;

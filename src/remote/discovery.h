@@ -40,7 +40,7 @@ class DiscoveryReplyLimit {
   // The times of the latest replies to an address, newest first.
   using Replies = std::array<std::int64_t, kRepliesPerAddress>;
 
-  std::deque<std::int64_t> recentReplies;    // within the last second, oldest first
+  std::deque<std::int64_t> recentReplies;     // within the last second, oldest first
   std::map<std::uint32_t, Replies> answered;  // addresses answered within the last second, at least
 };
 

@@ -1,6 +1,7 @@
 #include "remote/line_buffer.h"
 
-std::size_t SplitLines(std::string& pending, const char* bytes, std::size_t size, std::vector<std::string>& lines) {
+std::size_t SplitLines(std::string& pending, const char* bytes, std::size_t size,
+                       std::vector<std::string>& lines) {
   // Only the new bytes can hold a line feed, so a long run without one is searched once.
   std::size_t searchFrom = pending.size();
   pending.append(bytes, size);

@@ -10,4 +10,5 @@
 // out of it into `lines`, oldest first: without its line feed and without one carriage return
 // directly before that. Empty lines are dropped, and counted: the result is how many. Every other
 // byte, NUL included, is kept as it is.
-std::size_t SplitLines(std::string& pending, const char* bytes, std::size_t size, std::vector<std::string>& lines);
+std::size_t SplitLines(std::string& pending, const char* bytes, std::size_t size,
+                       std::vector<std::string>& lines);

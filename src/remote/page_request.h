@@ -10,8 +10,8 @@ enum class PageResource { None, Page, Manifest, Icon, Socket };
 
 struct PageRequest {
   std::string_view method;
-  std::string_view target;  // as sent: path and maybe a query
-  std::string_view host;    // the Host field
+  std::string_view target;     // as sent: path and maybe a query
+  std::string_view host;       // the Host field
   std::size_t hostFields = 1;  // how many Host fields the head has
   bool hasOrigin = false;
   std::string_view origin;  // the Origin field, when present

@@ -228,9 +228,9 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
     parser->header_limit(PageServer::kMaxHeadBytes);
     parser->body_limit(0);
     stream.expires_after(std::chrono::milliseconds(PageServer::kHeadTimeoutMs));
-    http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, std::size_t size) {
-      self->HeadRead(ec, size);
-    });
+    http::async_read(
+        stream, buffer, *parser,
+        [self = shared_from_this()](beast::error_code ec, std::size_t size) { self->HeadRead(ec, size); });
   }
 
   // `size`: the bytes of the head the parser took (there is no body).
@@ -262,7 +262,8 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
       case PageResource::Socket:
         if (server.pages.size() >= PageServer::kMaxPages) return Refuse();
         stream.expires_never();
-        std::make_shared<PageSession>(stream.release_socket(), server, std::move(hold))->Accept(parser->release());
+        std::make_shared<PageSession>(stream.release_socket(), server, std::move(hold))
+            ->Accept(parser->release());
         return;
       case PageResource::Page:
         return Respond(http::status::ok, "text/html; charset=utf-8", PhonePage());

@@ -300,7 +300,8 @@ void RemoteServer::ReadClients() {
       const auto client = clients.find(socket);
       if (client == clients.end()) break;
       const std::size_t room = kMaxReadBytesPerPass - bytesTaken;
-      const long received = platform::ReceiveBytes(socket, buffer, room < sizeof buffer ? room : sizeof buffer);
+      const long received =
+          platform::ReceiveBytes(socket, buffer, room < sizeof buffer ? room : sizeof buffer);
       if (received > 0) {
         bytesTaken += static_cast<std::size_t>(received);
         if (TakeInput(client->second, buffer, static_cast<std::size_t>(received), &linesTaken)) continue;

@@ -179,9 +179,9 @@ class RemoteServer {
     std::size_t queued = 0;   // lines in `commands`
     std::size_t ignored = 0;  // lines never performed, since the last PumpCommands
   };
-  std::map<std::uint64_t, ClientShare> shares;  // guarded by queueLock, like `commands`
+  std::map<std::uint64_t, ClientShare> shares;             // guarded by queueLock, like `commands`
   AddressCounts clientsPerAddress{kMaxClientsPerAddress};  // guarded by clientsLock
-  std::uint64_t nextClientSerial = 1;                    // accept thread only
+  std::uint64_t nextClientSerial = 1;                      // accept thread only
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;

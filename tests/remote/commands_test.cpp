@@ -599,9 +599,9 @@ std::string Fingerprint(standin::FakeHost& host) {
 // The window's ways to other pages: while music plays the window shows what plays, where none of
 // them is offered, so a phone may not take the window there either.
 const char* const kPageChanges[] = {
-    R"({"cmd":"MODE_MENU"})",        R"({"cmd":"OPEN_ABOUT"})",       R"({"cmd":"OPEN_OPTIONS"})",
-    R"({"cmd":"EXIT_OPTIONS"})",     R"({"cmd":"MODE_PRACTISE"})",    R"({"cmd":"MODE_SOUND_CHECK"})",
-    R"({"cmd":"EXIT_MODE"})",        R"({"cmd":"OPEN_LIVE_SETUP"})",
+    R"({"cmd":"MODE_MENU"})",    R"({"cmd":"OPEN_ABOUT"})",      R"({"cmd":"OPEN_OPTIONS"})",
+    R"({"cmd":"EXIT_OPTIONS"})", R"({"cmd":"MODE_PRACTISE"})",   R"({"cmd":"MODE_SOUND_CHECK"})",
+    R"({"cmd":"EXIT_MODE"})",    R"({"cmd":"OPEN_LIVE_SETUP"})",
 };
 
 // Every command whose control the window disables while music plays; each must leave all as it was.
@@ -717,11 +717,14 @@ TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAn
   TheInterface().page = Page::PRACTISE;
   ASSERT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
   ASSERT_TRUE(ThePractise().active);
-  std::vector<const char*> refused = {
-      R"({"cmd":"PRACTISE_REGION","index":2})", R"({"cmd":"PRACTISE_START","index":0})",
-      R"({"cmd":"PRACTISE_STOP_POINT","index":1})", R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
-      R"({"cmd":"PRACTISE_LOOP","enabled":true})", R"({"cmd":"SETUP_ADD_PAUSE"})", R"({"cmd":"MODE_LIVE"})",
-      R"({"cmd":"LIVE_END_SHOW"})"};
+  std::vector<const char*> refused = {R"({"cmd":"PRACTISE_REGION","index":2})",
+                                      R"({"cmd":"PRACTISE_START","index":0})",
+                                      R"({"cmd":"PRACTISE_STOP_POINT","index":1})",
+                                      R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
+                                      R"({"cmd":"PRACTISE_LOOP","enabled":true})",
+                                      R"({"cmd":"SETUP_ADD_PAUSE"})",
+                                      R"({"cmd":"MODE_LIVE"})",
+                                      R"({"cmd":"LIVE_END_SHOW"})"};
   refused.insert(refused.end(), std::begin(kPageChanges), std::end(kPageChanges));
   for (const char* line : refused) {
     SCOPED_TRACE(line);

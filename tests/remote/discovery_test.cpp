@@ -112,9 +112,9 @@ TEST(DiscoveryReplyLimit, AnAddressHasTwoRepliesInAnySecond) {
   };
   // Counted over 900 ms: a phone asking twice a second is answered even when a request comes early.
   const Ask asks[] = {
-      {0, true},    {100, true},  {200, false}, {899, false},  // the window's two are used
-      {900, true},                                          // the reply at 0 is out of it
-      {950, false},                                         // the one at 100 is not yet
+      {0, true},    {100, true},   {200, false}, {899, false},  // the window's two are used
+      {900, true},                                              // the reply at 0 is out of it
+      {950, false},                                             // the one at 100 is not yet
       {1000, true}, {1500, false}, {1900, true}, {2000, true}, {2500, false},
       {2810, true}, {3290, true},  {3800, true}, {4290, true},  // twice a second, a little uneven
   };

@@ -216,7 +216,8 @@ TEST_F(RemoteServerTest, AClientWhoseLinesWouldOverflowItsShareIsDroppedAndOther
   std::unique_ptr<peer::TcpPeer> chatty = Connect();
   const std::size_t share = RemoteServer::kMaxQueuedPerClient;
   std::string lines;
-  for (std::size_t i = 0; i < RemoteServer::kMaxQueuedCommands; ++i) lines += Line("L" + std::to_string(i)) + "\n";
+  for (std::size_t i = 0; i < RemoteServer::kMaxQueuedCommands; ++i)
+    lines += Line("L" + std::to_string(i)) + "\n";
   chatty->Send(lines);
   ASSERT_TRUE(WaitForClients(1));
   EXPECT_TRUE(chatty->WaitClosed());
@@ -237,8 +238,8 @@ TEST_F(RemoteServerTest, APumpStopsAfterItsTimeBudgetAndTheNextGoesOnInOrder) {
     clock.AdvanceMs(10);  // a slow command; the budget is 15 ms
   });
   std::unique_ptr<peer::TcpPeer> phone = Connect();
-  ASSERT_TRUE(phone->Send(Line("1") + "\n" + Line("2") + "\n" + Line("3") + "\n" + Line("4") + "\n" + Line("5") +
-                          "\n"));  // one segment: queued together
+  ASSERT_TRUE(phone->Send(Line("1") + "\n" + Line("2") + "\n" + Line("3") + "\n" + Line("4") + "\n" +
+                          Line("5") + "\n"));  // one segment: queued together
   ASSERT_TRUE(peer::WaitFor([&] {
     const std::size_t before = handled.size();
     server.PumpCommands();
@@ -331,7 +332,8 @@ TEST_F(RemoteServerTest, AtMost256PhonesAtOnceAndTheNextIsClosedOnAccept) {
 
 TEST_F(RemoteServerTest, OneAddressHasAtMost32ConnectionsAndTheOthersStillGetIn) {
   std::vector<std::unique_ptr<peer::TcpPeer>> hogs;
-  for (std::size_t i = 0; i < RemoteServer::kMaxClientsPerAddress; ++i) hogs.push_back(Connect(0, PhoneAddress(0)));
+  for (std::size_t i = 0; i < RemoteServer::kMaxClientsPerAddress; ++i)
+    hogs.push_back(Connect(0, PhoneAddress(0)));
   peer::TcpPeer refused(server.Port(), 0, PhoneAddress(0));
   EXPECT_TRUE(refused.WaitClosed());
   EXPECT_FALSE(refused.ReadLine(0).has_value());  // not even a welcome
@@ -349,7 +351,8 @@ TEST_F(RemoteServerTest, OneAddressHasAtMost32ConnectionsAndTheOthersStillGetIn)
 TEST_F(RemoteServerTest, PeersThatAreNoPhonesAreCutOffAndNothingOfThemIsPerformed) {
   const std::string stop = "{\"cmd\":\"LIVE_STOP\"}\n{\"cmd\":\"LIVE_END_SHOW\"}\n";
   std::string blankFlood;
-  for (std::size_t i = 0; i <= RemoteServer::kMaxQueuedPerClient; ++i) blankFlood += i % 2 == 0 ? "\n" : " \r\n";
+  for (std::size_t i = 0; i <= RemoteServer::kMaxQueuedPerClient; ++i)
+    blankFlood += i % 2 == 0 ? "\n" : " \r\n";
   std::string strayFlood;
   for (std::size_t i = 0; i <= RemoteServer::kMaxQueuedPerClient; ++i) strayFlood += "not a command\n";
   struct Hostile {
@@ -387,12 +390,11 @@ TEST_F(RemoteServerTest, PeersThatAreNoPhonesAreCutOffAndNothingOfThemIsPerforme
 TEST_F(RemoteServerTest, StopReturnsPromptlyWhilePeersFloodIt) {
   std::atomic<bool> flooding{true};
   std::vector<std::thread> flooders;
-  for (const std::string& chunk : {std::string(64 * 1024, '\n'), std::string(64 * 1024, ' '),
-                                  [] {
-                                    std::string lines;
-                                    while (lines.size() < 64 * 1024) lines += "{\"cmd\":\"PING\"}\n";
-                                    return lines;
-                                  }()}) {
+  for (const std::string& chunk : {std::string(64 * 1024, '\n'), std::string(64 * 1024, ' '), [] {
+                                     std::string lines;
+                                     while (lines.size() < 64 * 1024) lines += "{\"cmd\":\"PING\"}\n";
+                                     return lines;
+                                   }()}) {
     flooders.emplace_back([this, chunk, &flooding] {
       while (flooding) {
         peer::TcpPeer flooder(server.Port());
