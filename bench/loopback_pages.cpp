@@ -24,11 +24,17 @@ struct LoopbackPages::Impl {
   std::thread drainer;
   bool connected = false;
 
-  // A page with its welcome read; null when it could not be opened.
-  static std::unique_ptr<Page> Open(asio::io_context& io, std::uint16_t port) {
+  // Page `number`'s WebSocket with its welcome read; null when it could not be opened. Each page
+  // connects from an address of its own, 127.0.0.2, 127.0.0.3 ..., as phones on a network do: the
+  // module bounds connections per address.
+  static std::unique_ptr<Page> Open(asio::io_context& io, std::uint16_t port, int number) {
     auto page = std::make_unique<Page>(io);
     beast::error_code ec;
-    page->next_layer().connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), ec);
+    tcp::socket& socket = page->next_layer();
+    socket.open(tcp::v4(), ec);
+    const asio::ip::address_v4 own(0x7F000002u + static_cast<unsigned>(number % 250));
+    if (!ec) socket.bind(tcp::endpoint(own, 0), ec);
+    if (!ec) socket.connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), ec);
     if (!ec) page->next_layer().set_option(tcp::no_delay(true), ec);
     const std::string host = "127.0.0.1:" + std::to_string(port);
     if (!ec) page->handshake(host, "/ws", ec);
@@ -50,11 +56,11 @@ LoopbackPages::LoopbackPages(std::uint16_t port, int count) : impl_(std::make_un
   Impl& d = *impl_;
   d.connected = port != 0 && count > 0;
   if (d.connected) {
-    d.probe = Impl::Open(d.probeIo, port);
+    d.probe = Impl::Open(d.probeIo, port, 0);
     d.connected = d.probe != nullptr;
   }
   for (int i = 1; i < count && d.connected; ++i) {
-    d.others.push_back(Impl::Open(d.drainIo, port));
+    d.others.push_back(Impl::Open(d.drainIo, port, i));
     d.connected = d.others.back() != nullptr;
   }
   if (!d.connected) return;

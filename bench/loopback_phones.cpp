@@ -14,11 +14,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The phone's descriptor, or -1.
-int ConnectPhone(std::uint16_t port) {
+// Phone `phone`'s descriptor, or -1. Each phone connects from an address of its own, 127.0.0.2,
+// 127.0.0.3 ..., as phones on a network do: the module bounds connections per address.
+int ConnectPhone(std::uint16_t port, int phone) {
   const platform::SocketHandle socket = platform::OpenTcpSocket();
   if (socket == platform::kInvalidSocket) return -1;
-  if (!platform::ConnectSocket(socket, platform::Ipv4Endpoint{platform::kLoopbackAddress, port})) {
+  const platform::Ipv4Endpoint own{platform::kLoopbackAddress + 1 + static_cast<std::uint32_t>(phone % 250),
+                                   0};
+  if (!platform::BindSocket(socket, own) ||
+      !platform::ConnectSocket(socket, platform::Ipv4Endpoint{platform::kLoopbackAddress, port})) {
     platform::CloseSocket(socket);
     return -1;
   }
@@ -36,7 +40,7 @@ double MsSince(Clock::time_point start) {
 LoopbackPhones::LoopbackPhones(std::uint16_t port, int count, Probe probe) : probe_(probe) {
   connected_ = port != 0 && count > 0;
   for (int i = 0; i < count && connected_; ++i) {
-    const int fd = ConnectPhone(port);
+    const int fd = ConnectPhone(port, i);
     if (fd < 0)
       connected_ = false;
     else

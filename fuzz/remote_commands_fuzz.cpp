@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic());
     HandleRemoteCommand(line);
     if (edit) {
-      if (!editable || !setlist_model::Expect(edit->edit, edit->argument, before, expected)) expected = before;
+      if (!editable || !setlist_model::ExpectRequested(*edit, before, expected)) expected = before;
       FUZZ_CHECK(TheShow().setlist.currentIndex == expected.currentIndex,
                  "a setup command moved the current entry wrongly");
     }

@@ -13,9 +13,13 @@ bool Allowed(GuardedAction action, const MusicPlaying& music) {
     case GuardedAction::ChooseSong:
     case GuardedAction::PractiseRate:
     case GuardedAction::PractiseStop:
+    case GuardedAction::PlayNext:
       // A practise run gives the transport back when a show starts; nothing else of these is disturbed.
       return !music.song;
+    case GuardedAction::OpenLive:
+      return !music.practise;
     case GuardedAction::LeaveShow:
+    case GuardedAction::ChangePage:
     case GuardedAction::EditSetlist:
     case GuardedAction::PractiseChoice:
       return !music.song && !music.practise;

@@ -91,7 +91,9 @@ bool SetTrackFlag(int trackIndex, bool solo, bool on) {
     MarkCurrentProjectDirty();
     ShowTrackFlag(trackIndex, solo, on);
   }
-  if (TheInterface().page != Page::SOUND_CHECK) EnterSoundCheckPage();
+  // Entering the page would set the rate back and take the window off what plays.
+  const MusicPlaying music = CurrentMusic();
+  if (TheInterface().page != Page::SOUND_CHECK && !music.song && !music.practise) EnterSoundCheckPage();
   return taken;
 }
 
@@ -194,6 +196,11 @@ void RefreshFromEngine() {
 }
 
 bool AddSongToSetlist(int regionId) {
+  {
+    // A song the project lacks would only ever show as missing.
+    const ScopedProjectView view;
+    if (FindRegionIn(view.Regions(), regionId) == nullptr) return false;
+  }
   if (!AddSong(TheShow().setlist, regionId)) return false;
   SetlistEdited();
   return true;

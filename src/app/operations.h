@@ -36,6 +36,11 @@ MusicPlaying CurrentMusic();
 enum class GuardedAction {
   StartShow,       // START SHOW: would begin the show again from its first song
   LeaveShow,       // SHOW SETUP, EXIT LIVE MODE and the exits of the practise and sound-check pages
+  ChangePage,      // the menu's, the options page's and the about page's ways to other pages, which
+                   // the window offers only on pages no music plays behind
+  OpenLive,        // the live page (and END SHOW, which shows it): where a playing song is shown, but
+                   // away from a practise run
+  PlayNext,        // PLAY NEXT SONG: would cut the song that plays
   ChooseSong,      // the live list, PLAY SELECTED SONG and RE-PLAY CURRENT SONG
   EditSetlist,     // the setup page's edits
   PractiseChoice,  // the practise choosers, loop, pre-count and PLAY
@@ -94,7 +99,8 @@ Outcome RunShowTick(void (*practiseStep)());
 
 // The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
 // laptop shows what a phone changed.
-// Adds the song of region `regionId` at the end; false (nothing changed) when the setlist refuses it.
+// Adds the song of region `regionId` at the end; false (nothing changed) when the project has no such
+// region or the setlist refuses it.
 bool AddSongToSetlist(int regionId);
 bool AddPauseToSetlist();
 enum class RowEdit { ToggleAutoStart, MoveUp, MoveDown, Remove };
@@ -120,6 +126,7 @@ bool SetPractiseStop(int choice);
 bool SetPractiseRate(double rate);
 std::vector<BackingTrackRow> TrackRows();
 // Mutes (or solos) a track and marks the project changed when the host took it; the shown row follows,
-// and the sound-check page is shown either way.
+// and, when no music plays, the sound-check page is shown either way. While a song or a practise run
+// plays, the page (and so the rate) stays as it is.
 bool MuteTrack(int trackIndex, bool muted);
 bool SoloTrack(int trackIndex, bool soloed);

@@ -45,7 +45,8 @@ bool ListenSocket(SocketHandle socket);
 // The address the socket is bound to (read back after binding to port 0).
 bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint* local);
 // kInvalidSocket when no connection is pending or on failure.
-SocketHandle AcceptSocket(SocketHandle listener);
+// `peer`, when given, receives the connecting end's address.
+SocketHandle AcceptSocket(SocketHandle listener, Ipv4Endpoint* peer = nullptr);
 // Blocks until connected (or failed) unless the socket is non-blocking.
 bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote);
 

@@ -77,8 +77,13 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint* local) {
   return true;
 }
 
-SocketHandle AcceptSocket(SocketHandle listener) {
-  return Handle(accept4(Fd(listener), nullptr, nullptr, SOCK_CLOEXEC));
+SocketHandle AcceptSocket(SocketHandle listener, Ipv4Endpoint* peer) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  const SocketHandle socket =
+      Handle(accept4(Fd(listener), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC));
+  if (socket != kInvalidSocket && peer != nullptr) *peer = FromSockaddr(address);
+  return socket;
 }
 
 bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote) {

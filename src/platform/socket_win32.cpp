@@ -101,7 +101,13 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint* local) {
   return true;
 }
 
-SocketHandle AcceptSocket(SocketHandle listener) { return Handle(accept(Raw(listener), nullptr, nullptr)); }
+SocketHandle AcceptSocket(SocketHandle listener, Ipv4Endpoint* peer) {
+  sockaddr_in address{};
+  int length = sizeof address;
+  const SocketHandle socket = Handle(accept(Raw(listener), reinterpret_cast<sockaddr*>(&address), &length));
+  if (socket != kInvalidSocket && peer != nullptr) *peer = FromSockaddr(address);
+  return socket;
+}
 
 bool ConnectSocket(SocketHandle socket, Ipv4Endpoint remote) {
   const sockaddr_in address = ToSockaddr(remote);

@@ -55,6 +55,7 @@ struct Handler {
 };
 
 constexpr std::optional<GuardedAction> kLeaveShow = GuardedAction::LeaveShow;
+constexpr std::optional<GuardedAction> kChangePage = GuardedAction::ChangePage;
 constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
 constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
@@ -67,23 +68,24 @@ const Handler kHandlers[] = {
        PublishSnapshot();
        BroadcastRemoteState();
      }},
-    {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }},
-    {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }},
+    {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }, kChangePage},
+    {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }, kChangePage},
     {CommandId::OpenOptions,
      [](Line) {
        EnterOptionsPage();
        BroadcastRemoteState();
-     }},
+     },
+     kChangePage},
     {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(SetShowMarkerNames, line); }},
     {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(SetShowTimeSigBpm, line); }},
-    {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }},
+    {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }, kChangePage},
     {CommandId::ClosePlugin, [](Line) { CloseWindow(); }},
     {CommandId::OpenLiveSetup, [](Line) { OpenSetup(); }, kLeaveShow},
     {CommandId::ExitMode, [](Line) { ExitMode(); }, kLeaveShow},
-    {CommandId::ModeLive, [](Line) { OpenLiveMode(); }},
-    {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }},
-    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }},
-    {CommandId::LivePlayNext, [](Line) { PlayNextSong(); }},
+    {CommandId::ModeLive, [](Line) { OpenLiveMode(); }, GuardedAction::OpenLive},
+    {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }, kChangePage},
+    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }, kChangePage},
+    {CommandId::LivePlayNext, [](Line) { PlayNextSong(); }, GuardedAction::PlayNext},
     {CommandId::LiveStop,
      [](Line) {
        StopSong();
@@ -100,7 +102,8 @@ const Handler kHandlers[] = {
      [](Line) {
        EndTheShow();
        BroadcastRemoteState();
-     }},
+     },
+     GuardedAction::OpenLive},  // it shows the live page
     {CommandId::LiveSelect,
      [](Line line) {
        if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(*index);

@@ -3,6 +3,7 @@
 #include "remote/discovery.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "remote/json_text.h"
@@ -11,7 +12,6 @@
 
 namespace {
 constexpr std::size_t kRequestSize = sizeof kDiscoveryRequest - 1;
-constexpr std::int64_t kSecondNs = 1000000000;
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
@@ -24,17 +24,28 @@ std::string CutAtCharacter(const std::string& text, std::size_t limit) {
 }
 
 bool DiscoveryReplyLimit::Allow(std::uint32_t address, std::int64_t nowNs) {
-  while (!recentReplies.empty() && nowNs - recentReplies.front() >= kSecondNs) recentReplies.pop_front();
-  for (auto entry = lastReplyTo.begin(); entry != lastReplyTo.end();) {
-    if (nowNs - entry->second >= kPerAddressIntervalNs) {
-      entry = lastReplyTo.erase(entry);
-    } else {
-      ++entry;
+  while (!recentReplies.empty() && nowNs - recentReplies.front() >= kWindowNs) recentReplies.pop_front();
+  // Every address answered within the second has had a reply counted there, so once there are more
+  // entries than that the older ones are forgotten: the table never outgrows the replies of a second.
+  if (answered.size() > kMaxRepliesPerSecond) {
+    for (auto entry = answered.begin(); entry != answered.end();) {
+      entry = nowNs - entry->second.front() >= kWindowNs ? answered.erase(entry) : std::next(entry);
     }
   }
-  if (recentReplies.size() >= kMaxRepliesPerSecond || lastReplyTo.count(address) != 0) return false;
+  if (recentReplies.size() >= kMaxRepliesPerSecond) return false;
+  const auto entry = answered.find(address);
+  // The oldest reply kept decides: within the window, the address has had its share.
+  if (entry != answered.end() && nowNs - entry->second.back() < kAddressWindowNs) return false;
+  Replies replies;
+  if (entry == answered.end()) {
+    replies.fill(nowNs - kAddressWindowNs);  // as long ago as no longer counts
+  } else {
+    replies = entry->second;
+  }
+  for (std::size_t i = replies.size() - 1; i > 0; --i) replies[i] = replies[i - 1];
+  replies.front() = nowNs;
+  answered[address] = replies;
   recentReplies.push_back(nowNs);
-  lastReplyTo[address] = nowNs;
   return true;
 }
 

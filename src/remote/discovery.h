@@ -1,6 +1,7 @@
 // The discovery datagrams: the fixed request and the reply that names an instance.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,18 +20,28 @@ std::string CutAtCharacter(const std::string& text, std::size_t limit);
 
 // Which requests are answered. A datagram's source address is whatever its sender wrote, so an
 // answer to every request would let anyone on the network aim our replies at a third machine; a
-// phone asks a few times and needs one answer.
+// phone asks a few times and needs one answer. Each address has its own share of the replies, so
+// no address (nor forty of them) can use up the answers another is owed: an address that asks at
+// most kRepliesPerAddress times in any second is always answered, one that asks more often gets
+// that many answers a second, and all addresses together at most kMaxRepliesPerSecond.
 class DiscoveryReplyLimit {
  public:
-  static constexpr std::size_t kMaxRepliesPerSecond = 20;
-  static constexpr std::int64_t kPerAddressIntervalNs = 250000000;
+  static constexpr std::size_t kRepliesPerAddress = 2;
+  // An address's replies are counted over a little less than a second, so a phone that asks twice a
+  // second is answered every time even when its requests arrive unevenly.
+  static constexpr std::int64_t kAddressWindowNs = 900000000;
+  static constexpr std::int64_t kWindowNs = 1000000000;
+  static constexpr std::size_t kMaxRepliesPerSecond = 128;
 
   // True when a request from `address` arriving at `nowNs` is to be answered; counts the reply.
   bool Allow(std::uint32_t address, std::int64_t nowNs);
 
  private:
-  std::deque<std::int64_t> recentReplies;             // within the last second, oldest first
-  std::map<std::uint32_t, std::int64_t> lastReplyTo;  // only addresses answered within the interval
+  // The times of the latest replies to an address, newest first.
+  using Replies = std::array<std::int64_t, kRepliesPerAddress>;
+
+  std::deque<std::int64_t> recentReplies;     // within the last second, oldest first
+  std::map<std::uint32_t, Replies> answered;  // addresses answered within the last second, at least
 };
 
 // The reply: one JSON object, no line feed; the project name cut at kMaxReplyProjectNameBytes.

@@ -8,5 +8,7 @@
 
 // Appends `bytes` to `pending` (what arrived after the last line feed) and moves each complete line
 // out of it into `lines`, oldest first: without its line feed and without one carriage return
-// directly before that. Empty lines are dropped. Every other byte, NUL included, is kept as it is.
-void SplitLines(std::string& pending, const char* bytes, std::size_t size, std::vector<std::string>& lines);
+// directly before that. Empty lines are dropped, and counted: the result is how many. Every other
+// byte, NUL included, is kept as it is.
+std::size_t SplitLines(std::string& pending, const char* bytes, std::size_t size,
+                       std::vector<std::string>& lines);

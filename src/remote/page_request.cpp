@@ -122,11 +122,12 @@ bool OriginMatchesHost(std::string_view origin, std::string_view host) {
 }
 
 PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName) {
-  if (!IsAllowedHost(request.host, machineName)) return {400, PageResource::None};
-  if (request.method != "GET") return {404, PageResource::None};
+  if (request.hostFields != 1 || !IsAllowedHost(request.host, machineName)) return {400, PageResource::None};
+  const bool head = request.method == "HEAD";
+  if (request.method != "GET" && !head) return {404, PageResource::None};
   const std::string_view path = PathOf(request.target);
   if (path == "/ws") {
-    if (!request.upgrade) return {426, PageResource::None};
+    if (!request.upgrade || head) return {426, PageResource::None};
     if (request.hasOrigin && !OriginMatchesHost(request.origin, request.host))
       return {403, PageResource::None};
     return {101, PageResource::Socket};

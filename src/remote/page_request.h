@@ -3,14 +3,16 @@
 // directly.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 enum class PageResource { None, Page, Manifest, Icon, LargeIcon, Socket };
 
 struct PageRequest {
   std::string_view method;
-  std::string_view target;  // as sent: path and maybe a query
-  std::string_view host;    // the Host field
+  std::string_view target;     // as sent: path and maybe a query
+  std::string_view host;       // the Host field
+  std::size_t hostFields = 1;  // how many Host fields the head has
   bool hasOrigin = false;
   std::string_view origin;  // the Origin field, when present
   bool upgrade = false;     // asks for a WebSocket
@@ -21,11 +23,12 @@ struct PageAnswer {
   PageResource resource = PageResource::None;
 };
 
-// Only GET of the page, its manifest, its two icons and (as a WebSocket upgrade) /ws; anything else is
-// 404. A Host that is not an IP address literal, "localhost", `machineName` or `machineName`.local
-// is 400, so a name that some other site's DNS points at this machine cannot reach the show; an
-// upgrade whose Origin names another host than the Host, or another port outside the page's port
-// range, is 403, so a page of another site cannot drive it.
+// Only GET (and HEAD, answered as GET is) of the page, its manifest, its two icons and (as a
+// WebSocket upgrade, GET only) /ws; anything else is 404. A head without exactly one Host field is
+// 400, and so is a Host that is not an IP address literal, "localhost", `machineName` or
+// `machineName`.local, so a name that some other site's DNS points at this machine cannot reach the
+// show; an upgrade whose Origin names another host than the Host, or another port outside the page's
+// port range, is 403, so a page of another site cannot drive it.
 PageAnswer AnswerPageRequest(const PageRequest& request, std::string_view machineName);
 
 // The Host field's name part is an IP literal, "localhost", `machineName` or `machineName`.local (the

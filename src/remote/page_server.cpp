@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/product_names.h"
 #include "platform/socket.h"
+#include "remote/address_limit.h"
 #include "remote/page_request.h"
 #include "remote/phone_page.h"
 
@@ -36,6 +37,7 @@ struct PageServer::Impl {
   std::set<PlainSession*> plain;
   std::atomic<unsigned>* pageCount = nullptr;  // the owner's, read by other threads
   std::uint64_t nextSerial = 1;
+  AddressCounts connectionsPerAddress{PageServer::kMaxConnectionsPerAddress};
   std::mutex stateLock;
   SharedPageView newest;  // guarded by stateLock, like statePosted
   bool statePosted = false;
@@ -72,9 +74,15 @@ std::string_view Field(const http::request<http::empty_body>& request, http::fie
 }
 
 // A command line is one line: a message that holds a line end would be two.
-bool IsOneLine(const std::string& text) {
-  return !text.empty() && text.find_first_of("\r\n") == std::string::npos;
-}
+bool IsOneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
+
+// Close codes a peer may send: those the standard defines for use (1000-1003, 1007-1014) and the
+// ranges of libraries and applications (3000-4999). The WebSocket stream refuses the others below
+// 3000 itself.
+bool IsAllowedCloseCode(std::uint16_t code) { return code < 5000; }
+
+// The close frame that fails a connection for breaking the protocol (1002), as a server sends it.
+constexpr unsigned char kProtocolErrorClose[] = {0x88, 0x02, 0x03, 0xEA};
 
 }  // namespace
 
@@ -82,7 +90,8 @@ bool IsOneLine(const std::string& text) {
 // by the newest view (PageFeed), one message at a time.
 class PageSession : public std::enable_shared_from_this<PageSession> {
  public:
-  PageSession(tcp::socket socket, PageServer::Impl& server) : ws(std::move(socket)), server(server) {}
+  PageSession(tcp::socket socket, PageServer::Impl& server, AddressHold hold)
+      : ws(std::move(socket)), server(server), hold(std::move(hold)) {}
   ~PageSession() {
     if (!open) return;
     server.pages.erase(this);
@@ -99,6 +108,9 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     ws.auto_fragment(false);
     ws.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(http::field::server, GIGBOLT_NAME); }));
+    ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
+      if (kind == websocket::frame_type::close && !IsAllowedCloseCode(ws.reason().code)) FailProtocol();
+    });
     // Counted from the start, so that the limit also holds for handshakes under way.
     server.pages.insert(this);
     ++*server.pageCount;
@@ -145,15 +157,27 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
 
   void Received(beast::error_code ec) {
     if (ec) return;  // closed, timed out or refused (too long, not UTF-8): the stream has ended it
-    if (ws.got_text()) {
-      std::string line = beast::buffers_to_string(input.data());
-      if (IsOneLine(line) && !server.sink(serial, std::move(line))) {
-        Close();
-        return;
-      }
-    }
+    // Every message counts against the page's share, the empty ones and those that are no command
+    // line too, so a flood of them costs this page its connection, not the others their turn.
+    std::string line;
+    if (ws.got_text()) line = beast::buffers_to_string(input.data());
+    if (!IsOneLine(line)) line.clear();
     input.consume(input.size());
+    if (!server.sink(serial, std::move(line))) return Close();
     Read();
+  }
+
+  // The stream would answer a close code beyond the allowed ranges with the same code; the standard
+  // has the connection failed with 1002 instead. Our frame goes out only between two of ours (a
+  // write under way would be cut); then the connection ends, and the stream's own answer with it.
+  void FailProtocol() {
+    tcp::socket& socket = beast::get_lowest_layer(ws).socket();
+    beast::error_code ignored;
+    if (!writing) {
+      socket.non_blocking(true, ignored);
+      socket.write_some(asio::buffer(kProtocolErrorClose), ignored);
+    }
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
   }
 
   // One message at a time: a message is written whole, so the next one waits for it, and what the
@@ -182,6 +206,7 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
 
   websocket::stream<beast::tcp_stream> ws;
   PageServer::Impl& server;
+  AddressHold hold;
   beast::flat_buffer input;
   SharedLine hello;  // the welcome, until it goes out
   PageFeed feed;
@@ -200,6 +225,8 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
   }
   ~PlainSession() { server.plain.erase(this); }
 
+  // Counts the connection against its address from now on.
+  void Hold(AddressHold counted) { hold = std::move(counted); }
   void Start() { ReadHead(); }
 
   // Answers 503 and closes: for a connection beyond the limits.
@@ -219,26 +246,32 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
     parser->header_limit(PageServer::kMaxHeadBytes);
     parser->body_limit(0);
     stream.expires_after(std::chrono::milliseconds(PageServer::kHeadTimeoutMs));
-    http::async_read(stream, buffer, *parser,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->HeadRead(ec); });
+    http::async_read(
+        stream, buffer, *parser,
+        [self = shared_from_this()](beast::error_code ec, std::size_t size) { self->HeadRead(ec, size); });
   }
 
-  void HeadRead(beast::error_code ec) {
+  // `size`: the bytes of the head the parser took (there is no body).
+  void HeadRead(beast::error_code ec, std::size_t size) {
     if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
         ec == asio::error::operation_aborted)
       return Close();
     keepAlive = false;
-    if (ec == http::error::header_limit)
+    head = false;
+    // The parser's own limit leaves the request line out; the head's limit is the whole head.
+    if (ec == http::error::header_limit || (!ec && size > PageServer::kMaxHeadBytes))
       return Respond(http::status::request_header_fields_too_large, "text/plain; charset=utf-8",
                      "request head too large\n");
     if (ec) return Respond(http::status::bad_request, "text/plain; charset=utf-8", "bad request\n");
 
     http::request<http::empty_body>& request = parser->get();
     keepAlive = request.keep_alive();
+    head = request.method() == http::verb::head;
     PageRequest asked;
     asked.method = std::string_view(request.method_string().data(), request.method_string().size());
     asked.target = std::string_view(request.target().data(), request.target().size());
     asked.host = Field(request, http::field::host);
+    asked.hostFields = request.count(http::field::host);
     asked.hasOrigin = request.find(http::field::origin) != request.end();
     asked.origin = Field(request, http::field::origin);
     asked.upgrade = websocket::is_upgrade(request);
@@ -247,7 +280,8 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
       case PageResource::Socket:
         if (server.pages.size() >= PageServer::kMaxPages) return Refuse();
         stream.expires_never();
-        std::make_shared<PageSession>(stream.release_socket(), server)->Accept(parser->release());
+        std::make_shared<PageSession>(stream.release_socket(), server, std::move(hold))
+            ->Accept(parser->release());
         return;
       case PageResource::Page:
         return Respond(http::status::ok, "text/html; charset=utf-8", PhonePage());
@@ -265,15 +299,32 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
             std::string(http::obsolete_reason(static_cast<http::status>(answer.status))) + "\n");
   }
 
+  // The answer to a HEAD request is the one to GET without its body.
   void Respond(http::status status, const char* type, const std::string& body) {
+    if (head) {
+      auto response = std::make_shared<http::response<http::empty_body>>(status, 11);
+      Describe(*response, type);
+      response->content_length(body.size());
+      return Write(response);
+    }
     auto response = std::make_shared<http::response<http::string_body>>(status, 11);
-    response->set(http::field::content_type, type);
-    response->set(http::field::cache_control, "no-cache");
-    response->set("X-Content-Type-Options", "nosniff");
-    if (status == http::status::ok) response->set("Content-Security-Policy", PagePolicy());
+    Describe(*response, type);
     response->body() = body;
-    response->keep_alive(keepAlive);
     response->prepare_payload();
+    Write(response);
+  }
+
+  template <typename Response>
+  void Describe(Response& response, const char* type) const {
+    response.set(http::field::content_type, type);
+    response.set(http::field::cache_control, "no-cache");
+    response.set("X-Content-Type-Options", "nosniff");
+    if (response.result() == http::status::ok) response.set("Content-Security-Policy", PagePolicy());
+    response.keep_alive(keepAlive);
+  }
+
+  template <typename Response>
+  void Write(const std::shared_ptr<Response>& response) {
     stream.expires_after(std::chrono::milliseconds(PageServer::kHeadTimeoutMs));
     http::async_write(
         stream, *response,
@@ -291,9 +342,11 @@ class PlainSession : public std::enable_shared_from_this<PlainSession> {
 
   beast::tcp_stream stream;
   PageServer::Impl& server;
+  AddressHold hold;
   beast::flat_buffer buffer;
   std::optional<http::request_parser<http::empty_body>> parser;
   bool keepAlive = false;
+  bool head = false;  // the request being answered is a HEAD
 };
 
 void PageServer::Impl::Accept() {
@@ -312,10 +365,13 @@ void PageServer::Impl::Accept() {
     // A fixed send buffer: the system would otherwise grow it to megabytes for a phone that
     // stops reading, and hold that many old state lines on the phone's behalf.
     socket.set_option(asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
+    const tcp::endpoint peer = socket.remote_endpoint(ignored);
+    const std::uint32_t address = peer.address().is_v4() ? peer.address().to_v4().to_uint() : 0;
     auto session = std::make_shared<PlainSession>(std::move(socket), *this);
-    if (plain.size() > kMaxPlainConnections) {
+    if (plain.size() > kMaxPlainConnections || !connectionsPerAddress.Take(address)) {
       session->Refuse();
     } else {
+      session->Hold(AddressHold(connectionsPerAddress, address));
       session->Start();
     }
     Accept();

@@ -35,6 +35,10 @@ class PageServer {
   // Connections that have not (yet) become a page, each closed after kHeadTimeoutMs without a
   // complete request head.
   static constexpr unsigned kMaxPlainConnections = 64;
+  // Connections of one address at once, pages included: one device cannot take the room of the
+  // band's phones. The next is answered 503 at once.
+  static constexpr unsigned kMaxConnectionsPerAddress = 16;
+  // A request head (request line, fields and the empty line that ends them) may be this long.
   static constexpr std::size_t kMaxHeadBytes = 8 * 1024;
   static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
   static constexpr int kHeadTimeoutMs = 10000;

@@ -1,6 +1,7 @@
 #include "remote/server.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -11,14 +12,18 @@
 #include "platform/clock.h"
 #include "platform/network_interfaces.h"
 #include "remote/command_fields.h"
+#include "remote/json_object.h"
 #include "remote/json_text.h"
 #include "remote/line_buffer.h"
 #include "remote/page_view.h"
 
 namespace {
 
+// The server's threads wait at most this long for the network before they look whether Stop wants
+// them to end: not every system wakes a wait when its socket is shut down (a datagram receive on
+// Windows does not), and Stop is to return within a tenth of a second.
 constexpr int kAcceptWaitMs = 50;
-constexpr int kDiscoveryReceiveTimeoutMs = 250;
+constexpr int kDiscoveryReceiveTimeoutMs = 50;
 constexpr std::size_t kReceiveChunk = 4096;
 
 std::string MakeInstanceId() {
@@ -165,11 +170,12 @@ void RemoteServer::Stop() {
     std::lock_guard<std::mutex> lock(clientsLock);
     for (const auto& client : clients) platform::CloseSocket(client.first);
     clients.clear();
+    clientsPerAddress.Clear();
   }
   {
     std::lock_guard<std::mutex> lock(queueLock);
     commands.clear();
-    queuedPerClient.clear();
+    shares.clear();
   }
   // The next start has a new page server, which is owed the first state whatever it says.
   lastState.reset();
@@ -269,10 +275,11 @@ void RemoteServer::AcceptLoop() {
 
 void RemoteServer::AcceptPending() {
   for (;;) {
-    const platform::SocketHandle socket = platform::AcceptSocket(listenSocket);
+    platform::Ipv4Endpoint peer;
+    const platform::SocketHandle socket = platform::AcceptSocket(listenSocket, &peer);
     if (socket == platform::kInvalidSocket) return;
     std::lock_guard<std::mutex> lock(clientsLock);
-    if (clients.size() >= kMaxClients) {
+    if (clients.size() >= kMaxClients || !clientsPerAddress.Take(peer.address)) {
       platform::CloseSocket(socket);
       continue;
     }
@@ -282,6 +289,7 @@ void RemoteServer::AcceptPending() {
     // first line. A failed send is noticed by the next read or send.
     ClientEntry entry;
     entry.serial = nextClientSerial++;
+    entry.address = peer.address;
     entry.outgoing.AddLine(std::make_shared<const std::string>(WelcomeLine(port)), platform::MonotonicNs());
     SendWithoutWaiting(socket, entry.outgoing);
     clients[socket] = std::move(entry);
@@ -297,15 +305,21 @@ void RemoteServer::ReadClients() {
   }
   char buffer[kReceiveChunk];
   for (const platform::SocketHandle socket : sockets) {
-    for (;;) {
+    // What is left waits for the next pass, which begins at once: the clients share the thread.
+    std::size_t bytesTaken = 0;
+    std::size_t linesTaken = 0;
+    while (running && bytesTaken < kMaxReadBytesPerPass && linesTaken < kMaxLinesPerPass) {
       // The receive happens under the lock: the user-interface thread may drop and close this
       // client at any time, and a closed handle must never be read.
       std::lock_guard<std::mutex> lock(clientsLock);
       const auto client = clients.find(socket);
       if (client == clients.end()) break;
-      const long received = platform::ReceiveBytes(socket, buffer, sizeof buffer);
+      const std::size_t room = kMaxReadBytesPerPass - bytesTaken;
+      const long received =
+          platform::ReceiveBytes(socket, buffer, room < sizeof buffer ? room : sizeof buffer);
       if (received > 0) {
-        if (TakeInput(client->second, buffer, static_cast<std::size_t>(received))) continue;
+        bytesTaken += static_cast<std::size_t>(received);
+        if (TakeInput(client->second, buffer, static_cast<std::size_t>(received), &linesTaken)) continue;
       } else if (received < 0 && platform::IsWouldBlockError(platform::LastSocketError())) {
         break;
       }
@@ -315,10 +329,19 @@ void RemoteServer::ReadClients() {
   }
 }
 
-bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size) {
-  std::vector<std::string> lines;
-  SplitLines(client.pendingInput, bytes, size, lines);
-  for (std::string& line : lines) {
+bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t size, std::size_t* lines) {
+  std::vector<std::string> complete;
+  std::size_t ignored = SplitLines(client.pendingInput, bytes, size, complete);
+  *lines += ignored + complete.size();
+  for (std::string& line : complete) {
+    if (IsBlankText(line)) {
+      ++ignored;
+      continue;
+    }
+    // A phone's first words are a command. Anything else is some other program that found the
+    // port (a web page's request that a browser sent here, say), and none of its lines is taken.
+    if (!client.spokeJson && !IsJsonObjectText(line)) return false;
+    client.spokeJson = true;
     if (IsCompactRequest(line)) {
       if (!client.compact) ++compactClients;
       client.compact = true;
@@ -327,17 +350,30 @@ bool RemoteServer::TakeInput(ClientEntry& client, const char* bytes, std::size_t
     }
     if (!QueueCommand(client.serial, std::move(line))) return false;
   }
+  if (ignored != 0) {
+    std::lock_guard<std::mutex> lock(queueLock);
+    if (!CountIgnoredLocked(client.serial, ignored)) return false;
+  }
   return client.pendingInput.size() <= kMaxPendingInput;
 }
 
+bool RemoteServer::CountIgnoredLocked(std::uint64_t client, std::size_t lines) {
+  ClientShare& share = shares[client];
+  if (share.queued + share.ignored + lines > kMaxQueuedPerClient) return false;
+  share.ignored += lines;
+  return true;
+}
+
 bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
+  const bool command = IsJsonObjectText(line);
   std::lock_guard<std::mutex> lock(queueLock);
-  std::size_t& queued = queuedPerClient[client];
-  if (queued >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
-    if (queued == 0) queuedPerClient.erase(client);
+  if (!command) return CountIgnoredLocked(client, 1);
+  ClientShare& share = shares[client];
+  if (share.queued + share.ignored >= kMaxQueuedPerClient || commands.size() >= kMaxQueuedCommands) {
+    if (share.queued + share.ignored == 0) shares.erase(client);
     return false;
   }
-  ++queued;
+  ++share.queued;
   commands.push_back(QueuedCommand{client, std::move(line)});
   if (void (*arrived)() = commandArrived) arrived();
   return true;
@@ -346,6 +382,7 @@ bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
 ClientTable::iterator RemoteServer::DropClient(ClientTable::iterator client) {
   if (client->second.compact) --compactClients;
   platform::CloseSocket(client->first);
+  clientsPerAddress.Release(client->second.address);
   return clients.erase(client);
 }
 
@@ -360,6 +397,11 @@ void RemoteServer::PumpCommands() {
   {
     std::lock_guard<std::mutex> lock(queueLock);
     available = commands.size();
+    // A new tick: the lines that were never to be performed stop counting against their clients.
+    for (auto share = shares.begin(); share != shares.end();) {
+      share->second.ignored = 0;
+      share = share->second.queued == 0 ? shares.erase(share) : std::next(share);
+    }
   }
   const std::int64_t start = platform::MonotonicNs();
   for (std::size_t done = 0; done < available; ++done) {
@@ -369,8 +411,9 @@ void RemoteServer::PumpCommands() {
       if (commands.empty()) return;  // Stop discarded them
       QueuedCommand& next = commands.front();
       line = std::move(next.line);
-      const auto share = queuedPerClient.find(next.client);
-      if (share != queuedPerClient.end() && --share->second == 0) queuedPerClient.erase(share);
+      const auto share = shares.find(next.client);
+      if (share != shares.end() && --share->second.queued == 0 && share->second.ignored == 0)
+        shares.erase(share);
       commands.pop_front();
     }
     if (!handler) continue;

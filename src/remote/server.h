@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "remote/address_limit.h"
 #include "remote/outgoing_lines.h"
 #include "remote/page_server.h"
 #include "remote/page_view.h"
@@ -31,6 +32,8 @@ using PageViewProvider = std::function<SharedPageView(bool built)>;
 // One connected phone.
 struct ClientEntry {
   std::uint64_t serial = 0;        // unique for the server's lifetime, unlike the socket handle
+  std::uint32_t address = 0;       // the peer's
+  bool spokeJson = false;          // its first line that is not blank was a JSON object
   std::string pendingInput;        // received after the last line feed
   bool awaitingFirstState = true;  // has not yet received a state line
   OutgoingLines outgoing;          // what the system has not taken yet
@@ -53,9 +56,16 @@ class RemoteServer {
  public:
   // A peer that sends this much without a line feed is dropped.
   static constexpr std::size_t kMaxPendingInput = 64 * 1024;
-  // Lines of one client still waiting to be performed; a client whose line would exceed this is
-  // dropped, so one phone's flood never fills the queue for the others.
+  // Lines of one client still waiting to be performed, with the lines it sent since the last
+  // PumpCommands that are performed never (blank, or not a JSON object); a client whose line would
+  // exceed this is dropped, so one phone's flood, empty lines included, never fills the queue for the
+  // others nor keeps the server reading for it.
   static constexpr std::size_t kMaxQueuedPerClient = 256;
+  // One pass of the server's thread reads at most this much of one client, and stops reading it once
+  // it has taken this many lines, so a peer that sends without pause cannot hold up the others (or
+  // Stop) for longer than that.
+  static constexpr std::size_t kMaxReadBytesPerPass = 16 * 1024;
+  static constexpr std::size_t kMaxLinesPerPass = 64;
   // Lines of all clients waiting; a client whose line would exceed this is dropped.
   static constexpr std::size_t kMaxQueuedCommands = 4096;
   // PumpCommands performs lines for at most this long (at least one line), so a flood of commands
@@ -64,6 +74,8 @@ class RemoteServer {
   // Phones connected at once; the next one is closed as soon as it is accepted, so a crowd of
   // connections cannot use up the host's sockets, memory or tick time.
   static constexpr std::size_t kMaxClients = 256;
+  // Connections of one address at once, so one device cannot take the room of every phone.
+  static constexpr std::size_t kMaxClientsPerAddress = 32;
   // What the system may hold for one phone. Left to itself it grows this to megabytes for a phone
   // that does not read, and copying state lines into hundreds of such buffers every tick would
   // cost the phones that do read their turn; this much still holds several state lines, far more
@@ -116,7 +128,9 @@ class RemoteServer {
   void BroadcastState(bool actionPerformed = false);
 
   // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
-  // client sends; false when the line would exceed them and the client has to go.
+  // client sends; false when the line would exceed them and the client has to go. Only a JSON object
+  // is a command: any other line is never performed, but counts against the client's share until the
+  // next PumpCommands.
   bool QueueCommand(std::uint64_t client, std::string line);
 
   void SetProjectName(const std::string& name);
@@ -146,8 +160,13 @@ class RemoteServer {
   void AcceptLoop();
   void AcceptPending();
   void ReadClients();
-  // Appends received bytes and queues each complete line; false when the client must be dropped.
-  bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size);
+  // Appends received bytes and queues each complete line, adding how many it took to `lines`; false
+  // when the client must be dropped: its share is used up, or its first line that is not blank is
+  // not a JSON object (an HTTP request, say: nothing of such a peer is performed).
+  bool TakeInput(ClientEntry& client, const char* bytes, std::size_t size, std::size_t* lines);
+  // Counts `lines` lines of `client` that are never performed against its share; false when that
+  // exceeds it. queueLock held.
+  bool CountIgnoredLocked(std::uint64_t client, std::size_t lines);
   void DiscoveryLoop();
   // Asks the system for the machine's addresses and keeps them for LocalAddresses.
   void ReadLocalAddresses();
@@ -178,8 +197,13 @@ class RemoteServer {
   ClientTable clients;
   std::mutex queueLock;
   CommandQueue commands;
-  std::map<std::uint64_t, std::size_t> queuedPerClient;  // guarded by queueLock, like `commands`
-  std::uint64_t nextClientSerial = 1;                    // accept thread only
+  struct ClientShare {
+    std::size_t queued = 0;   // lines in `commands`
+    std::size_t ignored = 0;  // lines never performed, since the last PumpCommands
+  };
+  std::map<std::uint64_t, ClientShare> shares;             // guarded by queueLock, like `commands`
+  AddressCounts clientsPerAddress{kMaxClientsPerAddress};  // guarded by clientsLock
+  std::uint64_t nextClientSerial = 1;                      // accept thread only
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;

@@ -164,6 +164,7 @@ TEST_F(OperationsTest, ASetlistEditIsStoredAndShownOnTheSetupPageFromWhereverItW
       {"remove", [] { return EditSetlistRow(RowEdit::Remove, 2) == 1; }, "1 P"},
       {"auto-start", [] { return EditSetlistRow(RowEdit::ToggleAutoStart, 0) == 0; }, "1* P 2"},
   };
+  host.Project().AddRegion(3, "Three", 120.0, 180.0);
   for (const auto& c : cases) {
     for (const Page from : {Page::LIVE, Page::SETLIST_SETUP}) {
       SCOPED_TRACE(std::string(c.what) + (from == Page::LIVE ? " from the live page" : " on the setup page"));
@@ -193,6 +194,7 @@ TEST_F(OperationsTest, ARowEditThatDoesNotApplyChangesAndStoresNothing) {
   EXPECT_FALSE(EditSetlistRow(RowEdit::ToggleAutoStart, 1).has_value()) << "a pause";
   EXPECT_FALSE(EditSetlistRow(RowEdit::Remove, 5).has_value());
   EXPECT_FALSE(AddSongToSetlist(1)) << "already in the setlist";
+  EXPECT_FALSE(AddSongToSetlist(3)) << "not in the project";
   EXPECT_EQ(Describe(TheShow().setlist), "1 P 2");
   EXPECT_FALSE(Stored("Setlist.Count").has_value());
   EXPECT_FALSE(host.Project().dirty);

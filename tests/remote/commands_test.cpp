@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -312,9 +313,10 @@ TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
     const char* setlist;  // from "1 2 P 3"; unchanged means refused
   } cases[] = {
       {R"({"cmd":"SETUP_ADD_REGION","regionId":4})", "1 2 P 3 4"},
-      {R"({"cmd":"SETUP_ADD_REGION","regionId":99})", "1 2 P 3 99"},  // not looked up in the project
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":99})", "1 2 P 3"},  // the project has no such region
       {R"({"cmd":"SETUP_ADD_REGION","regionId":2})", "1 2 P 3"},
-      {R"({"cmd":"SETUP_ADD_REGION","regionId":0})", "1 2 P 3 0"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":0})", "1 2 P 3"},
+      {R"({"cmd":"SETUP_ADD_REGION","regionId":5})", "1 2 P 3"},  // a marker's number, not a region's
       {R"({"cmd":"SETUP_ADD_REGION","regionId":-3})", "1 2 P 3"},
       {R"({"cmd":"SETUP_ADD_REGION"})", "1 2 P 3"},
       {R"({"cmd":"SETUP_ADD_PAUSE"})", "1 2 P 3 P"},
@@ -336,6 +338,8 @@ TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
       {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":3})", "1 2 P 3"},  // follows a pause
       {R"({"cmd":"SETUP_TOGGLE_AUTOSTART","index":4})", "1 2 P 3"},
   };
+  host.Project().AddRegion(4, "Four", 200.0, 260.0);
+  host.Project().AddMarker(5, "Coda", 250.0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     UseSetlist("1 2 P 3");
@@ -595,9 +599,18 @@ std::string Fingerprint(standin::FakeHost& host) {
   return text;
 }
 
+// The window's ways to other pages: while music plays the window shows what plays, where none of
+// them is offered, so a phone may not take the window there either.
+const char* const kPageChanges[] = {
+    R"({"cmd":"MODE_MENU"})",    R"({"cmd":"OPEN_ABOUT"})",      R"({"cmd":"OPEN_OPTIONS"})",
+    R"({"cmd":"EXIT_OPTIONS"})", R"({"cmd":"MODE_PRACTISE"})",   R"({"cmd":"MODE_SOUND_CHECK"})",
+    R"({"cmd":"EXIT_MODE"})",    R"({"cmd":"OPEN_LIVE_SETUP"})",
+};
+
 // Every command whose control the window disables while music plays; each must leave all as it was.
 const char* const kRefusedWhileASongPlays[] = {
     R"({"cmd":"LIVE_START_SHOW"})",
+    R"({"cmd":"LIVE_PLAY_NEXT"})",  // would cut the song off
     R"({"cmd":"EXIT_MODE"})",
     R"({"cmd":"OPEN_LIVE_SETUP"})",
     R"({"cmd":"LIVE_SELECT","index":2})",
@@ -620,7 +633,9 @@ const char* const kRefusedWhileASongPlays[] = {
 };
 
 TEST_F(CommandsTest, WhileASongPlaysAPhoneCannotDoWhatTheWindowPrevents) {
-  for (const char* line : kRefusedWhileASongPlays) {
+  std::vector<const char*> refused(std::begin(kRefusedWhileASongPlays), std::end(kRefusedWhileASongPlays));
+  refused.insert(refused.end(), std::begin(kPageChanges), std::end(kPageChanges));
+  for (const char* line : refused) {
     SCOPED_TRACE(line);
     UseSetlist("1 2 3");
     TheInterface().practiseRegionId = 1;
@@ -634,14 +649,60 @@ TEST_F(CommandsTest, WhileASongPlaysAPhoneCannotDoWhatTheWindowPrevents) {
   }
 }
 
-TEST_F(CommandsTest, WhileASongPlaysStopEndShowAndPlayNextStillWork) {
+// A mute or solo is sound-check work that may go on beside a song or a practise run, but it neither
+// takes the window off what plays nor sets the rate back.
+TEST_F(CommandsTest, MuteAndSoloWhileMusicPlaysLeavePageRateAndRunAsTheyAre) {
+  const char* const lines[] = {R"({"cmd":"PROJECT_TRACK_MUTE","trackIndex":1,"muted":true})",
+                               R"({"cmd":"PROJECT_TRACK_SOLO","trackIndex":2,"soloed":true})"};
+  for (const bool practise : {true, false}) {
+    for (const char* line : lines) {
+      SCOPED_TRACE(std::string(practise ? "practise run: " : "song: ") + line);
+      standin::FakeProject& p = host.Project();
+      for (int i = 0; i < p.TrackCount(); ++i) p.Track(i) = standin::FakeTrack{p.Track(i).name};
+      UseSetlist("1 2 3");
+      TheInterface().practiseRegionId = 1;
+      TheInterface().page = Page::PRACTISE;
+      if (practise) {
+        Run(R"({"cmd":"PRACTISE_RATE","rate":0.5})");
+        Run(R"({"cmd":"PRACTISE_PLAY"})");
+        ASSERT_TRUE(ThePractise().active);
+      } else {
+        Run(R"({"cmd":"LIVE_START_SHOW"})");
+        ASSERT_TRUE(TheShow().live.playing);
+      }
+      const Page page = TheInterface().page;
+      const double rate = host.PlayRate();
+      const double chosen = TheInterface().practiseRate;
+      Run(line);
+      EXPECT_TRUE(p.Track(1).mute || p.Track(2).solo != 0) << "the track still changes";
+      EXPECT_EQ(TheInterface().page, page);
+      EXPECT_DOUBLE_EQ(host.PlayRate(), rate);
+      EXPECT_DOUBLE_EQ(TheInterface().practiseRate, chosen);
+      EXPECT_EQ(ThePractise().active, practise);
+      EXPECT_EQ(TheShow().live.playing, !practise);
+      if (practise) {
+        Run(R"({"cmd":"PRACTISE_STOP"})");
+      } else {
+        StopEngine();
+      }
+    }
+  }
+}
+
+TEST_F(CommandsTest, WhileASongPlaysStopAndEndShowStillWorkAndPlayNextWaitsForTheStop) {
   UseSetlist("1 2 3");
   Run(R"({"cmd":"LIVE_START_SHOW"})");
+  Run(R"({"cmd":"MODE_LIVE"})");  // the page that shows the song: nothing to leave
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  Run(R"({"cmd":"LIVE_STOP"})");
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
+  // Stopped, PLAY NEXT SONG goes on to the next song.
+  TheInterface().liveTransport = LiveTransport::NEXT;
   Run(R"({"cmd":"LIVE_PLAY_NEXT"})");
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_TRUE(TheShow().live.playing);
   Run(R"({"cmd":"LIVE_STOP"})");
-  EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
   Run(R"({"cmd":"LIVE_REPLAY"})");
   EXPECT_TRUE(TheShow().live.playing);
@@ -659,11 +720,16 @@ TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAn
   TheInterface().page = Page::PRACTISE;
   ASSERT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
   ASSERT_TRUE(ThePractise().active);
-  for (const char* line :
-       {R"({"cmd":"PRACTISE_REGION","index":2})", R"({"cmd":"PRACTISE_START","index":0})",
-        R"({"cmd":"PRACTISE_STOP_POINT","index":1})", R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
-        R"({"cmd":"PRACTISE_LOOP","enabled":true})", R"({"cmd":"EXIT_MODE"})", R"({"cmd":"OPEN_LIVE_SETUP"})",
-        R"({"cmd":"SETUP_ADD_PAUSE"})"}) {
+  std::vector<const char*> refused = {R"({"cmd":"PRACTISE_REGION","index":2})",
+                                      R"({"cmd":"PRACTISE_START","index":0})",
+                                      R"({"cmd":"PRACTISE_STOP_POINT","index":1})",
+                                      R"({"cmd":"PRACTISE_PRECOUNT","beats":4})",
+                                      R"({"cmd":"PRACTISE_LOOP","enabled":true})",
+                                      R"({"cmd":"SETUP_ADD_PAUSE"})",
+                                      R"({"cmd":"MODE_LIVE"})",
+                                      R"({"cmd":"LIVE_END_SHOW"})"};
+  refused.insert(refused.end(), std::begin(kPageChanges), std::end(kPageChanges));
+  for (const char* line : refused) {
     SCOPED_TRACE(line);
     const std::string before = Fingerprint(host);
     Run(line);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Discovery against the stand-in program, as someone on the band's network would try it: a flood of
-requests from many addresses draws at most twenty replies a second and one per address a quarter
-second, a long project name comes back cut at 200 bytes, and no other socket can take the discovery
-port while the module runs, not even one asking for address reuse.
+"""Discovery against the stand-in program, as someone on the band's network would try it: a flood
+of requests from forty addresses draws at most two replies a second for each of them, while a phone
+beside them that asks twice a second gets every answer; a long project name comes back cut at 200
+bytes, and no other socket can take the discovery port while the module runs, not even one asking
+for address reuse.
 """
 import json
 import os
@@ -14,16 +15,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from loopback import phone_address  # noqa: E402
 from programs import Programs, check, parse_arguments  # noqa: E402
 
 DISCOVERY_PORT = 48193
 REQUEST = b"KESTRYL_DISCOVER"
 SENDERS = 40
-REQUESTS_EACH = 25
-# Twenty replies in any second; the replies are timed where they arrive, so a little slack.
-WINDOW = 0.9
-MOST_IN_WINDOW = 20
-PER_ADDRESS_GAP = 0.2
+FLOOD_INTERVAL = 0.05
+PHONE_INTERVAL = 0.5
+# Two replies to one address in any 0.9 s; the replies are timed where they arrive, so a little slack.
+WINDOW = 0.8
+PER_ADDRESS_IN_WINDOW = 2
 # Two hundred bytes of "é": the reply's name must end on a character boundary.
 LONG_NAME = "\u00e9" * 110
 
@@ -72,25 +74,43 @@ def check_port_cannot_be_taken():
 
 
 def flood(duration):
-    """Requests from SENDERS loopback addresses; returns (arrival, sender address) of every reply."""
-    senders = [udp_socket("127.0.0.%d" % (10 + i)) for i in range(SENDERS)]
+    """Requests from SENDERS loopback addresses without pause, and from a phone at an address of its own
+    twice a second; returns (arrival, address) of every reply to the flood, and how many requests the
+    phone sent and how many replies it got."""
+    senders = [udp_socket(phone_address(i)) for i in range(SENDERS)]
+    phone = udp_socket(phone_address(SENDERS))
     replies = []
+    asked = answered = 0
     try:
-        for _ in range(REQUESTS_EACH):
-            for sock in senders:
-                sock.sendto(REQUEST, ("127.0.0.1", DISCOVERY_PORT))
-        deadline = time.monotonic() + duration
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select(senders, [], [], max(0.0, deadline - time.monotonic()))
+        start = time.monotonic()
+        next_flood = next_ask = start
+        deadline = start + duration
+        while True:
+            now = time.monotonic()
+            if now >= next_flood and now < deadline:
+                for sock in senders:
+                    sock.sendto(REQUEST, ("127.0.0.1", DISCOVERY_PORT))
+                next_flood += FLOOD_INTERVAL
+            if now >= next_ask and now < deadline:
+                phone.sendto(REQUEST, ("127.0.0.1", DISCOVERY_PORT))
+                asked += 1
+                next_ask += PHONE_INTERVAL
+            if now >= deadline + 1.0:  # the last replies' time to arrive
+                break
+            wait = max(0.0, min(next_flood, next_ask, deadline + 1.0) - time.monotonic())
+            ready, _, _ = select.select(senders + [phone], [], [], wait)
             for sock in ready:
                 raw, sender = sock.recvfrom(4096)
                 check(sender[1] == DISCOVERY_PORT, "a reply from the discovery port")
                 check(len(raw) < 1024, "a reply of %d bytes" % len(raw))
-                replies.append((time.monotonic(), sock.getsockname()[0]))
+                if sock is phone:
+                    answered += 1
+                else:
+                    replies.append((time.monotonic(), sock.getsockname()[0]))
     finally:
-        for sock in senders:
+        for sock in senders + [phone]:
             sock.close()
-    return replies
+    return replies, asked, answered
 
 
 def run(args):
@@ -108,26 +128,25 @@ def run(args):
         check_port_cannot_be_taken()
 
         time.sleep(1.0)  # the first reply's second is over
-        replies = flood(2.5)
+        replies, asked, answered = flood(3.0)
         check(replies, "the flood is answered at all")
-        times = [t for t, _ in replies]
-        for i, start in enumerate(times):
-            within = sum(1 for t in times[i:] if t - start < WINDOW)
-            check(within <= MOST_IN_WINDOW, "%d replies within %.1f s" % (within, WINDOW))
         by_address = {}
         for t, address in replies:
             by_address.setdefault(address, []).append(t)
         for address, arrivals in by_address.items():
-            gaps = [b - a for a, b in zip(arrivals, arrivals[1:])]
-            check(all(g >= PER_ADDRESS_GAP for g in gaps), "%s answered %.3f s apart" % (address, min(gaps or [1])))
-        check(len(by_address) > 1, "more than one address answered")
+            for i, start in enumerate(arrivals):
+                within = sum(1 for t in arrivals[i:] if t - start < WINDOW)
+                check(within <= PER_ADDRESS_IN_WINDOW, "%s: %d replies within %.1f s" % (address, within, WINDOW))
+        check(len(by_address) == SENDERS, "every flooding address has its share: %d" % len(by_address))
+        check(answered == asked, "the phone beside the flood got %d answers of %d" % (answered, asked))
 
         # The responder is still there for an honest phone.
         time.sleep(1.0)
         check(first_reply(programs.timeout)["port"] == reply["port"], "still answering")
         check(standin.quit() == 0, "quit exits 0")
         standin = None
-        print("discovery flood: %d replies to %d requests: all checks passed" % (len(replies), SENDERS * REQUESTS_EACH))
+        print("discovery flood: %d replies to %d flooding addresses, the phone beside them %d of %d: all checks passed"
+              % (len(replies), SENDERS, answered, asked))
     finally:
         if standin is not None:
             standin.stop()

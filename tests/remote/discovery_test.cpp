@@ -1,7 +1,9 @@
 #include "remote/discovery.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/socket.h"
 #include "remote/json_text.h"
@@ -84,44 +86,79 @@ std::size_t RepliesTo(peer::UdpPeer& finder) {
 }
 
 // A datagram's source address can be forged, so an answer to every request would make the module
-// a reflector; the bound of twenty a second in all is shown on the limit itself below, since a test
+// a reflector; the shares of many addresses are shown on the limit itself below, since a test
 // process under Wine sends from one address only.
-TEST_F(RemoteServerTest, DiscoveryAnswersAFloodFromOneAddressOnceAQuarterSecond) {
+TEST_F(RemoteServerTest, DiscoveryAnswersAFloodFromOneAddressOnlyWithinItsShare) {
   peer::UdpPeer finder;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
-    EXPECT_EQ(RepliesTo(finder), 1u);
-    clock.AdvanceMs(250);
-  }
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_EQ(RepliesTo(finder), DiscoveryReplyLimit::kRepliesPerAddress);
+  // Within the same second: nothing more.
+  clock.AdvanceMs(250);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_EQ(RepliesTo(finder), 0u);
+  // The next second has its share again.
+  clock.AdvanceMs(750);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(finder.SendTo(server.BoundDiscoveryPort(), kRequest));
+  EXPECT_EQ(RepliesTo(finder), DiscoveryReplyLimit::kRepliesPerAddress);
 }
 
-TEST(DiscoveryReplyLimit, TwentyASecondInAllAndOneAQuarterSecondPerAddress) {
-  constexpr std::int64_t kMs = 1000000;
-  DiscoveryReplyLimit limit;
-  const std::int64_t t0 = 5000 * kMs;
-  // A flood from forty addresses at one moment: twenty answered.
-  int answered = 0;
-  for (std::uint32_t address = 1; address <= 40; ++address) answered += limit.Allow(address, t0) ? 1 : 0;
-  EXPECT_EQ(answered, 20);
-  // The second is a sliding one: nothing more until a second after those replies.
-  EXPECT_FALSE(limit.Allow(41, t0 + 999 * kMs));
-  EXPECT_TRUE(limit.Allow(41, t0 + 1000 * kMs));
+constexpr std::int64_t kMs = 1000000;
+constexpr std::int64_t kT0 = 5000 * kMs;
 
-  // One address: once a quarter second, however often it asks.
-  DiscoveryReplyLimit single;
+TEST(DiscoveryReplyLimit, AnAddressHasTwoRepliesInAnySecond) {
   struct Ask {
     std::int64_t atMs;
     bool answered;
   };
-  const Ask asks[] = {{0, true},    {1, false},   {249, false}, {250, true},
-                      {300, false}, {499, false}, {500, true}};
+  // Counted over 900 ms: a phone asking twice a second is answered even when a request comes early.
+  const Ask asks[] = {
+      {0, true},    {100, true},   {200, false}, {899, false},  // the window's two are used
+      {900, true},                                              // the reply at 0 is out of it
+      {950, false},                                             // the one at 100 is not yet
+      {1000, true}, {1500, false}, {1900, true}, {2000, true}, {2500, false},
+      {2810, true}, {3290, true},  {3800, true}, {4290, true},  // twice a second, a little uneven
+  };
+  DiscoveryReplyLimit limit;
   for (const Ask& ask : asks) {
     SCOPED_TRACE(ask.atMs);
-    EXPECT_EQ(single.Allow(7, t0 + ask.atMs * kMs), ask.answered);
-    EXPECT_TRUE(
-        single.Allow(static_cast<std::uint32_t>(100 + ask.atMs), t0 + ask.atMs * kMs));  // others unaffected
+    EXPECT_EQ(limit.Allow(7, kT0 + ask.atMs * kMs), ask.answered);
+    // Another address is not touched by this one's requests.
+    EXPECT_TRUE(limit.Allow(static_cast<std::uint32_t>(1000 + ask.atMs), kT0 + ask.atMs * kMs));
   }
+}
+
+TEST(DiscoveryReplyLimit, FortyFloodingAddressesLeaveAPhoneItsAnswers) {
+  DiscoveryReplyLimit limit;
+  const std::uint32_t phone = 0x0A000002;
+  int phoneAnswered = 0;
+  int phoneAsked = 0;
+  std::map<std::uint32_t, std::vector<std::int64_t>> floodAnswered;
+  for (std::int64_t ms = 0; ms < 5000; ms += 10) {
+    for (std::uint32_t address = 100; address < 140; ++address)
+      if (limit.Allow(address, kT0 + ms * kMs)) floodAnswered[address].push_back(ms);
+    if (ms % 500 == 0) {
+      ++phoneAsked;
+      if (limit.Allow(phone, kT0 + ms * kMs)) ++phoneAnswered;
+    }
+  }
+  EXPECT_EQ(phoneAnswered, phoneAsked);
+  EXPECT_EQ(floodAnswered.size(), 40u);
+  for (const auto& flooder : floodAnswered) {
+    const std::vector<std::int64_t>& at = flooder.second;
+    for (std::size_t i = 2; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 2], 900) << flooder.first;
+  }
+}
+
+TEST(DiscoveryReplyLimit, AllAddressesTogetherHaveABoundAndItRecovers) {
+  DiscoveryReplyLimit limit;
+  std::size_t answered = 0;
+  for (std::uint32_t address = 1; address <= 1000; ++address) answered += limit.Allow(address, kT0) ? 1 : 0;
+  EXPECT_EQ(answered, DiscoveryReplyLimit::kMaxRepliesPerSecond);
+  EXPECT_FALSE(limit.Allow(0x0A000002, kT0 + 999 * kMs));
+  // A second later the replies are counted again, the forgotten addresses' and the others'.
+  EXPECT_TRUE(limit.Allow(0x0A000002, kT0 + 1000 * kMs));
+  EXPECT_TRUE(limit.Allow(5, kT0 + 1000 * kMs));
+  EXPECT_TRUE(limit.Allow(500, kT0 + 1000 * kMs));
 }
 
 TEST_F(RemoteServerTest, NoOtherSocketCanBindTheDiscoveryPortOrTheListenerWhileRunning) {

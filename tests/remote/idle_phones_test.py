@@ -16,6 +16,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from loopback import phone_address  # noqa: E402
 from programs import Programs, check, discover_port, parse_arguments  # noqa: E402
 
 IDLE_CONNECTIONS = 1000
@@ -118,10 +119,12 @@ class ReadingPhone:
 
 
 def open_idle_connections(port, count):
-    """Connections that never read a byte, with the system's usual receive window."""
+    """Connections that never read a byte, with the system's usual receive window, each a phone of its
+    own (the module's bound per address is not what this test is about)."""
     idle = []
-    for _ in range(count):
+    for number in range(count):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        sock.bind((phone_address(number), 0))
         sock.settimeout(5.0)
         sock.connect(("127.0.0.1", port))
         idle.append(sock)

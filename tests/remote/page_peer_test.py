@@ -159,6 +159,25 @@ def check_refusals(port):
         check(status == expected, "%s %s Host %r: %r, expected %r" % (method, path, host, status, expected))
     status = http_get(port, "/", fields={"X-Padding": "x" * 9000})[0]
     check(status == 431, "a request head over 8 KiB: %r" % status)
+    # The limit is the whole head's, request line and final empty line included: 8192 bytes pass.
+    for size, expected in [(8192, 200), (8193, 431), (8192 + 100, 431)]:
+        start = "GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\nX-Padding: " % port
+        head = start + "x" * (size - len(start) - 4) + "\r\n\r\n"
+        check(len(head) == size, "the head is %d bytes" % len(head))
+        status = http_get(port, "/", raw_head=head.encode("latin-1"))[0]
+        check(status == expected, "a head of %d bytes: %r, expected %r" % (size, status, expected))
+    # One Host field only: a second could name another host to whatever reads the first.
+    for hosts in (["127.0.0.1:%d" % port] * 2, ["127.0.0.1:%d" % port, "rebound.example"]):
+        head = "GET / HTTP/1.1\r\n" + "".join("Host: %s\r\n" % h for h in hosts) + "Connection: close\r\n\r\n"
+        status = http_get(port, "/", raw_head=head.encode("latin-1"))[0]
+        check(status == 400, "two Host fields %r: %r" % (hosts, status))
+    # HEAD is answered as GET is, without the body.
+    for path in ("/", "/manifest.webmanifest", "/icon.png", "/nothing"):
+        got_status, got_fields, got_body = http_get(port, path)
+        status, fields, body = http_get(port, path, method="HEAD")
+        check(status == got_status and body == b"", "HEAD %s: %r with %d bytes" % (path, status, len(body)))
+        check(fields.get("content-length") == str(len(got_body)) and fields["content-type"] == got_fields["content-type"],
+              "HEAD %s describes the body GET has: %r" % (path, fields))
 
     own = "127.0.0.1:%d" % port
     for origin, host, expected in [
@@ -175,6 +194,57 @@ def check_refusals(port):
         page = Page(port, origin=origin, host=host)
         check(page.status == expected, "upgrade with Origin %r, Host %r: %r" % (origin, host, page.status))
         page.close()
+
+
+def quiet(page, seconds):
+    """Reads messages until none has come for `seconds`."""
+    saved = page.timeout
+    page.timeout = seconds
+    try:
+        while True:
+            page.message()
+    except (AssertionError, TimeoutError):
+        return  # nothing within `seconds`
+    finally:
+        page.timeout = saved
+
+
+def check_close_codes(port):
+    """A close code the standard allows is answered with itself; any other fails the connection
+    with 1002 (protocol error). A close that meets a state line on its way is answered by ending
+    the connection without a frame (the frame cannot go out inside the line), so each code is tried
+    until it found the page quiet, at most three times; no other answer is ever right."""
+    for code, answer in [(1000, 1000), (1001, 1001), (3000, 3000), (4999, 4999), (5000, 1002), (65535, 1002),
+                         (1005, 1002), (1016, 1002), (2999, 1002), (999, 1002)]:
+        answers = []
+        for _ in range(3):
+            page = Page(port)
+            try:
+                page.message()  # the welcome
+                quiet(page, 0.3)
+                page.send_close(code)
+                page.close_code = None
+                check(page.closed_within(5.0), "a close with %d ends the page" % code)
+                answers.append(page.close_code)
+            finally:
+                page.close()
+            if page.close_code == answer:
+                break
+        check(answers[-1] == answer and all(a in (answer, None) for a in answers),
+              "a close with %d answered with %r, expected %d" % (code, answers, answer))
+
+
+def check_blank_message_flood(port, tcp_port, witness):
+    """Empty messages count against a page's share like command lines: a flood of them closes that
+    page, and another page is still served."""
+    flooder = open_page(port, tcp_port)
+    try:
+        for _ in range(300):
+            flooder.send("")
+        check(flooder.closed_within(5.0), "a flood of empty messages closes the page")
+    finally:
+        flooder.close()
+    settle(witness, 2)
 
 
 def sanitized(pid):
@@ -218,6 +288,7 @@ def run(args):
             return 0
 
         check_refusals(port)
+        check_close_codes(port)
 
         # Pages count as clients beside a TCP phone; silent refusals keep the page open.
         phone = Phone(tcp_port, programs.timeout)
@@ -235,6 +306,7 @@ def run(args):
         check(state["practise"]["rate"] != 0.5, "a refused message acted: rate %r" % state["practise"]["rate"])
         phone.close()
         settle(second, 2)
+        check_blank_message_flood(port, tcp_port, second)
 
         # A message over 64 KiB ends that page only.
         big = Page(port)

@@ -87,6 +87,7 @@ struct AnswerCase {
   bool upgrade;
   int status;
   PageResource resource;
+  std::size_t hostFields = 1;
 };
 
 TEST(PageRequest, OnlyThePageItsFilesAndTheSocketAreServed) {
@@ -102,7 +103,13 @@ TEST(PageRequest, OnlyThePageItsFilesAndTheSocketAreServed) {
       {"GET", "/ws", host, "http://evil.example", true, 403, PageResource::None},
       {"GET", "/ws", "evil.example", "http://evil.example", true, 400, PageResource::None},
       {"GET", "/ws", host, nullptr, false, 426, PageResource::None},
-      {"HEAD", "/", host, nullptr, false, 404, PageResource::None},
+      {"HEAD", "/", host, nullptr, false, 200, PageResource::Page},
+      {"HEAD", "/icon.png", host, nullptr, false, 200, PageResource::Icon},
+      {"HEAD", "/ws", host, nullptr, true, 426, PageResource::None},
+      {"HEAD", "/nothing", host, nullptr, false, 404, PageResource::None},
+      {"GET", "/", host, nullptr, false, 400, PageResource::None, 2},
+      {"GET", "/ws", host, nullptr, true, 400, PageResource::None, 2},
+      {"GET", "/", host, nullptr, false, 400, PageResource::None, 0},
       {"POST", "/ws", host, nullptr, true, 404, PageResource::None},
       {"GET", "/../etc/passwd", host, nullptr, false, 404, PageResource::None},
       {"GET", "/icon.png/", host, nullptr, false, 404, PageResource::None},
@@ -116,6 +123,7 @@ TEST(PageRequest, OnlyThePageItsFilesAndTheSocketAreServed) {
     request.hasOrigin = c.origin != nullptr;
     if (c.origin != nullptr) request.origin = c.origin;
     request.upgrade = c.upgrade;
+    request.hostFields = c.hostFields;
     const PageAnswer answer = AnswerPageRequest(request, "stage-laptop");
     EXPECT_EQ(answer.status, c.status) << c.method << " " << c.target;
     EXPECT_EQ(answer.resource, c.resource) << c.method << " " << c.target;

@@ -2,8 +2,11 @@
 // prompt stop. What it serves and its bounds are checked by tests/remote/page_peer_test.py.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "remote/page_view.h"
@@ -46,6 +49,41 @@ SharedPageView OneView(std::uint64_t version, int elapsed) {
   view->lists.push_back(PageList{"setlist", version, PageListMessage("setlist", version, "[{\"name\":\"Opener\"}]")});
   view->fields.push_back(PageField{"showElapsed", std::to_string(elapsed)});
   return view;
+}
+
+// Pages that send empty messages without pause, and pages that send messages that are no command:
+// each is cut off once its share is used up, and Stop ends the server at once whatever they do.
+TEST_F(RemoteServerTest, StopReturnsPromptlyWhilePagesFloodIt) {
+  const std::uint16_t pagePort = server.PagePort();
+  ASSERT_NE(pagePort, 0);
+  // Masked text frames from a client: empty ones, and ones that hold "x".
+  const std::string empty("\x81\x80\x01\x02\x03\x04", 6);
+  const std::string stray("\x81\x81\x00\x00\x00\x00x", 7);
+  std::atomic<bool> flooding{true};
+  std::atomic<int> cutOff{0};
+  std::vector<std::thread> flooders;
+  for (const std::string& frame : {empty, stray}) {
+    std::string chunk;
+    while (chunk.size() < 32 * 1024) chunk += frame;
+    flooders.emplace_back([&, chunk, pagePort] {
+      while (flooding) {
+        peer::TcpPeer page(pagePort);
+        if (!page.Send(UpgradeRequest(pagePort)) || !page.ReadLine(500)) continue;
+        while (flooding && page.Send(chunk)) {
+        }
+        if (flooding) ++cutOff;
+      }
+    });
+  }
+  EXPECT_TRUE(peer::WaitFor([&] { return cutOff >= 4; })) << "pages that flood are cut off";
+  const auto started = std::chrono::steady_clock::now();
+  server.Stop();
+  const auto took = std::chrono::steady_clock::now() - started;
+  flooding = false;
+  for (std::thread& flooder : flooders) flooder.join();
+  // 100 ms on a quiet machine; generous for a loaded one.
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_EQ(server.PagePort(), 0);
 }
 
 // A page is greeted, then sent the lists and the fields it has not got, and a beat while nothing

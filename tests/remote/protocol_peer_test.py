@@ -90,9 +90,9 @@ def check_state_shape(state):
 class Phone:
     """One TCP connection; every line it receives is parsed strictly."""
 
-    def __init__(self, port, timeout):
+    def __init__(self, port, timeout, source="127.0.0.1"):
         self.timeout = timeout
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
         self.buffer = b""
         self.lines_read = 0
 

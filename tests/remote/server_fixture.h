@@ -12,6 +12,9 @@
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 
+// A line the server performs, a JSON object, that carries `text`.
+inline std::string Line(const std::string& text) { return "{\"t\":\"" + text + "\"}"; }
+
 class RemoteServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,9 +38,10 @@ class RemoteServerTest : public ::testing::Test {
   }
 
   // Connects a phone, checks its welcome line and waits until the server lists it.
-  std::unique_ptr<peer::TcpPeer> Connect(int receiveBufferBytes = 0) {
+  std::unique_ptr<peer::TcpPeer> Connect(int receiveBufferBytes = 0,
+                                         std::uint32_t from = platform::kLoopbackAddress) {
     const unsigned before = server.ClientCount();
-    auto phone = std::make_unique<peer::TcpPeer>(server.Port(), receiveBufferBytes);
+    auto phone = std::make_unique<peer::TcpPeer>(server.Port(), receiveBufferBytes, from);
     EXPECT_TRUE(phone->connected());
     EXPECT_EQ(phone->ReadLine(), Welcome());
     EXPECT_TRUE(WaitForClients(before + 1));

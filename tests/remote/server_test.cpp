@@ -19,25 +19,29 @@ struct LineCase {
 
 TEST_F(RemoteServerTest, QueuesEachCompleteLineOnceWithoutItsLineEnd) {
   const LineCase cases[] = {
-      {"two lines in one segment", {"A\nB\n"}, {"A", "B"}},
-      {"a line split over segments", {"SPL", "I", "T\n"}, {"SPLIT"}},
-      {"carriage return and line feed", {"X\r\n"}, {"X"}},
+      {"two lines in one segment", {"{\"a\":1}\n{\"b\":2}\n"}, {"{\"a\":1}", "{\"b\":2}"}},
+      {"a line split over segments", {"{\"SPL", "I", "T\":0}\n"}, {"{\"SPLIT\":0}"}},
+      {"carriage return and line feed", {"{}\r\n"}, {"{}"}},
       {"empty lines and a lone carriage return", {"\n\r\n\n"}, {}},
-      {"two carriage returns keep one", {"Y\r\r\n"}, {"Y\r"}},
-      {"a carriage return inside a line", {"a\rb\n"}, {"a\rb"}},
+      {"two carriage returns keep one", {"{}\r\r\n"}, {"{}\r"}},
+      {"a carriage return inside a line", {"{\"a\":\r1}\n"}, {"{\"a\":\r1}"}},
+      {"blank lines before the first command", {" \t\n\n{}\n"}, {"{}"}},
+      {"only JSON objects are performed",
+       {"{}\nLIVE_STOP\n[\"cmd\"]\n\"cmd\"\n{\"cmd\":\"A\"} {}\n{\"cmd\":\"A\"\n{\"cmd\":1}\n"},
+       {"{}", "{\"cmd\":1}"}},
   };
   // Lines from a second phone, sent one after another once the one before was handled, each come in
   // a later read pass; three of them prove the segment sent before has been read, on its own.
   std::unique_ptr<peer::TcpPeer> sync = Connect();
   const auto settle = [&] {
     for (int pass = 0; pass < 3; ++pass) {
-      if (!sync->Send("SYNC\n")) return false;
+      if (!sync->Send(Line("SYNC") + "\n")) return false;
       if (!peer::WaitFor([&] {
             server.PumpCommands();
-            return std::find(handled.begin(), handled.end(), "SYNC") != handled.end();
+            return std::find(handled.begin(), handled.end(), Line("SYNC")) != handled.end();
           }))
         return false;
-      handled.erase(std::remove(handled.begin(), handled.end(), "SYNC"), handled.end());
+      handled.erase(std::remove(handled.begin(), handled.end(), Line("SYNC")), handled.end());
     }
     return true;
   };
@@ -58,13 +62,13 @@ TEST_F(RemoteServerTest, QueuesEachCompleteLineOnceWithoutItsLineEnd) {
 TEST_F(RemoteServerTest, LinesFromSeveralClientsAreQueuedInTheOrderReceived) {
   std::unique_ptr<peer::TcpPeer> first = Connect();
   std::unique_ptr<peer::TcpPeer> second = Connect();
-  ASSERT_TRUE(first->Send("one\n"));
-  ASSERT_TRUE(PumpUntil("one"));
-  ASSERT_TRUE(second->Send("two\n"));
-  ASSERT_TRUE(PumpUntil("two"));
-  ASSERT_TRUE(first->Send("three\n"));
-  ASSERT_TRUE(PumpUntil("three"));
-  EXPECT_EQ(handled, (std::vector<std::string>{"one", "two", "three"}));
+  ASSERT_TRUE(first->Send(Line("one") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("one")));
+  ASSERT_TRUE(second->Send(Line("two") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("two")));
+  ASSERT_TRUE(first->Send(Line("three") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("three")));
+  EXPECT_EQ(handled, (std::vector<std::string>{Line("one"), Line("two"), Line("three")}));
 }
 
 TEST_F(RemoteServerTest, AClientThatClosesIsRemovedAndOthersAreUnaffected) {
@@ -72,8 +76,8 @@ TEST_F(RemoteServerTest, AClientThatClosesIsRemovedAndOthersAreUnaffected) {
   std::unique_ptr<peer::TcpPeer> leaves = Connect();
   leaves->Close();
   // A line sent after the close is read in the same pass or a later one than the close.
-  ASSERT_TRUE(stays->Send("MARK\n"));
-  ASSERT_TRUE(PumpUntil("MARK"));
+  ASSERT_TRUE(stays->Send(Line("MARK") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("MARK")));
   ASSERT_TRUE(WaitForClients(1));
 
   // A peer that connects and closes at once, without reading anything.
@@ -81,8 +85,8 @@ TEST_F(RemoteServerTest, AClientThatClosesIsRemovedAndOthersAreUnaffected) {
     peer::TcpPeer hasty(server.Port());
     ASSERT_TRUE(hasty.connected());
   }
-  ASSERT_TRUE(stays->Send("MARK2\n"));
-  ASSERT_TRUE(PumpUntil("MARK2"));
+  ASSERT_TRUE(stays->Send(Line("MARK2") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("MARK2")));
   ASSERT_TRUE(WaitForClients(1));
 
   server.SetStateProvider([] { return std::string("S1"); });
@@ -107,8 +111,8 @@ TEST_F(RemoteServerTest, StartTwiceKeepsTheServerAndStopTwiceDoesNothingMore) {
   // Both threads were joined: a new Start runs new ones.
   ASSERT_TRUE(server.Start());
   std::unique_ptr<peer::TcpPeer> again = Connect();
-  ASSERT_TRUE(again->Send("hello\n"));
-  EXPECT_TRUE(PumpUntil("hello"));
+  ASSERT_TRUE(again->Send(Line("hello") + "\n"));
+  EXPECT_TRUE(PumpUntil(Line("hello")));
 }
 
 TEST_F(RemoteServerTest, StopReturnsPromptlyWithClientsConnectedAndClosesThem) {
@@ -201,8 +205,8 @@ TEST_F(RemoteServerTest, APeerSendingWithoutLineFeedIsDroppedWhileOthersKeepRece
   EXPECT_TRUE(flooder->WaitClosed());
   Broadcast();
   EXPECT_EQ(phone->ReadLine(), "S1");
-  ASSERT_TRUE(phone->Send("still heard\n"));
-  EXPECT_TRUE(PumpUntil("still heard"));
+  ASSERT_TRUE(phone->Send(Line("still heard") + "\n"));
+  EXPECT_TRUE(PumpUntil(Line("still heard")));
 }
 
 // One phone's flood, as many lines as the whole queue holds, must not get the others dropped: the
@@ -212,15 +216,16 @@ TEST_F(RemoteServerTest, AClientWhoseLinesWouldOverflowItsShareIsDroppedAndOther
   std::unique_ptr<peer::TcpPeer> chatty = Connect();
   const std::size_t share = RemoteServer::kMaxQueuedPerClient;
   std::string lines;
-  for (std::size_t i = 0; i < RemoteServer::kMaxQueuedCommands; ++i) lines += "L" + std::to_string(i) + "\n";
+  for (std::size_t i = 0; i < RemoteServer::kMaxQueuedCommands; ++i)
+    lines += Line("L" + std::to_string(i)) + "\n";
   chatty->Send(lines);
   ASSERT_TRUE(WaitForClients(1));
   EXPECT_TRUE(chatty->WaitClosed());
-  ASSERT_TRUE(phone->Send("next\n"));
-  ASSERT_TRUE(PumpUntil("next"));
+  ASSERT_TRUE(phone->Send(Line("next") + "\n"));
+  ASSERT_TRUE(PumpUntil(Line("next")));
   ASSERT_EQ(handled.size(), share + 1);
-  EXPECT_EQ(handled.front(), "L0");
-  EXPECT_EQ(handled[share - 1], "L" + std::to_string(share - 1));
+  EXPECT_EQ(handled.front(), Line("L0"));
+  EXPECT_EQ(handled[share - 1], Line("L" + std::to_string(share - 1)));
   EXPECT_EQ(server.ClientCount(), 1u);
 }
 
@@ -233,7 +238,8 @@ TEST_F(RemoteServerTest, APumpStopsAfterItsTimeBudgetAndTheNextGoesOnInOrder) {
     clock.AdvanceMs(10);  // a slow command; the budget is 15 ms
   });
   std::unique_ptr<peer::TcpPeer> phone = Connect();
-  ASSERT_TRUE(phone->Send("1\n2\n3\n4\n5\n"));  // one segment: queued together
+  ASSERT_TRUE(phone->Send(Line("1") + "\n" + Line("2") + "\n" + Line("3") + "\n" + Line("4") + "\n" +
+                          Line("5") + "\n"));  // one segment: queued together
   ASSERT_TRUE(peer::WaitFor([&] {
     const std::size_t before = handled.size();
     server.PumpCommands();
@@ -241,7 +247,7 @@ TEST_F(RemoteServerTest, APumpStopsAfterItsTimeBudgetAndTheNextGoesOnInOrder) {
     return handled.size() == 5;
   }));
   EXPECT_EQ(perPump, (std::vector<std::size_t>{2, 2, 1}));
-  EXPECT_EQ(handled, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(handled, (std::vector<std::string>{Line("1"), Line("2"), Line("3"), Line("4"), Line("5")}));
 }
 
 // A phone that stops reading must not hold up the others, nobody may receive part of a line, and the
@@ -301,10 +307,15 @@ TEST_F(RemoteServerTest, APeerThatStopsReadingCostsTwoLinesAndIsDroppedAfterTenS
   EXPECT_TRUE(stalled->WaitClosed());
 }
 
+// 127.0.0.2, 127.0.0.3 ...: phones of their own on the network.
+std::uint32_t PhoneAddress(std::size_t phone) {
+  return platform::kLoopbackAddress + 1 + static_cast<std::uint32_t>(phone);
+}
+
 TEST_F(RemoteServerTest, AtMost256PhonesAtOnceAndTheNextIsClosedOnAccept) {
   std::vector<std::unique_ptr<peer::TcpPeer>> phones;
   for (std::size_t i = 0; i < RemoteServer::kMaxClients; ++i) {
-    phones.push_back(std::make_unique<peer::TcpPeer>(server.Port()));
+    phones.push_back(std::make_unique<peer::TcpPeer>(server.Port(), 0, PhoneAddress(i % 16)));
     ASSERT_TRUE(phones.back()->connected());
   }
   ASSERT_TRUE(WaitForClients(static_cast<unsigned>(RemoteServer::kMaxClients)));
@@ -317,6 +328,90 @@ TEST_F(RemoteServerTest, AtMost256PhonesAtOnceAndTheNextIsClosedOnAccept) {
   ASSERT_TRUE(WaitForClients(static_cast<unsigned>(RemoteServer::kMaxClients - 1)));
   std::unique_ptr<peer::TcpPeer> next = Connect();  // a place freed is taken again
   EXPECT_EQ(server.ClientCount(), RemoteServer::kMaxClients);
+}
+
+TEST_F(RemoteServerTest, OneAddressHasAtMost32ConnectionsAndTheOthersStillGetIn) {
+  std::vector<std::unique_ptr<peer::TcpPeer>> hogs;
+  for (std::size_t i = 0; i < RemoteServer::kMaxClientsPerAddress; ++i)
+    hogs.push_back(Connect(0, PhoneAddress(0)));
+  peer::TcpPeer refused(server.Port(), 0, PhoneAddress(0));
+  EXPECT_TRUE(refused.WaitClosed());
+  EXPECT_FALSE(refused.ReadLine(0).has_value());  // not even a welcome
+  std::unique_ptr<peer::TcpPeer> phone = Connect(0, PhoneAddress(1));
+  ASSERT_TRUE(phone->Send(Line("heard") + "\n"));
+  EXPECT_TRUE(PumpUntil(Line("heard")));
+  // A connection of that address that ends gives its place back.
+  hogs.front().reset();
+  ASSERT_TRUE(WaitForClients(static_cast<unsigned>(RemoteServer::kMaxClientsPerAddress)));
+  hogs.front() = Connect(0, PhoneAddress(0));
+}
+
+// Peers that are no phones: each is cut off without anything it sent being performed, and a phone
+// beside it is still heard, in order.
+TEST_F(RemoteServerTest, PeersThatAreNoPhonesAreCutOffAndNothingOfThemIsPerformed) {
+  const std::string stop = "{\"cmd\":\"LIVE_STOP\"}\n{\"cmd\":\"LIVE_END_SHOW\"}\n";
+  std::string blankFlood;
+  for (std::size_t i = 0; i <= RemoteServer::kMaxQueuedPerClient; ++i)
+    blankFlood += i % 2 == 0 ? "\n" : " \r\n";
+  std::string strayFlood;
+  for (std::size_t i = 0; i <= RemoteServer::kMaxQueuedPerClient; ++i) strayFlood += "not a command\n";
+  struct Hostile {
+    const char* name;
+    std::string bytes;
+  };
+  const Hostile peers[] = {
+      {"a web page's cross-site POST of commands",
+       "POST / HTTP/1.1\r\nHost: 192.168.1.20:40000\r\nContent-Type: text/plain\r\nContent-Length: " +
+           std::to_string(stop.size()) + "\r\nOrigin: http://evil.example\r\n\r\n" + stop},
+      {"a request line alone", "GET / HTTP/1.1\r\n"},
+      {"a first line that only holds a command", "x {\"cmd\":\"LIVE_STOP\"}\n" + stop},
+      {"a first line that is an array", "[{\"cmd\":\"LIVE_STOP\"}]\n" + stop},
+      {"empty and blank lines without end", "{}\n" + blankFlood},
+      {"lines that are no commands without end", "{}\n" + strayFlood},
+  };
+  std::unique_ptr<peer::TcpPeer> phone = Connect();
+  int round = 0;
+  for (const Hostile& hostile : peers) {
+    SCOPED_TRACE(hostile.name);
+    handled.clear();
+    std::unique_ptr<peer::TcpPeer> intruder = Connect();
+    intruder->Send(hostile.bytes);  // the server may close before it has all
+    EXPECT_TRUE(intruder->WaitClosed());
+    ASSERT_TRUE(WaitForClients(1));
+    const std::string mark = Line("still heard " + std::to_string(++round));
+    ASSERT_TRUE(phone->Send(mark + "\n"));
+    ASSERT_TRUE(PumpUntil(mark));
+    for (const std::string& line : handled) EXPECT_TRUE(line == "{}" || line == mark) << line;
+  }
+}
+
+// However a peer floods, Stop ends the server's threads at once: a pass never reads one client for
+// longer than its share.
+TEST_F(RemoteServerTest, StopReturnsPromptlyWhilePeersFloodIt) {
+  std::atomic<bool> flooding{true};
+  std::vector<std::thread> flooders;
+  for (const std::string& chunk : {std::string(64 * 1024, '\n'), std::string(64 * 1024, ' '), [] {
+                                     std::string lines;
+                                     while (lines.size() < 64 * 1024) lines += "{\"cmd\":\"PING\"}\n";
+                                     return lines;
+                                   }()}) {
+    flooders.emplace_back([this, chunk, &flooding] {
+      while (flooding) {
+        peer::TcpPeer flooder(server.Port());
+        while (flooding && flooder.Send(chunk)) {
+        }
+      }
+    });
+  }
+  // Give the floods time to be under way (not needed for correctness: any moment will do).
+  ASSERT_TRUE(peer::WaitFor([&] { return server.ClientCount() >= 1; }));
+  const peer::Clock::time_point before = peer::Clock::now();
+  server.Stop();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(peer::Clock::now() - before);
+  flooding = false;
+  for (std::thread& flooder : flooders) flooder.join();
+  // 100 ms on a quiet machine; generous for a loaded one.
+  EXPECT_LT(took.count(), 1000);
 }
 
 TEST(RemoteServerInstance, TheModuleServerExistsWithAStableInstanceIdAndHostName) {

@@ -1,4 +1,4 @@
-// Independent peers for the remote-server tests: plain sockets on 127.0.0.1, every wait bounded.
+// Independent peers for the remote-server tests: plain sockets on loopback, every wait bounded.
 #pragma once
 
 #include <chrono>
@@ -67,9 +67,13 @@ struct HeldPort {
 class TcpPeer {
  public:
   // A small receive buffer makes the server's sends stall early.
-  explicit TcpPeer(std::uint16_t port, int receiveBufferBytes = 0) {
+  // `from`: the loopback address it connects from, as phones on a network have addresses of their own.
+  explicit TcpPeer(std::uint16_t port, int receiveBufferBytes = 0,
+                   std::uint32_t from = platform::kLoopbackAddress) {
     socket_ = platform::OpenTcpSocket();
     if (socket_ == platform::kInvalidSocket) return;
+    if (from != platform::kLoopbackAddress && !platform::BindSocket(socket_, platform::Ipv4Endpoint{from, 0}))
+      return;
     if (receiveBufferBytes > 0) platform::SetReceiveBufferBytes(socket_, receiveBufferBytes);
     platform::SetNoDelay(socket_);
     platform::SetSendTimeoutMs(socket_, kWaitMs);

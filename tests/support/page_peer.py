@@ -10,6 +10,8 @@ import socket
 import struct
 import time
 
+from loopback import phone_address
+
 PAGE_PORTS = range(48194, 48204)
 WEBSOCKET_GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
@@ -40,9 +42,11 @@ def read_head(sock, deadline):
     return status, fields, rest
 
 
-def http_get(port, path, host=None, fields=None, method="GET", timeout=10.0, raw_head=None):
-    """One request on a fresh connection; returns (status, fields, body bytes)."""
-    sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+def http_get(port, path, host=None, fields=None, method="GET", timeout=10.0, raw_head=None, source=None):
+    """One request on a fresh connection from `source` (a phone's own address unless given); returns
+    (status, fields, body bytes). The body of a HEAD is what follows the head until the server closes."""
+    sock = socket.create_connection(("127.0.0.1", port), timeout=timeout,
+                                    source_address=(source or phone_address(), 0))
     try:
         if raw_head is None:
             lines = ["%s %s HTTP/1.1" % (method, path)]
@@ -54,7 +58,7 @@ def http_get(port, path, host=None, fields=None, method="GET", timeout=10.0, raw
         sock.sendall(raw_head)
         deadline = time.monotonic() + timeout
         status, answer, body = read_head(sock, deadline)
-        length = int(answer.get("content-length", "0"))
+        length = int(answer.get("content-length", "0")) if method != "HEAD" else 1 << 30
         while len(body) < length:
             sock.settimeout(max(0.01, deadline - time.monotonic()))
             chunk = sock.recv(65536)
@@ -69,9 +73,11 @@ def http_get(port, path, host=None, fields=None, method="GET", timeout=10.0, raw
 class Page:
     """One WebSocket to /ws, as the page opens it."""
 
-    def __init__(self, port, timeout=10.0, host=None, origin="same", receive_buffer=None, path="/ws"):
+    def __init__(self, port, timeout=10.0, host=None, origin="same", receive_buffer=None, path="/ws",
+                 source=None):
         self.timeout = timeout
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.bind((source or phone_address(), 0))  # a phone of its own
         if receive_buffer is not None:  # before connecting, so the window is small from the start
             self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
         self.sock.settimeout(timeout)
@@ -153,6 +159,9 @@ class Page:
 
     def send_binary(self, data):
         self._send_frame(0x2, data)
+
+    def send_close(self, code):
+        self._send_frame(0x8, struct.pack("!H", code))
 
     def closed_within(self, seconds):
         """Whether the server ends this WebSocket within `seconds` (messages before that are read)."""

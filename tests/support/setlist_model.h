@@ -133,4 +133,12 @@ inline std::optional<RequestedEdit> SetupEditOf(const std::string& line) {
   return std::nullopt;
 }
 
+// What the module makes of a phone's edit: the model's rules, and a song whose region the project
+// (as the host has it now) lacks is refused.
+inline bool ExpectRequested(const RequestedEdit& requested, const Setlist& before, Setlist& after) {
+  if (requested.edit == SetlistEdit::AddSong && FindRegionIn(ListRegions(), requested.argument) == nullptr)
+    return false;
+  return Expect(requested.edit, requested.argument, before, after);
+}
+
 }  // namespace setlist_model

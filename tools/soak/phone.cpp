@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "remote/json_object.h"
 #include "remote/server.h"
 
 namespace {
@@ -38,15 +39,21 @@ sockaddr_in Loopback(std::uint16_t port) {
   return a;
 }
 
-// Asks the discovery port for the module's TCP port, the way the app finds an instance. Each phone
-// asks from an address of its own (all of 127/8 is this machine), as phones on a band's network do:
-// the responder answers one address only once a quarter second.
+// Binds `fd` to phone `phone`'s own address, 127.0.0.2, 127.0.0.3 ... (all of 127/8 is this
+// machine), as phones on a band's network have: the module shares its discovery answers and its
+// connections out per address, so phones that shared one would only measure that share.
+bool BindPhoneAddress(int fd, int phone) {
+  sockaddr_in own = Loopback(0);
+  own.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(phone % 250));
+  return bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0;
+}
+
+// Asks the discovery port for the module's TCP port, the way the app finds an instance, from the
+// phone's own address.
 std::optional<std::uint16_t> Discover(std::uint16_t discoveryPort, int phone) {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) return std::nullopt;
-  sockaddr_in own = Loopback(0);
-  own.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(phone % 250));
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) {
+  if (!BindPhoneAddress(fd, phone)) {
     close(fd);
     return std::nullopt;
   }
@@ -80,9 +87,14 @@ struct SeenState {
 // One connection: sends, reads and checks lines, and notices when the server has closed it.
 class Connection {
  public:
-  Connection(std::uint16_t port, int receiveBuffer) : port_(port) {
+  Connection(std::uint16_t port, int receiveBuffer, int phone) : port_(port) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) return;
+    if (!BindPhoneAddress(fd_, phone)) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
     if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -398,7 +410,7 @@ class Phone {
   void RunSession(PhoneKind kind) {
     const std::optional<std::uint16_t> port = Discover(setup_.discoveryPort, setup_.id);
     if (!port) return End(SessionEnd::NoDiscoveryReply, nullptr);
-    Connection c(*port, kind == PhoneKind::StopsReading ? 4096 : 0);
+    Connection c(*port, kind == PhoneKind::StopsReading ? 4096 : 0, setup_.id);
     if (!c.connected()) return End(SessionEnd::CouldNotConnect, nullptr);
     switch (kind) {
       case PhoneKind::Steady:
@@ -443,13 +455,19 @@ class Phone {
   void Talk(Connection& c, bool garbage) {
     const SteadyClock::time_point end = SteadyClock::now() + Ms(setup_.band ? 3600000 : Between(5000, 40000));
     SteadyClock::time_point next = SteadyClock::now() + Ms(Between(50, 300));
+    bool first = true;  // a phone's first line is a command: the module cuts off a peer whose is not
     while (!stop_ && !c.closedByServer() && MsUntil(end) > 0) {
       c.Pump(static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(kMaxPoll, MsUntil(next)))));
       if (MsUntil(next) > 0 || !c.welcomed()) continue;
-      const bool isGarbage = garbage && Chance(50);
+      const bool isGarbage = garbage && !first && Chance(50);
+      first = false;
       const std::string line =
           isGarbage ? GarbageLine() : (setup_.band ? BandCommand(c.seen()) : RandomCommand(c.seen()));
-      if (c.Send(line, true, stop_)) ledger_.Sent(setup_.id, session_, 1, isGarbage ? 1 : 0);
+      // Only a JSON object is a command: any other garbage is never performed, so it is not counted
+      // as sent, and its number goes to the next line.
+      const bool command = !isGarbage || IsJsonObjectText(std::string_view(line).substr(0, line.size() - 1));
+      if (!command) --seq_;
+      if (c.Send(line, true, stop_) && command) ledger_.Sent(setup_.id, session_, 1, isGarbage ? 1 : 0);
       next = SteadyClock::now() + Ms(setup_.band ? 300 : Between(150, 700));
     }
   }

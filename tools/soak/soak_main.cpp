@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
       // While a song plays the setlist is not edited, from the window or from a phone.
       if (!Allowed(GuardedAction::EditSetlist, CurrentMusic())) {
         ++refusedWhilePlaying;
-      } else if (setlist_model::Expect(edit->edit, edit->argument, model, after)) {
+      } else if (setlist_model::ExpectRequested(*edit, model, after)) {
         model = after;
         ++setlistEdits;
       }

@@ -91,7 +91,7 @@ LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport tra
       s.startShow = {true, false};
       s.endShow = {true, true};
       const bool next = transport == LiveTransport::NEXT;
-      s.playNext = {next, next && !playing && laterItem};
+      s.playNext = {next, next && Allowed(GuardedAction::PlayNext, music) && laterItem};
       s.playSelected = {!next, !next && chooseSong};
       if (!next) s.playSelectedText = transport == LiveTransport::REPLAY ? kReplayText : kPlaySelectedText;
       s.stop = {true, playing};
