@@ -102,7 +102,7 @@ def slow_page_connections(page_port, tcp_port):
             check(status == 200 and kind in fields["content-type"], "%s beside the crowd: %r" % (path, status))
         page = Page(page_port)
         check(page.status == 101, "the page's WebSocket beside the crowd: %r" % page.status)
-        check(b'"port":%d}' % tcp_port in page.message(), "the page's welcome")
+        check(json.loads(page.message()).get("port") == tcp_port, "the page's welcome")
         loaded = time.monotonic() - started
         page.close()
         # The crowd beyond its address's share was answered 503 and closed at once.
