@@ -18,6 +18,7 @@ bool Allowed(GuardedAction action, const MusicPlaying& music) {
     case GuardedAction::LeaveShow:
     case GuardedAction::EditSetlist:
     case GuardedAction::PractiseChoice:
+    case GuardedAction::ReadyFix:
       return !music.song && !music.practise;
   }
   return false;

@@ -50,7 +50,9 @@
   X(GetSetMediaTrackInfo, void*, (MediaTrack * track, const char* param, void* newValue))    \
   X(GetMediaTrackInfo, void*, (MediaTrack * track, const char* param))                        \
   X(GetSetMediaTrackInfo_String, bool,                                                        \
-    (MediaTrack * track, const char* param, char* buffer, bool set))
+    (MediaTrack * track, const char* param, char* buffer, bool set))                         \
+  X(GetMasterTrack, MediaTrack*, (ReaProject * proj))                                         \
+  X(GetMasterMuteSoloFlags, int, ())
 
 // Looked up at other moments: the first timer tick, and the menu registration.
 #define GIGBOLT_HOST_LATE(X)                                                        \
