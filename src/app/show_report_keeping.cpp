@@ -34,7 +34,7 @@ void WriteReportFile(FinishedReport& finished) {
   finished.file = ReportFileState::NotSaved;
   finished.filePath.clear();
   if (projectPath.empty()) return;
-  const std::int64_t offset = LocalOffsetMs(platform::WallMs(), platform::LocalTimeOfDay());
+  const std::int64_t offset = platform::UtcOffsetMs();
   const CivilTime ended = CivilTimeAt(finished.report.endWallMs + offset);
   const std::string csv = ReportCsv(finished.report, offset);
   finished.file = ReportFileState::Failed;

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::int64_t kDayMs = 86400000;
-constexpr std::int64_t kQuarterHourMs = 900000;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
@@ -54,15 +53,6 @@ const char* OutcomeText(EntryOutcome outcome) {
 }
 
 }  // namespace
-
-std::int64_t LocalOffsetMs(std::int64_t wallMs, const platform::TimeOfDay& local) {
-  const std::int64_t localOfDay = ((local.hour * 60LL + local.minute) * 60LL + local.second) * 1000LL;
-  std::int64_t offset = localOfDay - (wallMs - FloorDiv(wallMs, kDayMs) * kDayMs);
-  // The two readings may straddle midnight on either side.
-  if (offset > kDayMs / 2 + 2 * 3600000) offset -= kDayMs;
-  if (offset < -kDayMs / 2 - 2 * 3600000) offset += kDayMs;
-  return FloorDiv(offset + kQuarterHourMs / 2, kQuarterHourMs) * kQuarterHourMs;
-}
 
 CivilTime CivilTimeAt(std::int64_t ms) {
   CivilTime t;

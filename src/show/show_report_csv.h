@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
 #include "show/show_report.h"
 
 struct CivilTime {
@@ -17,9 +16,6 @@ struct CivilTime {
   int millisecond = 0;
 };
 
-// How far local time is ahead of UTC, from a wall-clock reading and the local time of day read with it,
-// to the nearest quarter of an hour (every zone's offset is a multiple of one).
-std::int64_t LocalOffsetMs(std::int64_t wallMs, const platform::TimeOfDay& local);
 // The calendar date and time `ms` milliseconds after 1970-01-01 00:00.
 CivilTime CivilTimeAt(std::int64_t ms);
 
