@@ -1,4 +1,4 @@
-// The module's eight host actions, the action hook and the Extensions-menu hook.
+// The module's host actions, the action hook and the Extensions-menu hook.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,11 @@ enum class ActionId : int {
   StartShow,
   EndShow,
   ShowState,
+  ReadyCheck,
+  FixReadyCheck,
 };
 
-constexpr std::size_t kActionCount = 8;
+constexpr std::size_t kActionCount = 10;
 
 struct ActionInfo {
   const char* idString;
