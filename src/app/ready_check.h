@@ -8,11 +8,11 @@
 #include <vector>
 
 enum class ReadyIssue {
-  MissingSong,          // a setlist song whose region is not in the project
-  TracksMuted,          // `names`: the muted tracks
-  TracksSoloed,         // `names`: the soloed tracks
+  MissingSong,   // a setlist song whose region is not in the project
+  TracksMuted,   // `names`: the muted tracks
+  TracksSoloed,  // `names`: the soloed tracks
   MasterMuted,
-  PlayRate,             // `amount`: the host's rate
+  PlayRate,  // `amount`: the host's rate
   Repeat,
   TimeSelection,
   Metronome,
@@ -22,8 +22,16 @@ enum class ReadyIssue {
   HandOverShortRegion,  // an auto-start hand-over into a region shorter than one bar
 };
 
-enum class ReadyFix { None, UnmuteTracks, UnsoloTracks, UnmuteMaster, NormalRate, RepeatOff, ClearSelection,
-                      MetronomeOff };
+enum class ReadyFix {
+  None,
+  UnmuteTracks,
+  UnsoloTracks,
+  UnmuteMaster,
+  NormalRate,
+  RepeatOff,
+  ClearSelection,
+  MetronomeOff
+};
 
 struct ReadyLine {
   ReadyIssue issue = ReadyIssue::MissingSong;

@@ -33,7 +33,7 @@ struct ManualClock {
   std::atomic<std::uint64_t> tickMs{1000};
   std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
   TimeOfDay localTime{12, 0, 0};
-  int localMs = 0;  // milliseconds past localTime's second, so small steps add up
+  int localMs = 0;               // milliseconds past localTime's second, so small steps add up
   std::int64_t utcOffsetMs = 0;  // what UtcOffsetMs reads; independent of localTime
 
   // Moves all readings forward by `ms`; the time of day wraps at midnight.

@@ -27,7 +27,7 @@ NewFileResult WriteNewFile(const std::string& path, const std::string& data) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileResult::AlreadyExists
-                                                                        : NewFileResult::Failed;
+                                                                       : NewFileResult::Failed;
   }
   const char* bytes = data.data();
   std::size_t left = data.size();

@@ -7,7 +7,9 @@
 
 namespace {
 
-double SecondsBetween(std::int64_t fromMs, std::int64_t toMs) { return static_cast<double>(toMs - fromMs) / 1000.0; }
+double SecondsBetween(std::int64_t fromMs, std::int64_t toMs) {
+  return static_cast<double>(toMs - fromMs) / 1000.0;
+}
 
 ReportEntry* EntryAt(ShowRecorder& recorder, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= recorder.report.entries.size()) return nullptr;
@@ -111,7 +113,8 @@ void Put(std::string& out, T value) {
 // Milliseconds are what the recorder reads; three places keep them.
 void PutSeconds(std::string& out, double value) {
   char buffer[400];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
   out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
 }
 

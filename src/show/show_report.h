@@ -14,10 +14,10 @@
 struct ReportEntry {
   int regionId = -1;
   bool isPause = false;
-  std::string name;            // the region's name when the show started
-  double plannedLength = 0.0;  // seconds; 0 for pauses and missing songs
-  double plannedStart = 0.0;   // show seconds: the planned songs before it played back to back
-  int starts = 0;              // every start; the ones after the first are re-plays
+  std::string name;               // the region's name when the show started
+  double plannedLength = 0.0;     // seconds; 0 for pauses and missing songs
+  double plannedStart = 0.0;      // show seconds: the planned songs before it played back to back
+  int starts = 0;                 // every start; the ones after the first are re-plays
   std::int64_t startWallMs = 0;   // the first start, wall clock; meaningful when starts > 0
   double startShowSeconds = 0.0;  // the first start, show time
   double delaySeconds = 0.0;      // the first start against its planned start (late > 0)

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::int64_t kDayMs = 86400000;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
 
 std::string Padded(int value, int width) {
   std::string text = std::to_string(value < 0 ? -value : value);
@@ -18,13 +20,14 @@ std::string Padded(int value, int width) {
 
 std::string Seconds(double value) {
   char buffer[400];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0.000");
 }
 
 std::string DateTimeText(const CivilTime& t) {
-  return Padded(t.year, 4) + "-" + Padded(t.month, 2) + "-" + Padded(t.day, 2) + " " + Padded(t.hour, 2) + ":" +
-         Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "." + Padded(t.millisecond, 3);
+  return Padded(t.year, 4) + "-" + Padded(t.month, 2) + "-" + Padded(t.day, 2) + " " + Padded(t.hour, 2) +
+         ":" + Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "." + Padded(t.millisecond, 3);
 }
 
 // A field as a CSV reader takes it back: quoted when it holds a separator, a quote or a line break.
@@ -98,7 +101,8 @@ std::string ReportCsv(const ShowReport& report, std::int64_t localOffsetMs) {
   for (std::size_t i = 0; i < report.entries.size(); ++i) {
     const ReportEntry& e = report.entries[i];
     const bool started = e.starts > 0;
-    const std::int64_t plannedWall = report.startWallMs + static_cast<std::int64_t>(e.plannedStart * 1000.0 + 0.5);
+    const std::int64_t plannedWall =
+        report.startWallMs + static_cast<std::int64_t>(e.plannedStart * 1000.0 + 0.5);
     csv += std::to_string(i + 1) + ",";
     csv += (e.isPause ? std::string() : std::to_string(++song)) + ",";
     csv += (e.isPause ? std::string() : std::to_string(e.regionId)) + ",";

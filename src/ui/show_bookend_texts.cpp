@@ -27,7 +27,8 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 
 std::string TwoDecimals(double value) {
   char buffer[64];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("?");
 }
 
@@ -127,7 +128,8 @@ std::vector<std::string> FinishedSummaryLines(const FinishedReport& finished) {
     for (int i = 0; i <= s.largestDelayEntry; ++i)
       if (!finished.report.entries[static_cast<std::size_t>(i)].isPause) ++songNumber;
     const ReportEntry& late = finished.report.entries[static_cast<std::size_t>(s.largestDelayEntry)];
-    std::string where = "LARGEST DELAY: " + FormatHms(s.largestDelaySeconds) + " AT SONG " + std::to_string(songNumber);
+    std::string where =
+        "LARGEST DELAY: " + FormatHms(s.largestDelaySeconds) + " AT SONG " + std::to_string(songNumber);
     if (!late.name.empty()) where += " (" + late.name + ")";
     lines.push_back(where);
   }

@@ -102,11 +102,12 @@ TEST_F(ReadyCheckTest, EachHazardIsListedAloneAndItsFixPutsTheHostRight) {
   const Case cases[] = {
       {"soloed track", [](standin::FakeHost& h) { h.Project().Track(0).solo = 1; }, ReadyIssue::TracksSoloed,
        [](standin::FakeHost& h) { return h.Project().Track(0).solo == 0; }},
-      {"master muted", [](standin::FakeHost& h) { h.Project().Master().mute = true; }, ReadyIssue::MasterMuted,
-       [](standin::FakeHost& h) { return !h.Project().Master().mute; }},
+      {"master muted", [](standin::FakeHost& h) { h.Project().Master().mute = true; },
+       ReadyIssue::MasterMuted, [](standin::FakeHost& h) { return !h.Project().Master().mute; }},
       {"repeat", [](standin::FakeHost& h) { h.SetRepeat(true); }, ReadyIssue::Repeat,
        [](standin::FakeHost& h) { return !h.RepeatOn(); }},
-      {"time selection", [](standin::FakeHost& h) { h.SetTimeSelection(30.0, 40.0); }, ReadyIssue::TimeSelection,
+      {"time selection", [](standin::FakeHost& h) { h.SetTimeSelection(30.0, 40.0); },
+       ReadyIssue::TimeSelection,
        [](standin::FakeHost& h) { return !(h.SelectionEnd() > h.SelectionStart()); }},
       {"missing song", [](standin::FakeHost& h) { h.Project().DeleteRegion(2); }, ReadyIssue::MissingSong,
        nullptr},
@@ -169,7 +170,8 @@ TEST_F(ReadyCheckTest, AutoStartHandOversIntoASongOffTheBarLineOrShorterThanABar
   TheShow().clock.durationSeconds = 1300.0 + 101.0;
   RereadReadyCheck();
   const std::vector<ReadyLine>& lines = TheInterface().ready.lines;
-  ASSERT_EQ(IssuesOf(lines), (std::vector<ReadyIssue>{ReadyIssue::HandOverOffBar, ReadyIssue::HandOverShortRegion}));
+  ASSERT_EQ(IssuesOf(lines),
+            (std::vector<ReadyIssue>{ReadyIssue::HandOverOffBar, ReadyIssue::HandOverShortRegion}));
   EXPECT_EQ(lines[0].songNumber, 3);
   EXPECT_EQ(lines[0].regionId, 4);
   EXPECT_EQ(lines[1].songNumber, 4);
@@ -207,7 +209,8 @@ TEST_F(ReadyCheckTest, FixingEverythingAtOnceLeavesReady) {
   EXPECT_TRUE(ReadReadyLines().empty());
 }
 
-// The check reads tracks, regions and the host's settings (the master's flags only it asks for): never in every tick, and not at all while a show is LIVE.
+// The check reads tracks, regions and the host's settings (the master's flags only it asks for): never in
+// every tick, and not at all while a show is LIVE.
 TEST_F(ReadyCheckTest, TheHostIsReadAtMostOnceASecondAndNotDuringTheShow) {
   host.ClearCalls();
   RunMs(990, 33);

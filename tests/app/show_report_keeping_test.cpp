@@ -161,7 +161,8 @@ TEST_F(ShowReportKeepingTest, AShowWithAStopAReplayAndAMissingSongIsStoredAndWri
   EXPECT_EQ(rows[3][column("Region missing")], "yes");
   EXPECT_EQ(rows[3][actual], "");
   EXPECT_NEAR(Number(rows[4][actual]), closerAt, kTick);
-  EXPECT_NE(host.ConsoleText().find("Gigbolt: show report written to " + finished.filePath), std::string::npos);
+  EXPECT_NE(host.ConsoleText().find("Gigbolt: show report written to " + finished.filePath),
+            std::string::npos);
 }
 
 TEST_F(ShowReportKeepingTest, WhereTheFileGoesDependsOnTheProjectAndAFailureIsReported) {
@@ -211,9 +212,7 @@ TEST_F(ShowReportKeepingTest, AFileAlreadyThereIsNeverOverwritten) {
   const std::vector<std::string> first = ReportFiles(folder.Path());
   ASSERT_EQ(first.size(), 1u);
   const fs::path taken = folder.Path() / first[0];
-  {
-    std::ofstream(taken, std::ios::binary | std::ios::trunc) << "the band's own notes";
-  }
+  { std::ofstream(taken, std::ios::binary | std::ios::trunc) << "the band's own notes"; }
   PlayAShortShow();
   EXPECT_EQ(FileText(taken), "the band's own notes");
   EXPECT_EQ(ReportFiles(folder.Path()).size(), 2u);

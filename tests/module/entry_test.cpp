@@ -15,15 +15,20 @@ const char* const kCountInNames[] = {"PCM_Source_CreateFromFile", "PCM_Source_De
                                      "StopPreview"};
 
 const char* const kActionIds[] = {
-    "Gigbolt_ShowWindow", "Gigbolt_ShowSetlist", "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
-    "Gigbolt_EngineStop", "Gigbolt_StartShow",   "Gigbolt_EndShow",           "Gigbolt_ShowState",
+    "Gigbolt_ShowWindow", "Gigbolt_ShowSetlist",  "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
+    "Gigbolt_EngineStop", "Gigbolt_StartShow",    "Gigbolt_EndShow",           "Gigbolt_ShowState",
     "Gigbolt_ReadyCheck", "Gigbolt_FixReadyCheck"};
 
-const char* const kDescriptions[] = {
-    "KESTRYL: Show/Hide Window", "Gigbolt: Show Setlist", "Gigbolt: Engine Play Current",
-    "Gigbolt: Engine Play Next", "Gigbolt: Engine Stop",  "Gigbolt: Start Show",
-    "Gigbolt: End Show",         "Gigbolt: Show State",
-    "Gigbolt: Ready Check",      "Gigbolt: Fix Everything The Ready Check Lists"};
+const char* const kDescriptions[] = {"KESTRYL: Show/Hide Window",
+                                     "Gigbolt: Show Setlist",
+                                     "Gigbolt: Engine Play Current",
+                                     "Gigbolt: Engine Play Next",
+                                     "Gigbolt: Engine Stop",
+                                     "Gigbolt: Start Show",
+                                     "Gigbolt: End Show",
+                                     "Gigbolt: Show State",
+                                     "Gigbolt: Ready Check",
+                                     "Gigbolt: Fix Everything The Ready Check Lists"};
 
 class EntryTest : public HostFixture {
  protected:

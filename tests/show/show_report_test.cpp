@@ -14,7 +14,10 @@ namespace {
 constexpr std::int64_t kStart = 1766000000000;
 
 std::vector<Region> FourSongs() {
-  return {{1, "One", 0.0, 100.0}, {2, "Two", 100.0, 150.0}, {3, "Three", 150.0, 250.0}, {4, "Four", 250.0, 300.0}};
+  return {{1, "One", 0.0, 100.0},
+          {2, "Two", 100.0, 150.0},
+          {3, "Three", 150.0, 250.0},
+          {4, "Four", 250.0, 300.0}};
 }
 
 struct Note {
@@ -27,7 +30,8 @@ struct Note {
 bool Feed(ShowRecorder& recorder, const std::vector<Note>& notes) {
   bool ended = false;
   for (const Note& n : notes)
-    ended = RecordShowChanges(recorder, {ShowChange{n.kind, n.index, std::string()}}, kStart + n.atMs) || ended;
+    ended =
+        RecordShowChanges(recorder, {ShowChange{n.kind, n.index, std::string()}}, kStart + n.atMs) || ended;
   return ended;
 }
 
@@ -54,8 +58,10 @@ TEST(ShowReportTest, PlannedStartsAddUpTheSongsBeforeAndPausesTakeNoTime) {
 
 // A stop, a re-play, a song refused as missing and the one after it chosen by hand, then END SHOW.
 TEST(ShowReportTest, StopsReplaysAndAPassedOverSongAreRecordedWithTheirTimes) {
-  ShowRecorder recorder = Begun("1 2 9 3 4", {{1, "One", 0.0, 100.0}, {2, "Two", 100.0, 150.0},
-                                               {3, "Three", 150.0, 250.0}, {4, "Four", 250.0, 300.0}});
+  ShowRecorder recorder = Begun("1 2 9 3 4", {{1, "One", 0.0, 100.0},
+                                              {2, "Two", 100.0, 150.0},
+                                              {3, "Three", 150.0, 250.0},
+                                              {4, "Four", 250.0, 300.0}});
   const bool ended = Feed(recorder, {
                                         {0, ShowChangeKind::SongStarted, 0},
                                         {20000, ShowChangeKind::OfferReplay, -1},

@@ -31,7 +31,8 @@ TEST(ShowBookendTextsTest, EachReadyLineSaysWhatIsWrong) {
       {Line(ReadyIssue::SetTooLong, 330.0), "The setlist is 00:05:30 longer than the set time"},
       {Line(ReadyIssue::SetTooShort, 3600.0), "The setlist is 01:00:00 shorter than the set time"},
       {Line(ReadyIssue::HandOverOffBar, 0, {}, 4, 9), "Song 4 starts by itself but not on a bar line"},
-      {Line(ReadyIssue::HandOverShortRegion, 0, {}, 5, 9), "Song 5 starts by itself but is shorter than one bar"},
+      {Line(ReadyIssue::HandOverShortRegion, 0, {}, 5, 9),
+       "Song 5 starts by itself but is shorter than one bar"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadyLineText(c.line), c.text);
   EXPECT_EQ(ReadyHeadline({}), "READY");
@@ -58,20 +59,22 @@ FinishedReport Finished() {
 }
 
 TEST(ShowBookendTextsTest, TheFinishedSummarySaysWhatWasPlayedAgainstThePlan) {
-  EXPECT_EQ(FinishedSummaryLines(Finished()),
-            (std::vector<std::string>{"SONGS PLAYED: 2 OF 3", "SET TIME: 00:31:10 OF 00:30:00 PLANNED, 00:01:10 OVER",
-                                      "LARGEST DELAY: 00:01:35 AT SONG 2 (Ballad)",
-                                      "REPORT SAVED AS gig-show-2025-12-17-2130.csv"}));
+  EXPECT_EQ(
+      FinishedSummaryLines(Finished()),
+      (std::vector<std::string>{
+          "SONGS PLAYED: 2 OF 3", "SET TIME: 00:31:10 OF 00:30:00 PLANNED, 00:01:10 OVER",
+          "LARGEST DELAY: 00:01:35 AT SONG 2 (Ballad)", "REPORT SAVED AS gig-show-2025-12-17-2130.csv"}));
   FinishedReport early = Finished();
   early.summary.setSeconds = 1500.0;
   early.summary.largestDelayEntry = -1;
   early.file = ReportFileState::Failed;
   early.stored = false;
   EXPECT_EQ(FinishedSummaryLines(early),
-            (std::vector<std::string>{"SONGS PLAYED: 2 OF 3", "SET TIME: 00:25:00 OF 00:30:00 PLANNED, 00:05:00 UNDER",
-                                      "NO SONG STARTED LATE",
-                                      "THE REPORT FILE COULD NOT BE WRITTEN: C:\\Shows\\gig-show-2025-12-17-2130.csv",
-                                      "THE REPORT COULD NOT BE KEPT IN THE PROJECT"}));
+            (std::vector<std::string>{
+                "SONGS PLAYED: 2 OF 3", "SET TIME: 00:25:00 OF 00:30:00 PLANNED, 00:05:00 UNDER",
+                "NO SONG STARTED LATE",
+                "THE REPORT FILE COULD NOT BE WRITTEN: C:\\Shows\\gig-show-2025-12-17-2130.csv",
+                "THE REPORT COULD NOT BE KEPT IN THE PROJECT"}));
   FinishedReport unsaved = Finished();
   unsaved.file = ReportFileState::NotSaved;
   EXPECT_EQ(FinishedSummaryLines(unsaved).back(), "NO REPORT FILE: THE PROJECT HAS NEVER BEEN SAVED");

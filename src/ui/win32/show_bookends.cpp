@@ -54,7 +54,9 @@ std::vector<const ReadyLine*> ShownLines() {
 
 std::size_t RowCount(std::size_t lines) { return lines > kLinesShown ? kLinesShown : lines; }
 
-int RowTop(std::size_t row) { return ReadyPanelTop() + kHeadlineHeight + static_cast<int>(row) * kLineHeight; }
+int RowTop(std::size_t row) {
+  return ReadyPanelTop() + kHeadlineHeight + static_cast<int>(row) * kLineHeight;
+}
 
 bool FixesAllowed() { return Allowed(GuardedAction::ReadyFix, CurrentMusic()); }
 
@@ -86,8 +88,8 @@ void PlaceReadyFixButtons(int width) {
       SetShownEnabled(control, false, false);
       continue;
     }
-    MoveWindow(control, width - 15 - 6 - kFixButtonWidth, RowTop(static_cast<std::size_t>(row)) + 1, kFixButtonWidth,
-               kLineHeight - 3, TRUE);
+    MoveWindow(control, width - 15 - 6 - kFixButtonWidth, RowTop(static_cast<std::size_t>(row)) + 1,
+               kFixButtonWidth, kLineHeight - 3, TRUE);
     SetShownEnabled(control, true, allowed);
   }
 }
@@ -99,13 +101,16 @@ void PaintReadyPanel(HDC dc, int width) {
   const std::vector<const ReadyLine*> lines = ShownLines();
   std::vector<ReadyLine> all;
   for (const ReadyLine* line : lines) all.push_back(*line);
-  Text(dc, theme::Font::SetupHeading, Utf8ToWide(ReadyHeadline(all)), {27, top + 2, width - 27, top + kHeadlineHeight},
+  Text(dc, theme::Font::SetupHeading, Utf8ToWide(ReadyHeadline(all)),
+       {27, top + 2, width - 27, top + kHeadlineHeight},
        lines.empty() ? theme::kSongText : theme::kWarningText, DT_LEFT);
   const std::size_t rows = RowCount(lines.size());
   for (std::size_t i = 0; i < rows; ++i) {
     const bool last = i + 1 == rows && lines.size() > rows;
-    const std::string text = last ? "and " + std::to_string(lines.size() - rows + 1) + " more" : ReadyLineText(*lines[i]);
-    const int right = lines[i]->fix != ReadyFix::None && !last ? width - 15 - 12 - kFixButtonWidth : width - 27;
+    const std::string text =
+        last ? "and " + std::to_string(lines.size() - rows + 1) + " more" : ReadyLineText(*lines[i]);
+    const int right =
+        lines[i]->fix != ReadyFix::None && !last ? width - 15 - 12 - kFixButtonWidth : width - 27;
     const int y = RowTop(i);
     Text(dc, theme::Font::SetupSummary, Utf8ToWide(text), {33, y, right, y + kLineHeight}, theme::kSetupText,
          DT_LEFT | DT_END_ELLIPSIS);

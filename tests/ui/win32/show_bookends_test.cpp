@@ -45,9 +45,9 @@ class ShowBookendsTest : public WindowFixture {
   };
   std::vector<Fix> FixButtons() const {
     const WindowControls& c = g_controls;
-    return {{"unmute", c.readyUnmuteButton},       {"unsolo", c.readyUnsoloButton},
-            {"master", c.readyMasterButton},       {"rate", c.readyRateButton},
-            {"repeat", c.readyRepeatButton},       {"selection", c.readySelectionButton},
+    return {{"unmute", c.readyUnmuteButton},      {"unsolo", c.readyUnsoloButton},
+            {"master", c.readyMasterButton},      {"rate", c.readyRateButton},
+            {"repeat", c.readyRepeatButton},      {"selection", c.readySelectionButton},
             {"metronome", c.readyMetronomeButton}};
   }
 
