@@ -37,8 +37,9 @@ struct PageServer::Impl {
   std::atomic<unsigned>* pageCount = nullptr;  // the owner's, read by other threads
   std::uint64_t nextSerial = 1;
   std::mutex stateLock;
-  SharedLine newest;  // guarded by stateLock, like statePosted
+  SharedPageView newest;  // guarded by stateLock, like statePosted
   bool statePosted = false;
+  SharedPageView delivered;  // the newest the server's thread has taken
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
   asio::steady_timer acceptRetry{io};
@@ -46,7 +47,6 @@ struct PageServer::Impl {
   void Accept();
   void CloseAll();
   void DeliverNewest();
-  SharedLine Newest();
 };
 
 namespace {
@@ -71,8 +71,8 @@ bool IsOneLine(const std::string& text) {
 
 }  // namespace
 
-// One open page: its command lines go to the sink, and it is owed what a TCP phone is owed (the
-// welcome, then only the newest state), each line sent as one message without its line end.
+// One open page: its command lines go to the sink, and it is sent the welcome, then what it is owed
+// by the newest view (PageFeed), one message at a time.
 class PageSession : public std::enable_shared_from_this<PageSession> {
  public:
   PageSession(tcp::socket socket, PageServer::Impl& server) : ws(std::move(socket)), server(server) {}
@@ -99,12 +99,14 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->Accepted(ec); });
   }
 
-  // Makes `line` the next state to send; a page that has taken nothing for the stall limit is closed.
-  void Deliver(const SharedLine& line) {
+  // A new view came: sends what it owes unless a message is still going out; a page whose message
+  // has not gone out for the stall limit is closed.
+  void Deliver() {
     if (!ready) return;
-    const std::int64_t now = platform::MonotonicNs();
-    if (outgoing.Stalled(now)) return Close();
-    outgoing.SetState(line, now);
+    if (writing) {
+      if (platform::MonotonicNs() - writeStartNs >= OutgoingLines::kStallLimitNs) Close();
+      return;
+    }
     SendNext();
   }
 
@@ -120,8 +122,11 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     if (ec) return;
     ready = true;
     serial = PageServer::kSerialBit | server.nextSerial++;
-    outgoing.AddLine(server.welcome, platform::MonotonicNs());
-    if (const SharedLine state = server.Newest()) Deliver(state);
+    hello = server.welcome;
+    {
+      std::lock_guard<std::mutex> lock(server.stateLock);
+      server.delivered = server.newest;
+    }
     SendNext();
     Read();
   }
@@ -144,32 +149,38 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     Read();
   }
 
-  // One line at a time: a message is written whole, so the next one waits for it.
+  // One message at a time: a message is written whole, so the next one waits for it, and what the
+  // next one says is decided only then, from the newest view.
   void SendNext() {
     if (writing) return;
-    std::size_t size = 0;
-    const char* line = outgoing.Next(&size);
-    if (size == 0) return;
+    const std::int64_t now = platform::MonotonicNs();
+    SharedLine message = std::move(hello);
+    hello.reset();
+    if (!message && server.delivered) message = feed.Next(*server.delivered, now - lastSentNs >= PageServer::kBeatNs);
+    if (!message) return;
     writing = true;
-    const std::size_t message = line[size - 1] == '\n' ? size - 1 : size;
+    writeStartNs = now;
     ws.text(true);
-    ws.async_write(
-        asio::buffer(line, message),
-        [self = shared_from_this(), size](beast::error_code ec, std::size_t) { self->Written(ec, size); });
+    ws.async_write(asio::buffer(*message), [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
+      self->Written(ec);
+    });
   }
 
-  void Written(beast::error_code ec, std::size_t size) {
+  void Written(beast::error_code ec) {
     writing = false;
+    lastSentNs = platform::MonotonicNs();
     if (ec) return;
-    outgoing.Sent(size, platform::MonotonicNs());
     SendNext();
   }
 
   websocket::stream<beast::tcp_stream> ws;
   PageServer::Impl& server;
   beast::flat_buffer input;
-  OutgoingLines outgoing;  // the line being written stays in it until written
+  SharedLine hello;  // the welcome, until it goes out
+  PageFeed feed;
   bool writing = false;
+  std::int64_t writeStartNs = 0;
+  std::int64_t lastSentNs = 0;
   bool open = false;
   bool ready = false;
 };
@@ -311,18 +322,12 @@ void PageServer::Impl::CloseAll() {
 }
 
 void PageServer::Impl::DeliverNewest() {
-  SharedLine state;
   {
     std::lock_guard<std::mutex> lock(stateLock);
-    state = newest;
+    delivered = newest;
     statePosted = false;
   }
-  for (PageSession* page : pages) page->Deliver(state);
-}
-
-SharedLine PageServer::Impl::Newest() {
-  std::lock_guard<std::mutex> lock(stateLock);
-  return newest;
+  for (PageSession* page : pages) page->Deliver();
 }
 
 PageServer::PageServer() = default;
@@ -387,13 +392,13 @@ void PageServer::Stop() {
   port = 0;
 }
 
-void PageServer::PublishState(SharedLine line) {
+void PageServer::PublishView(SharedPageView view) {
   std::lock_guard<std::mutex> lifecycle(lifecycleLock);
   if (!impl) return;
   std::lock_guard<std::mutex> lock(impl->stateLock);
-  impl->newest = std::move(line);
+  impl->newest = std::move(view);
   // The delivery already on its way takes the newest; without pages there is nobody to wake the
-  // server's thread for (a page that opens takes the newest itself, after it was counted).
+  // server's thread for (a page that opens is sent from the next view).
   if (impl->statePosted || pageCount == 0) return;
   impl->statePosted = true;
   Impl* server = impl.get();

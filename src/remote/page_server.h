@@ -1,6 +1,8 @@
 // The phone page's own server: HTTP for the page, its manifest and its icon, and a WebSocket (/ws)
-// that carries command lines from the page and state lines to it. It moves lines only: what a line
-// does and when state is built belong to the remote server, which owns this one. The network
+// that carries command lines from the page and the page's own messages to it (page_view.h): each
+// page is sent what changed of the views the remote server publishes, and a beat at least once a
+// second while views keep coming. What a line does and when a view is built belong to the remote
+// server, which owns this one. The network
 // library stays inside page_server.cpp, so nothing that includes this header pays for it.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "remote/outgoing_lines.h"
+#include "remote/page_view.h"
 #include "remote/protocol.h"
 
 // Takes one command line from page `client`; false when the page has to go (its share of the
@@ -37,6 +40,9 @@ class PageServer {
   static constexpr int kHeadTimeoutMs = 10000;
   // A page that answers no ping for this long is closed (a ping goes out at half of it).
   static constexpr int kIdleTimeoutMs = 20000;
+  // A page sent nothing for this long is sent an empty NOW with the next view, so that it hears from
+  // the module at least once a second while the module runs (views come every 50 ms).
+  static constexpr std::int64_t kBeatNs = 800000000;
   // Page clients carry this bit in their serial, so they never share one with a TCP client.
   static constexpr std::uint64_t kSerialBit = std::uint64_t(1) << 63;
 
@@ -46,16 +52,17 @@ class PageServer {
   PageServer& operator=(const PageServer&) = delete;
 
   // Listens on the first free port of `ports` on every IPv4 interface and starts the server's
-  // thread. `welcome` is the first line of every page, `hostName` the machine's name a page may be
+  // thread. `welcome` is the first message of every page, `hostName` the machine's name a page may be
   // opened by. False (and nothing running) when every port is taken.
   bool Start(PagePortRange ports, SharedLine welcome, std::string hostName, PageCommandSink sink);
   // Closes every connection and ends the thread; returns promptly however many pages are open.
   void Stop();
 
-  // A new state line for every open page, called only when the state changed. Pages are sent lines
-  // as TCP phones are (OutgoingLines): one still sending an older state gets only the newest once that
-  // is done. Each line goes out as one message, without its line end.
-  void PublishState(SharedLine line);
+  // The newest view for every open page. A page is sent, one message at a time, what it is owed by
+  // the newest view when its last message is written: one that reads slowly skips the views it had
+  // no time for and is never owed a backlog. A page whose message has not gone out within
+  // OutgoingLines::kStallLimitNs is closed.
+  void PublishView(SharedPageView view);
 
   // The listening port while running, else 0.
   std::uint16_t Port() const;

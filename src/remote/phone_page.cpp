@@ -1,5 +1,6 @@
-// The page a phone shows on stage. Everything it shows comes from the state lines the module
-// sends over the page's WebSocket; names are put into the page as text, never as markup.
+// The page a phone shows on stage. Everything it shows comes from the messages the module sends
+// over the page's WebSocket (lists, fields, beats: remote/page_view.h), kept in one store; names are
+// put into the page as text, never as markup.
 #include "remote/phone_page.h"
 
 #include "platform/product_names.h"
@@ -90,6 +91,7 @@ select { width:100%; min-height:46px; margin-top:4px; font:inherit; font-size:1r
 .ms { width:48px; min-height:40px; border-radius:8px; border:1px solid #555; background:#333; font-weight:800; flex:none; }
 .ms.m.on { background:#b42828; border-color:#dc4646; }
 .ms.s.on { background:#be9b1e; border-color:#ebc846; color:#111; }
+footer { color:var(--dim); font-size:.7rem; text-align:center; margin-top:16px; }
 h2 { font-size:.85rem; letter-spacing:.12em; color:var(--dim); margin:16px 2px 8px; }
 #toast { position:fixed; left:12px; right:12px; bottom:16px; background:#000c; color:#fff; padding:12px;
   border-radius:10px; text-align:center; display:none; }
@@ -146,6 +148,7 @@ const char kBody[] = R"page(<body class="offline">
   <div class="panel"><ol class="list" id="tracks"></ol></div>
 </section>
 </main>
+<footer id="version"></footer>
 <div id="toast"></div>
 )page";
 
@@ -154,6 +157,11 @@ const char kScript[] = R"page(<script>
 const $ = (id) => document.getElementById(id);
 const RATES = [0.50,0.55,0.60,0.65,0.70,0.75,0.80,0.85,0.90,0.95,1.00,1.05,1.10,1.15,1.20,1.25,1.30,1.35,1.40,1.45,1.50];
 const CONFIRM_MS = 3000;
+// Silence for this long means the link or the module is gone; the module speaks at least once a second.
+const SILENT_MS = 3000;
+// A tap is sent only while the module was heard this recently, so it never waits in a dead link to
+// arrive much later.
+const FRESH_MS = 1500;
 let link = { connected: false, state: null };
 const drawn = {};  // what each list was last built from, so a list is rebuilt only when it changes
 
@@ -181,7 +189,7 @@ function toast(text, ms) {
 
 // Every command is one line of the module's protocol, sent as one WebSocket message.
 function send(command) {
-  if (socket && socket.readyState === WebSocket.OPEN) {
+  if (link.connected && socket && socket.readyState === WebSocket.OPEN && performance.now() - heardAt < FRESH_MS) {
     socket.send(JSON.stringify(command));
   } else {
     toast("not sent: not connected to )page" GIGBOLT_NAME R"page(");
@@ -348,7 +356,7 @@ function renderPractise(s) {
   }
   $("practisePlay").disabled = active || !link.connected;
   $("practiseStop").disabled = !active || !link.connected;
-  $("practiseStatus").textContent = p.countingIn ? "COUNTING IN" : p.playing ? "PLAYING " + hms(p.position - start) : active ? "STARTING" : "";
+  $("practiseStatus").textContent = p.countingIn ? "COUNTING IN" : p.playing ? "PLAYING " + hms(p.elapsed) : active ? "STARTING" : "";
 
   const mkey = JSON.stringify([markers.map((m) => [m.name, m.position]), p.currentMarker, start]);
   if (drawn.markers !== mkey) {
@@ -392,6 +400,7 @@ function render() {
   $("project").textContent = typeof s.projectName === "string" ? s.projectName : ")page" GIGBOLT_NAME
                        R"page(";
   $("laptopPage").textContent = PAGE_NAMES[s.page] ? "laptop: " + PAGE_NAMES[s.page] : "";
+  $("version").textContent = store.version ? ")page" GIGBOLT_NAME R"page( " + store.version : "";
   renderLive(s);
   renderPractise(s);
 }
@@ -419,30 +428,80 @@ for (const b of $("precount").children) b.addEventListener("click", () => send({
 $("practisePlay").addEventListener("click", () => send({ cmd: "PRACTISE_PLAY" }));
 $("practiseStop").addEventListener("click", () => send({ cmd: "PRACTISE_STOP" }));
 
+// What the module has sent, kept in the shape of its state line: every view renders from `state`.
+// A NOW message sets fields ("practise.rate" is the member "rate" of "practise"); a LIST message sets
+// a list, at the place this table names (a list not named here goes under its own name).
+const LIST_PLACES = { markers: "practise.markers" };
+const store = { version: "", state: {} };
+function put(target, path, value) {
+  const parts = path.split(".");
+  let at = target;
+  for (const part of parts.slice(0, -1)) {
+    if (!at[part] || typeof at[part] !== "object" || Array.isArray(at[part])) at[part] = {};
+    at = at[part];
+  }
+  at[parts[parts.length - 1]] = value;
+}
+function take(message) {
+  if (!message || typeof message !== "object") return false;
+  if (message.type === "HELLO") {
+    store.version = typeof message.version === "string" ? message.version : "";
+    store.state = {};
+    link = { connected: false, problem: link.problem, state: link.state };
+    return false;
+  }
+  if (message.type === "LIST" && typeof message.name === "string" && Array.isArray(message.items)) {
+    put(store.state, LIST_PLACES[message.name] || message.name, message.items);
+    return true;
+  }
+  if (message.type !== "NOW") return false;
+  let changed = false;
+  for (const key of Object.keys(message)) {
+    if (key === "type") continue;
+    put(store.state, key, message[key]);
+    changed = true;
+  }
+  return changed;
+}
+
 // The link to the module: one WebSocket, made again by itself whenever it is lost (the host
-// restarted, the network dropped), a little later each time up to a few seconds.
+// restarted, the network dropped). The module speaks at least once a second; a socket that has not
+// been heard from for SILENT_MS, open or still opening, is dropped and another one made.
 let socket = null;
-let retryMs = 500;
+let heardAt = 0;
+let retryMs = 250;
 function connect() {
   const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
   socket = ws;
-  ws.onopen = () => { retryMs = 500; };
+  heardAt = performance.now();
   ws.onmessage = (e) => {
+    if (socket !== ws) return;
     let message;
     try { message = JSON.parse(e.data); } catch (err) { return; }
-    if (!message || message.type !== "STATE") return;
-    link = { connected: true, problem: "", state: message };
-    render();
+    heardAt = performance.now();
+    retryMs = 250;
+    const changed = take(message);
+    // Connected from the first NOW on: the lists come before it, so the page is whole by then.
+    if (!link.connected && !(message && message.type === "NOW")) return;
+    const wasConnected = link.connected;
+    link = { connected: true, problem: "", state: store.state };
+    if (changed || !wasConnected) render();
   };
-  ws.onclose = () => {
-    if (socket !== ws) return;
-    socket = null;
-    link = { connected: false, problem: "reconnecting", state: link.state };
-    render();
-    setTimeout(connect, retryMs);
-    retryMs = Math.min(retryMs * 2, 4000);
-  };
+  ws.onclose = () => lost(ws, "reconnecting");
 }
+function lost(ws, problem) {
+  if (socket !== ws) return;
+  socket = null;
+  ws.onmessage = ws.onclose = null;
+  try { ws.close(); } catch (err) {}
+  link = { connected: false, problem: problem, state: link.state };
+  render();
+  setTimeout(connect, retryMs);
+  retryMs = Math.min(retryMs * 2, 1000);
+}
+setInterval(() => {
+  if (socket && performance.now() - heardAt > SILENT_MS) lost(socket, "no answer");
+}, 250);
 
 // The screen stays on while a show is LIVE where the browser offers that; elsewhere the band is
 // told once how to keep it on.

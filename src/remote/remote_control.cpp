@@ -13,6 +13,7 @@ void StartRemoteControl() {
   if (server == nullptr) return;
   server->SetCommandHandler(HandleRemoteCommand);
   server->SetStateProvider(BuildStateMessage);
+  server->SetPageViewProvider([] { return BuildPageView(); });
   server->Start();
 }
 

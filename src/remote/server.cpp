@@ -11,6 +11,7 @@
 #include "platform/network_interfaces.h"
 #include "remote/json_text.h"
 #include "remote/line_buffer.h"
+#include "remote/page_view.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ bool RemoteServer::Start() {
   std::string machineName;
   if (!platform::GetHostName(&machineName)) machineName.clear();
   pages.Start(
-      pagePortSetting, std::make_shared<const std::string>(WelcomeLine(port)), machineName,
+      pagePortSetting, std::make_shared<const std::string>(PageHello(port, instanceId)), machineName,
       [this](std::uint64_t client, std::string line) { return QueueCommand(client, std::move(line)); });
   return true;
 }
@@ -184,6 +185,11 @@ void RemoteServer::SetCommandHandler(CommandHandler handler) {
 void RemoteServer::SetStateProvider(StateProvider provider) {
   std::lock_guard<std::mutex> lock(callbacksLock);
   stateProvider = std::move(provider);
+}
+
+void RemoteServer::SetPageViewProvider(PageViewProvider provider) {
+  std::lock_guard<std::mutex> lock(callbacksLock);
+  pageViewProvider = std::move(provider);
 }
 
 void RemoteServer::SetProjectName(const std::string& name) {
@@ -363,22 +369,26 @@ void RemoteServer::BroadcastState(bool actionPerformed) {
 
 void RemoteServer::BuildState(bool now) {
   StateProvider provider;
+  PageViewProvider pageProvider;
   {
     std::lock_guard<std::mutex> lock(callbacksLock);
     provider = stateProvider;
+    pageProvider = pageViewProvider;
   }
   if (!provider) return;
+  // Nobody to tell: the tick builds nothing, and the first client is offered the next build.
+  if (ClientCount() == 0) return;
   const std::int64_t time = platform::MonotonicNs();
   if (!now && lastBuildTime != 0 && time - lastBuildTime < kMinBuildIntervalNs) return;
   std::string text = provider();
   lastBuildTime = time;
+  // Every build goes to the pages, changed or not: what a page has not got is worked out per page,
+  // and the views coming are what tells the pages that the module is alive.
+  if (pageProvider && pages.PageCount() != 0) pages.PublishView(pageProvider());
   if (text.empty()) return;
   text += '\n';
   const bool changed = !lastState || *lastState != text;
-  if (changed) {
-    lastState = std::make_shared<const std::string>(std::move(text));
-    pages.PublishState(lastState);
-  }
+  if (changed) lastState = std::make_shared<const std::string>(std::move(text));
   OfferState(lastState, !changed);
 }
 

@@ -17,12 +17,15 @@
 #include "platform/socket.h"
 #include "remote/outgoing_lines.h"
 #include "remote/page_server.h"
+#include "remote/page_view.h"
 #include "remote/protocol.h"
 
 // Performs one command line (without its line end).
 using CommandHandler = std::function<void(const std::string& line)>;
 // Builds the current state text (without line end); an empty text sends nothing.
 using StateProvider = std::function<std::string()>;
+// The phone page's view of the state the state provider has just built; null sends the pages nothing.
+using PageViewProvider = std::function<SharedPageView()>;
 
 // One connected phone.
 struct ClientEntry {
@@ -86,14 +89,16 @@ class RemoteServer {
 
   void SetCommandHandler(CommandHandler handler);
   void SetStateProvider(StateProvider provider);
+  void SetPageViewProvider(PageViewProvider provider);
 
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
   void PumpCommands();
   // User-interface thread: builds the state at once when `actionPerformed` (a user's action changed
   // it: the phones see that in the tick that performed it), else at most every kMinBuildIntervalNs
-  // (playback's progress), and offers it when it changed (and to clients that have not had one yet);
-  // then hands every client what it is owed, within kSendBudgetNs.
+  // (playback's progress), and offers it when it changed (and to clients that have not had one yet),
+  // and the page's view of it to the pages; then hands every client what it is owed, within
+  // kSendBudgetNs. Nothing is built while no client and no page is connected.
   void BroadcastState(bool actionPerformed = false);
 
   // Any thread: queues a command line of client `client` under the same bounds as a line a TCP
@@ -161,6 +166,7 @@ class RemoteServer {
   std::mutex callbacksLock;
   CommandHandler commandHandler;
   StateProvider stateProvider;
+  PageViewProvider pageViewProvider;
   SharedLine lastState;                   // the newest state line offered, with its line end
   platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;

@@ -16,6 +16,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/json_text.h"
+#include "remote/page_view.h"
 #include "remote/protocol.h"
 #include "remote/server.h"
 #include "show/live_engine.h"
@@ -315,32 +316,6 @@ void WriteSoundCheck(JsonWriter& w, const std::vector<StateTrack>& tracks) {
   w.EndArray();
 }
 
-void WritePractise(JsonWriter& w, const StatePractise& practise) {
-  w.BeginObject("practise");
-  w.Int("regionId", practise.regionId);
-  w.String("songName", practise.songName);
-  w.Number("songDuration", practise.songDuration);
-  w.BeginArray("markers");
-  for (const StateMarker& marker : practise.markers) {
-    w.BeginObject();
-    w.Int("index", marker.index);
-    w.Number("position", marker.position);
-    w.String("name", marker.name);
-    w.EndObject();
-  }
-  w.EndArray();
-  w.Int("startChoice", practise.startChoice);
-  w.Int("stopChoice", practise.stopChoice);
-  w.Int("currentMarker", practise.currentMarker);
-  w.Int("precountBeats", practise.precountBeats);
-  w.Bool("loop", practise.loop);
-  w.Number("rate", practise.rate);
-  w.Bool("active", practise.active);
-  w.Bool("countingIn", practise.countingIn);
-  w.Bool("playing", practise.playing);
-  w.Number("position", practise.position);
-  w.EndObject();
-}
 
 // Doubles compare by their bits, so that a value only ever meets its own text (0.0 and -0.0 differ).
 bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -360,15 +335,21 @@ bool SameEntry(const StateTrack& a, const StateTrack& b) {
          a.indentLevel == b.indentLevel;
 }
 
+bool SameEntry(const StateMarker& a, const StateMarker& b) {
+  return a.index == b.index && SameNumber(a.position, b.position) && a.name == b.name;
+}
+
 // One list of the line whose text is kept while its entries stay the same. The regions, the setlist
 // and the tracks hardly change during a show and are most of the line, while the position and the
-// clocks change in every line; comparing the entries costs a fraction of writing them.
+// clocks change in every line; comparing the entries costs a fraction of writing them. Each new text
+// is a new version, which is what the phone page is sent lists by.
 template <typename Entry>
 class KeptList {
  public:
   using Writer = void (*)(JsonWriter&, const std::vector<Entry>&);
 
-  void Write(JsonWriter& w, const std::vector<Entry>& entries, Writer write) {
+  // The member's text for `entries`, written afresh only when they changed.
+  const std::string& Text(const std::vector<Entry>& entries, Writer write) {
     if (!Same(entries)) {
       JsonWriter own(text_.size() + 2);
       own.BeginObject();
@@ -376,8 +357,25 @@ class KeptList {
       text_ = own.SectionText();
       entries_ = entries;
       kept_ = true;
+      ++version_;
+      message_.reset();
     }
-    w.WrittenMember(text_);
+    return text_;
+  }
+
+  void Write(JsonWriter& w, const std::vector<Entry>& entries, Writer write) {
+    w.WrittenMember(Text(entries, write));
+  }
+
+  // The page's LIST message of the entries, made once per version.
+  PageList Listed(const char* name, const std::vector<Entry>& entries, Writer write) {
+    Text(entries, write);
+    if (!message_) {
+      // The member's text is `"key":[...]`: the items are what follows the key.
+      const std::size_t items = text_.find(':') + 1;
+      message_ = PageListMessage(name, version_, text_.substr(items));
+    }
+    return PageList{name, version_, message_};
   }
 
  private:
@@ -391,7 +389,54 @@ class KeptList {
   std::vector<Entry> entries_;
   std::string text_;
   bool kept_ = false;
+  std::uint64_t version_ = 0;
+  SharedLine message_;
 };
+
+void WriteMarkers(JsonWriter& w, const std::vector<StateMarker>& markers) {
+  w.BeginArray("markers");
+  for (const StateMarker& marker : markers) {
+    w.BeginObject();
+    w.Int("index", marker.index);
+    w.Number("position", marker.position);
+    w.String("name", marker.name);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+// The lists' texts, shared by the line and the page's view; both are written on the user-interface
+// thread only.
+struct KeptLists {
+  KeptList<StateRegion> regions;
+  KeptList<StateSetlistItem> setlist;
+  KeptList<StateTrack> soundCheck;
+  KeptList<StateMarker> markers;
+};
+
+KeptLists& Kept() {
+  static KeptLists lists;
+  return lists;
+}
+
+void WritePractise(JsonWriter& w, const StatePractise& practise) {
+  w.BeginObject("practise");
+  w.Int("regionId", practise.regionId);
+  w.String("songName", practise.songName);
+  w.Number("songDuration", practise.songDuration);
+  Kept().markers.Write(w, practise.markers, WriteMarkers);
+  w.Int("startChoice", practise.startChoice);
+  w.Int("stopChoice", practise.stopChoice);
+  w.Int("currentMarker", practise.currentMarker);
+  w.Int("precountBeats", practise.precountBeats);
+  w.Bool("loop", practise.loop);
+  w.Number("rate", practise.rate);
+  w.Bool("active", practise.active);
+  w.Bool("countingIn", practise.countingIn);
+  w.Bool("playing", practise.playing);
+  w.Number("position", practise.position);
+  w.EndObject();
+}
 
 }  // namespace
 
@@ -471,14 +516,10 @@ std::string WriteStateMessage(const StateMessage& state) {
   w.Bool("autoStartShow", state.autoStartShow);
   w.Int("autoStartHour", state.autoStartHour);
   w.Int("autoStartMinute", state.autoStartMinute);
-  // Lines are written on the user-interface thread only.
-  static KeptList<StateRegion> regions;
-  static KeptList<StateSetlistItem> setlist;
-  static KeptList<StateTrack> soundCheck;
-  regions.Write(w, state.regions, WriteRegions);
-  setlist.Write(w, state.setlist, WriteSetlist);
+  Kept().regions.Write(w, state.regions, WriteRegions);
+  Kept().setlist.Write(w, state.setlist, WriteSetlist);
   WriteSetup(w, state.setup);
-  soundCheck.Write(w, state.soundCheck, WriteSoundCheck);
+  Kept().soundCheck.Write(w, state.soundCheck, WriteSoundCheck);
   WritePractise(w, state.practise);
   w.BeginObject("remote");
   w.Int("clients", static_cast<std::int64_t>(state.remoteClients));
@@ -489,9 +530,101 @@ std::string WriteStateMessage(const StateMessage& state) {
   return line;
 }
 
-std::string BuildStateMessage() {
-  // The phones' state is built on the user-interface thread only; one value serves every line.
+namespace {
+
+// The phones' state is built on the user-interface thread only; one value serves every line and the
+// page's view of the same gathering.
+StateMessage& Gathered() {
   static StateMessage state;
-  GatherStateMessage(state);
-  return WriteStateMessage(state);
+  return state;
 }
+
+// A clock as the page shows it, in whole seconds; what is not a positive number shows as 0.
+std::int64_t WholeSeconds(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  constexpr double kLimit = 9.0e15;
+  return seconds >= kLimit ? static_cast<std::int64_t>(kLimit) : static_cast<std::int64_t>(seconds);
+}
+
+// Appends the page's fields, each value as its JSON text.
+class PageFields {
+ public:
+  explicit PageFields(std::vector<PageField>& fields) : fields_(fields) {}
+  void String(const char* key, const std::string& value) { Add(key, JsonQuote(value)); }
+  void Int(const char* key, std::int64_t value) { Add(key, DecimalText(value)); }
+  void Number(const char* key, double value) { Add(key, FormatJsonNumber(value)); }
+  void Bool(const char* key, bool value) { Add(key, value ? "true" : "false"); }
+  void Seconds(const char* key, double value) { Int(key, WholeSeconds(value)); }
+
+ private:
+  void Add(const char* key, std::string value) { fields_.push_back(PageField{key, std::move(value)}); }
+  std::vector<PageField>& fields_;
+};
+
+double RegionStart(const std::vector<StateRegion>& regions, int regionId) {
+  for (const StateRegion& region : regions)
+    if (region.id == regionId) return region.start;
+  return 0.0;
+}
+
+}  // namespace
+
+std::string BuildStateMessage() {
+  GatherStateMessage(Gathered());
+  return WriteStateMessage(Gathered());
+}
+
+SharedPageView BuildPageView(const StateMessage& state) {
+  auto view = std::make_shared<PageView>();
+  KeptLists& kept = Kept();
+  view->lists = {kept.regions.Listed("regions", state.regions, WriteRegions),
+                 kept.setlist.Listed(kSetlistKey, state.setlist, WriteSetlist),
+                 kept.soundCheck.Listed("soundCheck", state.soundCheck, WriteSoundCheck),
+                 kept.markers.Listed("markers", state.practise.markers, WriteMarkers)};
+  view->fields.reserve(48);
+  PageFields f(view->fields);
+  f.String(kProjectNameKey, state.projectName);
+  f.String("page", state.page);
+  f.String(kShowStatusKey, state.showStatus);
+  f.Bool(kPlayingKey, state.playing);
+  f.Int(kCurrentIndexKey, state.currentIndex);
+  f.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
+  f.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
+  f.String(kCurrentMarkerNameKey, state.currentMarkerName);
+  f.Int("selectedIndex", state.selectedIndex);
+  f.Seconds(kShowElapsedKey, state.showElapsed);
+  f.Seconds(kShowRemainingKey, state.showRemaining);
+  f.Seconds("playbackRemaining", state.playbackRemaining);
+  f.Bool(kHasDelayKey, state.hasDelay);
+  f.Seconds(kDelaySecondsKey, state.delaySeconds);
+  f.String("liveTransport", state.liveTransport);
+  f.String("timeSignature", state.timeSignature);
+  f.Number("bpm", state.bpm);
+  f.Number("playbackRate", state.playbackRate);
+  f.Bool("repeat", state.repeat);
+  f.Bool("autoStartShow", state.autoStartShow);
+  f.Int("autoStartHour", state.autoStartHour);
+  f.Int("autoStartMinute", state.autoStartMinute);
+  f.Int("setup.durationMinutes", state.setup.durationMinutes);
+  f.Int("setup.songCount", state.setup.songCount);
+  f.String("setup.musicTime", state.setup.musicTime);
+  f.Int("remote.clients", static_cast<std::int64_t>(state.remoteClients));
+  const StatePractise& p = state.practise;
+  f.Int("practise.regionId", p.regionId);
+  f.String("practise.songName", p.songName);
+  f.Number("practise.songDuration", p.songDuration);
+  f.Int("practise.startChoice", p.startChoice);
+  f.Int("practise.stopChoice", p.stopChoice);
+  f.Int("practise.currentMarker", p.currentMarker);
+  f.Int("practise.precountBeats", p.precountBeats);
+  f.Bool("practise.loop", p.loop);
+  f.Number("practise.rate", p.rate);
+  f.Bool("practise.active", p.active);
+  f.Bool("practise.countingIn", p.countingIn);
+  f.Bool("practise.playing", p.playing);
+  // How far into the song practise plays, as the page shows it.
+  f.Seconds("practise.elapsed", p.position - RegionStart(state.regions, p.regionId));
+  return view;
+}
+
+SharedPageView BuildPageView() { return BuildPageView(Gathered()); }

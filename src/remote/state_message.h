@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "remote/page_view.h"
+
 // One region of the project, as every song chooser lists it.
 struct StateRegion {
   int id = 0;
@@ -107,3 +109,9 @@ std::string WriteStateMessage(const StateMessage& state);
 
 // The server's state provider: the two steps above. The server resends only when the text changes.
 std::string BuildStateMessage();
+
+// What the phone page is sent of `state` (see page_view.h): its lists with their versions, shared
+// with the line's texts, and its fields.
+SharedPageView BuildPageView(const StateMessage& state);
+// The server's page view provider: the page's view of what the last BuildStateMessage gathered.
+SharedPageView BuildPageView();

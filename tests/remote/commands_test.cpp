@@ -62,9 +62,14 @@ class CommandsTest : public HostFixture {
       return BuildStateMessage();
     });
     ASSERT_TRUE(server->Start());
+    // Nothing is built for nobody: a phone listens.
+    phone.emplace(server->Port());
+    ASSERT_TRUE(phone->connected());
+    ASSERT_TRUE(peer::WaitFor([server] { return server->ClientCount() == 1; }));
   }
 
   void TearDown() override {
+    phone.reset();
     RemoteServer* server = TheRemoteServer();
     server->Stop();
     server->SetStateProvider(StateProvider());
@@ -91,6 +96,7 @@ class CommandsTest : public HostFixture {
   }
 
   peer::SocketLibrary sockets;
+  std::optional<peer::TcpPeer> phone;
   int builds = 0;
 };
 
@@ -532,11 +538,8 @@ TEST_F(CommandsTest, PractisePlayAndStop) {
 }
 
 TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
-  RemoteServer* server = TheRemoteServer();
-  peer::TcpPeer phone(server->Port());
-  ASSERT_TRUE(phone.connected());
+  peer::TcpPeer& phone = *this->phone;
   ASSERT_TRUE(phone.ReadLine().has_value());  // welcome
-  ASSERT_TRUE(peer::WaitFor([&] { return server->ClientCount() == 1; }));
 
   EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
   const std::optional<std::string> first = phone.ReadLine();

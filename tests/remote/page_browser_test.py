@@ -1,6 +1,7 @@
 """The phone page in a real browser: Debian's Chromium, driven headless by playwright-core
 (tests/remote/browser), opens the page the module serves in the stand-in host running the demo show,
-plays it from the page, and finds the module again by itself after the stand-in is restarted."""
+plays it from the page, checks that what it shows is what a TCP phone's state line says at the same
+moment, and finds the module again by itself after the stand-in is restarted."""
 
 import os
 import re
@@ -55,12 +56,13 @@ def run(args):
     try:
         name = "browser show %d" % os.getpid()
         standin = programs.start_standin_named(programs.example("demo.rpp"), work, name)
-        port = find_page_port(discover(name, programs.timeout)["port"], programs.timeout)
+        tcp_port = discover(name, programs.timeout)["port"]
+        port = find_page_port(tcp_port, programs.timeout)
         url = "http://127.0.0.1:%d/" % port
 
         env = dict(os.environ, GIGBOLT_CHROMIUM=chromium)
-        driver = Running([node, os.path.join(browser_dir, "phone_page.mjs"), url, shots, GONE_SONG], 180.0,
-                         stdin=False, env=env)
+        driver = Running([node, os.path.join(browser_dir, "phone_page.mjs"), url, shots, GONE_SONG, str(tcp_port)],
+                         180.0, env=env)
         while True:
             line = driver.expect("the browser's next step", lambda l: True)
             if line == "standin: restart":
@@ -69,8 +71,10 @@ def run(args):
                 changed = os.path.join(work, "changed.rpp")
                 without_region(programs.example("demo.rpp"), GONE_SONG, changed)
                 standin = programs.start_standin_named(changed, work, name)
-                check(find_page_port(discover(name, programs.timeout)["port"], programs.timeout) == port,
+                tcp_port = discover(name, programs.timeout)["port"]
+                check(find_page_port(tcp_port, programs.timeout) == port,
                       "the restarted stand-in serves the page on the same port")
+                driver.send("tcp %d" % tcp_port)
             elif line.startswith("standin: "):
                 standin.send(line[len("standin: "):])
             elif line == "ok":

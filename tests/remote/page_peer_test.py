@@ -14,15 +14,40 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [here, os.path.join(here, "..", "support")]
-from page_peer import Closed, Page, find_page_port, http_get  # noqa: E402
+from page_peer import Closed, Page, PageStore, find_page_port, http_get  # noqa: E402
 from programs import Programs, check, parse_arguments  # noqa: E402
-from protocol_peer_test import Phone, check_state_shape, discover, strict_loads  # noqa: E402
+from protocol_peer_test import Phone, discover, strict_loads  # noqa: E402
+
+# What a page keeps, once it has had every list and every field once.
+PAGE_KEYS = {"projectName", "page", "showStatus", "playing", "currentIndex", "showMarkerNamesInLiveMode",
+             "showTimeSignatureAndBpm", "currentMarkerName", "selectedIndex", "showElapsed", "showRemaining",
+             "playbackRemaining", "hasDelay", "delaySeconds", "liveTransport", "timeSignature", "bpm",
+             "playbackRate", "repeat", "autoStartShow", "autoStartHour", "autoStartMinute", "regions", "setlist",
+             "setup", "soundCheck", "practise", "remote"}
+stores = {}
+messages_read = {}
+
+
+def read(page):
+    """The page's next message, parsed as strictly as a phone's parser would."""
+    raw = page.message()
+    strict_loads(raw)
+    return json.loads(raw)
 
 
 def state_of(page):
-    """The next message, which must be a state line of the protocol's shape."""
-    state = strict_loads(page.message())
-    check_state_shape(state)
+    """The page's state after its next NOW message (lists before it are taken on the way); every
+    message is strict JSON, and the first NOW makes the state whole."""
+    store = stores.setdefault(id(page), PageStore())
+    while True:
+        kind = store.take(read(page))
+        messages_read[id(page)] = messages_read.get(id(page), 0) + 1
+        if kind == "NOW":
+            break
+    state = store.state
+    check(state.keys() == PAGE_KEYS, "page keys %r" % sorted(state.keys()))
+    for key in ("showElapsed", "showRemaining", "playbackRemaining", "delaySeconds"):
+        check(isinstance(state[key], int), "%s in whole seconds: %r" % (key, state[key]))
     latest_state[id(page)] = state
     return state
 
@@ -56,8 +81,11 @@ def state_of_now(page):
 def open_page(port, tcp_port):
     page = Page(port)
     check(page.status == 101, "the upgrade: %r" % page.status)
-    welcome = page.message()
-    check(welcome == b'{"type":"WELCOME","protocol":2,"port":%d}' % tcp_port, "welcome %r" % welcome)
+    store = stores.setdefault(id(page), PageStore())
+    check(store.take(read(page)) == "HELLO", "the first message greets")
+    hello = store.hello
+    check(hello["port"] == tcp_port and hello["protocol"] == 2 and re.fullmatch(r"\d+\.\d+\.\d+", hello["version"]),
+          "hello %r" % hello)
     return page
 
 
@@ -204,7 +232,7 @@ def run(args):
         settle(second, 2)
 
         # Pages that never read while the show plays: the others keep getting fresh states, and the
-        # module's memory stays flat, since a stalled page holds two state lines at most.
+        # module's memory stays flat, since a page is owed one message at a time.
         stalled = [Page(port, receive_buffer=4096) for _ in range(4)]
         pages += stalled
         second.send('{"cmd":"MODE_LIVE"}')
@@ -212,27 +240,39 @@ def run(args):
         until(second, "the show playing", lambda s: s["showStatus"] == "LIVE" and s["playing"])
         time.sleep(1.5)  # let the stalled pages' buffers fill
         before = resident_kib(standin.proc.pid)
-        positions = []
+        clocks = []
         end = time.monotonic() + 6.0
         while time.monotonic() < end:
-            positions.append(state_of(second)["position"])
+            clocks.append(state_of(second)["showElapsed"])
         after = resident_kib(standin.proc.pid)
-        check(len(positions) > 40 and positions[-1] > positions[0] + 4.0,
-              "the reading page kept getting states: %d, %r .. %r" % (len(positions), positions[0], positions[-1]))
+        check(len(clocks) >= 5 and clocks[-1] >= clocks[0] + 4,
+              "the reading page kept getting its clock: %r" % clocks)
         if not sanitized(standin.proc.pid):
             check(after - before < 2048, "memory grew by %d KiB with stalled pages" % (after - before))
-        # Once a stalled page reads, it soon has the current state, not a backlog of old ones.
-        latest = positions[-1]
-        drained = 0
+        # Once a stalled page reads, it soon has the current clock, not a backlog of old ones.
+        latest = clocks[-1]
         reader = stalled[0]
-        reader.message()  # the welcome
-        while True:
-            drained += 1
-            if state_of(reader)["position"] >= latest:
-                break
-        # What it still gets is what the system's buffers hold, far fewer than the states built.
-        check(drained < len(positions) // 2, "a stalled page was sent %d of %d states" % (drained, len(positions)))
-        print("a page stalled for 6 s caught up after %d states; memory %+d KiB" % (drained, after - before))
+        stores[id(reader)] = PageStore()
+        stores[id(reader)].take(read(reader))  # the greeting
+        reading_from = time.monotonic()
+        while state_of(reader)["showElapsed"] < latest:
+            pass
+        # What it still gets is what the system's buffers took: a few small messages a second.
+        check(time.monotonic() - reading_from < 2.0, "a stalled page took %.1f s to catch up"
+              % (time.monotonic() - reading_from))
+        drained = messages_read[id(reader)]
+        print("a page stalled for 6 s caught up after %d messages; memory %+d KiB" % (drained, after - before))
+
+        # A page that hears nothing new is still sent a beat at least once a second.
+        page_quiet = second
+        quiet_from = time.monotonic()
+        beats = 0
+        while time.monotonic() - quiet_from < 3.0:
+            started = time.monotonic()
+            page_quiet.message()
+            check(time.monotonic() - started < 1.5, "a second without a message")
+            beats += 1
+        check(beats >= 3, "%d messages in 3 s" % beats)
 
         second.send('{"cmd":"LIVE_STOP"}')
         for each in pages:

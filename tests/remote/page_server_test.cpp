@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "remote/page_view.h"
 #include "remote/server_fixture.h"
 
 namespace {
@@ -39,19 +40,62 @@ TEST_F(RemoteServerTest, PagesAreClientsAndStopReturnsPromptlyWithPagesOpen) {
   EXPECT_EQ(server.ClientCount(), 0u);
 }
 
-// The server hands the pages a state only when it changed; after a restart its page server is new, so
-// the first state is new to it even when the text is the one from before.
-TEST_F(RemoteServerTest, APageOpenedAfterARestartIsSentTheState) {
-  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\",\"same\":true}"); });
+// A view with one list and one field.
+SharedPageView OneView(std::uint64_t version, int elapsed) {
+  auto view = std::make_shared<PageView>();
+  view->lists.push_back(PageList{"setlist", version, PageListMessage("setlist", version, "[{\"name\":\"Opener\"}]")});
+  view->fields.push_back(PageField{"showElapsed", std::to_string(elapsed)});
+  return view;
+}
+
+// A page is greeted, then sent the lists and the fields it has not got, and a beat while nothing
+// changes; after a restart its page server is new, so a page opened then gets everything again.
+TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverything) {
+  server.SetStateProvider([] { return std::string("{\"type\":\"STATE\"}"); });
+  int elapsed = 1;
+  std::uint64_t version = 1;
+  server.SetPageViewProvider([&] { return OneView(version, elapsed); });
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run == 1) {
+      server.Stop();
+      ASSERT_TRUE(server.Start());
+    }
+    const std::uint16_t pagePort = server.PagePort();
+    peer::TcpPeer page(pagePort);
+    ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
+    ASSERT_TRUE(page.ReadUntil("{\"type\":\"HELLO\",\"version\":\""));
+    ASSERT_TRUE(WaitForClients(1));
+    Broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" + std::to_string(version) +
+                               ",\"items\":[{\"name\":\"Opener\"}]}"));
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
+    ++elapsed;
+    Broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
+    // Nothing changed: no message until the last one is old enough, then a beat.
+    Broadcast();
+    EXPECT_FALSE(page.ReadUntil("{\"type\":\"NOW\"}", 200));
+    clock.AdvanceMs(PageServer::kBeatNs / 1000000);
+    Broadcast();
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\"}"));
+    ++version;
+  }
+}
+
+// Nothing is built while nobody is connected.
+TEST_F(RemoteServerTest, NothingIsBuiltForNobody) {
+  int builds = 0;
+  server.SetStateProvider([&] {
+    ++builds;
+    return std::string("{}");
+  });
   Broadcast();
-  server.Stop();
-  ASSERT_TRUE(server.Start());
-  const std::uint16_t pagePort = server.PagePort();
-  peer::TcpPeer page(pagePort);
-  ASSERT_TRUE(page.Send(UpgradeRequest(pagePort)));
-  ASSERT_TRUE(page.ReadUntil("WELCOME"));
+  server.BroadcastState(true);
+  EXPECT_EQ(builds, 0);
+  auto phone = Connect();
   Broadcast();
-  EXPECT_TRUE(page.ReadUntil("\"same\":true"));
+  EXPECT_EQ(builds, 1);
 }
 
 // A port of this machine held by a listener of its own, and whether the next one is free too.

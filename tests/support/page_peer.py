@@ -4,6 +4,7 @@ WebSocket client (RFC 6455: the opening handshake, masked frames from the client
 
 import base64
 import hashlib
+import json
 import os
 import socket
 import struct
@@ -177,8 +178,46 @@ class Page:
             pass
 
 
+# Where a LIST message's items go in the state the page keeps; others under their own name.
+LIST_PLACES = {"markers": ("practise", "markers")}
+
+
+class PageStore:
+    """What a page keeps of the module's messages, in the shape of the TCP state line: a NOW sets
+    fields ("practise.rate" is member "rate" of "practise"), a LIST a list."""
+
+    def __init__(self):
+        self.state = {}
+        self.versions = {}
+        self.hello = None
+
+    def take(self, message):
+        """Takes one parsed message; its type."""
+        kind = message.get("type")
+        if kind == "HELLO":
+            self.hello = message
+            self.state = {}
+            self.versions = {}
+        elif kind == "LIST":
+            self._put(LIST_PLACES.get(message["name"], (message["name"],)), message["items"])
+            self.versions[message["name"]] = message["version"]
+        elif kind == "NOW":
+            for key, value in message.items():
+                if key != "type":
+                    self._put(tuple(key.split(".")), value)
+        else:
+            raise AssertionError("a message of no known type: %r" % message)
+        return kind
+
+    def _put(self, path, value):
+        at = self.state
+        for part in path[:-1]:
+            at = at.setdefault(part, {})
+        at[path[-1]] = value
+
+
 def find_page_port(tcp_port, timeout):
-    """The page port of the instance whose TCP port is `tcp_port`: its pages' welcome names that port
+    """The page port of the instance whose TCP port is `tcp_port`: its pages' greeting names that port
     (another instance may hold a port of the range)."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -188,9 +227,9 @@ def find_page_port(tcp_port, timeout):
             except (OSError, Closed, AssertionError):
                 continue
             try:
-                if page.status == 101 and b'"port":%d}' % tcp_port in page.message():
+                if page.status == 101 and json.loads(page.message()).get("port") == tcp_port:
                     return port
-            except (OSError, Closed, AssertionError):
+            except (OSError, Closed, AssertionError, ValueError):
                 pass
             finally:
                 page.close()

@@ -1,15 +1,90 @@
 // Drives the module's phone page in the system's Chromium, as a phone on stage would use it.
-//   node phone_page.mjs URL SCREENSHOT_DIR GONE_SONG
+//   node phone_page.mjs URL SCREENSHOT_DIR GONE_SONG TCP_PORT
 // Lines "standin: COMMAND" ask the test that runs this script to type COMMAND into the stand-in
-// host ("standin: restart": start it again on the project without the song GONE_SONG); "step: ..."
-// lines tell how far it got.
+// host ("standin: restart": start it again on the project without the song GONE_SONG, after which
+// the test writes "tcp PORT", the module's new TCP port, to this script's input); "step: ..." lines
+// tell how far it got.
 import assert from "node:assert/strict";
+import net from "node:net";
 import path from "node:path";
+import readline from "node:readline";
 import { chromium } from "playwright-core";
 
-const [url, shots, goneSong] = process.argv.slice(2);
+const [url, shots, goneSong, firstTcpPort] = process.argv.slice(2);
+let tcpPort = Number(firstTcpPort);
 const step = (what) => console.log("step: " + what);
 const standin = (command) => console.log("standin: " + command);
+const lines = readline.createInterface({ input: process.stdin });
+const input = lines[Symbol.asyncIterator]();
+
+// The state line a TCP phone gets when it connects now: the one after the welcome.
+function tcpState() {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(tcpPort, "127.0.0.1");
+    let buffer = "";
+    const lines = [];
+    socket.setTimeout(10000, () => { socket.destroy(); reject(new Error("no state line over TCP")); });
+    socket.on("error", reject);
+    socket.on("data", (data) => {
+      buffer += data.toString("utf8");
+      let end;
+      while ((end = buffer.indexOf("\n")) >= 0) {
+        lines.push(JSON.parse(buffer.slice(0, end)));
+        buffer = buffer.slice(end + 1);
+      }
+      if (lines.length >= 2) {
+        socket.destroy();
+        resolve(lines[1]);
+      }
+    });
+  });
+}
+
+const pad = (n) => String(n).padStart(2, "0");
+const hms = (s) => { s = s > 0 ? Math.trunc(s) : 0; return pad(Math.trunc(s / 3600)) + ":" + pad(Math.trunc(s % 3600 / 60)) + ":" + pad(s % 60); };
+const seconds = (text) => text.split(":").reduce((sum, part) => sum * 60 + Number(part), 0);
+
+// What the live view shows, read from the page.
+const shown = (page) => page.evaluate(() => {
+  const t = (id) => document.getElementById(id).textContent;
+  const rows = [...document.querySelectorAll("#setlist li")];
+  return {
+    status: t("status"), current: t("current"), next: t("next"), clock: t("clock"), remaining: t("remaining"),
+    delay: t("delay"),
+    rows: rows.map((li) => [li.querySelector(".name").textContent, li.classList.contains("played"),
+                            li.classList.contains("current")]),
+  };
+});
+
+// The page shows what the TCP state line says at the same moment: the state is read between two
+// readings of the page, so the clocks agree to the second the readings took.
+async function sameAsTcp(page, when) {
+  const before = await shown(page);
+  const s = await tcpState();
+  const after = await shown(page);
+  const regions = new Set(s.regions.map((r) => r.id));
+  const status = s.showStatus === "LIVE" ? (s.playing ? "PLAYING" : "STOPPED") : s.showStatus === "FINISHED" ? "SHOW FINISHED" : "SHOW READY";
+  const rows = s.setlist.map((it, i) => [it.pause ? "PAUSE" : it.name + (regions.has(it.regionId) ? "" : " (missing)"),
+                                         it.played, i === s.currentIndex]);
+  const current = s.setlist[s.currentIndex];
+  for (const view of [before, after]) {
+    const problem = when + ": the page shows " + JSON.stringify(view) + ", the state line " + JSON.stringify(s);
+    if (view.status !== before.status || view.current !== before.current) continue;  // moved on meanwhile
+    assert.equal(view.status, status, problem);
+    assert.equal(view.current, current ? (current.pause ? "PAUSE" : current.name) : "-", problem);
+    assert.deepEqual(view.rows, rows, problem);
+  }
+  const near = (shownText, value, what) => {
+    const low = Math.min(seconds(before[what]), seconds(after[what])) - 1;
+    const high = Math.max(seconds(before[what]), seconds(after[what])) + 1;
+    const wanted = seconds(hms(value));
+    assert.ok(wanted >= low && wanted <= high, when + ": " + what + " " + hms(value) + " against " + shownText);
+  };
+  near(after.clock, s.showElapsed, "clock");
+  near(after.remaining, s.showRemaining, "remaining");
+  assert.equal(after.delay === "ON TIME", !s.hasDelay, when + ": delay " + after.delay);
+  step("the page shows what the TCP state says: " + when);
+}
 
 const browser = await chromium.launch({ executablePath: process.env.GIGBOLT_CHROMIUM, headless: true });
 try {
@@ -39,6 +114,8 @@ try {
   assert.equal(await text("#status"), "SHOW READY");
   assert.equal(await text("#current"), "Opening Night");
   assert.equal(await text("#next"), "Neon Rivers");
+  await sameAsTcp(page, "before the show");
+  assert.match(await text("#version"), /^Gigbolt \d+\.\d+\.\d+$/);
   // Before the show only START SHOW is offered, as in the window.
   assert.ok(await page.isEnabled("#startShow"));
   assert.ok(await page.isDisabled("#endShow"));
@@ -64,6 +141,7 @@ try {
   assert.equal(await page.$eval("#setlist li:first-child", (li) => li.classList.contains("played")), true);
   assert.equal(await text("#next"), "Paper Lanterns");
   assert.equal(await text("#nextNote"), "after a pause");
+  await sameAsTcp(page, "playing the second song");
   // Nothing sticks out sideways on a phone's width.
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), "no sideways scroll");
   await page.screenshot({ path: path.join(shots, "remote_live.png") });
@@ -82,6 +160,7 @@ try {
   assert.ok(await page.isHidden("#playNext"));
   assert.equal(await text("#playSelected"), "RE-PLAY CURRENT SONG");
   assert.ok(await page.isEnabled("#playSelected"));
+  await sameAsTcp(page, "stopped in the show");
 
   // An armed STOP left alone disarms by itself; END SHOW asks for its second tap too.
   await page.tap("#endShow");
@@ -119,6 +198,9 @@ try {
   await page.tap("#tabLive");
   assert.equal(await page.locator("#setlist li.missing").count(), 0);
   standin("restart");
+  const answer = (await input.next()).value;
+  assert.match(answer, /^tcp \d+$/);
+  tcpPort = Number(answer.split(" ")[1]);
   await until("the page noticing the lost link", () => document.body.classList.contains("offline"), undefined, 30000);
   step("the page shows NOT CONNECTED while the host restarts");
   await until("the link again after the restart", () => document.body.classList.contains("online"), undefined, 60000);
@@ -132,6 +214,7 @@ try {
   assert.match(await missing.textContent(), / \(missing\)$/);
   assert.equal(await missing.evaluate((n) => getComputedStyle(n).color), "rgb(224, 90, 42)");
   step("the song without its region is marked missing");
+  await sameAsTcp(page, "after the restart");
 
   // The page is a web app: its manifest and icon load from the module.
   const manifest = await page.evaluate(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
@@ -148,5 +231,6 @@ try {
   assert.deepEqual(problems, []);
   console.log("ok");
 } finally {
+  lines.close();
   await browser.close();
 }
