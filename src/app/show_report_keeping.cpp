@@ -34,15 +34,13 @@ void WriteReportFile(FinishedReport& finished) {
   finished.file = ReportFileState::NotSaved;
   finished.filePath.clear();
   if (projectPath.empty()) return;
-  const std::int64_t offset = platform::UtcOffsetMs();
-  const CivilTime ended = CivilTimeAt(finished.report.endWallMs + offset);
-  const std::string csv = ReportCsv(finished.report, offset);
+  const CivilTime ended = CivilTimeAt(finished.report.endWallMs + platform::UtcOffsetMs());
   finished.file = ReportFileState::Failed;
   for (int attempt = 1; attempt <= kFileNameAttempts; ++attempt) {
     const std::string path = ReportFilePath(projectPath, ended, attempt);
     if (path.empty()) return;
     finished.filePath = path;
-    const platform::NewFileResult result = platform::WriteNewFile(path, csv);
+    const platform::NewFileResult result = platform::WriteNewFile(path, finished.csv);
     if (result == platform::NewFileResult::AlreadyExists) continue;
     if (result == platform::NewFileResult::Written) finished.file = ReportFileState::Written;
     return;
@@ -72,6 +70,7 @@ void KeepFinishedReport(const ShowReport& report) {
   finished.present = true;
   finished.report = report;
   finished.summary = Summarise(report);
+  finished.csv = ReportCsv(report, platform::UtcOffsetMs());
   finished.stored = StoreShowReport(report);
   MarkCurrentProjectDirty();
   WriteReportFile(finished);

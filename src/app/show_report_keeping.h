@@ -21,6 +21,7 @@ struct FinishedReport {
   bool stored = false;  // kept in the project
   ReportFileState file = ReportFileState::NotSaved;
   std::string filePath;  // written to, or tried
+  std::string csv;       // the file's text, which the phone page offers for download
 };
 
 // Fed with every batch of the engines' notes, in order: a show that starts begins a report, one that

@@ -66,6 +66,24 @@ struct StatePractise {
 };
 
 // What the phones see, member for member in the order of the line.
+// What the phone page shows before and after a show (not part of the TCP line): the ready check while
+// the show is PREPARED, the report's summary and file once it is FINISHED.
+struct StateBookends {
+  std::string readyLines;  // one line of text each, separated by line feeds
+  std::string readyFixes;  // the fix of each line as its number (0: none), separated by commas
+  bool readyRead = false;
+  std::string readyHeadline;
+  std::string reportSummary;  // lines separated by line feeds; empty without a report
+  std::string reportFile;     // the CSV file's name, for the download
+  std::string reportCsv;
+
+  bool operator==(const StateBookends& o) const {
+    return readyLines == o.readyLines && readyHeadline == o.readyHeadline && readyFixes == o.readyFixes &&
+           readyRead == o.readyRead && reportSummary == o.reportSummary && reportFile == o.reportFile &&
+           reportCsv == o.reportCsv;
+  }
+};
+
 struct StateMessage {
   std::string instanceId;
   std::string projectName;
@@ -97,6 +115,7 @@ struct StateMessage {
   std::vector<StateTrack> soundCheck;
   StatePractise practise;
   std::uint64_t remoteClients = 0;
+  StateBookends bookends;
 };
 
 // Sets every member of `state` to the module's state now, keeping the storage `state` already has.
