@@ -1,19 +1,9 @@
 #include "remote/page_bookends.h"
 
-#include <cstddef>
 #include <string>
 
 #include "app/interface_state.h"
 #include "ui/show_bookend_texts.h"
-
-namespace {
-
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 void GatherBookends(ShowStatus status, StateBookends& bookends) {
   bookends = StateBookends{};
@@ -35,9 +25,7 @@ void GatherBookends(ShowStatus status, StateBookends& bookends) {
       if (!bookends.reportSummary.empty()) bookends.reportSummary += '\n';
       bookends.reportSummary += line;
     }
-    std::string name = FileName(ui.finished.filePath);
-    if (ui.finished.file != ReportFileState::Written || name.empty()) name = "show-report.csv";
-    bookends.reportFile = name;
+    bookends.reportFile = ReportFileName(ui.finished);
     bookends.reportCsv = ui.finished.csv;
   }
 }

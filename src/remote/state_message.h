@@ -65,7 +65,6 @@ struct StatePractise {
   double position = 0.0;
 };
 
-// What the phones see, member for member in the order of the line.
 // What the phone page shows before and after a show (not part of the TCP line): the ready check while
 // the show is PREPARED, the report's summary and file once it is FINISHED.
 struct StateBookends {
@@ -76,14 +75,9 @@ struct StateBookends {
   std::string reportSummary;  // lines separated by line feeds; empty without a report
   std::string reportFile;     // the CSV file's name, for the download
   std::string reportCsv;
-
-  bool operator==(const StateBookends& o) const {
-    return readyLines == o.readyLines && readyHeadline == o.readyHeadline && readyFixes == o.readyFixes &&
-           readyRead == o.readyRead && reportSummary == o.reportSummary && reportFile == o.reportFile &&
-           reportCsv == o.reportCsv;
-  }
 };
 
+// What the phones see, member for member in the order of the line.
 struct StateMessage {
   std::string instanceId;
   std::string projectName;

@@ -34,11 +34,6 @@ std::string TwoDecimals(double value) {
 
 std::string SongText(int songNumber) { return "Song " + std::to_string(songNumber); }
 
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string ReadyLineText(const ReadyLine& line) {
@@ -110,6 +105,13 @@ std::string ReadyCheckReport(const std::vector<ReadyLine>& lines) {
   return text;
 }
 
+std::string ReportFileName(const FinishedReport& finished) {
+  const std::size_t slash = finished.filePath.find_last_of("/\\");
+  const std::string name =
+      slash == std::string::npos ? finished.filePath : finished.filePath.substr(slash + 1);
+  return finished.file == ReportFileState::Written && !name.empty() ? name : std::string("show-report.csv");
+}
+
 std::vector<std::string> FinishedSummaryLines(const FinishedReport& finished) {
   std::vector<std::string> lines;
   if (!finished.present) return lines;
@@ -135,7 +137,7 @@ std::vector<std::string> FinishedSummaryLines(const FinishedReport& finished) {
   }
   switch (finished.file) {
     case ReportFileState::Written:
-      lines.push_back("REPORT SAVED AS " + FileName(finished.filePath));
+      lines.push_back("REPORT SAVED AS " + ReportFileName(finished));
       break;
     case ReportFileState::Failed:
       lines.push_back("THE REPORT FILE COULD NOT BE WRITTEN: " + finished.filePath);

@@ -19,6 +19,10 @@ std::string ReadyHeadline(const std::vector<ReadyLine>& lines);
 // The check for the host's console: the headline, then one line each with its fix.
 std::string ReadyCheckReport(const std::vector<ReadyLine>& lines);
 
+// The report file's name without its folder; "show-report.csv" when no file was written (the name a
+// download gets).
+std::string ReportFileName(const FinishedReport& finished);
+
 // The FINISHED page's summary: songs played, the set time against the plan, the largest delay and
 // where, then what became of the report (file and project). Empty without a report.
 std::vector<std::string> FinishedSummaryLines(const FinishedReport& finished);

@@ -119,6 +119,7 @@ try {
   assert.ok(ready.some(([line, fix]) => line === "1 track muted: Pad" && fix === "UNMUTE ALL"), JSON.stringify(ready));
   assert.match(await text("#readyHeadline"), /^READY CHECK: \d+ THINGS? TO LOOK AT$/);
   step("the ready check before the show: " + JSON.stringify(ready));
+  await page.screenshot({ path: path.join(shots, "remote_ready_check.png"), fullPage: true });
   assert.equal(await text("#current"), "Opening Night");
   assert.equal(await text("#next"), "Neon Rivers");
   await sameAsTcp(page, "before the show");
