@@ -160,6 +160,9 @@ bool FakeHost::RunCommand(int command) {
     case kRepeatCommand:
       t->SetRepeat(!t->Repeat());
       return true;
+    case kMetronomeCommand:
+      config_["projmetroen"].value ^= 1;
+      return true;
     default:
       return false;
   }

@@ -38,6 +38,8 @@ constexpr int kPlayCommand = 1007;
 constexpr int kPauseCommand = 1008;
 constexpr int kStopCommand = 1016;
 constexpr int kRepeatCommand = 1068;
+// "Options: Toggle metronome": flips bit 0 of "projmetroen", which is what its toggle state reads.
+constexpr int kMetronomeCommand = 40364;
 
 // Section -> key -> value; sections and keys are stored in upper case, which makes lookups ignore case.
 using ExtState = std::map<std::string, std::map<std::string, std::string>>;
@@ -91,6 +93,10 @@ class FakeProject {
   // the host's undo points do; playback and the transport never do.
   int ChangeCount() const { return changeCount_; }
 
+  // The master track: not one of the numbered tracks, but its handle is a track handle like theirs.
+  FakeTrack& Master() { return *master_; }
+  MediaTrack* MasterHandle() const { return reinterpret_cast<MediaTrack*>(master_.get()); }
+
   // Tracks in project order; their handles stay valid until they are removed.
   int AddTrack(const std::string& name, int folderDepth = 0, bool mute = false, int solo = 0);
   void RemoveTrack(int index);
@@ -113,7 +119,8 @@ class FakeProject {
   std::set<int> gaps_;
   int changeCount_ = 0;
   std::vector<std::unique_ptr<FakeTrack>> tracks_;
-  std::unordered_set<const FakeTrack*> trackHandles_;  // the tracks above, for telling handles apart
+  std::unique_ptr<FakeTrack> master_;
+  std::unordered_set<const FakeTrack*> trackHandles_;  // the tracks above and the master
 };
 
 // One call the module made to a host function: its name and its arguments as short text
@@ -193,7 +200,8 @@ class FakeHost {
   // Calls every registered timer once.
   void FireTimer();
   // Runs a command as the host does: the action hooks first (the first that claims it wins), then the
-  // host's own commands (1007 play, 1008 pause, 1016 stop, 1068 repeat). True when something ran it.
+  // host's own commands (1007 play, 1008 pause, 1016 stop, 1068 repeat, 40364 metronome). True when
+  // something ran it.
   bool RunCommand(int command);
   // Runs the action registered under `idString` through the action hooks; true when claimed.
   bool RunAction(const std::string& idString);

@@ -214,9 +214,12 @@ struct FakeHost::Served {
   }
 
   static int GetToggleCommandState(int command) {
-    Transport* t = TransportOf(Host("GetToggleCommandState", [&] { return NumberText(command); }));
-    if (t == nullptr || command != kRepeatCommand) return -1;
-    return t->Repeat() ? 1 : 0;
+    FakeHost* h = Host("GetToggleCommandState", [&] { return NumberText(command); });
+    Transport* t = TransportOf(h);
+    if (t == nullptr) return -1;
+    if (command == kRepeatCommand) return t->Repeat() ? 1 : 0;
+    if (command == kMetronomeCommand) return (h->config_["projmetroen"].value & 1) != 0 ? 1 : 0;
+    return -1;
   }
 
   static double Master_GetPlayRate(ReaProject* proj) {
@@ -387,6 +390,19 @@ struct FakeHost::Served {
     else
       CopyOut(t->name, buffer, static_cast<int>(kNameBufferBytes));
     return true;
+  }
+
+  static MediaTrack* GetMasterTrack(ReaProject* proj) {
+    FakeHost* h = Host("GetMasterTrack");
+    FakeProject* p = h != nullptr ? h->FindProject(proj) : nullptr;
+    return p != nullptr ? p->MasterHandle() : nullptr;
+  }
+
+  static int GetMasterMuteSoloFlags() {
+    FakeHost* h = Host("GetMasterMuteSoloFlags");
+    FakeProject* p = h != nullptr ? h->FindProject(nullptr) : nullptr;
+    if (p == nullptr) return 0;
+    return (p->Master().mute ? 1 : 0) | (p->Master().solo != 0 ? 2 : 0);
   }
 
   // --- Late functions ---

@@ -11,7 +11,9 @@ std::string UpperAscii(const std::string& text) {
   return upper;
 }
 
-FakeProject::FakeProject() = default;
+FakeProject::FakeProject() : master_(std::make_unique<FakeTrack>(FakeTrack{"MASTER", false, 0, 0})) {
+  trackHandles_.insert(master_.get());
+}
 
 FakeMarker* FakeProject::FindEntry(bool isRegion, int number) {
   for (FakeMarker& m : markers_)

@@ -149,6 +149,20 @@ class Program {
         Say("error: seek needs a time in seconds");
     } else if (command == "action") {
       Action(argument);
+    } else if (command == "command") {
+      // One of the host's own actions by its number, as a toolbar button or a shortcut runs it.
+      double number = 0.0;
+      if (standin::ParseNumber(argument, number) && number >= 1.0 && number <= 2147483647.0)
+        Say("command " + argument + (host_.RunCommand(static_cast<int>(number)) ? " ran" : " unknown"));
+      else
+        Say("error: command needs a command number");
+    } else if (command == "rate") {
+      // The host's own play-rate control.
+      double rate = 0.0;
+      if (standin::ParseNumber(argument, rate) && rate > 0.0)
+        host_.SetPlayRate(rate);
+      else
+        Say("error: rate needs a play rate");
     } else if (command == "open") {
       Open(argument);
     } else if (command == "tab") {

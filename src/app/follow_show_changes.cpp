@@ -20,7 +20,9 @@ void OfferLiveButton(LiveTransport wanted) {
 
 Outcome FollowShowChanges() {
   Outcome outcome;
-  for (const ShowChange& change : TakeShowChanges()) {
+  const ShowChanges changes = TakeShowChanges();
+  FollowShowReport(changes);
+  for (const ShowChange& change : changes) {
     switch (change.kind) {
       case ShowChangeKind::SongFinished:
         MarkPlayed(change.index);
@@ -40,6 +42,9 @@ Outcome FollowShowChanges() {
         break;
       case ShowChangeKind::Refused:
         if (!outcome) outcome = Refusal{change.text, GIGBOLT_NAME};
+        break;
+      case ShowChangeKind::SongStarted:
+      case ShowChangeKind::ShowEnded:
         break;
     }
   }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/phone_access.h"
+#include "app/ready_check.h"
+#include "app/show_report_keeping.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -61,6 +63,8 @@ struct ViewChanges {
   bool engine = false;             // the per-tick refresh from the snapshot
   bool repaint = false;            // the whole window, erased
   bool closeWindow = false;        // the window goes (a phone's close command)
+  bool readyCheck = false;         // the ready check's lines
+  bool finishedReport = false;     // the report of the show that ended
 };
 
 // What the interface shows and the user chose, with or without a window. Window and control handles,
@@ -85,6 +89,8 @@ struct InterfaceState {
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
+  ReadyCheck ready;    // read before a show, at most once a second
+  FinishedReport finished;
   ViewChanges changed;
   // Set where a user's action comes in (a phone's command, the window's controls, the host's actions)
   // and taken where the state line is built: the phones are sent the line that shows the action at the

@@ -22,6 +22,7 @@ bool Allowed(GuardedAction action, const MusicPlaying& music) {
     case GuardedAction::ChangePage:
     case GuardedAction::EditSetlist:
     case GuardedAction::PractiseChoice:
+    case GuardedAction::ReadyFix:
       return !music.song && !music.practise;
   }
   return false;

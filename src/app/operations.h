@@ -46,6 +46,7 @@ enum class GuardedAction {
   PractiseChoice,  // the practise choosers, loop, pre-count and PLAY
   PractiseRate,    // the rate chooser: free during a practise run, but it would change a song's rate
   PractiseStop,    // the practise STOP: the host's stop button is the song's while one plays
+  ReadyFix,        // the ready check's fixes of the host's settings
 };
 
 bool Allowed(GuardedAction action, const MusicPlaying& music);

@@ -51,7 +51,9 @@
   X(GetMediaTrackInfo, void*, (MediaTrack * track, const char* param))                        \
   X(GetSetMediaTrackInfo_String, bool,                                                        \
     (MediaTrack * track, const char* param, char* buffer, bool set))                          \
-  X(GetProjectStateChangeCount, int, (ReaProject * proj))
+  X(GetProjectStateChangeCount, int, (ReaProject * proj))                                     \
+  X(GetMasterTrack, MediaTrack*, (ReaProject * proj))                                         \
+  X(GetMasterMuteSoloFlags, int, ())
 
 // Looked up at other moments: the first timer tick, and the menu registration.
 #define GIGBOLT_HOST_LATE(X)                                                        \

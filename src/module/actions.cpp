@@ -6,6 +6,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "app/ready_check.h"
 #include "module/callbacks.h"
 #include "platform/browser.h"
 #include "platform/menu.h"
@@ -16,6 +17,7 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
+#include "ui/show_bookend_texts.h"
 #include "ui/window_hooks.h"
 
 const ActionInfo kActions[kActionCount] = {
@@ -28,6 +30,8 @@ const ActionInfo kActions[kActionCount] = {
     {GIGBOLT_NAME "_EndShow", GIGBOLT_NAME ": End Show"},
     {GIGBOLT_NAME "_ShowState", GIGBOLT_NAME ": Show State"},
     {GIGBOLT_NAME "_OpenPhonePage", GIGBOLT_NAME ": Open the phone page on this computer"},
+    {GIGBOLT_NAME "_ReadyCheck", GIGBOLT_NAME ": Ready Check"},
+    {GIGBOLT_NAME "_FixReadyCheck", GIGBOLT_NAME ": Fix Everything The Ready Check Lists"},
 };
 
 int g_actionCommandIds[kActionCount] = {};
@@ -146,6 +150,15 @@ bool ActionHook(int command, int flag) {
     case ActionId::OpenPhonePage:
       OpenPhonePageHere();
       break;
+    case ActionId::ReadyCheck:
+      RereadReadyCheck();
+      PrintToHostConsole(ReadyCheckReport(TheInterface().ready.lines));
+      break;
+    case ActionId::FixReadyCheck: {
+      const ReadyFixRefusal refusal = FixAllReadyIssues();
+      PrintToHostConsole(refusal ? "\n" + *refusal + "\n" : ReadyCheckReport(TheInterface().ready.lines));
+      break;
+    }
   }
   // The engine actions change what the live page shows, as a click would.
   const Outcome outcome = FollowShowChanges();

@@ -16,9 +16,11 @@ enum class ActionId : int {
   EndShow,
   ShowState,
   OpenPhonePage,
+  ReadyCheck,
+  FixReadyCheck,
 };
 
-constexpr std::size_t kActionCount = 9;
+constexpr std::size_t kActionCount = 11;
 
 struct ActionInfo {
   const char* idString;

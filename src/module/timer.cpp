@@ -1,6 +1,7 @@
 #include "module/timer.h"
 
 #include "app/operations.h"
+#include "app/ready_check.h"
 #include "module/callbacks.h"
 #include "module/project_change.h"
 #include "platform/ui_wake.h"
@@ -41,6 +42,8 @@ void TimerTick() {
   PublishProjectName();
   PumpRemoteCommands();
   const Outcome outcome = RunShowTick(&PractiseTick);
+  // Reads the project and the host at most once a second, and only before a show.
+  RefreshReadyCheck();
   PublishSnapshot();
   RefreshFromEngine();
   // The window follows whatever the phones' commands and the engines changed in this tick.

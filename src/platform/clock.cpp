@@ -9,13 +9,18 @@ ManualClock* g_manual = nullptr;
 }
 
 ManualClock::ManualClock(const ManualClock& other)
-    : tickMs(other.tickMs.load()), wallMs(other.wallMs), localTime(other.localTime), localMs(other.localMs) {}
+    : tickMs(other.tickMs.load()),
+      wallMs(other.wallMs),
+      localTime(other.localTime),
+      localMs(other.localMs),
+      utcOffsetMs(other.utcOffsetMs) {}
 
 ManualClock& ManualClock::operator=(const ManualClock& other) {
   tickMs = other.tickMs.load();
   wallMs = other.wallMs;
   localTime = other.localTime;
   localMs = other.localMs;
+  utcOffsetMs = other.utcOffsetMs;
   return *this;
 }
 
@@ -53,5 +58,7 @@ std::int64_t MonotonicNs() {
 std::int64_t WallMs() { return g_manual != nullptr ? g_manual->wallMs : OsWallMs(); }
 
 TimeOfDay LocalTimeOfDay() { return g_manual != nullptr ? g_manual->localTime : OsLocalTimeOfDay(); }
+
+std::int64_t UtcOffsetMs() { return g_manual != nullptr ? g_manual->utcOffsetMs : OsUtcOffsetMs(); }
 
 }  // namespace platform

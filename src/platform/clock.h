@@ -20,6 +20,8 @@ std::int64_t MonotonicNs();
 std::int64_t WallMs();
 // Local time of day.
 TimeOfDay LocalTimeOfDay();
+// How far local time is ahead of UTC now, in milliseconds (daylight saving included).
+std::int64_t UtcOffsetMs();
 
 // A clock a test moves by hand. While installed, every reading above comes from it.
 struct ManualClock {
@@ -31,7 +33,8 @@ struct ManualClock {
   std::atomic<std::uint64_t> tickMs{1000};
   std::int64_t wallMs = 1766000000000;  // a fixed day in December 2025
   TimeOfDay localTime{12, 0, 0};
-  int localMs = 0;  // milliseconds past localTime's second, so small steps add up
+  int localMs = 0;               // milliseconds past localTime's second, so small steps add up
+  std::int64_t utcOffsetMs = 0;  // what UtcOffsetMs reads; independent of localTime
 
   // Moves all readings forward by `ms`; the time of day wraps at midnight.
   void AdvanceMs(std::uint64_t ms);

@@ -10,4 +10,5 @@ std::uint64_t OsTickMs();
 std::int64_t OsMonotonicNs();
 std::int64_t OsWallMs();
 TimeOfDay OsLocalTimeOfDay();
+std::int64_t OsUtcOffsetMs();
 }  // namespace platform

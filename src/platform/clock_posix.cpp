@@ -25,4 +25,11 @@ TimeOfDay OsLocalTimeOfDay() {
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+std::int64_t OsUtcOffsetMs() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+}
+
 }  // namespace platform

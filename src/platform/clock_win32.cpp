@@ -32,4 +32,19 @@ TimeOfDay OsLocalTimeOfDay() {
   return TimeOfDay{local.wHour, local.wMinute, local.wSecond};
 }
 
+std::int64_t OsUtcOffsetMs() {
+  // The same instant read both ways; the difference is the zone's offset, daylight saving included.
+  SYSTEMTIME utc{};
+  GetSystemTime(&utc);
+  SYSTEMTIME local{};
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return 0;
+  FILETIME utcFile{};
+  FILETIME localFile{};
+  if (!SystemTimeToFileTime(&utc, &utcFile) || !SystemTimeToFileTime(&local, &localFile)) return 0;
+  const auto ticks = [](const FILETIME& f) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+  };
+  return (ticks(localFile) - ticks(utcFile)) / 10000;  // 100 ns units
+}
+
 }  // namespace platform

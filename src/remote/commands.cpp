@@ -7,6 +7,7 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
+#include "app/ready_check.h"
 #include "remote/command_fields.h"
 #include "remote/protocol.h"
 #include "remote/remote_control.h"
@@ -171,6 +172,14 @@ const Handler kHandlers[] = {
        BroadcastRemoteState();
      },
      GuardedAction::PractiseRate},
+    {CommandId::ReadyFix,
+     [](Line line) {
+       const std::optional<int> fix = ReadIntField(line, kFixKey);
+       // The page's numbers of the fixes; any other number fixes nothing.
+       if (fix && *fix > static_cast<int>(ReadyFix::None) && *fix <= static_cast<int>(ReadyFix::MetronomeOff))
+         FixReadyIssue(static_cast<ReadyFix>(*fix));
+     },
+     GuardedAction::ReadyFix},
 };
 
 const Handler* FindHandler(CommandId command) {

@@ -84,6 +84,11 @@ button:disabled { opacity:.35; cursor:default; }
 #setlistPanel { flex:1; min-height:120px; display:flex; flex-direction:column; padding-bottom:4px; }
 #setlist { flex:1; min-height:0; overflow-y:auto; -webkit-overflow-scrolling:touch; overscroll-behavior:contain;
   position:relative; margin-top:4px; }
+#readyLines li { justify-content:space-between; min-height:48px; }
+#readyLines button { min-height:44px; padding:0 12px; font-size:.85rem; flex:none; }
+#reportSummary div { padding:4px 2px; }
+a.download { display:flex; align-items:center; justify-content:center; margin-top:8px; color:var(--text);
+  text-decoration:none; }
 ol.list { list-style:none; margin:0; padding:0; }
 ol.list li { display:flex; align-items:center; gap:10px; min-height:48px; padding:6px 10px; border-bottom:1px solid var(--line); }
 ol.list li:last-child { border-bottom:0; }
@@ -193,6 +198,10 @@ const char kBody[] = R"page(<body class="offline">
       <button class="big go" id="playSelected">PLAY SELECTED SONG</button>
       <button class="big stop" id="stop">STOP</button>
     </div>
+    <div class="panel hidden" id="readyPanel"><div class="label" id="readyHeadline">READY</div>
+      <ol class="list" id="readyLines"></ol></div>
+    <div class="panel hidden" id="reportPanel"><div class="label">SHOW REPORT</div><div id="reportSummary"></div>
+      <a class="mid download" id="reportCsv" download="show-report.csv">DOWNLOAD CSV</a></div>
     <div class="panel" id="setlistPanel"><div class="label">SETLIST</div><ol class="list" id="setlist"></ol></div>
   </div>
 </section>
@@ -572,6 +581,60 @@ function renderSetup(s) {
   });
 }
 
+)page" R"page(
+// Before a show: the ready check, each line with its fix where the module can put it right (not while
+// music plays). After it: the report's summary and its CSV file.
+function renderBookends(s) {
+  const ready = obj(s.ready), report = obj(s.report);
+  const prepared = s.showStatus === "PREPARED" && ready.read === true;
+  $("readyPanel").classList.toggle("hidden", !prepared);
+  if (prepared) {
+    const lines = typeof ready.lines === "string" && ready.lines !== "" ? ready.lines.split("\n") : [];
+    const fixes = typeof ready.fixes === "string" && ready.fixes !== "" ? ready.fixes.split(",").map(Number) : [];
+    $("readyHeadline").textContent = typeof ready.headline === "string" ? ready.headline : "READY";
+    const p = obj(s.practise);
+    const musicPlays = s.playing === true || p.active === true || p.countingIn === true;
+    const key = JSON.stringify([lines, fixes, musicPlays, link.connected]);
+    if (drawn.ready !== key) {
+      drawn.ready = key;
+      const list = $("readyLines");
+      list.replaceChildren();
+      lines.forEach((text, i) => {
+        const row = el("li");
+        row.append(el("span", "name", text));
+        const fix = fixes[i] || 0;
+        if (FIX_TEXTS[fix]) {
+          const button = el("button", "mid", FIX_TEXTS[fix]);
+          button.disabled = musicPlays || !link.connected;
+          button.addEventListener("click", () => { if (!button.disabled) send({ cmd: "READY_FIX", fix: fix }); });
+          row.append(button);
+        }
+        list.append(row);
+      });
+    }
+  }
+  const summary = typeof report.summary === "string" ? report.summary : "";
+  const finished = s.showStatus === "FINISHED" && summary !== "";
+  $("reportPanel").classList.toggle("hidden", !finished);
+  if (!finished) return;
+  if (drawn.report !== summary) {
+    drawn.report = summary;
+    $("reportSummary").replaceChildren(...summary.split("\n").map((line) => el("div", "", line)));
+  }
+  const csv = typeof report.csv === "string" ? report.csv : "";
+  if (drawn.csv !== csv) {
+    drawn.csv = csv;
+    if (drawn.csvUrl) URL.revokeObjectURL(drawn.csvUrl);
+    drawn.csvUrl = URL.createObjectURL(new Blob([csv], { type: "text/csv" }));
+    $("reportCsv").href = drawn.csvUrl;
+  }
+  $("reportCsv").download = typeof report.file === "string" && report.file !== "" ? report.file : "show-report.csv";
+}
+
+// The fixes by the numbers the module gives them.
+const FIX_TEXTS = { 1: "UNMUTE ALL", 2: "UNSOLO ALL", 3: "UNMUTE", 4: "RATE 1.0", 5: "REPEAT OFF", 6: "CLEAR",
+                    7: "METRONOME OFF" };
+
 function render() {
   keepScreenOn(link.connected && obj(link.state).showStatus === "LIVE");
   document.body.classList.toggle("online", link.connected);
@@ -583,6 +646,7 @@ function render() {
   $("laptopPage").textContent = PAGE_NAMES[s.page] ? "laptop: " + PAGE_NAMES[s.page] : "";
   $("version").textContent = store.version ? ")page" GIGBOLT_NAME R"page( " + store.version : "";
   renderLive(s);
+  renderBookends(s);
   renderPractise(s);
   renderSetup(s);
 }

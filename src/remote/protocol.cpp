@@ -45,6 +45,7 @@ const std::vector<CommandSpec>& KnownCommands() {
       {C::PractiseStopPoint, "PRACTISE_STOP_POINT", {{kIndexKey, kInt}}},
       {C::PractisePrecount, "PRACTISE_PRECOUNT", {{kBeatsKey, kInt}}},
       {C::PractiseRate, "PRACTISE_RATE", {{kRateKey, ArgumentType::Number}}},
+      {C::ReadyFix, "READY_FIX", {{kFixKey, kInt}}},
   };
   return commands;
 }

@@ -62,6 +62,7 @@ constexpr char kTrackIndexKey[] = "trackIndex";
 constexpr char kMutedKey[] = "muted";
 constexpr char kSoloedKey[] = "soloed";
 constexpr char kBeatsKey[] = "beats";
+constexpr char kFixKey[] = "fix";
 constexpr char kRateKey[] = "rate";
 
 enum class ArgumentType { Integer, Number, Boolean };
@@ -113,6 +114,7 @@ enum class CommandId {
   PractiseStopPoint,
   PractisePrecount,
   PractiseRate,
+  ReadyFix,
 };
 
 struct CommandSpec {

@@ -16,6 +16,7 @@
 #include "project/tracks.h"
 #include "project/transport.h"
 #include "remote/json_text.h"
+#include "remote/page_bookends.h"
 #include "remote/page_view.h"
 #include "remote/protocol.h"
 #include "remote/server.h"
@@ -483,6 +484,7 @@ void GatherStateMessage(StateMessage& state) {
   GatherSoundCheck(state.soundCheck);
   GatherPractise(regions, state.practise);
   state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
+  GatherBookends(snap.clock.status, state.bookends);
 }
 
 std::string WriteStateMessage(const StateMessage& state) {
@@ -581,7 +583,7 @@ SharedPageView BuildPageView(const StateMessage& state) {
                  kept.setlist.Listed(kSetlistKey, state.setlist, WriteSetlist),
                  kept.soundCheck.Listed("soundCheck", state.soundCheck, WriteSoundCheck),
                  kept.markers.Listed("markers", state.practise.markers, WriteMarkers)};
-  view->fields.reserve(48);
+  view->fields.reserve(56);
   PageFields f(view->fields);
   f.String(kProjectNameKey, state.projectName);
   f.String("page", state.page);
@@ -624,6 +626,14 @@ SharedPageView BuildPageView(const StateMessage& state) {
   f.Bool("practise.playing", p.playing);
   // How far into the song practise plays, as the page shows it.
   f.Seconds("practise.elapsed", p.position - RegionStart(state.regions, p.regionId));
+  const StateBookends& b = state.bookends;
+  f.Bool("ready.read", b.readyRead);
+  f.String("ready.headline", b.readyHeadline);
+  f.String("ready.lines", b.readyLines);
+  f.String("ready.fixes", b.readyFixes);
+  f.String("report.summary", b.reportSummary);
+  f.String("report.file", b.reportFile);
+  f.String("report.csv", b.reportCsv);
   return view;
 }
 

@@ -65,6 +65,18 @@ struct StatePractise {
   double position = 0.0;
 };
 
+// What the phone page shows before and after a show (not part of the TCP line): the ready check while
+// the show is PREPARED, the report's summary and file once it is FINISHED.
+struct StateBookends {
+  std::string readyLines;  // one line of text each, separated by line feeds
+  std::string readyFixes;  // the fix of each line as its number (0: none), separated by commas
+  bool readyRead = false;
+  std::string readyHeadline;
+  std::string reportSummary;  // lines separated by line feeds; empty without a report
+  std::string reportFile;     // the CSV file's name, for the download
+  std::string reportCsv;
+};
+
 // What the phones see, member for member in the order of the line.
 struct StateMessage {
   std::string instanceId;
@@ -97,6 +109,7 @@ struct StateMessage {
   std::vector<StateTrack> soundCheck;
   StatePractise practise;
   std::uint64_t remoteClients = 0;
+  StateBookends bookends;
 };
 
 // Sets every member of `state` to the module's state now, keeping the storage `state` already has.

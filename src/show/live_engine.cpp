@@ -101,6 +101,7 @@ bool StartRegion(const Region& region) {
   SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
   PressPlay();
   e.playing = true;
+  if (e.setlist != nullptr) NoteShowChange(ShowChangeKind::SongStarted, e.setlist->currentIndex);
   // A song that starts where the transport already stands has not moved yet; the stop check must not
   // take the time the transport stood still before the start for a user's stop.
   TheShow().positionWatch.lastMoveTick = platform::TickMs();
@@ -170,6 +171,7 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   }
   if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
   e.setlist->currentIndex = n;
+  NoteShowChange(ShowChangeKind::SongStarted, n);
   RestoreSmoothSeek();
   e.regionId = e.queuedRegionId;
   e.regionStart = e.queuedStart;

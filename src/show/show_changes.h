@@ -13,6 +13,8 @@ enum class ShowChangeKind {
   OfferReplay,   // the live page offers RE-PLAY CURRENT SONG: the user stopped the song
   ShowStarted,   // a show began at its first song: the played marks go and the live page is shown
   Refused,       // a song could not be played; `text` says why, for the person who asked
+  SongStarted,   // `index` began to play: started by the engine, or handed over to
+  ShowEnded,     // the running show ended (END SHOW, or its last song finished)
 };
 
 struct ShowChange {

@@ -72,6 +72,7 @@ bool EndShow() {
   StopEngine();
   clock.finishMs = platform::WallMs();
   clock.status = ShowStatus::FINISHED;
+  NoteShowChange(ShowChangeKind::ShowEnded, clock.currentIndex);
   UpdateShowClock();
   return SaveShowState();
 }

@@ -6,6 +6,7 @@
 #include "show/setlist.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
+#include "show/show_report.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
 
@@ -22,6 +23,7 @@ struct ShowState {
   PositionWatch positionWatch;
   ShowSnapshot snapshot;  // written only by PublishSnapshot
   ShowChanges changes;    // noted by the engines, taken by the interface
+  ShowRecorder recorder;  // what the running show did, for its report
 };
 
 // The bound show state; there is one exactly while the module's state exists.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/interface_state.h"
+#include "show/set_plan.h"
 #include "show/show_state.h"
 
 namespace {
@@ -72,11 +73,7 @@ std::vector<SetupRowData> ComposeSetupRows(const Setlist* setlist, const std::ve
 }
 
 double MusicTime(const Setlist* setlist, const std::vector<Region>& regions) {
-  double total = 0.0;
-  if (setlist == nullptr) return total;
-  for (const SetlistItem& item : setlist->items)
-    if (!item.isPause) total += LengthOf(FindRegionIn(regions, item.regionId));
-  return total;
+  return setlist != nullptr ? PlannedMusicSeconds(*setlist, regions) : 0.0;
 }
 
 std::string SongsText(int songCount) { return "SONGS: " + std::to_string(songCount); }

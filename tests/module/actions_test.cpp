@@ -88,6 +88,30 @@ TEST_F(Actions, TheSetlistReportListsEveryEntryAndMarksTheCurrentOne) {
             "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: 0\nCurrent Index: -1\n\n");
 }
 
+// Without a window the ready check is read and put right through two actions and the console.
+TEST_F(Actions, TheReadyCheckActionsListWhatIsWrongAndFixIt) {
+  host.SetRepeat(true);
+  host.SetPlayRate(0.8);
+  TheShow().clock.durationSeconds = 16.0;  // the two songs fill the set
+  ASSERT_TRUE(host.RunAction("Gigbolt_ReadyCheck"));
+  EXPECT_EQ(host.ConsoleText(),
+            "\n=== READY CHECK ===\nREADY CHECK: 2 THINGS TO LOOK AT\n"
+            "- The play rate is 0.80, not 1.00  [RATE 1.0]\n- Repeat is on  [REPEAT OFF]\n");
+
+  ASSERT_TRUE(PlayCurrent());
+  host.ClearConsole();
+  ASSERT_TRUE(host.RunAction("Gigbolt_FixReadyCheck"));
+  EXPECT_EQ(host.ConsoleText(), "\nThe host's settings are not changed while music plays.\n");
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
+  StopEngine();
+
+  host.ClearConsole();
+  ASSERT_TRUE(host.RunAction("Gigbolt_FixReadyCheck"));
+  EXPECT_EQ(host.ConsoleText(), "\n=== READY CHECK ===\nREADY\n");
+  EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
+  EXPECT_FALSE(host.RepeatOn());
+}
+
 TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
   ASSERT_TRUE(PlayCurrent());
   ShowClock& c = TheShow().clock;

@@ -15,14 +15,21 @@ const char* const kCountInNames[] = {"PCM_Source_CreateFromFile", "PCM_Source_De
                                      "StopPreview"};
 
 const char* const kActionIds[] = {
-    "Gigbolt_ShowWindow", "Gigbolt_ShowSetlist", "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
-    "Gigbolt_EngineStop", "Gigbolt_StartShow",   "Gigbolt_EndShow",           "Gigbolt_ShowState",
-    "Gigbolt_OpenPhonePage"};
+    "Gigbolt_ShowWindow", "Gigbolt_ShowSetlist",  "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
+    "Gigbolt_EngineStop", "Gigbolt_StartShow",    "Gigbolt_EndShow",           "Gigbolt_ShowState",
+    "Gigbolt_OpenPhonePage", "Gigbolt_ReadyCheck", "Gigbolt_FixReadyCheck"};
 
-const char* const kDescriptions[] = {
-    "KESTRYL: Show/Hide Window", "Gigbolt: Show Setlist", "Gigbolt: Engine Play Current",
-    "Gigbolt: Engine Play Next", "Gigbolt: Engine Stop",  "Gigbolt: Start Show",
-    "Gigbolt: End Show",         "Gigbolt: Show State",         "Gigbolt: Open the phone page on this computer"};
+const char* const kDescriptions[] = {"KESTRYL: Show/Hide Window",
+                                     "Gigbolt: Show Setlist",
+                                     "Gigbolt: Engine Play Current",
+                                     "Gigbolt: Engine Play Next",
+                                     "Gigbolt: Engine Stop",
+                                     "Gigbolt: Start Show",
+                                     "Gigbolt: End Show",
+                                     "Gigbolt: Show State",
+                                     "Gigbolt: Open the phone page on this computer",
+                                     "Gigbolt: Ready Check",
+                                     "Gigbolt: Fix Everything The Ready Check Lists"};
 
 class EntryTest : public HostFixture {
  protected:
@@ -167,7 +174,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
 TEST_F(EntryTest, AGoodLoadRegistersTimerActionsMenuAndActionHookInOrder) {
   ASSERT_TRUE(LoadModule());
   std::vector<std::string> expected = {"timer"};
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < static_cast<int>(kActionCount); ++i) {
     expected.push_back(std::string("command_id,") + kActionIds[i]);
     expected.push_back("gaccel");
     if (i == 0) {
@@ -178,8 +185,8 @@ TEST_F(EntryTest, AGoodLoadRegistersTimerActionsMenuAndActionHookInOrder) {
   expected.push_back("hookcommand");
   EXPECT_EQ(RegistrationSequence(), expected);
 
-  ASSERT_EQ(host.Accels().size(), 9u);
-  for (int i = 0; i < 9; ++i) {
+  ASSERT_EQ(host.Accels().size(), kActionCount);
+  for (int i = 0; i < static_cast<int>(kActionCount); ++i) {
     SCOPED_TRACE(kActionIds[i]);
     const gaccel_register_t* accel = host.Accels()[static_cast<std::size_t>(i)];
     const int command = host.CommandNumber(kActionIds[i]);

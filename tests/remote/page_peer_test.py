@@ -25,7 +25,7 @@ PAGE_KEYS = {"projectName", "page", "showStatus", "playing", "currentIndex", "sh
              "showTimeSignatureAndBpm", "currentMarkerName", "selectedIndex", "showElapsed", "showRemaining",
              "playbackRemaining", "hasDelay", "delaySeconds", "liveTransport", "timeSignature", "bpm",
              "playbackRate", "repeat", "autoStartShow", "autoStartHour", "autoStartMinute", "regions", "setlist",
-             "setup", "soundCheck", "practise", "remote"}
+             "setup", "soundCheck", "practise", "remote", "ready", "report"}
 stores = {}
 messages_read = {}
 
@@ -50,6 +50,9 @@ def state_of(page):
     check(state.keys() == PAGE_KEYS, "page keys %r" % sorted(state.keys()))
     for key in ("showElapsed", "showRemaining", "playbackRemaining", "delaySeconds"):
         check(isinstance(state[key], int), "%s in whole seconds: %r" % (key, state[key]))
+    check(sorted(state["ready"].keys()) == ["fixes", "headline", "lines", "read"] and
+          sorted(state["report"].keys()) == ["csv", "file", "summary"],
+          "the ready check and the report: %r %r" % (state["ready"], state["report"]))
     latest_state[id(page)] = state
     return state
 

@@ -194,13 +194,16 @@ def phones_and_practise(s, phone):
           "the host's settings are as before either ran: %r" % status)
 
 
-def missing_songs_and_tabs(s, phone, programs):
+def missing_songs_and_tabs(s, phone, programs, work):
     """A second tab whose setlist has a song without region; back to the first tab afterwards."""
+    # A copy: the show ended there writes its report beside the project file.
+    copy = os.path.join(work, "missing songs %d.rpp" % os.getpid())
+    shutil.copyfile(programs.fixture("missing_songs.rpp"), copy)
     phone.send("LIVE_START_SHOW")
     wait_for("the show to play", lambda: live_playing(s), 5.0)
     s.send("open")
     s.expect_start("opened tab 2")
-    s.send("open " + programs.host_path(programs.fixture("missing_songs.rpp")))
+    s.send("open " + programs.host_path(copy))
     s.expect_start("opened ")
     check(s.status()["state"] == "stopped", "the tab left stopped")
     wait_for("the other project's setlist", lambda: setlist_region_ids(s) == [1, 9, 2], 5.0)
@@ -265,7 +268,7 @@ def run_show(programs, work, latency, full):
         stop_in_last_bar(s, phone, latency)
         if full:
             phones_and_practise(s, phone)
-            missing_songs_and_tabs(s, phone, programs)
+            missing_songs_and_tabs(s, phone, programs, work)
         s.send("quit")
         s.expect_start("unloaded")
         check(s.finish() == 0, "quit exits 0")

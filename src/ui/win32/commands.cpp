@@ -13,6 +13,7 @@
 #include "platform/product_names.h"
 #include "show/show_state.h"
 #include "ui/setup_texts.h"
+#include "ui/win32/show_bookends.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -217,6 +218,7 @@ void RunCommand(int id, int code, HWND control) {
     BackToLive();
     return;
   }
+  if (RunReadyFixCommand(id, code)) return;
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {
     if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
     return;

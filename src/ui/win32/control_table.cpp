@@ -1,5 +1,7 @@
 #include "ui/win32/control_table.h"
 
+#include "ui/win32/show_bookends.h"
+
 namespace {
 
 constexpr DWORD kOwnerDrawn = BS_OWNERDRAW;
@@ -13,6 +15,7 @@ constexpr DWORD kOverlayLabel = SS_CENTERIMAGE;
 constexpr DWORD kUnitLabel = SS_CENTER | SS_CENTERIMAGE;
 
 constexpr unsigned kMenu = PageBit(Page::MODE_SELECT);
+constexpr unsigned kLive = PageBit(Page::LIVE);
 constexpr unsigned kOptions = PageBit(Page::OPTIONS);
 constexpr unsigned kSetup = PageBit(Page::SETLIST_SETUP);
 constexpr unsigned kPractise = PageBit(Page::PRACTISE);
@@ -49,6 +52,20 @@ const ControlEntry kControlTable[] = {
      FontKind::Regular22, kLivePages},
     {&W::liveSetlistList, L"LISTBOX", kIdLiveSetlist, L"", kRowList | WS_VISIBLE, WS_EX_CLIENTEDGE,
      FontKind::Bold22, kLivePages},
+    {&W::readyUnmuteButton, L"BUTTON", ReadyFixButtonId(ReadyFix::UnmuteTracks), L"UNMUTE ALL", kOwnerDrawn,
+     0, FontKind::Small18, kLive},
+    {&W::readyUnsoloButton, L"BUTTON", ReadyFixButtonId(ReadyFix::UnsoloTracks), L"UNSOLO ALL", kOwnerDrawn,
+     0, FontKind::Small18, kLive},
+    {&W::readyMasterButton, L"BUTTON", ReadyFixButtonId(ReadyFix::UnmuteMaster), L"UNMUTE", kOwnerDrawn, 0,
+     FontKind::Small18, kLive},
+    {&W::readyRateButton, L"BUTTON", ReadyFixButtonId(ReadyFix::NormalRate), L"RATE 1.0", kOwnerDrawn, 0,
+     FontKind::Small18, kLive},
+    {&W::readyRepeatButton, L"BUTTON", ReadyFixButtonId(ReadyFix::RepeatOff), L"REPEAT OFF", kOwnerDrawn, 0,
+     FontKind::Small18, kLive},
+    {&W::readySelectionButton, L"BUTTON", ReadyFixButtonId(ReadyFix::ClearSelection), L"CLEAR", kOwnerDrawn,
+     0, FontKind::Small18, kLive},
+    {&W::readyMetronomeButton, L"BUTTON", ReadyFixButtonId(ReadyFix::MetronomeOff), L"METRONOME OFF",
+     kOwnerDrawn, 0, FontKind::Small18, kLive},
     {&W::showSetupButton, L"BUTTON", kIdShowSetup, L"SHOW SETUP", kOwnerDrawn | WS_VISIBLE, 0,
      FontKind::Regular22, kLivePages},
     {&W::practiseSongLabel, L"STATIC", kIdPractiseSongLabel, L"SONG", 0, 0, FontKind::Regular22,

@@ -9,6 +9,7 @@
 #include "ui/win32/control_table.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
+#include "ui/win32/show_bookends.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -91,8 +92,9 @@ void LayoutLive(int W, int H) {
   PlaceWithState(c.playSelectedButton, 15, 235, W - 30, 50, s.playSelected);
   if (s.playSelectedText != nullptr) SetText(c.playSelectedButton, s.playSelectedText);
   PlaceWithState(c.stopButton, 15, 292, W - 30, 48, s.stop);
-  int top = 349;
-  if (snap.clock.status == ShowStatus::PREPARED) top = TheInterface().autoStartEnabled ? 112 : 73;
+  int top = 349 + FinishedSummaryHeight();
+  if (snap.clock.status == ShowStatus::PREPARED) top = ReadyPanelTop() + ReadyPanelHeight();
+  PlaceReadyFixButtons(W);
   PlaceWithState(c.liveSetlistList, 15, top, W - 30, std::max(100, H - top - 100), s.liveList);
   SetText(c.showSetupButton, L"SHOW SETUP");
   PlaceWithState(c.showSetupButton, 15, H - 92, W - 30, 38, s.showSetup);

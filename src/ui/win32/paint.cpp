@@ -10,6 +10,7 @@
 #include "ui/live_texts.h"
 #include "ui/phone_texts.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/show_bookends.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -127,10 +128,13 @@ void PaintWindow(HDC dc) {
       break;
     case Page::LIVE:
     case Page::FINISHED:
-      if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED)
+      if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED) {
         PaintAutoStartBanner(dc, R);
-      else
+        PaintReadyPanel(dc, R);
+      } else {
         PaintShowPanel(dc, R);
+        PaintFinishedSummary(dc, R, 349);
+      }
       break;
     case Page::ABOUT:
       PaintAboutPage(dc, R, client.bottom);

@@ -5,6 +5,7 @@
 #include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "ui/win32/show_bookends.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -65,5 +66,6 @@ void RedrawFromState() {
   if (changed.practiseStatus)
     UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
+  RedrawShowBookends(changed.readyCheck, changed.finishedReport);
   if (changed.repaint) InvalidateWindow(true);
 }

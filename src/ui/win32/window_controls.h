@@ -103,6 +103,14 @@ struct WindowControls {
   HWND liveSetlistList = nullptr;
   HWND showSetupButton = nullptr;
   HWND exitLiveButton = nullptr;
+  // The ready check's fix buttons, one per kind of fix.
+  HWND readyUnmuteButton = nullptr;
+  HWND readyUnsoloButton = nullptr;
+  HWND readyMasterButton = nullptr;
+  HWND readyRateButton = nullptr;
+  HWND readyRepeatButton = nullptr;
+  HWND readySelectionButton = nullptr;
+  HWND readyMetronomeButton = nullptr;
 
   // Practise and sound-check pages.
   HWND practiseSongLabel = nullptr;

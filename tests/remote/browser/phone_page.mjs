@@ -112,6 +112,14 @@ try {
                    ["Opening Night", "Neon Rivers", "PAUSE", "Paper Lanterns", "Song 4", "Slow Burn",
                     "Harbour Waltz", "Last Call"]);
   assert.equal(await text("#status"), "SHOW READY");
+  // The ready check: the demo project keeps a track muted, which the page offers to put right.
+  await until("the ready check", () => !document.getElementById("readyPanel").classList.contains("hidden"));
+  const ready = await page.$$eval("#readyLines li", (rows) => rows.map((r) =>
+    [r.querySelector(".name").textContent, r.querySelector("button") ? r.querySelector("button").textContent : ""]));
+  assert.ok(ready.some(([line, fix]) => line === "1 track muted: Pad" && fix === "UNMUTE ALL"), JSON.stringify(ready));
+  assert.match(await text("#readyHeadline"), /^READY CHECK: \d+ THINGS? TO LOOK AT$/);
+  step("the ready check before the show: " + JSON.stringify(ready));
+  await page.screenshot({ path: path.join(shots, "remote_ready_check.png"), fullPage: true });
   assert.equal(await text("#current"), "Opening Night");
   assert.equal(await text("#next"), "Neon Rivers");
   await sameAsTcp(page, "before the show");
@@ -124,6 +132,7 @@ try {
   await page.tap("#startShow");
   await until("the show playing", () => document.getElementById("status").textContent === "PLAYING");
   step("the show started from the page");
+  assert.ok(await page.isHidden("#readyPanel"), "no ready check during the show");
   assert.equal(await text("#current"), "Opening Night");
   assert.ok(await page.isDisabled("#startShow"));
   assert.ok(await page.isEnabled("#endShow"));

@@ -75,7 +75,8 @@ class LiveButtonsTest : public WindowFixture {
 };
 
 TEST_F(LiveButtonsTest, ThroughAShow) {
-  Expect("prepared", {kOn, kOff, kHidden, kHidden, kHidden, kOn, kOn, kOn, nullptr, 73});
+  // Below the ready check's panel, which reads "READY" (the check was read before the songs came).
+  Expect("prepared", {kOn, kOff, kHidden, kHidden, kHidden, kOn, kOn, kOn, nullptr, 111});
 
   Click(g_controls.startShowButton);
   RunMs(33);
@@ -119,17 +120,18 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   Click(g_controls.endShowButton);
   RunMs(33);
   EXPECT_EQ(TheInterface().page, Page::FINISHED);
-  Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
+  // Below the show report's summary: four lines.
+  Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 465});
 
   // A song played again after the show is not cut off by a new show or by leaving the page.
   Click(g_controls.playSelectedButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("a song played again after the show",
-         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 465});
   Click(g_controls.stopButton);
   RunMs(33);
-  Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});
+  Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 465});
 }
 
 TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStaysOnThePlayingRow) {
@@ -160,7 +162,8 @@ TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTime
   TheInterface().autoStartMinute = 0;
   EnterLivePage();
   RedrawFromState();
-  EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 112);
+  // The banner, then the ready check's panel ("READY") above the list.
+  EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 150);
   RunMs(30000, 1000);
   EXPECT_EQ(TheInterface().autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   RunMs(30000, 1000);

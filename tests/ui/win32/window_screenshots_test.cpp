@@ -19,9 +19,11 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
+#include "app/ready_check.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "standin/rpp_project.h"
+#include "support/temp_folder.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
@@ -56,6 +58,8 @@ class WindowScreenshots : public WindowFixture {
     std::string error;
     ASSERT_TRUE(standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", demo, error))
         << error;
+    // Saved in a folder of the test's own: the show that ends writes its report beside the project.
+    demo.path = reportFolder_.Path().string() + "\\demo.rpp";
     host.OpenProject(std::move(demo));
     Tick();  // the module takes up the demo project and its stored setlist
     ASSERT_EQ(TheShow().setlist.items.size(), 8u);
@@ -133,6 +137,7 @@ class WindowScreenshots : public WindowFixture {
   }
 
  private:
+  ScopedTempFolder reportFolder_;
   ULONG_PTR gdiplusToken_ = 0;
   std::wstring folder_;
 };
@@ -155,6 +160,16 @@ TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("04-setlist-setup"), 2u);
   ASSERT_FALSE(Enabled(g_controls.hourCombo));
   ExpectDarkChooserFields("setup");
+
+  // What the ready check says of a project left as the sound-check and a practise run left it.
+  host.Project().Track(3).mute = true;
+  host.RunCommand(40364);
+  EnterLivePage();
+  host.SetPlayRate(0.8);  // the host's own rate control, after the live page set the normal rate
+  RunMs(1100, 100);
+  ASSERT_EQ(TheInterface().ready.lines.size(), 4u);  // and the set is longer than its 20 minutes
+  EXPECT_GT(Take("05-live-ready-check"), 2u);
+  ASSERT_EQ(FixAllReadyIssues(), std::nullopt);
 
   clock.SetLocalTime(19, 45, 0);
   ASSERT_TRUE(SetAutoStartEnabled(true));

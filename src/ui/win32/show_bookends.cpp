@@ -1,0 +1,164 @@
+#include "ui/win32/show_bookends.h"
+
+#include <string>
+#include <vector>
+
+#include "app/interface_state.h"
+#include "app/operations.h"
+#include "platform/product_names.h"
+#include "ui/show_bookend_texts.h"
+#include "ui/win32/theme.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_controls.h"
+#include "ui/win32/window_ops.h"
+#include "ui/window_hooks.h"
+
+namespace {
+
+constexpr int kHeadlineHeight = 32;
+constexpr int kLineHeight = 26;
+constexpr int kPanelPadding = 6;
+constexpr int kFixButtonWidth = 150;
+// More lines than this are summed up in the last one; the fixable ones come first.
+constexpr std::size_t kLinesShown = 7;
+constexpr int kSummaryLineHeight = 26;
+
+struct FixButton {
+  ReadyFix fix;
+  HWND WindowControls::*slot;
+};
+const FixButton kFixButtons[] = {
+    {ReadyFix::UnmuteTracks, &WindowControls::readyUnmuteButton},
+    {ReadyFix::UnsoloTracks, &WindowControls::readyUnsoloButton},
+    {ReadyFix::UnmuteMaster, &WindowControls::readyMasterButton},
+    {ReadyFix::NormalRate, &WindowControls::readyRateButton},
+    {ReadyFix::RepeatOff, &WindowControls::readyRepeatButton},
+    {ReadyFix::ClearSelection, &WindowControls::readySelectionButton},
+    {ReadyFix::MetronomeOff, &WindowControls::readyMetronomeButton},
+};
+
+// Before the check's first reading there is nothing to say, not even "READY".
+bool PanelShown() {
+  return TheInterface().page == Page::LIVE && TheInterface().snapshot.clock.status == ShowStatus::PREPARED &&
+         TheInterface().ready.read;
+}
+
+// The lines as the panel lists them: fixable first, each group in the check's order.
+std::vector<const ReadyLine*> ShownLines() {
+  std::vector<const ReadyLine*> lines;
+  for (bool fixable : {true, false})
+    for (const ReadyLine& line : TheInterface().ready.lines)
+      if ((line.fix != ReadyFix::None) == fixable) lines.push_back(&line);
+  return lines;
+}
+
+std::size_t RowCount(std::size_t lines) { return lines > kLinesShown ? kLinesShown : lines; }
+
+int RowTop(std::size_t row) {
+  return ReadyPanelTop() + kHeadlineHeight + static_cast<int>(row) * kLineHeight;
+}
+
+bool FixesAllowed() { return Allowed(GuardedAction::ReadyFix, CurrentMusic()); }
+
+void Text(HDC dc, theme::Font font, const std::wstring& text, const RECT& rect, COLORREF colour, UINT align) {
+  theme::SelectedFont selected(dc, font);
+  theme::DrawTextLine(dc, text, rect, colour, align);
+}
+
+}  // namespace
+
+int ReadyPanelTop() { return TheInterface().autoStartEnabled ? 112 : 73; }
+
+int ReadyPanelHeight() {
+  if (!PanelShown()) return 0;
+  const std::size_t rows = RowCount(TheInterface().ready.lines.size());
+  return kHeadlineHeight + static_cast<int>(rows) * kLineHeight + kPanelPadding;
+}
+
+void PlaceReadyFixButtons(int width) {
+  const std::vector<const ReadyLine*> lines = PanelShown() ? ShownLines() : std::vector<const ReadyLine*>{};
+  const bool allowed = FixesAllowed();
+  for (const FixButton& button : kFixButtons) {
+    HWND control = g_controls.*button.slot;
+    if (control == nullptr) continue;
+    int row = -1;
+    for (std::size_t i = 0; i < RowCount(lines.size()); ++i)
+      if (lines[i]->fix == button.fix) row = static_cast<int>(i);
+    if (row < 0) {
+      SetShownEnabled(control, false, false);
+      continue;
+    }
+    MoveWindow(control, width - 15 - 6 - kFixButtonWidth, RowTop(static_cast<std::size_t>(row)) + 1,
+               kFixButtonWidth, kLineHeight - 3, TRUE);
+    SetShownEnabled(control, true, allowed);
+  }
+}
+
+void PaintReadyPanel(HDC dc, int width) {
+  if (!PanelShown()) return;
+  const int top = ReadyPanelTop();
+  theme::DrawPanel(dc, {15, top, width - 15, top + ReadyPanelHeight()});
+  const std::vector<const ReadyLine*> lines = ShownLines();
+  std::vector<ReadyLine> all;
+  for (const ReadyLine* line : lines) all.push_back(*line);
+  Text(dc, theme::Font::SetupHeading, Utf8ToWide(ReadyHeadline(all)),
+       {27, top + 2, width - 27, top + kHeadlineHeight},
+       lines.empty() ? theme::kSongText : theme::kWarningText, DT_LEFT);
+  const std::size_t rows = RowCount(lines.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const bool last = i + 1 == rows && lines.size() > rows;
+    const std::string text =
+        last ? "and " + std::to_string(lines.size() - rows + 1) + " more" : ReadyLineText(*lines[i]);
+    const int right =
+        lines[i]->fix != ReadyFix::None && !last ? width - 15 - 12 - kFixButtonWidth : width - 27;
+    const int y = RowTop(i);
+    Text(dc, theme::Font::SetupSummary, Utf8ToWide(text), {33, y, right, y + kLineHeight}, theme::kSetupText,
+         DT_LEFT | DT_END_ELLIPSIS);
+  }
+}
+
+int FinishedSummaryHeight() {
+  if (TheInterface().page != Page::FINISHED) return 0;
+  const std::size_t lines = FinishedSummaryLines(TheInterface().finished).size();
+  return lines == 0 ? 0 : static_cast<int>(lines) * kSummaryLineHeight + 2 * kPanelPadding;
+}
+
+void PaintFinishedSummary(HDC dc, int width, int top) {
+  const int height = FinishedSummaryHeight();
+  if (height == 0) return;
+  theme::DrawPanel(dc, {15, top, width - 15, top + height - 4});
+  int y = top + kPanelPadding - 2;
+  for (const std::string& line : FinishedSummaryLines(TheInterface().finished)) {
+    Text(dc, theme::Font::SetupSummary, Utf8ToWide(line), {27, y, width - 27, y + kSummaryLineHeight},
+         theme::kSetupText, DT_LEFT | DT_END_ELLIPSIS);
+    y += kSummaryLineHeight;
+  }
+}
+
+void RedrawShowBookends(bool readyChanged, bool reportChanged) {
+  const Page page = TheInterface().page;
+  if ((readyChanged && page == Page::LIVE) || (reportChanged && page == Page::FINISHED)) {
+    LayoutAndRepaint();
+    return;
+  }
+  if (!PanelShown()) return;
+  const bool allowed = FixesAllowed();
+  for (const FixButton& button : kFixButtons) {
+    HWND control = g_controls.*button.slot;
+    if (control != nullptr && IsWindowVisible(control) && (IsWindowEnabled(control) != FALSE) != allowed)
+      EnableWindow(control, allowed ? TRUE : FALSE);
+  }
+}
+
+bool RunReadyFixCommand(int id, int code) {
+  for (const FixButton& button : kFixButtons) {
+    if (ReadyFixButtonId(button.fix) != id) continue;
+    if (code != BN_CLICKED) return true;
+    if (const ReadyFixRefusal refusal = FixReadyIssue(button.fix)) {
+      RedrawFromState();
+      ShowRefusal(Refusal{*refusal, GIGBOLT_NAME});
+    }
+    return true;
+  }
+  return false;
+}
