@@ -198,8 +198,8 @@ void PrintTable(const CollectingReporter& r) {
   for (const int markers : {2000, 20000}) {
     const std::string run = "IdleTick/" + std::to_string(markers);
     t.Add({"Tick with nothing to send, no project change, " + std::to_string(markers) + " markers",
-           Fixed(r.Value(run, "tick_us_median"), 1) + " us (" + Fixed(r.Value(run, "tick_us_p99"), 1) + ")", "",
-           "<= 20 us", Verdict(r.Value(run, "tick_us_median"), 20.0)});
+           Fixed(r.Value(run, "tick_us_median"), 1) + " us (" + Fixed(r.Value(run, "tick_us_p99"), 1) + ")",
+           "", "<= 20 us", Verdict(r.Value(run, "tick_us_median"), 20.0)});
   }
   t.Add({"Count-in file, 8 beats at 40 BPM, median (p99)",
          Fixed(r.Value("CountInFile", "ms_median"), 2) + " ms (" +

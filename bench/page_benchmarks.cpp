@@ -90,7 +90,8 @@ void PageBytes(benchmark::State& state) {
     state.SetIterationTime(1.0);
   }
   const bool playing = stage.Running();
-  if (playing == stopped) state.SkipWithError(stopped ? "the show played on" : "the show stopped during the run");
+  if (playing == stopped)
+    state.SkipWithError(stopped ? "the show played on" : "the show stopped during the run");
   state.counters["bytes_per_s"] = perSecond;
   state.counters["join_bytes"] = static_cast<double>(joined);
 }

@@ -70,7 +70,8 @@ void MeasureCommandToState(benchmark::State& state, StageShow& stage, Clients& p
       ResetBroadcastCpu();
       const BenchClock::time_point quiet = BenchClock::now();
       std::this_thread::sleep_for(std::chrono::seconds(3));
-      quietCpuMsPerSecond = static_cast<double>(BroadcastCpuNs()) / 1e6 / SecondsBetween(quiet, BenchClock::now());
+      quietCpuMsPerSecond =
+          static_cast<double>(BroadcastCpuNs()) / 1e6 / SecondsBetween(quiet, BenchClock::now());
     }
     stillRunning = stage.Running();
     state.SetIterationTime(SecondsBetween(start, BenchClock::now()));

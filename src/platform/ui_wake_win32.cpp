@@ -44,7 +44,8 @@ bool StartUiWake(void (*perform)()) {
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   // A message-only window: never shown, never in the window list, only a target for messages.
-  HWND window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance, nullptr);
   if (window == nullptr) {
     UnregisterClassW(kClassName, g_instance);
     return false;

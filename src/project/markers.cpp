@@ -143,8 +143,10 @@ ScopedProjectView::~ScopedProjectView() {
 }
 
 void ForgetProjectReading() {
-  if (g_reading.scopes == 0) Clear(g_reading);
-  else g_reading.kept = false;
+  if (g_reading.scopes == 0)
+    Clear(g_reading);
+  else
+    g_reading.kept = false;
 }
 
 const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }

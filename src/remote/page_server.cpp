@@ -187,14 +187,17 @@ class PageSession : public std::enable_shared_from_this<PageSession> {
     const std::int64_t now = platform::MonotonicNs();
     SharedLine message = std::move(hello);
     hello.reset();
-    if (!message && server.delivered) message = feed.Next(*server.delivered, now - lastSentNs >= PageServer::kBeatNs);
+    if (!message && server.delivered)
+      message = feed.Next(*server.delivered, now - lastSentNs >= PageServer::kBeatNs);
     if (!message) return;
     writing = true;
     writeStartNs = now;
-    const std::size_t size = !message->empty() && message->back() == '\n' ? message->size() - 1 : message->size();
+    const std::size_t size =
+        !message->empty() && message->back() == '\n' ? message->size() - 1 : message->size();
     ws.text(true);
-    ws.async_write(asio::buffer(message->data(), size),
-                   [self = shared_from_this(), message](beast::error_code ec, std::size_t) { self->Written(ec); });
+    ws.async_write(
+        asio::buffer(message->data(), size),
+        [self = shared_from_this(), message](beast::error_code ec, std::size_t) { self->Written(ec); });
   }
 
   void Written(beast::error_code ec) {

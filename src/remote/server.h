@@ -209,8 +209,8 @@ class RemoteServer {
   StateProvider stateProvider;
   PageViewProvider pageViewProvider;
   std::atomic<void (*)()> commandArrived{nullptr};
-  SharedLine lastState;                   // the newest state line offered, with its line end
-  SharedPageView lastView;                // the newest page view built (user-interface thread)
+  SharedLine lastState;     // the newest state line offered, with its line end
+  SharedPageView lastView;  // the newest page view built (user-interface thread)
   std::atomic<unsigned> compactClients{0};
   platform::SocketHandle sendCursor = 0;  // the client after which the next send pass begins
   std::int64_t lastBuildTime = 0;

@@ -317,7 +317,6 @@ void WriteSoundCheck(JsonWriter& w, const std::vector<StateTrack>& tracks) {
   w.EndArray();
 }
 
-
 // Doubles compare by their bits, so that a value only ever meets its own text (0.0 and -0.0 differ).
 bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

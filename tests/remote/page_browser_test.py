@@ -1,11 +1,13 @@
 """The phone page in a real browser: Debian's Chromium, driven headless by playwright-core
 (tests/remote/browser), opens the page the module serves in the stand-in host running the demo show,
 plays it from the page, checks that what it shows is what a TCP phone's state line says at the same
-moment, and finds the module again by itself after the stand-in is restarted."""
+moment, notices by itself when the stand-in hangs (stopped with SIGSTOP) and is back when it runs again,
+and finds the module again by itself after the stand-in is restarted."""
 
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 
@@ -75,6 +77,10 @@ def run(args):
                 check(find_page_port(tcp_port, programs.timeout) == port,
                       "the restarted stand-in serves the page on the same port")
                 driver.send("tcp %d" % tcp_port)
+            elif line == "standin: stop":
+                os.kill(standin.proc.pid, signal.SIGSTOP)
+            elif line == "standin: continue":
+                os.kill(standin.proc.pid, signal.SIGCONT)
             elif line.startswith("standin: "):
                 standin.send(line[len("standin: "):])
             elif line == "ok":
@@ -88,6 +94,7 @@ def run(args):
         if driver is not None:
             driver.stop()
         if standin is not None:
+            os.kill(standin.proc.pid, signal.SIGCONT)
             standin.quit()
         shutil.rmtree(work, ignore_errors=True)
     print("phone page in the browser: all checks passed")

@@ -46,7 +46,8 @@ TEST_F(RemoteServerTest, PagesAreClientsAndStopReturnsPromptlyWithPagesOpen) {
 // A view with one list and one field.
 SharedPageView OneView(std::uint64_t version, int elapsed) {
   auto view = std::make_shared<PageView>();
-  view->lists.push_back(PageList{"setlist", version, PageListMessage("setlist", version, "[{\"name\":\"Opener\"}]")});
+  view->lists.push_back(
+      PageList{"setlist", version, PageListMessage("setlist", version, "[{\"name\":\"Opener\"}]")});
   view->fields.push_back(PageField{"showElapsed", std::to_string(elapsed)});
   return view;
 }
@@ -110,8 +111,8 @@ TEST_F(RemoteServerTest, PagesAreSentWhatChangedAndABeatAndAfterARestartEverythi
     ASSERT_TRUE(page.ReadUntil("{\"type\":\"HELLO\",\"version\":\""));
     ASSERT_TRUE(WaitForClients(1));
     broadcast();
-    EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" + std::to_string(version) +
-                               ",\"items\":[{\"name\":\"Opener\"}]}"));
+    EXPECT_TRUE(page.ReadUntil("{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":" +
+                               std::to_string(version) + ",\"items\":[{\"name\":\"Opener\"}]}"));
     EXPECT_TRUE(page.ReadUntil("{\"type\":\"NOW\",\"showElapsed\":" + std::to_string(elapsed) + "}"));
     ++elapsed;
     broadcast();
@@ -141,7 +142,8 @@ TEST_F(RemoteServerTest, ATcpPhoneMayAskForTheCompactMessages) {
     const std::optional<std::string> line = compact->ReadLine(50);
     if (!line) return false;
     if (line->find("\"type\":\"STATE\"") != std::string::npos) return false;  // sent before the request
-    EXPECT_EQ(*line, "{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":1,\"items\":[{\"name\":\"Opener\"}]}");
+    EXPECT_EQ(*line,
+              "{\"type\":\"LIST\",\"name\":\"setlist\",\"version\":1,\"items\":[{\"name\":\"Opener\"}]}");
     return true;
   }));
   EXPECT_EQ(compact->ReadLine(), "{\"type\":\"NOW\",\"showElapsed\":5}");

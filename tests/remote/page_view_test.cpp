@@ -48,7 +48,8 @@ TEST(PageFeedTest, ListsOncePerVersionThenTheFieldsThatChanged) {
       {View(1, 1, "1", "\"PREPARED\""), true, {R"({"type":"NOW","showElapsed":1})"}},
       {View(1, 2, "1", "\"LIVE\""),
        false,
-       {R"({"type":"LIST","name":"setlist","version":2,"items":[1]})", R"({"type":"NOW","showStatus":"LIVE"})"}},
+       {R"({"type":"LIST","name":"setlist","version":2,"items":[1]})",
+        R"({"type":"NOW","showStatus":"LIVE"})"}},
       // A view the page never saw (it was still writing) is skipped: it gets what the newest says.
       {View(2, 2, "3", "\"LIVE\""),
        false,
@@ -85,7 +86,8 @@ TEST(PageViewTest, TheModulesViewHasWholeSecondsAndTheLinesLists) {
   EXPECT_EQ(names, (std::vector<std::string>{"regions", "setlist", "soundCheck", "markers"}));
   EXPECT_EQ(*view->lists[0].message,
             R"({"type":"LIST","name":"regions","version":)" + std::to_string(view->lists[0].version) +
-                R"(,"items":[{"id":7,"name":"Opener","start":10.0000,"end":70.0000,"duration":60.0000}]})" "\n");
+                R"(,"items":[{"id":7,"name":"Opener","start":10.0000,"end":70.0000,"duration":60.0000}]})"
+                "\n");
   // The same lists again keep their versions; a changed one has a new one.
   const SharedPageView same = BuildPageView(state);
   EXPECT_EQ(same->lists[0].version, view->lists[0].version);

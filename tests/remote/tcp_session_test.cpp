@@ -45,7 +45,8 @@ class TcpSessionTest : public HostFixture {
 TEST_F(TcpSessionTest, APhoneThatSaysNothingNewGetsTheRecordedBytes) {
   ASSERT_TRUE(sockets.ok);
   std::string error;
-  ASSERT_TRUE(standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", host.Project(), error))
+  ASSERT_TRUE(
+      standin::LoadRppFile(std::string(GIGBOLT_SOURCE_DIR) + "/examples/demo.rpp", host.Project(), error))
       << error;
   host.Project().path = "/shows/demo.rpp";
   ASSERT_TRUE(LoadModule());

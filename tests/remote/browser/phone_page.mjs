@@ -171,6 +171,20 @@ try {
   assert.ok(await page.isEnabled("#playSelected"));
   await sameAsTcp(page, "stopped in the show");
 
+  // The host hangs (stopped, its sockets open): the page notices the silence by itself, a tap then is
+  // never sent, and once the host runs again the page is back by itself.
+  const markersShown = (await tcpState()).showMarkerNamesInLiveMode;
+  standin("stop");
+  const silentFrom = Date.now();
+  await until("the page noticing the silent link", () => document.body.classList.contains("offline"));
+  step("the page shows NOT CONNECTED " + (Date.now() - silentFrom) + " ms after the host stopped");
+  await page.evaluate((shown) => send({ cmd: "OPTIONS_LIVE_MARKERS", enabled: !shown }), markersShown);
+  standin("continue");
+  const backFrom = Date.now();
+  await until("the page back after the host runs again", () => document.body.classList.contains("online"));
+  step("the page is back " + (Date.now() - backFrom) + " ms after the host runs again");
+  assert.equal((await tcpState()).showMarkerNamesInLiveMode, markersShown, "a tap made while not connected acted");
+
   // An armed STOP left alone disarms by itself; END SHOW asks for its second tap too.
   await page.tap("#endShow");
   assert.equal(await text("#endShow"), "TAP AGAIN TO END");
