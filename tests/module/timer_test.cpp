@@ -199,12 +199,20 @@ TEST_F(TimerTest, ATickStartedInsideATickReturnsWithoutEffect) {
   ClearHostApi();
   host.Override("GetPlayPosition", reinterpret_cast<void*>(&ReenteringPlayPosition));
   ASSERT_TRUE(LoadModule());
+  // Ticks that do not re-enter, first to settle (the first tick reads more), then one to count the
+  // project lookups of a tick.
+  g_reentries = 1;
+  Tick();
+  host.ClearCalls();
+  Tick();
+  const int lookupsOfATick = host.CallCount("EnumProjects");
+  ASSERT_GT(lookupsOfATick, 0);
   host.ClearCalls();
   g_reentries = 0;
   Tick();
   ASSERT_GT(g_reentries, 0);
-  // One tick asks for the current project once; a nested tick would have asked again.
-  EXPECT_EQ(host.CallCount("EnumProjects"), 1);
+  // A nested tick would have looked the project up again.
+  EXPECT_EQ(host.CallCount("EnumProjects"), lookupsOfATick);
   EXPECT_EQ(Describe(TheShow().setlist), "1 2*");
 }
 

@@ -494,6 +494,8 @@ TEST_F(StateMessageTest, SameStateSameTextAndEveryLineReadsTheProjectAfresh) {
 
 TEST_F(StateMessageTest, OneLineReadsTheMarkersOnceForAllItsLookups) {
   BuildSmallShow();  // the live song's section and the practise song's markers are both in the line
+  // An edit moves the host's change count, so the line reads the project afresh.
+  host.Project().AddMarker(9, "Encore", 400.0);
   host.ClearCalls();
   const Value state = State();
   ASSERT_EQ(state.Find("currentMarkerName")->text, "Verse");
