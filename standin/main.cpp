@@ -3,7 +3,7 @@
 //   gigbolt-standin [--module PATH] [--project FILE.rpp] [--headless] [--quit-after SECONDS]
 //                   [--latency-ms N]
 //
-// Commands on standard input, one per line: play, stop, pause, seek SECONDS, action ACTION_ID,
+// Commands on standard input, one per line: play, stop, pause, seek SECONDS, repeat on|off, action ACTION_ID,
 // open [FILE.rpp], tab N, close, save [FILE.rpp], status, quit. The end of input quits.
 #include <charconv>
 #include <cstdio>
@@ -147,6 +147,12 @@ class Program {
         host_.Seek(seconds);
       else
         Say("error: seek needs a time in seconds");
+    } else if (command == "repeat") {
+      // The user's own repeat button (the host's toggle action).
+      if (argument == "on" || argument == "off")
+        host_.SetRepeat(argument == "on");
+      else
+        Say("error: repeat needs on or off");
     } else if (command == "action") {
       Action(argument);
     } else if (command == "open") {

@@ -7,6 +7,7 @@
 #include "app/page_transitions.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/project_dirty.h"
 #include "project/tracks.h"
@@ -23,10 +24,8 @@ namespace {
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
 void EndPractiseForTheShow() {
-  if (!CurrentMusic().practise) return;
-  EndPractiseRun();
-  TheInterface().practiseRate = 1.0;
-  SetMasterPlayRate(1.0);
+  if (CurrentMusic().practise) EndPractiseRun();
+  LeavePractiseRate();
 }
 
 // What the live engine did reaches the interface, the snapshot and the views at once.
@@ -319,7 +318,7 @@ bool SetPractiseRate(double rate) {
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   TheInterface().practiseRate = kRateChoices[best];
-  SetMasterPlayRate(TheInterface().practiseRate);
+  BorrowRate(Borrower::Practise, TheInterface().practiseRate);
   return true;
 }
 

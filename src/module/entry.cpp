@@ -78,7 +78,6 @@ int Load(reaper_plugin_info_t* rec) {
 }
 
 int Unload() {
-  RestorePitchShiftMode();
   StopRemoteControl();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.

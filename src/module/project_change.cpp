@@ -1,13 +1,10 @@
 #include "module/project_change.h"
 
-#include <cstring>
-#include <utility>
-
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
 #include "project/project_memory.h"
-#include "project/transport.h"
+#include "project/borrowed_settings.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -16,45 +13,26 @@
 
 namespace {
 
-// Takes what the engines saved of the project left away from them, so that stopping them changes
+// Takes what the engines borrowed of the project left away from them, so that stopping them changes
 // nothing in the project now current.
 void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
-  LiveEngine& live = TheShow().live;
-  PractiseEngine& practise = ThePractise();
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
-  // One engine owns the transport at a time, so at most one of them has saved anything.
-  for (std::pair<bool*, bool*> repeat : {std::pair{&live.repeatSaved, &live.repeatWasOn},
-                                         std::pair{&practise.repeatSaved, &practise.repeatWasOn}}) {
-    if (!*repeat.first || taken.repeatSaved) continue;
-    taken.repeatSaved = true;
-    taken.repeatWasOn = *repeat.second;
-  }
-  for (std::pair<bool*, TimeRange*> range :
-       {std::pair{&live.selectionSaved, &live.selectionBefore},
-        std::pair{&practise.selectionSaved, &practise.selectionBefore}}) {
-    if (!*range.first || taken.selectionSaved) continue;
-    taken.selectionSaved = true;
-    taken.selection = *range.second;
-  }
-  live.repeatSaved = practise.repeatSaved = false;
-  live.selectionSaved = practise.selectionSaved = false;
-  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) FollowedProject().leftBehind = taken;
+  taken.settings = TakeProjectSettings();
+  if (left != nullptr && taken.settings.Any()) FollowedProject().leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
   LeftBehind& b = FollowedProject().leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
-  if (b.repeatSaved) SetRepeat(b.repeatWasOn);
-  RestoreTimeSelection(b.selectionSaved, b.selection);
+  GiveBackProjectSettings(b.settings);
   b = LeftBehind{};
 }
 
 }  // namespace
 
 void ResetForProjectChange() {
-  RestorePitchShiftMode();
   EndPractiseRun();
   StopEngine();
   ResetShowClockValues();

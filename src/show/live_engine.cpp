@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -85,8 +86,7 @@ std::optional<Region> SongRegionOrRefuse(int index) {
 bool CueRegion(const Region& region) {
   LiveEngine& e = TheShow().live;
   if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
-  SaveTimeSelectionOnce(e.selectionSaved, e.selectionBefore);
-  ClearTimeSelection();
+  BorrowSelection(Borrower::Live, TimeRange{});
   MoveEditCursor(region.start);
   return true;
 }
@@ -98,7 +98,9 @@ bool StartRegion(const Region& region) {
   e.regionEnd = region.end;
   e.landingDeadline = -1.0;
   e.landingFromIndex = -1;
-  SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
+  BorrowRepeat(Borrower::Live, false);
+  // Every show song plays at the normal rate, whatever the user or a practise run had set.
+  BorrowRate(Borrower::Live, 1.0);
   PressPlay();
   e.playing = true;
   // A song that starts where the transport already stands has not moved yet; the stop check must not
@@ -142,7 +144,7 @@ void TryEarlyJump(double pos) {
   if (!bar || pos < std::max(e.regionStart, bar->start)) return;
   const std::optional<Region> next = PlayableRegionAt(n);
   if (!next) return;
-  if (!SaveAndEnableSmoothSeek()) return;  // tried again next tick
+  if (!BorrowSmoothSeek(Borrower::Live)) return;  // tried again next tick
   SeekPlayback(next->start);
   // A host reporting the audible position may lag the jump a little: allow it one more bar.
   Queue(c, *next, bar->end + (bar->end - bar->start));
@@ -170,7 +172,7 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   }
   if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
   e.setlist->currentIndex = n;
-  RestoreSmoothSeek();
+  GiveBackSmoothSeek();
   e.regionId = e.queuedRegionId;
   e.regionStart = e.queuedStart;
   e.regionEnd = e.queuedEnd;
@@ -226,7 +228,6 @@ bool PlayNext() {
 
 bool StopEngine() {
   LiveEngine& e = TheShow().live;
-  RestoreSmoothSeek();
   e.songEnded = false;
   ClearQueue();
   PressStop();
@@ -235,11 +236,7 @@ bool StopEngine() {
   e.regionStart = 0.0;
   e.regionEnd = 0.0;
   e.landingDeadline = -1.0;
-  if (e.repeatSaved) {
-    SetRepeat(e.repeatWasOn);
-    e.repeatSaved = false;
-  }
-  RestoreTimeSelection(e.selectionSaved, e.selectionBefore);
+  GiveBack(Borrower::Live);
   return true;
 }
 

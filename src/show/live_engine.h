@@ -12,11 +12,6 @@ struct LiveEngine {
   int regionId = -1;
   double regionStart = 0.0;
   double regionEnd = 0.0;
-  bool repeatWasOn = false;
-  bool repeatSaved = false;
-  // The time selection found at the first song start, given back at every stop with the repeat.
-  bool selectionSaved = false;
-  TimeRange selectionBefore;
   bool songEnded = false;
   bool nextQueued = false;
   int queuedFromIndex = -1;

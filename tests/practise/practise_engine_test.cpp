@@ -1,5 +1,7 @@
 #include "practise/practise_engine.h"
 
+#include "project/borrowed_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,7 +52,7 @@ class PractiseTest : public HostFixture {
     EXPECT_FALSE(ThePractise().active);
     EXPECT_FALSE(ThePractise().countingIn);
     EXPECT_FALSE(ThePractise().playing);
-    EXPECT_FALSE(ThePractise().repeatSaved || ThePractise().metronomeSaved || ThePractise().prerollSaved);
+    EXPECT_FALSE(Holds(Borrower::Practise)) << "a run that ended holds no host setting";
   }
 
   static constexpr int kMetronome = 4 | 8 | 64;

@@ -1,6 +1,8 @@
 // The live engine against the stand-in host: 120 BPM in 4/4, so a bar is two seconds.
 #include "show/live_engine.h"
 
+#include "project/borrowed_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -442,7 +444,7 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
     p.stop();
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_TRUE(host.RepeatOn());
-    EXPECT_FALSE(TheShow().live.repeatSaved);
+    EXPECT_FALSE(Holds(Borrower::Live));
   }
 }
 

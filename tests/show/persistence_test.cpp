@@ -265,7 +265,6 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   TheShow().live.playing = true;
   TheShow().live.regionId = 4;
   TheShow().live.regionEnd = 90.0;
-  TheShow().live.repeatSaved = true;
   TheShow().live.nextQueued = true;
   TheShow().live.queuedRegionId = 5;
   LoadProjectState();
@@ -273,7 +272,6 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheShow().live.regionId, -1);
   EXPECT_DOUBLE_EQ(TheShow().live.regionEnd, 0.0);
-  EXPECT_FALSE(TheShow().live.repeatSaved);
   EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_EQ(TheShow().live.queuedRegionId, -1);
 }

@@ -9,7 +9,7 @@ driven from the host's transport, from a phone and from a second project tab.
 - Switching to another tab and back during a show leaves each project as it was.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
-20 ms behind it, as a host with output latency reports the audible position.
+30 ms behind it, as a host with output latency reports the audible position.
 """
 
 import json
@@ -194,6 +194,39 @@ def phones_and_practise(s, phone):
           "the host's settings are as before either ran: %r" % status)
 
 
+def practise_leaves_the_host_as_it_was(s, phone):
+    """Practise at 0.75 from a phone between songs of a LIVE show, stop it, then PLAY NEXT SONG: the
+    song plays at 1.0 without repeat, and the user's repeat, rate and cursor come back every time."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    s.send("repeat on")
+    s.send("seek 2.5")
+    phone.send("MODE_PRACTISE")
+    phone.send("PRACTISE_REGION", index=1)
+    phone.send("PRACTISE_RATE", rate=0.75)
+    phone.send("PRACTISE_PLAY")
+    wait_for("the practise run", lambda: s.status()["state"] == "playing", 5.0)
+    time.sleep(0.5)
+    check(s.status()["rate"] == "0.750", "the run plays at its rate")
+    phone.send("PRACTISE_STOP")
+    wait_for("the practise stop", lambda: s.status()["state"] == "stopped", 5.0)
+    status = s.status()
+    check(status["rate"] == "1.000" and status["repeat"] == "on" and status["position"] == "2.500",
+          "the run gave back the user's rate, repeat and cursor: %r" % status)
+    phone.send("LIVE_PLAY_NEXT")
+    wait_for("the next song", lambda: live_playing(s), 5.0)
+    status = s.status()
+    check(status["rate"] == "1.000" and status["repeat"] == "off",
+          "the show song plays once through at 1.0: %r" % status)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    check(s.status()["repeat"] == "on", "the user's repeat is back after the song")
+    s.send("repeat off")
+    phone.send("MODE_LIVE")
+
+
 def missing_songs_and_tabs(s, phone, programs):
     """A second tab whose setlist has a song without region; back to the first tab afterwards."""
     phone.send("LIVE_START_SHOW")
@@ -263,6 +296,7 @@ def run_show(programs, work, latency, full):
 
         host_stops(s, phone, latency)
         stop_in_last_bar(s, phone, latency)
+        practise_leaves_the_host_as_it_was(s, phone)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs)
@@ -282,7 +316,7 @@ def run(args):
     work = tempfile.mkdtemp(prefix="gigbolt_band_")
     try:
         run_show(programs, work, 0, True)
-        run_show(programs, work, 20, False)
+        run_show(programs, work, 30, False)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("a band's show in the stand-in program: all checks passed")
