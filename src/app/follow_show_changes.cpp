@@ -3,10 +3,12 @@
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "platform/product_names.h"
+#include "show/persistence.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
+#include "show/snapshot.h"
 
 namespace {
 
@@ -46,10 +48,29 @@ Outcome FollowShowChanges() {
   return outcome;
 }
 
+void FollowLoadedShow() {
+  ClearPlayedSet();
+  const ShowState& show = TheShow();
+  if (show.clock.status == ShowStatus::PREPARED) return;
+  for (int index : StoredPlayedMarks()) MarkPlayed(index);
+  // Nothing plays after a project comes back: the band goes on with the song after a played one, or
+  // plays the one left unfinished again.
+  const int current = show.setlist.currentIndex;
+  const bool carryOn = IsPlayed(current) || show.setlist.items[static_cast<std::size_t>(current)].isPause;
+  TheInterface().liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
+  TheInterface().changed.liveButtons = true;
+  EnterLivePage();
+  PublishSnapshot();
+  RefreshFromEngine();
+}
+
 Outcome RunShowTick(void (*practiseStep)()) {
   const InterfaceState& ui = TheInterface();
   const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute,
                                      IsLivePage(ui.page)};
   RunShowTickSteps(practiseStep, timedStart);
-  return FollowShowChanges();
+  const Outcome outcome = FollowShowChanges();
+  // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
+  SaveShowProgress(TheInterface().playedSet);
+  return outcome;
 }

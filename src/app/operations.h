@@ -88,6 +88,9 @@ void RefreshFromEngine();
 // The played marks, the live button and the page follow what the show's engines noted since the last
 // call; the first song that could not be played is explained. Every caller of an engine calls it.
 Outcome FollowShowChanges();
+// After the project's stored state was read: the played marks, the live button and the page follow a
+// show stored LIVE or FINISHED.
+void FollowLoadedShow();
 // The show's steps of a timer tick with the interface's auto-start setting and page, then
 // FollowShowChanges.
 Outcome RunShowTick(void (*practiseStep)());

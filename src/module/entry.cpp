@@ -70,6 +70,7 @@ int Load(reaper_plugin_info_t* rec) {
   g_loaded = std::make_unique<ModuleState>();
   LoadProjectState();
   ConfigureOperations();
+  FollowLoadedShow();
   StartRemoteControl();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();

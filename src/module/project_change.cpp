@@ -1,6 +1,7 @@
 #include "module/project_change.h"
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
 #include "project/project_memory.h"
@@ -58,8 +59,12 @@ void DetectProjectChange() {
     return;
   }
   if (project == followed.project && followed.path == path) return;
-  // Saved under a new path, the project is still the one whose settings the engines hold.
-  if (project != followed.project) TakeBorrowedSettings(followed.project, followed.path);
+  if (project == followed.project) {
+    // Saved under a new path: the same project, whose show goes on as it is.
+    followed.path = path;
+    return;
+  }
+  TakeBorrowedSettings(followed.project, followed.path);
   followed.project = project;
   followed.path = path;
   ResetForProjectChange();
@@ -67,4 +72,5 @@ void DetectProjectChange() {
   LoadProjectState();
   TheInterface().changed.liveList = true;
   EnterModeSelect();
+  FollowLoadedShow();
 }

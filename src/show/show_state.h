@@ -2,12 +2,20 @@
 // engines work on the one bound while that state lives.
 #pragma once
 
+#include <string>
+
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
+
+// What the project holds of the running show's progress, as last written or read.
+struct StoredProgress {
+  int currentIndex = -1;
+  std::string played;
+};
 
 struct ShowState {
   ShowState() { live.setlist = &setlist; }
@@ -22,6 +30,7 @@ struct ShowState {
   PositionWatch positionWatch;
   ShowSnapshot snapshot;  // written only by PublishSnapshot
   ShowChanges changes;    // noted by the engines, taken by the interface
+  StoredProgress stored;
 };
 
 // The bound show state; there is one exactly while the module's state exists.

@@ -227,6 +227,52 @@ def practise_leaves_the_host_as_it_was(s, phone):
     phone.send("MODE_LIVE")
 
 
+def save_as_and_coming_back(s, phone, programs, work, latency):
+    """Save as during a song, then leave the project for another tab and come back, then open its file
+    again: the show plays on, and afterwards comes back as it was stored."""
+    copy = os.path.join(work, "saved as %d.rpp" % latency)
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    time.sleep(0.5)
+    s.send("save " + programs.host_path(copy))
+    s.expect_start("saved ")
+    time.sleep(0.3)
+    state = phone.state()
+    check(s.status()["state"] == "playing" and state["playing"], "the song plays on after save as")
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the show goes on: %r" % state["page"])
+    wait_for("the hand-over to the second song", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    check(phone.state()["setlist"][0]["played"], "the opener is played")
+    s.send("save")
+    s.expect_start("saved ")
+
+    def as_it_was(what):
+        state = phone.state()
+        check(state["showStatus"] == "LIVE" and state["page"] == "LIVE" and state["currentIndex"] == 1,
+              "%s: the show comes back LIVE at the second song: %r %r %r"
+              % (what, state["showStatus"], state["page"], state["currentIndex"]))
+        check(state["setlist"][0]["played"], "%s: the opener is still played" % what)
+        check(not state["playing"], "%s: nothing plays by itself" % what)
+
+    s.send("open")
+    s.expect_start("opened tab 2")
+    s.send("tab 1")
+    s.expect_start("tab 1")
+    as_it_was("back from another tab")
+    s.send("open " + programs.host_path(copy))
+    s.expect_start("opened ")
+    as_it_was("the file opened again")
+    phone.send("LIVE_PLAY_NEXT")
+    wait_for("PLAY NEXT to play", lambda: live_playing(s), 5.0)
+    check(phone.state()["currentIndex"] == 2, "PLAY NEXT goes on after the song left")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    s.send("tab 2")
+    s.expect_start("tab 2")
+    s.send("close")
+    s.expect_start("closed")
+    phone.send("MODE_LIVE")
+
+
 def missing_songs_and_tabs(s, phone, programs):
     """A second tab whose setlist has a song without region; back to the first tab afterwards."""
     phone.send("LIVE_START_SHOW")
@@ -297,6 +343,7 @@ def run_show(programs, work, latency, full):
         host_stops(s, phone, latency)
         stop_in_last_bar(s, phone, latency)
         practise_leaves_the_host_as_it_was(s, phone)
+        save_as_and_coming_back(s, phone, programs, work, latency)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs)
