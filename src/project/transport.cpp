@@ -36,6 +36,8 @@ double HostPlayPosition() { return g_host.GetPlayPosition(); }
 
 bool HostIsPlaying() { return (g_host.GetPlayState() & 1) != 0; }
 
+bool HostIsPaused() { return (g_host.GetPlayState() & 3) == 2; }
+
 void MoveEditCursor(double time) { g_host.SetEditCurPos(time, true, false); }
 
 void SeekPlayback(double time) { g_host.SetEditCurPos(time, false, true); }

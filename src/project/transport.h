@@ -10,6 +10,8 @@ constexpr int kRepeatToggleCommand = 1068;
 double HostPlayPosition();
 // Bit 0 of the host's play state.
 bool HostIsPlaying();
+// Bit 1: paused, the position standing where playback will resume.
+bool HostIsPaused();
 
 // The edit cursor to `time`, the view scrolled to it; a running playback is left where it is.
 void MoveEditCursor(double time);

@@ -98,6 +98,7 @@ bool StartRegion(const Region& region) {
   e.regionEnd = region.end;
   e.landingDeadline = -1.0;
   e.landingFromIndex = -1;
+  e.paused = false;
   BorrowRepeat(Borrower::Live, false);
   // Every show song plays at the normal rate, whatever the user or a practise run had set.
   BorrowRate(Borrower::Live, 1.0);
@@ -232,6 +233,7 @@ bool StopEngine() {
   ClearQueue();
   PressStop();
   e.playing = false;
+  e.paused = false;
   e.regionId = -1;
   e.regionStart = 0.0;
   e.regionEnd = 0.0;
@@ -247,7 +249,7 @@ void StopLive() {
 
 void LiveTick() {
   LiveEngine& e = TheShow().live;
-  if (!e.playing) return;
+  if (!e.playing || e.paused) return;
   const double pos = HostPlayPosition();
   if (e.landingDeadline >= 0.0) {
     // Not yet arrived in this song after a hand-over: its end cannot have been reached.
@@ -263,8 +265,23 @@ void LiveTick() {
 
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
   LiveEngine& e = TheShow().live;
-  if (!e.playing || !hostPlayingAtLastTickEnd || hostPlayingNow) return;
-  if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
+  if (!e.playing) return;
+  if (e.paused) {
+    if (HostIsPaused()) return;
+    e.paused = false;
+    // Resumed: the position stood still during the pause, which is no sign of a stop.
+    if (hostPlayingNow) {
+      TheShow().positionWatch.lastMoveTick = platform::TickMs();
+      return;
+    }
+  } else {
+    if (!hostPlayingAtLastTickEnd || hostPlayingNow) return;
+    if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
+    if (HostIsPaused()) {
+      e.paused = true;
+      return;
+    }
+  }
   // Stopped, the host reports the edit cursor, which an early jump has already moved into the next
   // song: the position says nothing about how far the song got, so the queue is dropped and the song
   // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
@@ -286,7 +303,7 @@ void DetectUserStop(bool wasPlaying, std::uint64_t now) {
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
   const std::uint64_t lastMove = TheShow().positionWatch.lastMoveTick;
   const bool frozen =
-      wasPlaying && TheShow().live.playing && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+      wasPlaying && TheShow().live.playing && !TheShow().live.paused && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
   if (frozen && TheShow().clock.status == ShowStatus::LIVE) StopLive();
 }
 

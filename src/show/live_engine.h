@@ -9,6 +9,8 @@
 struct LiveEngine {
   Setlist* setlist = nullptr;
   bool playing = false;
+  // The host paused the song: it stays current and followed, and goes on when the host resumes.
+  bool paused = false;
   int regionId = -1;
   double regionStart = 0.0;
   double regionEnd = 0.0;
@@ -42,9 +44,10 @@ bool PlayNext();
 bool StopEngine();
 void StopLive();
 void LiveTick();
-// Before LiveTick: the host stopped (or paused) since the end of the last tick, while the engine played
-// and started nothing of its own since. In a show that is the user's stop of the song, whatever the
-// position now reads; outside a show the engine lets go of the transport.
+// Before LiveTick: the host stopped since the end of the last tick (or from a pause), while the engine
+// played and started nothing of its own since. In a show that is the user's stop of the song, whatever
+// the position now reads; outside a show the engine lets go of the transport. A pause is not a stop:
+// the engine waits for the host to resume.
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
 // After LiveTick, for hosts whose play state never changes: a position frozen mid-song for 700 ms.
 void DetectUserStop(bool wasPlaying, std::uint64_t now);

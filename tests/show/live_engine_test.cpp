@@ -255,16 +255,16 @@ class UserStop : public LiveShowFixture, public ::testing::WithParamInterface<in
   }
 };
 
-TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes) {
+TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes) {
   struct Case {
     const char* what;
-    void (standin::FakeHost::*stop)();
+    bool pausedFirst;  // the host was paused a while, then stopped
     bool clicksAfter;  // the user then clicks in the timeline every 0.4 s
   };
   const Case cases[] = {
-      {"stop", &standin::FakeHost::Stop, false},
-      {"pause", &standin::FakeHost::Pause, false},
-      {"stop, then clicks in the timeline", &standin::FakeHost::Stop, true},
+      {"stop", false, false},
+      {"pause, then stop", true, false},
+      {"stop, then clicks in the timeline", false, true},
   };
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
@@ -273,7 +273,12 @@ TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCurs
     UseSetlist("1 2*");
     ASSERT_TRUE(StartShow());
     RunTicksFor(3000);
-    (host.*c.stop)();
+    if (c.pausedFirst) {
+      host.Pause();
+      RunTicksFor(1500);
+      ASSERT_TRUE(TheShow().live.playing) << "a pause is not a stop";
+    }
+    host.Stop();
     host.ClearCalls();
     NextTick();
     ShowTick();
@@ -293,6 +298,46 @@ TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCurs
     EXPECT_DOUBLE_EQ(host.EditCursor(), 0.0);
     EXPECT_TRUE(host.IsPlaying());
     StopEngine();
+    host.Stop();
+  }
+}
+
+// A pause in the host keeps the song current: nothing stops, nothing rewinds, and once the host plays
+// on the engine follows it to the hand-over as if there had been no pause.
+TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {
+  struct Case {
+    const char* what;
+    int pausedAtMs;
+  };
+  const Case cases[] = {{"mid-song", 3000}, {"in the last bar, the jump asked for", 6600}};
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  host.SetConfigInt("smoothseek", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2*");
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(c.pausedAtMs);
+    host.Pause();
+    const double pausedAt = host.PlayPosition();
+    host.ClearCalls();
+    RunTicksFor(3000);
+    EXPECT_TRUE(TheShow().live.playing);
+    EXPECT_EQ(host.CallCount("OnStopButton"), 0);
+    EXPECT_EQ(host.PlayState() & 2, 2) << "still paused";
+    EXPECT_DOUBLE_EQ(host.PlayPosition(), pausedAt) << "not rewound";
+    EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+    EXPECT_NE(TheInterface().liveTransport, LiveTransport::REPLAY);
+    host.Play();  // resumes where it stood
+    for (int tick = 0; tick < 400 && TheShow().setlist.currentIndex == 0; ++tick) RunTicksFor(kTickMs);
+    RunTicksFor(1000);
+    EXPECT_EQ(TheShow().setlist.currentIndex, 1) << "handed over after the resumed song";
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(TheShow().live.playing);
+    EXPECT_TRUE(host.IsPlaying());
+    EXPECT_GE(host.PlayPosition(), 8.0);
+    EXPECT_LT(host.PlayPosition(), 10.0);
+    EndShow();
     host.Stop();
   }
 }
@@ -429,10 +474,12 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
       {"end of show", &StartShow, [] { EndShow(); }},
       {"show reset", &StartShow, [] { ResetShow(); }},
       {"last song ends", &StartShow, [this] { RunUntilStopped(10000); }},
-      {"user pause", &StartShow,
+      {"user pause, then stop", &StartShow,
        [this] {
          RunTicksFor(1000);
          host.Pause();
+         RunTicksFor(1000);
+         host.Stop();
          RunUntilStopped(2000);
        }},
   };

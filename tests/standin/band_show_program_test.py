@@ -1,12 +1,15 @@
 """A show under a band's hands, in real time in the stand-in program: a 240 BPM project (a bar a second)
 driven from the host's transport, from a phone and from a second project tab.
 
-- A stop or pause made in the host is the user's stop at once, even when the cursor moves after it.
+- A stop made in the host is the user's stop at once, even when the cursor moves after it; a pause is
+  a pause: the song stays current and the show follows playback when it resumes.
 - A stop in the last bar, after the early jump was asked for, is a stop of the song being left.
 - A practise run and a show never fight over the transport; a phone cannot do what the window prevents.
 - Region number 0 is a song; a song whose region is missing never plays, nor anything in its place.
 - Right after START SHOW the live button offers the next song; a refused start leaves it alone.
-- Switching to another tab and back during a show leaves each project as it was.
+- Switching to another tab and back during a show leaves each project as it was, and the show comes
+  back as it was stored; save as and opening the file again keep it too.
+- A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -106,10 +109,40 @@ def live_playing(s):
     return show_state(s)["Playing"] == "YES"
 
 
+def host_pause(s, phone, latency):
+    """The user pauses the host in the middle of the opener and plays on: the show follows to the
+    hand-over into the second song as if there had been no pause."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener to play", lambda: live_playing(s), 5.0)
+    time.sleep(1.0)
+    s.send("pause")
+    time.sleep(1.0)
+    status = s.status()
+    position = float(status["position"])
+    check(status["state"] == "paused" and 0.3 < position < 3.9,
+          "the host stays paused where it was (latency %d ms): %r" % (latency, status))
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["currentIndex"] == 0, "the opener stays current")
+    check(state["liveTransport"] != "REPLAY", "a pause offers no RE-PLAY: %r" % state["liveTransport"])
+    s.send("play")
+    wait_for("the hand-over after the resumed opener", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    state = phone.state()
+    check(state["setlist"][0]["played"] and state["playing"], "the opener was played through")
+    position = float(s.status()["position"])
+    check(6.0 <= position < 9.0, "the second song plays from its start: %r" % position)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    # A fresh show for what follows: no song played yet.
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener to play", lambda: live_playing(s), 5.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
 def host_stops(s, phone, latency):
-    """The user stops or pauses the host in the middle of the opener, then clicks in the timeline."""
-    for how in ("stop", "pause"):
-        phone.send("LIVE_REPLAY" if how == "pause" else "LIVE_START_SHOW")
+    """The user stops the host in the middle of the opener, then clicks in the timeline."""
+    for how in ("stop",):
+        phone.send("LIVE_START_SHOW")
         wait_for("the opener to play", lambda: live_playing(s), 5.0)
         time.sleep(1.0)
         s.send(how)
@@ -127,6 +160,7 @@ def host_stops(s, phone, latency):
         check(not state["setlist"][0]["played"], "the opener is not marked played")
         check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered: %r" % state["liveTransport"])
         s.send("stop")
+    host_pause(s, phone, latency)
 
 
 def stop_in_last_bar(s, phone, latency):
