@@ -38,7 +38,11 @@ Outcome FollowShowChanges() {
         break;
       case ShowChangeKind::ShowStarted:
         ClearPlayedSet();
+        SetNotice(std::string());
         EnterLivePage();
+        break;
+      case ShowChangeKind::PassedOver:
+        SetNotice(change.text);
         break;
       case ShowChangeKind::Refused:
         if (!outcome) outcome = Refusal{change.text, GIGBOLT_NAME};

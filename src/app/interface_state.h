@@ -61,6 +61,7 @@ struct ViewChanges {
   bool engine = false;             // the per-tick refresh from the snapshot
   bool repaint = false;            // the whole window, erased
   bool closeWindow = false;        // the window goes (a phone's close command)
+  bool notice = false;             // the page's notice line
 };
 
 // What the interface shows and the user chose, with or without a window. Window and control handles,
@@ -73,6 +74,9 @@ struct InterfaceState {
   LiveTransport liveTransport = LiveTransport::NEXT;
   Page page = Page::MODE_SELECT;
   std::wstring autoStartBanner;
+  // What the show did that nobody asked for and the band should know (a song passed over, a timed
+  // start refused): shown on the window's page and sent to every phone until the next show starts.
+  std::string notice;
   bool autoStartEnabled = false;
   int autoStartHour = 0;
   int autoStartMinute = 0;
@@ -101,6 +105,9 @@ void ClearPlayedSet();
 void MarkPlayed(int index);
 void UnmarkPlayed(int index);
 bool IsPlayed(int index);
+
+// The page's notice: set, or cleared with an empty text.
+void SetNotice(const std::string& text);
 
 bool GetAutoStartTime(int& hour, int& minute);
 void ResetAutoStart();

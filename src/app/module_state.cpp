@@ -11,8 +11,7 @@ ModuleState::ModuleState()
 
 ModuleState::~ModuleState() {
   // Whatever ended the runs, the user's settings come back.
-  GiveBack(Borrower::Live);
-  GiveBack(Borrower::Practise);
+  GiveBackEverything();
   BindProjectMemory(projectBefore_);
   BindInterfaceState(uiBefore_);
   BindPractiseEngine(practiseBefore_);

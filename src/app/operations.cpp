@@ -124,6 +124,7 @@ void BackToLive() { EnterLivePage(); }
 void ExitMode() {
   ResetShow();
   ClearPlayedSet();
+  SetNotice(std::string());
   ResetAutoStart();
   EnterModeSelect();
 }

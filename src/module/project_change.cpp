@@ -39,6 +39,7 @@ void ResetForProjectChange() {
   ResetShowClockValues();
   ResetAutoStart();
   ClearPlayedSet();
+  SetNotice(std::string());
   ResetTimedStartTrigger();
   TheShow().setlist.items.clear();
   TheShow().setlist.currentIndex = -1;

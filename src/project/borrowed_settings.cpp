@@ -119,6 +119,12 @@ void GiveBack(Borrower by) {
   GiveBackGlobal(by);
 }
 
+void GiveBackEverything() {
+  if (!HostTransportBound()) return;
+  GiveBackProject(TheSettingsKeeper().project, Borrower::None);
+  GiveBackGlobal(Borrower::None);
+}
+
 void GiveBackSmoothSeek() { GiveBackConfig(TheSettingsKeeper().smoothSeek, "smoothseek", Borrower::None); }
 
 bool HoldsSmoothSeek() { return TheSettingsKeeper().smoothSeek.by != Borrower::None; }

@@ -55,6 +55,8 @@ void BorrowConfigBitsCleared(Borrower by, HeldSetting<int>& held, const char* na
 
 // Gives back every setting `by` borrowed.
 void GiveBack(Borrower by);
+// Gives back whatever is still borrowed, by anyone, while the host's functions are there to do it.
+void GiveBackEverything();
 // Gives back smooth seek alone (the jump it was borrowed for has landed).
 void GiveBackSmoothSeek();
 bool HoldsSmoothSeek();

@@ -6,6 +6,9 @@
 
 constexpr int kRepeatToggleCommand = 1068;
 
+// Whether the host's transport functions are bound (they are from the load to the unload).
+bool HostTransportBound();
+
 // The play position in seconds.
 double HostPlayPosition();
 // Bit 0 of the host's play state.

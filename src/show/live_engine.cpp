@@ -43,6 +43,28 @@ std::optional<Region> PlayableRegionAt(int index) {
   return region;
 }
 
+// A song whose region is not in the project (or has no length): the show passes over it as if it were
+// not in the setlist.
+bool IsMissingSongAt(int index) { return IsSongAt(index) && !PlayableRegionAt(index); }
+
+// The entry that follows `index` once missing songs are passed over: a present song, a pause, or
+// nothing.
+int NextPresentAfter(int index) {
+  int next = index + 1;
+  while (IsMissingSongAt(next)) ++next;
+  return next;
+}
+
+// Tells whoever looks on which song was passed over and why.
+void NotePassedOver(int from, int to) {
+  for (int i = std::max(from, 0); i < to; ++i) {
+    if (!IsMissingSongAt(i)) continue;
+    NoteShowChange(ShowChangeKind::PassedOver, i,
+                   "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, i)) +
+                       " passed over: its region is not in this project.");
+  }
+}
+
 void ClearQueue() {
   LiveEngine& e = TheShow().live;
   e.nextQueued = false;
@@ -139,7 +161,7 @@ void TryEarlyJump(double pos) {
   LiveEngine& e = TheShow().live;
   // The setlist is checked first: the tempo map is asked only when there is a successor to jump to.
   const int c = e.setlist->currentIndex;
-  const int n = c + 1;
+  const int n = NextPresentAfter(c);
   if (ItemAt(c) == nullptr || !IsAutoStartSongAt(n)) return;
   const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
   if (!bar || pos < std::max(e.regionStart, bar->start)) return;
@@ -161,7 +183,7 @@ void Finish() {
 void EndOfRegion(double pos, bool awaitingHandOver) {
   LiveEngine& e = TheShow().live;
   const int c = e.setlist != nullptr ? e.setlist->currentIndex : -1;
-  const int n = c + 1;
+  const int n = NextPresentAfter(c);
   if (ItemAt(c) == nullptr) return Finish();
   if (!awaitingHandOver) {
     if (!IsAutoStartSongAt(n)) return Finish();
@@ -172,6 +194,7 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
     return Finish();
   }
   if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
+  NotePassedOver(c + 1, n);
   e.setlist->currentIndex = n;
   GiveBackSmoothSeek();
   e.regionId = e.queuedRegionId;
@@ -188,7 +211,7 @@ bool SongFollows(int index) {
   const Setlist* s = TheShow().live.setlist;
   if (s == nullptr) return false;
   for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
-    if (!s->items[static_cast<std::size_t>(i)].isPause) return true;
+    if (IsSongAt(i) && !IsMissingSongAt(i)) return true;
   return false;
 }
 
@@ -218,8 +241,10 @@ bool PlayNext() {
   e.songEnded = false;
   ClearQueue();
   if (e.setlist == nullptr || ItemAt(e.setlist->currentIndex) == nullptr) return false;
-  int next = e.setlist->currentIndex + 1;
-  while (ItemAt(next) != nullptr && !IsSongAt(next)) ++next;
+  const int from = e.setlist->currentIndex + 1;
+  int next = from;
+  while (ItemAt(next) != nullptr && (!IsSongAt(next) || IsMissingSongAt(next))) ++next;
+  NotePassedOver(from, next);
   if (!IsSongAt(next)) return false;
   const std::optional<Region> region = SongRegionOrRefuse(next);
   if (!region || !CueRegion(*region)) return false;
@@ -325,16 +350,19 @@ void AfterSongStep() {
     EndShow();
     return;
   }
-  const int n = e.setlist->currentIndex + 1;
+  const int c = e.setlist->currentIndex;
+  const int n = NextPresentAfter(c);
   const SetlistItem* next = ItemAt(n);
   if (next == nullptr) return;
   if (!next->isPause) {
     if (next->autoStart && SelectItem(*e.setlist, n)) {
+      NotePassedOver(c + 1, n);
       SaveSetlist(*e.setlist);
       PlayCurrent();
     }
     return;
   }
+  NotePassedOver(c + 1, n);
   SelectItem(*e.setlist, n);
   SaveSetlist(*e.setlist);
 }
@@ -342,11 +370,14 @@ void AfterSongStep() {
 bool StartShow() {
   Setlist* s = TheShow().live.setlist;
   if (s == nullptr || s->items.empty()) return false;
-  int first = 0;
-  while (first < static_cast<int>(s->items.size()) && !IsSongAt(first)) ++first;
-  if (!IsSongAt(first)) return false;
-  if (!FindRegion(ItemAt(first)->regionId)) {
-    RefuseMissingSong(first);
+  int opener = 0;
+  while (opener < static_cast<int>(s->items.size()) && !IsSongAt(opener)) ++opener;
+  if (!IsSongAt(opener)) return false;
+  int first = opener;
+  while (ItemAt(first) != nullptr && (!IsSongAt(first) || IsMissingSongAt(first))) ++first;
+  if (!IsSongAt(first)) {
+    // Not one song of the setlist is in the project.
+    RefuseMissingSong(opener);
     return false;
   }
   const ShowClock clockBefore = TheShow().clock;
@@ -368,6 +399,7 @@ bool StartShow() {
   if (PlayCurrent()) {
     // Only a show that did start takes the played marks and the live button with it.
     NoteShowChange(ShowChangeKind::ShowStarted, first);
+    NotePassedOver(opener, first);
     return true;
   }
   clock.status = ShowStatus::PREPARED;

@@ -13,6 +13,7 @@ enum class ShowChangeKind {
   OfferReplay,   // the live page offers RE-PLAY CURRENT SONG: the user stopped the song
   ShowStarted,   // a show began at its first song: the played marks go and the live page is shown
   Refused,       // a song could not be played; `text` says why, for the person who asked
+  PassedOver,    // the song at `index` is not in the project and the show went on without it; `text` says so
 };
 
 struct ShowChange {

@@ -235,8 +235,19 @@ TEST_F(OperationsTest, TheLiveTransportOperationsBringTheSnapshotUpToDateAtOnce)
   StopSong();
 }
 
-TEST_F(OperationsTest, ASongThatCannotBePlayedIsExplainedToWhoeverAsked) {
+TEST_F(OperationsTest, AMissingOpenerIsPassedOverAndTheShowSaysSo) {
   TheShow().setlist = SetlistFrom("7 1");
+  EXPECT_EQ(StartShowFromTheTop(), std::nullopt);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheInterface().notice, "Song 1 passed over: its region is not in this project.");
+  EXPECT_FALSE(IsPlayed(0)) << "a song passed over is not played";
+  StopSong();
+}
+
+TEST_F(OperationsTest, AShowWithoutOneSongInTheProjectIsExplainedToWhoeverAsked) {
+  TheShow().setlist = SetlistFrom("7 8");
   const Outcome outcome = StartShowFromTheTop();
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->text,

@@ -232,7 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StopAtRegionEnd,
     ::testing::Combine(::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
                                          StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
-                                         StopCase{"next auto-start song missing from the project", "1 7*", 0,
+                                         StopCase{"only a song missing from the project after it", "1 7*", 0,
+                                                  ShowStatus::FINISHED},
+                                         StopCase{"a missing song, then a pause", "1 7* P 2", 2,
+                                                  ShowStatus::LIVE},
+                                         StopCase{"a missing song, then one without auto-start", "1 7* 2", 0,
                                                   ShowStatus::LIVE},
                                          StopCase{"last song, only a pause after it", "1 P", 0,
                                                   ShowStatus::FINISHED},
@@ -573,13 +577,49 @@ TEST_F(LiveShow, PlayNextSkipsPausesAndDoesNothingFromTheLastSong) {
   EXPECT_FALSE(host.IsPlaying());
 }
 
-TEST_F(LiveShow, PlayNextDoesNotTryPastASongWhoseRegionIsGone) {
+TEST_F(LiveShow, PlayNextPassesOverASongWhoseRegionIsGoneAndSaysSo) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
-  UseSetlist("1 9 2");
-  EXPECT_FALSE(PlayNext());
+  UseSetlist("1 9 P 2");
+  ASSERT_TRUE(PlayNext());
+  EXPECT_EQ(TheShow().setlist.currentIndex, 3);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+  const ShowChanges changes = TakeShowChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, ShowChangeKind::PassedOver);
+  EXPECT_EQ(changes[0].index, 1);
+  EXPECT_EQ(changes[0].text, "Song 2 passed over: its region is not in this project.");
+  StopEngine();
+
+  UseSetlist("1 9");
+  EXPECT_FALSE(PlayNext()) << "nothing after it to play";
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(host.IsPlaying());
+}
+
+// A song whose region is gone is passed over as if it were not in the setlist: the hand-over goes on to
+// the song after it when that one starts by itself, whatever the missing one's own setting.
+TEST_P(UserStop, AHandOverPassesOverAMissingSongToTheAutoStartSongAfterIt) {
+  for (const char* setlist : {"1 7* 2*", "1 7 2*"}) {
+    SCOPED_TRACE(setlist);
+    host.Project() = standin::FakeProject();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.SetOutputLatency(GetParam() / 1000.0);
+    AddRegions({{1, 0, 8}, {2, 12, 20}});
+    if (!Loaded()) Load();
+    host.SetConfigInt("smoothseek", 4);
+    UseSetlist(setlist);
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(9000);
+    EXPECT_TRUE(host.IsPlaying());
+    EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+    EXPECT_GE(host.PlayPosition(), 12.0);
+    EXPECT_LT(host.PlayPosition(), 14.0);
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_FALSE(IsPlayed(1)) << "a song passed over is not played";
+    EXPECT_EQ(TheInterface().notice, "Song 2 passed over: its region is not in this project.");
+    EndShow();
+  }
 }
 
 // --- Starting a show ------------------------------------------------------------------------------
@@ -624,7 +664,7 @@ TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
     std::function<void()> breakIt;
   };
   const Case cases[] = {
-      {"the first song's region is missing", "7 1", [] {}},
+      {"no song's region is in the project", "7 8", [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -654,13 +694,13 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
-TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedNorSomethingElseInItsPlace) {
+TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedItself) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 7 2", 1);
   EXPECT_FALSE(PlayCurrent()) << "PLAY SELECTED on the missing song";
   EXPECT_FALSE(host.IsPlaying());
-  UseSetlist("1 7 2", 0);
+  UseSetlist("1 7", 0);
   EXPECT_FALSE(PlayNext()) << "PLAY NEXT into the missing song";
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);

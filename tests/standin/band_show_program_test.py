@@ -5,7 +5,7 @@ driven from the host's transport, from a phone and from a second project tab.
   a pause: the song stays current and the show follows playback when it resumes.
 - A stop in the last bar, after the early jump was asked for, is a stop of the song being left.
 - A practise run and a show never fight over the transport; a phone cannot do what the window prevents.
-- Region number 0 is a song; a song whose region is missing never plays, nor anything in its place.
+- Region number 0 is a song; a song whose region is missing is passed over, and the phones are told.
 - Right after START SHOW the live button offers the next song; a refused start leaves it alone.
 - Switching to another tab and back during a show leaves each project as it was, and the show comes
   back as it was stored; save as and opening the file again keep it too.
@@ -318,31 +318,50 @@ def missing_songs_and_tabs(s, phone, programs):
     check(s.status()["state"] == "stopped", "the tab left stopped")
     wait_for("the other project's setlist", lambda: setlist_region_ids(s) == [1, 9, 2], 5.0)
 
-    # The song after the first is missing and starts by itself: the first one ends and the show stops.
+    def passed_over(state, song):
+        return state.get("notice") == "Song %d passed over: its region is not in this project." % song
+
+    # The song after the first is missing: a hand-over passes over it to the auto-start song after it.
+    phone.send("SETUP_TOGGLE_AUTOSTART", index=2)
     phone.send("LIVE_START_SHOW")
     wait_for("the short song to play", lambda: live_playing(s), 5.0)
+    wait_for("the hand-over past the missing song", lambda: phone.state()["currentIndex"] == 2, 6.0)
+    state = phone.state()
+    position = float(s.status()["position"])
+    check(state["playing"] and 4.0 <= position < 6.0, "the song after the missing one plays: %r" % position)
+    check(state["setlist"][0]["played"] and not state["setlist"][1]["played"], "only the song played is marked")
+    check(passed_over(state, 2), "the phone is told which song was passed over: %r" % state.get("notice"))
+    wait_for("the end of the show", lambda: phone.state()["showStatus"] == "FINISHED", 6.0)
+
+    # Without auto-start after it, the show stops after the first song; PLAY NEXT passes over it.
+    phone.send("SETUP_TOGGLE_AUTOSTART", index=2)
+    phone.send("LIVE_START_SHOW")
+    wait_for("the short song to play", lambda: live_playing(s), 5.0)
+    check(not passed_over(phone.state(), 2), "a new show starts without the old notice")
     wait_for("its end", lambda: not live_playing(s), 6.0)
     state = phone.state()
     check(state["currentIndex"] == 0 and state["showStatus"] == "LIVE", "stopped at its end: %r" % state["currentIndex"])
     check(9 not in [r["id"] for r in state["regions"]], "the phone can tell the missing song from the regions")
     phone.send("LIVE_PLAY_NEXT")
-    time.sleep(0.3)
-    check(s.status()["state"] == "stopped" and phone.state()["currentIndex"] == 0,
-          "PLAY NEXT into the missing song plays nothing")
+    wait_for("PLAY NEXT to play", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["currentIndex"] == 2 and passed_over(state, 2), "PLAY NEXT plays the song after the missing one")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
 
-    # A show whose first song is missing does not start, and the live button stays as it was.
+    # A show whose first song is missing starts with the song after it.
     phone.send("LIVE_END_SHOW")
     phone.send("EXIT_MODE")
     phone.send("SETUP_MOVE_DOWN", index=0)
     phone.send("MODE_LIVE")
-    before = phone.state()
-    check(before["liveTransport"] == "SELECTED", "the live page offers the selected song before a show")
     phone.send("LIVE_START_SHOW")
-    time.sleep(0.3)
-    after = phone.state()
-    check(after["showStatus"] == "PREPARED" and not after["playing"], "a show whose first song is missing waits")
-    check(after["liveTransport"] == "SELECTED", "a refused start leaves the live button: %r" % after["liveTransport"])
-    check(s.status()["state"] == "stopped", "nothing else plays in its place")
+    wait_for("the show to start", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["currentIndex"] == 1 and passed_over(state, 1),
+          "the missing opener is passed over: %r %r" % (state["currentIndex"], state.get("notice")))
+    check(float(s.status()["position"]) < 2.0, "the song after it plays")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
 
     s.send("tab 1")
     s.expect_start("tab 1")

@@ -65,5 +65,6 @@ void RedrawFromState() {
   if (changed.practiseStatus)
     UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
+  if (changed.notice && IsLivePage(page)) InvalidateWindow(false);
   if (changed.repaint) InvalidateWindow(true);
 }
