@@ -121,6 +121,7 @@ bool StartRegion(const Region& region) {
   e.landingDeadline = -1.0;
   e.landingFromIndex = -1;
   e.paused = false;
+  e.finishedIndex = -1;
   BorrowRepeat(Borrower::Live, false);
   // Every show song plays at the normal rate, whatever the user or a practise run had set.
   BorrowRate(Borrower::Live, 1.0);
@@ -346,6 +347,7 @@ void AfterSongStep() {
     if (e.setlist != nullptr) SaveSetlist(*e.setlist);
     return;
   }
+  e.finishedIndex = finished;
   if (!SongFollows(finished)) {
     EndShow();
     return;

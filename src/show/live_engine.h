@@ -15,6 +15,9 @@ struct LiveEngine {
   double regionStart = 0.0;
   double regionEnd = 0.0;
   bool songEnded = false;
+  // The song played to its end that is still current (nothing started after it): it is no longer
+  // music to come. -1 when the current song is still to be played.
+  int finishedIndex = -1;
   bool nextQueued = false;
   int queuedFromIndex = -1;
   int queuedRegionId = -1;

@@ -216,7 +216,11 @@ void LoadProjectState() {
     LoadStoredShow();
   }
   ResetLiveEngine(&TheShow().setlist);
-  TheShow().stored = StoredProgress{TheShow().setlist.currentIndex, PlayedText(StoredPlayedMarks())};
+  const std::set<int> played = StoredPlayedMarks();
+  const int current = TheShow().setlist.currentIndex;
+  if (TheShow().clock.status != ShowStatus::PREPARED && played.count(current) != 0)
+    TheShow().live.finishedIndex = current;
+  TheShow().stored = StoredProgress{current, PlayedText(played)};
 }
 
 bool SaveShowState() {

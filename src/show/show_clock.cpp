@@ -52,7 +52,8 @@ double RemainingMusicTime() {
   const std::vector<Region>& regions = projectView.Regions();
   double total = 0.0;
   const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
-  if (!item.isPause) {
+  // A current song already played to its end counts no more.
+  if (!item.isPause && current != TheShow().live.finishedIndex) {
     if (const Region* region = FindRegionIn(regions, item.regionId)) {
       const double pos = TheShow().live.playing ? HostPlayPosition() : 0.0;
       total += pos >= region->start && pos < region->end ? region->end - pos : RegionLength(*region);

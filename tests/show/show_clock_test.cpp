@@ -71,6 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"set time used up", 900, "1 2 3", 2, 800, 0, 1000, 100, 0, true, 200}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Between songs the finished one is still current, but it is no music to come: two 8 s songs in a
+// 17 s show have no delay half a second after the first ended.
+class BetweenSongs : public LiveShowFixture {};
+
+TEST_F(BetweenSongs, TheClockCountsOnlyTheMusicStillToCome) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2");
+  TheShow().clock.durationSeconds = 17.0;
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(8500);
+  ASSERT_FALSE(TheShow().live.playing);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.playbackRemainingSeconds, 8.0);
+  EXPECT_FALSE(TheShow().clock.hasDelay) << TheShow().clock.delaySeconds;
+  RunTicksFor(1000);  // 9.5 s: 8 s of music still fit into 7.5 s no more
+  EXPECT_TRUE(TheShow().clock.hasDelay);
+  EXPECT_NEAR(TheShow().clock.delaySeconds, 0.5, 0.05);
+  ASSERT_TRUE(PlayCurrent());  // RE-PLAY of the finished song: it is music to come again
+  UpdateShowClock();
+  EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, 16.0, 0.05);
+  EndShow();
+}
+
 // --- Ending and resetting -------------------------------------------------------------------------
 
 class ShowClockTest : public LiveShowFixture {

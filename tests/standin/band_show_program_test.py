@@ -261,6 +261,19 @@ def practise_leaves_the_host_as_it_was(s, phone):
     phone.send("MODE_LIVE")
 
 
+def clock_between_songs(s, phone):
+    """Stopped after the second song (no auto-start after it), the show clock counts only the two songs
+    still to come: 4 s and 3 s."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    wait_for("the hand-over", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    wait_for("the end of the second song", lambda: not live_playing(s), 8.0)
+    state = phone.state()
+    check(state["currentIndex"] == 1 and state["setlist"][1]["played"], "the second song finished")
+    check(abs(state["playbackRemaining"] - 7.0) < 0.001,
+          "only the music still to come is counted: %r" % state["playbackRemaining"])
+
+
 def save_as_and_coming_back(s, phone, programs, work, latency):
     """Save as during a song, then leave the project for another tab and come back, then open its file
     again: the show plays on, and afterwards comes back as it was stored."""
@@ -397,6 +410,7 @@ def run_show(programs, work, latency, full):
         stop_in_last_bar(s, phone, latency)
         practise_leaves_the_host_as_it_was(s, phone)
         save_as_and_coming_back(s, phone, programs, work, latency)
+        clock_between_songs(s, phone)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs)
