@@ -68,13 +68,16 @@ void FollowLoadedShow() {
   RefreshFromEngine();
 }
 
-Outcome RunShowTick(void (*practiseStep)()) {
+void RunShowTick(void (*practiseStep)()) {
   const InterfaceState& ui = TheInterface();
-  const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute,
-                                     IsLivePage(ui.page)};
+  const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute};
   RunShowTickSteps(practiseStep, timedStart);
-  const Outcome outcome = FollowShowChanges();
+  // Nobody asked for what the tick did, and nobody waits at the window: a refusal (a timed start that
+  // could not begin) is a notice on the live page, never a box that would hold the tick up.
+  if (const Outcome refusal = FollowShowChanges()) {
+    SetNotice(refusal->text);
+    if (!IsLivePage(TheInterface().page)) EnterLivePage();
+  }
   // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
   SaveShowProgress(TheInterface().playedSet);
-  return outcome;
 }

@@ -91,9 +91,9 @@ Outcome FollowShowChanges();
 // After the project's stored state was read: the played marks, the live button and the page follow a
 // show stored LIVE or FINISHED.
 void FollowLoadedShow();
-// The show's steps of a timer tick with the interface's auto-start setting and page, then
-// FollowShowChanges.
-Outcome RunShowTick(void (*practiseStep)());
+// The show's steps of a timer tick with the interface's auto-start setting, then FollowShowChanges; a
+// refusal of the tick becomes the live page's notice. The show's progress is stored.
+void RunShowTick(void (*practiseStep)());
 
 // The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
 // laptop shows what a phone changed.

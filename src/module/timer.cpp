@@ -36,12 +36,10 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  const Outcome outcome = RunShowTick(&PractiseTick);
+  RunShowTick(&PractiseTick);
   PublishSnapshot();
   RefreshFromEngine();
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
   BroadcastRemoteState();
-  // A box waits for the user: the phones have heard of this tick first.
-  ShowOutcome(outcome);
 }

@@ -242,27 +242,49 @@ TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
   EXPECT_EQ(TheShow().clock.startMs, started);
 }
 
-TEST_F(TimedStart, ALivePageOpenedAfterTheMinuteWaitsForAChangedTime) {
-  clock.SetLocalTime(20, 30, 10);
-  EXPECT_FALSE(TicksUntilLive(2000)) << "the mode-select page does not start a show";
-  clock.SetLocalTime(20, 31, 0);
-  EnterLivePage();
-  EXPECT_FALSE(TicksUntilLive(2000));
-
-  SetTimedStart(true, 20, 45);
-  clock.SetLocalTime(20, 44, 59);
-  EXPECT_FALSE(TicksUntilLive(900));
-  clock.SetLocalTime(20, 45, 0);
-  EXPECT_TRUE(TicksUntilLive(kTickMs));
+TEST_F(TimedStart, TheShowStartsOnAnyPageAndBringsTheLivePage) {
+  for (void (*enter)() : {&EnterModeSelect, &EnterSetupPage, &EnterPractisePage, &EnterSoundCheckPage}) {
+    ExitMode();
+    SetTimedStart(true, 20, 30);
+    enter();
+    clock.SetLocalTime(20, 30, 10);
+    EXPECT_TRUE(TicksUntilLive(kTickMs));
+    EXPECT_EQ(TheInterface().page, Page::LIVE);
+  }
 }
 
-TEST_F(TimedStart, AStartThatFailsIsTriedAgainWithinTheMinute) {
-  UseSetlist("");
-  EnterLivePage();
+TEST_F(TimedStart, ATimeEarlierThanNowIsItsNextOccurrence) {
+  struct Case {
+    int hour, minute;          // the setting
+    int fromHour, fromMinute;  // when it is set
+  };
+  // Set at 20:31 for 20:30, or before midnight for a quarter past: neither has passed, both are to come.
+  const Case cases[] = {{20, 30, 20, 31}, {0, 15, 23, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    ExitMode();
+    EnterLivePage();
+    clock.SetLocalTime(c.fromHour, c.fromMinute, 0);
+    SetTimedStart(true, c.hour, c.minute);
+    EXPECT_FALSE(TicksUntilLive(2000));
+    clock.SetLocalTime(c.hour, c.minute, 0);
+    EXPECT_TRUE(TicksUntilLive(kTickMs));
+  }
+}
+
+TEST_F(TimedStart, ARefusedStartIsTriedAgainWithinTheMinuteButReportedOnceAsANotice) {
+  UseSetlist("9");  // its only song is not in the project
+  EnterSetupPage();
   clock.SetLocalTime(20, 30, 0);
+  EXPECT_FALSE(TicksUntilLive(kTickMs));
+  EXPECT_EQ(TheInterface().notice,
+            "Song 1 is not in this project: restore its region or remove it from the setlist.");
+  EXPECT_EQ(TheInterface().page, Page::LIVE) << "the notice is shown where the show would be";
+  SetNotice(std::string());
   EXPECT_FALSE(TicksUntilLive(20000));
+  EXPECT_EQ(TheInterface().notice, "") << "not raised again";
   UseSetlist("1");
-  EXPECT_TRUE(TicksUntilLive(kTickMs));
+  EXPECT_TRUE(TicksUntilLive(kTickMs)) << "the band mended it within the minute";
 }
 
 TEST_F(TimedStart, OutOfRangeOrDisabledTimesNeverStartAShow) {

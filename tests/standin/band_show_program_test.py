@@ -10,6 +10,7 @@ driven from the host's transport, from a phone and from a second project tab.
 - Switching to another tab and back during a show leaves each project as it was, and the show comes
   back as it was stored; save as and opening the file again keep it too.
 - A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
+- Between songs the show clock counts only the music still to come; a timed start fires on any page.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -261,6 +262,25 @@ def practise_leaves_the_host_as_it_was(s, phone):
     phone.send("MODE_LIVE")
 
 
+def timed_start_from_the_menu(s, phone):
+    """A timed start set for this minute fires with the menu shown (the native program has no window at
+    all) and brings the live page."""
+    phone.send("LIVE_END_SHOW")
+    phone.send("EXIT_MODE")
+    check(phone.state()["page"] == "MODE_SELECT", "the menu is shown")
+    while time.localtime().tm_sec >= 50:  # the minute must not turn before the setting arrives
+        time.sleep(0.5)
+    now = time.localtime()
+    phone.send("SETUP_AUTOSTART_TIME", hour=now.tm_hour, minute=now.tm_min)
+    phone.send("SETUP_AUTOSTART_SHOW", enabled=True)
+    wait_for("the timed start", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the live page is shown: %r" % state["page"])
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    phone.send("SETUP_AUTOSTART_SHOW", enabled=False)
+
+
 def clock_between_songs(s, phone):
     """Stopped after the second song (no auto-start after it), the show clock counts only the two songs
     still to come: 4 s and 3 s."""
@@ -411,6 +431,7 @@ def run_show(programs, work, latency, full):
         practise_leaves_the_host_as_it_was(s, phone)
         save_as_and_coming_back(s, phone, programs, work, latency)
         clock_between_songs(s, phone)
+        timed_start_from_the_menu(s, phone)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs)
