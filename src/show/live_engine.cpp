@@ -254,10 +254,16 @@ bool PlayNext() {
 }
 
 bool StopEngine() {
+  PressStop();
+  LetGo();
+  return true;
+}
+
+void LetGo() {
   LiveEngine& e = TheShow().live;
   e.songEnded = false;
   ClearQueue();
-  PressStop();
+  GiveBackSmoothSeek();
   e.playing = false;
   e.paused = false;
   e.regionId = -1;
@@ -265,7 +271,32 @@ bool StopEngine() {
   e.regionEnd = 0.0;
   e.landingDeadline = -1.0;
   GiveBack(Borrower::Live);
-  return true;
+}
+
+void FollowUserSeek(double pos) {
+  LiveEngine& e = TheShow().live;
+  if (!e.playing || e.paused || e.setlist == nullptr) return;
+  // The engine's own jump to the next song is on its way.
+  if (e.landingDeadline >= 0.0 || (e.nextQueued && !e.handedOver)) return;
+  if (IsInside(pos, e.regionStart, e.regionEnd)) return;
+  const ScopedProjectView view;
+  for (int i = 0; i < static_cast<int>(e.setlist->items.size()); ++i) {
+    if (!IsSongAt(i)) continue;
+    const Region* region = FindRegionIn(view.Regions(), ItemAt(i)->regionId);
+    if (region == nullptr || !IsInside(pos, region->start, region->end)) continue;
+    ClearQueue();
+    GiveBackSmoothSeek();
+    e.songEnded = false;
+    e.finishedIndex = -1;
+    e.setlist->currentIndex = i;
+    e.regionId = region->id;
+    e.regionStart = region->start;
+    e.regionEnd = region->end;
+    NoteShowChange(ShowChangeKind::SongLeft, i);
+    return;
+  }
+  LetGo();
+  if (TheShow().clock.status == ShowStatus::LIVE) NoteShowChange(ShowChangeKind::OfferReplay);
 }
 
 void StopLive() {

@@ -45,6 +45,8 @@ void ResetLiveEngine(Setlist* setlist);
 bool PlayCurrent();
 bool PlayNext();
 bool StopEngine();
+// As StopEngine, without stopping the host: the engine no longer follows the music, which plays on.
+void LetGo();
 void StopLive();
 void LiveTick();
 // Before LiveTick: the host stopped since the end of the last tick (or from a pause), while the engine
@@ -52,6 +54,11 @@ void LiveTick();
 // the position now reads; outside a show the engine lets go of the transport. A pause is not a stop:
 // the engine waits for the host to resume.
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
+// Before LiveTick: the user clicked in the timeline while the engine played. Into another song of the
+// setlist: that song is current and followed, unplayed, and nothing in between is marked. Inside the
+// current song: nothing changes. Outside every song: the engine lets go of the music, which plays on,
+// and RE-PLAY of the current song is offered.
+void FollowUserSeek(double pos);
 // After LiveTick, for hosts whose play state never changes: a position frozen mid-song for 700 ms.
 void DetectUserStop(bool wasPlaying, std::uint64_t now);
 void AfterSongStep();

@@ -306,6 +306,54 @@ TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes)
   }
 }
 
+// A click in the timeline while a song plays: into another song of the setlist that song is current
+// and followed (nothing in between is marked), inside the current one nothing changes, and outside
+// every song the music plays on without the show, RE-PLAY of the current song offered.
+TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
+  struct Case {
+    const char* what;
+    int playing;  // the setlist index playing when the user clicks
+    double clickAt;
+    bool followed;
+    int currentAfter;
+  };
+  const Case cases[] = {
+      {"into a later song", 0, 17.0, true, 2},
+      {"back into the song before", 1, 3.0, true, 0},
+      {"inside the current song", 0, 4.5, true, 0},
+      {"outside every song of the setlist", 0, 35.0, false, 0},
+  };
+  AddRegions({{1, 0, 8}, {2, 8, 16}, {3, 16, 24}, {4, 30, 40}});
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2 3", c.playing);
+    ASSERT_TRUE(StartShow());
+    if (c.playing > 0) {
+      ASSERT_TRUE(SelectItem(TheShow().setlist, c.playing));
+      ASSERT_TRUE(PlayCurrent());
+    }
+    RunTicksFor(1500);
+    TheInterface().playedSet.clear();
+    host.Seek(c.clickAt);
+    RunTicksFor(2500);
+    EXPECT_TRUE(host.IsPlaying()) << "a click never stops the music";
+    EXPECT_EQ(TheShow().live.playing, c.followed);
+    EXPECT_EQ(TheShow().setlist.currentIndex, c.currentAfter);
+    EXPECT_TRUE(TheInterface().playedSet.empty()) << "no song in between is marked";
+    EXPECT_EQ(TheInterface().liveTransport == LiveTransport::REPLAY, !c.followed);
+    if (c.followed) {
+      const double start = 8.0 * c.currentAfter;
+      EXPECT_DOUBLE_EQ(TheShow().live.regionStart, start);
+      EXPECT_GE(host.PlayPosition(), start);
+      EXPECT_LT(host.PlayPosition(), start + 8.0);
+    }
+    EndShow();
+    host.Stop();
+    ResetShow();
+  }
+}
+
 // A pause in the host keeps the song current: nothing stops, nothing rewinds, and once the host plays
 // on the engine follows it to the hand-over as if there had been no pause.
 TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {

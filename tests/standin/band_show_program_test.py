@@ -11,6 +11,7 @@ driven from the host's transport, from a phone and from a second project tab.
   back as it was stored; save as and opening the file again keep it too.
 - A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
 - Between songs the show clock counts only the music still to come; a timed start fires on any page.
+- A click in the timeline into another song makes it current; between the songs the show lets go.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -262,6 +263,29 @@ def practise_leaves_the_host_as_it_was(s, phone):
     phone.send("MODE_LIVE")
 
 
+def clicks_in_the_timeline(s, phone):
+    """Clicks while a song plays: into a later song, back into the opener, then between the songs."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    time.sleep(0.5)
+    s.send("seek 14.2")  # the third entry of the setlist
+    wait_for("the later song to be current", lambda: phone.state()["currentIndex"] == 2, 3.0)
+    state = phone.state()
+    check(state["playing"] and not any(item["played"] for item in state["setlist"]),
+          "the later song plays and nothing in between is marked")
+    check(14.0 <= float(s.status()["position"]) < 17.0, "the host plays on where it was sent")
+    s.send("seek 1.0")
+    wait_for("the opener to be current again", lambda: phone.state()["currentIndex"] == 0, 3.0)
+    check(live_playing(s), "the opener is followed")
+    s.send("seek 5.0")  # between the opener and the second song
+    wait_for("the show to let go", lambda: not live_playing(s), 3.0)
+    state = phone.state()
+    check(s.status()["state"] == "playing", "the music plays on")
+    check(state["currentIndex"] == 0 and state["liveTransport"] == "REPLAY" and not state["setlist"][0]["played"],
+          "the opener stays current and unplayed, RE-PLAY offered: %r" % state["liveTransport"])
+    s.send("stop")
+
+
 def timed_start_from_the_menu(s, phone):
     """A timed start set for this minute fires with the menu shown (the native program has no window at
     all) and brings the live page."""
@@ -431,6 +455,7 @@ def run_show(programs, work, latency, full):
         practise_leaves_the_host_as_it_was(s, phone)
         save_as_and_coming_back(s, phone, programs, work, latency)
         clock_between_songs(s, phone)
+        clicks_in_the_timeline(s, phone)
         timed_start_from_the_menu(s, phone)
         if full:
             phones_and_practise(s, phone)
