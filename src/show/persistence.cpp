@@ -100,18 +100,24 @@ int EntriesToLookAt(const char* countText) {
 }
 
 // Reads the stored entries into `setlist`, in order, losing as few as it can: the band's running order
-// is saved again at the next edit, so whatever is dropped here is gone for good. The first entry
-// without a region number ends the list (keys beyond an earlier, longer list stay stored, so the count
-// is obeyed where it reads); an entry whose song number does not read is skipped. False only when no
-// list is stored at all.
+// is saved again at the next edit, so whatever is dropped here is gone for good. Up to a count that
+// reads, an entry without a region number or whose song number does not read is skipped and the rest
+// are read (keys beyond an earlier, longer list stay stored, so the count is obeyed where it reads);
+// without one, the first entry without a region number ends the list. False only when no list is
+// stored at all.
 bool ReadStoredItems(Setlist& setlist) {
   char text[kNumberBufferSize];
   if (!ReadKey("Setlist.Count", text)) return false;
+  int count = 0;
+  const bool counted = ReadInteger(text, count) && count >= 0;
   const int limit = EntriesToLookAt(text);
   for (int i = 0; i < limit; ++i) {
     const std::size_t index = static_cast<std::size_t>(i);
     char regionText[kNumberBufferSize];
-    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) break;
+    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) {
+      if (counted) continue;
+      break;
+    }
     char typeText[kFlagBufferSize];
     const bool isPause =
         ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";

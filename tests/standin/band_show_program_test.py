@@ -12,6 +12,7 @@ driven from the host's transport, from a phone and from a second project tab.
 - A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
 - Between songs the show clock counts only the music still to come; a timed start fires on any page.
 - A click in the timeline into another song makes it current; between the songs the show lets go.
+- A stored entry that cannot be read costs only that entry.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -469,6 +470,24 @@ def run_show(programs, work, latency, full):
         s.stop()
 
 
+def damaged_stored_setlist(programs, work):
+    """One stored entry has lost its region number: the entries after it are still the band's."""
+    copy = os.path.join(work, "damaged %d.rpp" % os.getpid())
+    with open(programs.fixture("band_show.rpp"), encoding="utf-8") as original:
+        text = original.read()
+    with open(copy, "w", encoding="utf-8") as damaged:
+        damaged.write(text.replace("      SETLIST.ITEM.1.REGIONID 1\n", ""))
+    s = programs.start_standin("--project", programs.host_path(copy))
+    try:
+        s.expect_start("loaded ")
+        check(setlist_region_ids(s) == [0, 2, 3], "every readable entry is kept")
+        s.send("quit")
+        s.expect_start("unloaded")
+        check(s.finish() == 0, "quit exits 0")
+    finally:
+        s.stop()
+
+
 def run(args):
     programs = Programs(args)
     if programs.not_built(programs.standin, programs.remote):
@@ -477,6 +496,7 @@ def run(args):
     try:
         run_show(programs, work, 0, True)
         run_show(programs, work, 30, False)
+        damaged_stored_setlist(programs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("a band's show in the stand-in program: all checks passed")
