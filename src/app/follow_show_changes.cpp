@@ -78,6 +78,7 @@ void RunShowTick(void (*practiseStep)()) {
     SetNotice(refusal->text);
     if (!IsLivePage(TheInterface().page)) EnterLivePage();
   }
+  ForgetUnconfirmedExit();
   // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
   SaveShowProgress(TheInterface().playedSet);
 }

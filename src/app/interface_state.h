@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/phone_access.h"
+#include "app/second_click.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -77,6 +78,8 @@ struct InterfaceState {
   // What the show did that nobody asked for and the band should know (a song passed over, a timed
   // start refused): shown on the window's page and sent to every phone until the next show starts.
   std::string notice;
+  // EXIT LIVE MODE during a LIVE show waits for its second click.
+  SecondClick exitLiveClick;
   bool autoStartEnabled = false;
   int autoStartHour = 0;
   int autoStartMinute = 0;

@@ -5,6 +5,7 @@
 
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
 #include "project/borrowed_settings.h"
@@ -20,6 +21,8 @@
 #include "show/snapshot.h"
 
 namespace {
+
+constexpr const char* kExitAgainNotice = "Click EXIT LIVE MODE again within 3 seconds to end the show.";
 
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
@@ -127,6 +130,24 @@ void ExitMode() {
   SetNotice(std::string());
   ResetAutoStart();
   EnterModeSelect();
+}
+
+void ExitLiveModeClicked() {
+  if (TheShow().clock.status == ShowStatus::LIVE && !IsSecondClick(TheInterface().exitLiveClick, platform::TickMs())) {
+    SetNotice(kExitAgainNotice);
+    return;
+  }
+  TheInterface().exitLiveClick = SecondClick{};
+  ExitMode();
+}
+
+void ExitModeFromPhone() {
+  if (TheShow().clock.status != ShowStatus::LIVE) ExitMode();
+}
+
+void ForgetUnconfirmedExit() {
+  if (!SecondClickExpired(TheInterface().exitLiveClick, platform::TickMs())) return;
+  if (TheInterface().notice == kExitAgainNotice) SetNotice(std::string());
 }
 
 void SetShowMarkerNames(bool on) { SetDisplayOption(TheInterface().showMarkerNames, on); }

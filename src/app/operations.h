@@ -64,6 +64,13 @@ void OpenSetup();
 void BackToLive();
 // Leaves live, practise or sound-check: the show is reset and the mode menu shown.
 void ExitMode();
+// The window's EXIT LIVE MODE: during a LIVE show only a second click within 3 s leaves (and resets)
+// the show; the first one says so on the live page.
+void ExitLiveModeClicked();
+// A phone's EXIT_MODE: refused during a LIVE show, which a phone ends with END SHOW.
+void ExitModeFromPhone();
+// Each tick: an EXIT LIVE MODE left without its second click for 3 s is forgotten, with its notice.
+void ForgetUnconfirmedExit();
 
 // The options page.
 void SetShowMarkerNames(bool on);

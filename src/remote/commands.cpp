@@ -77,7 +77,7 @@ const Handler kHandlers[] = {
     {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }},
     {CommandId::ClosePlugin, [](Line) { CloseWindow(); }},
     {CommandId::OpenLiveSetup, [](Line) { OpenSetup(); }, kLeaveShow},
-    {CommandId::ExitMode, [](Line) { ExitMode(); }, kLeaveShow},
+    {CommandId::ExitMode, [](Line) { ExitModeFromPhone(); }, kLeaveShow},
     {CommandId::ModeLive, [](Line) { OpenLiveMode(); }},
     {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }},
     {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -233,6 +234,38 @@ TEST_F(OperationsTest, TheLiveTransportOperationsBringTheSnapshotUpToDateAtOnce)
   EXPECT_TRUE(TheInterface().snapshot.playing);
   EXPECT_EQ(TheInterface().snapshot.currentIndex, 2);
   StopSong();
+}
+
+TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSeconds) {
+  TheShow().setlist = SetlistFrom("1 2");
+  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  StopSong();
+  const std::string again = "Click EXIT LIVE MODE again within 3 seconds to end the show.";
+  struct Step {
+    std::uint64_t afterMs;
+    bool exits;
+  };
+  // A click, one 3.5 s later (too late: it arms afresh), one 3 s after that: the show ends.
+  for (const Step& step : {Step{0, false}, Step{3500, false}, Step{3000, true}}) {
+    AdvanceMs(step.afterMs);
+    ForgetUnconfirmedExit();
+    ExitLiveModeClicked();
+    EXPECT_EQ(TheShow().clock.status, step.exits ? ShowStatus::PREPARED : ShowStatus::LIVE) << step.afterMs;
+    EXPECT_EQ(TheInterface().notice, step.exits ? "" : again);
+  }
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
+
+  AdvanceMs(1000);
+  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  StopSong();
+  ExitLiveModeClicked();
+  AdvanceMs(3100);
+  ForgetUnconfirmedExit();
+  EXPECT_EQ(TheInterface().notice, "") << "the unconfirmed click is forgotten, and its notice";
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EndTheShow();
+  ExitLiveModeClicked();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "after the show one click leaves";
 }
 
 TEST_F(OperationsTest, AMissingOpenerIsPassedOverAndTheShowSaysSo) {

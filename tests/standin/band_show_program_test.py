@@ -12,7 +12,8 @@ driven from the host's transport, from a phone and from a second project tab.
 - A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
 - Between songs the show clock counts only the music still to come; a timed start fires on any page.
 - A click in the timeline into another song makes it current; between the songs the show lets go.
-- A stored entry that cannot be read costs only that entry.
+- A stored entry that cannot be read costs only that entry; a phone cannot leave a LIVE show between
+  songs.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -287,6 +288,18 @@ def clicks_in_the_timeline(s, phone):
     s.send("stop")
 
 
+def phone_exit_between_songs(s, phone):
+    """Between songs of a LIVE show a phone's EXIT_MODE is refused: the show and its marks stay."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the hand-over", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    phone.send("EXIT_MODE")
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the show goes on: %r" % state["page"])
+    check(state["setlist"][0]["played"] and state["currentIndex"] == 1, "the played marks stay")
+
+
 def timed_start_from_the_menu(s, phone):
     """A timed start set for this minute fires with the menu shown (the native program has no window at
     all) and brings the live page."""
@@ -457,6 +470,7 @@ def run_show(programs, work, latency, full):
         save_as_and_coming_back(s, phone, programs, work, latency)
         clock_between_songs(s, phone)
         clicks_in_the_timeline(s, phone)
+        phone_exit_between_songs(s, phone)
         timed_start_from_the_menu(s, phone)
         if full:
             phones_and_practise(s, phone)
