@@ -208,6 +208,14 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   e.landingFromIndex = jumpOnItsWay ? c : -1;
 }
 
+// The host's edit cursor to the current song's start, where its own play button then plays it.
+void CueCurrentSong() {
+  const Setlist* s = TheShow().live.setlist;
+  if (s == nullptr || !IsSongAt(s->currentIndex)) return;
+  if (const std::optional<Region> region = FindRegion(ItemAt(s->currentIndex)->regionId))
+    MoveEditCursor(region->start);
+}
+
 bool SongFollows(int index) {
   const Setlist* s = TheShow().live.setlist;
   if (s == nullptr) return false;
@@ -343,15 +351,19 @@ void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
   // song: the position says nothing about how far the song got, so the queue is dropped and the song
   // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
   const int left = e.landingDeadline >= 0.0 ? e.landingFromIndex : -1;
+  const bool takenBack = e.nextQueued || e.landingDeadline >= 0.0;
   if (TheShow().clock.status != ShowStatus::LIVE) {
     StopEngine();
-    return;
+  } else {
+    if (ItemAt(left) != nullptr) {
+      e.setlist->currentIndex = left;
+      NoteShowChange(ShowChangeKind::SongLeft, left);
+    }
+    StopLive();
   }
-  if (ItemAt(left) != nullptr) {
-    e.setlist->currentIndex = left;
-    NoteShowChange(ShowChangeKind::SongLeft, left);
-  }
-  StopLive();
+  // The jump had moved the host's cursor into the next song; its play button must play the song that
+  // stays current.
+  if (takenBack) CueCurrentSong();
 }
 
 void DetectUserStop(bool wasPlaying, std::uint64_t now) {

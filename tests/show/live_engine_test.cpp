@@ -432,6 +432,7 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     EXPECT_FALSE(IsPlayed(0));
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
+    EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "the host's own play button plays the song left";
     ASSERT_TRUE(PlayCurrent());
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "RE-PLAY plays the song stopped";
     StopEngine();

@@ -185,6 +185,8 @@ def stop_in_last_bar(s, phone, latency):
               "the song left stays current (latency %d ms): %r" % (latency, state["currentIndex"]))
         check(not state["setlist"][current]["played"], "the song left is not marked played")
         check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered")
+        position = float(s.status()["position"])
+        check(position == song_start, "the host's cursor is back on the song left: %r" % position)
         phone.send("LIVE_REPLAY")
         wait_for("RE-PLAY to play", lambda: live_playing(s), 5.0)
         position = float(s.status()["position"])
