@@ -78,6 +78,37 @@ std::optional<int> ApplyRowEdit(Setlist& setlist, RowEdit edit, int row) {
   return std::nullopt;
 }
 
+// Where the entry at `index` stands after `edit` of `row`; -1 when it was removed.
+int IndexAfterEdit(RowEdit edit, int row, int index) {
+  switch (edit) {
+    case RowEdit::MoveUp:
+      return index == row ? row - 1 : index == row - 1 ? row : index;
+    case RowEdit::MoveDown:
+      return index == row ? row + 1 : index == row + 1 ? row : index;
+    case RowEdit::Remove:
+      return index == row ? -1 : index > row ? index - 1 : index;
+    case RowEdit::ToggleAutoStart:
+      break;
+  }
+  return index;
+}
+
+// The played marks, and the song the clock no longer counts, belong to their entry wherever an edit
+// moves it.
+void FollowRowEdit(RowEdit edit, int row) {
+  PlayedSet moved;
+  for (int index : TheInterface().playedSet) {
+    const int after = IndexAfterEdit(edit, row, index);
+    if (after >= 0) moved.insert(after);
+  }
+  if (moved != TheInterface().playedSet) {
+    TheInterface().playedSet = moved;
+    TheInterface().changed.liveList = true;
+  }
+  int& finished = TheShow().live.finishedIndex;
+  if (finished >= 0) finished = IndexAfterEdit(edit, row, finished);
+}
+
 // The shown sound-check row of `trackIndex` follows a flag the host took.
 void ShowTrackFlag(int trackIndex, bool solo, bool on) {
   for (BackingTrackRow& row : TheInterface().trackRows) {
@@ -228,7 +259,9 @@ bool AddPauseToSetlist() {
 
 std::optional<int> EditSetlistRow(RowEdit edit, int row) {
   const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
-  if (placed) SetlistEdited();
+  if (!placed) return placed;
+  FollowRowEdit(edit, row);
+  SetlistEdited();
   return placed;
 }
 

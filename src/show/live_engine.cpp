@@ -443,6 +443,9 @@ bool StartShow() {
   }
   if (PlayCurrent()) {
     // Only a show that did start takes the played marks and the live button with it.
+    TheShow().played.clear();
+    // What an earlier show left stored is overwritten with this one's progress at the next tick.
+    TheShow().stored = StoredProgress{};
     NoteShowChange(ShowChangeKind::ShowStarted, first);
     NotePassedOver(opener, first);
     return true;

@@ -222,10 +222,11 @@ void LoadProjectState() {
     LoadStoredShow();
   }
   ResetLiveEngine(&TheShow().setlist);
-  const std::set<int> played = StoredPlayedMarks();
+  const bool started = TheShow().clock.status != ShowStatus::PREPARED;
+  const std::set<int> played = started ? StoredPlayedMarks() : std::set<int>();
   const int current = TheShow().setlist.currentIndex;
-  if (TheShow().clock.status != ShowStatus::PREPARED && played.count(current) != 0)
-    TheShow().live.finishedIndex = current;
+  if (played.count(current) != 0) TheShow().live.finishedIndex = current;
+  TheShow().played = played;
   TheShow().stored = StoredProgress{current, PlayedText(played)};
 }
 
@@ -240,6 +241,7 @@ bool SaveShowState() {
 }
 
 void SaveShowProgress(const std::set<int>& played) {
+  TheShow().played = played;
   // A show not yet started has no progress; its status says so.
   if (TheShow().clock.status == ShowStatus::PREPARED) return;
   StoredProgress now{TheShow().setlist.currentIndex, PlayedText(played)};

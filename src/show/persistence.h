@@ -11,7 +11,8 @@ bool LoadSetlist(Setlist& setlist);
 // LIVE (or FINISHED) comes back as it was stored, with its current song and the clock's start.
 void LoadProjectState();
 bool SaveShowState();
-// The current song and the played marks of a LIVE or FINISHED show, written only when they changed
+// The played marks are what the show clock counts as played. The current song and the played marks
+// of a LIVE or FINISHED show are written only when they changed
 // since they were last stored or read, so that a show survives leaving its project and coming back.
 void SaveShowProgress(const std::set<int>& played);
 // The played marks stored with the show (setlist indices).

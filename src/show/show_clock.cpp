@@ -60,7 +60,7 @@ double RemainingMusicTime() {
     }
   }
   for (std::size_t i = static_cast<std::size_t>(current) + 1; i < setlist->items.size(); ++i) {
-    if (setlist->items[i].isPause) continue;
+    if (setlist->items[i].isPause || TheShow().played.count(static_cast<int>(i)) != 0) continue;
     if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId))
       total += RegionLength(*region);
   }

@@ -2,6 +2,7 @@
 // engines work on the one bound while that state lives.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "show/live_engine.h"
@@ -31,6 +32,8 @@ struct ShowState {
   ShowSnapshot snapshot;  // written only by PublishSnapshot
   ShowChanges changes;    // noted by the engines, taken by the interface
   StoredProgress stored;
+  // The played marks as the interface last showed them: a played song is no music to come.
+  std::set<int> played;
 };
 
 // The bound show state; there is one exactly while the module's state exists.

@@ -268,6 +268,30 @@ TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSec
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "after the show one click leaves";
 }
 
+TEST_F(OperationsTest, PlayedMarksFollowTheirEntryThroughEdits) {
+  struct Case {
+    const char* what;
+    RowEdit edit;
+    int row;
+    PlayedSet after;
+  };
+  // "1 2 3 4" with the first and third played.
+  const Case cases[] = {
+      {"the played first moved down", RowEdit::MoveDown, 0, {1, 2}},
+      {"an unplayed one moved above a played one", RowEdit::MoveUp, 3, {0, 3}},
+      {"an entry before a played one removed", RowEdit::Remove, 1, {0, 1}},
+      {"a played one removed", RowEdit::Remove, 0, {1}},
+      {"auto-start switched", RowEdit::ToggleAutoStart, 1, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheShow().setlist = SetlistFrom("1 2 3 4");
+    TheInterface().playedSet = {0, 2};
+    ASSERT_TRUE(EditSetlistRow(c.edit, c.row).has_value());
+    EXPECT_EQ(TheInterface().playedSet, c.after);
+  }
+}
+
 TEST_F(OperationsTest, AMissingOpenerIsPassedOverAndTheShowSaysSo) {
   TheShow().setlist = SetlistFrom("7 1");
   EXPECT_EQ(StartShowFromTheTop(), std::nullopt);

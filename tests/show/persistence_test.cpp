@@ -341,6 +341,23 @@ TEST_F(Persistence, AShowStoredLiveOrFinishedComesBackWithItsSongAndPlayedMarks)
   }
 }
 
+TEST_F(Persistence, ANewShowOverwritesTheMarksAnEarlierOneLeftStored) {
+  Store("Setlist.Count", "2");
+  Store("Setlist.Item.0.RegionID", "1");
+  Store("Setlist.Item.1.RegionID", "2");
+  Store("show_status", "PREPARED");
+  Store("show_current", "0");
+  Store("show_played", "0,1");
+  host.Project().AddRegion(1, "One", 0.0, 10.0);
+  host.Project().AddRegion(2, "Two", 10.0, 20.0);
+  LoadProjectState();
+  ASSERT_TRUE(StartShow());
+  SaveShowProgress({});
+  EXPECT_FALSE(Stored("show_played").has_value()) << "the old marks are gone";
+  EXPECT_EQ(Stored("show_current"), "0");
+  StopEngine();
+}
+
 TEST_F(Persistence, ProgressIsStoredOnlyForAStartedShowAndOnlyWhenItChanged) {
   Store("Setlist.Count", "3");
   for (const char* i : {"0", "1", "2"}) Store((std::string("Setlist.Item.") + i + ".RegionID").c_str(), i);

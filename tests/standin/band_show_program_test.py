@@ -13,7 +13,7 @@ driven from the host's transport, from a phone and from a second project tab.
 - Between songs the show clock counts only the music still to come; a timed start fires on any page.
 - A click in the timeline into another song makes it current; between the songs the show lets go.
 - A stored entry that cannot be read costs only that entry; a phone cannot leave a LIVE show between
-  songs.
+  songs; a played mark follows its song through moves.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -300,6 +300,13 @@ def phone_exit_between_songs(s, phone):
     state = phone.state()
     check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the show goes on: %r" % state["page"])
     check(state["setlist"][0]["played"] and state["currentIndex"] == 1, "the played marks stay")
+    # The played opener moved below the second song: its mark goes with it.
+    phone.send("SETUP_MOVE_DOWN", index=0)
+    state = phone.state()
+    marks = [(item["regionId"], item["played"]) for item in state["setlist"]]
+    check(marks == [(1, False), (0, True), (2, False), (3, False)], "the mark follows its song: %r" % marks)
+    phone.send("SETUP_MOVE_UP", index=1)
+    check(phone.state()["setlist"][0]["played"], "and back")
 
 
 def timed_start_from_the_menu(s, phone):
