@@ -195,6 +195,7 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
     return Finish();
   }
   if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
+  const double endLeft = e.regionEnd;
   NotePassedOver(c + 1, n);
   e.setlist->currentIndex = n;
   GiveBackSmoothSeek();
@@ -206,6 +207,13 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   const bool jumpOnItsWay = e.queuedLandingDeadline >= 0.0 && !IsInside(pos, e.regionStart, e.regionEnd);
   e.landingDeadline = jumpOnItsWay ? e.queuedLandingDeadline : -1.0;
   e.landingFromIndex = jumpOnItsWay ? c : -1;
+  // No jump was asked for in time (the host's thread stalled through the last bar, or the tempo map
+  // gave no bar): the music has run on past the song's end. The next song goes on from where it would
+  // be had the jump been made, not after whatever lies between.
+  if (e.queuedLandingDeadline < 0.0 && !IsInside(pos, e.regionStart, e.regionEnd)) {
+    const double into = std::max(0.0, pos - endLeft);
+    if (into < e.regionEnd - e.regionStart) SeekPlayback(e.regionStart + into);
+  }
 }
 
 // The host's edit cursor to the current song's start, where its own play button then plays it.

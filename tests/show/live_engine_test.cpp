@@ -354,6 +354,37 @@ TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
   }
 }
 
+// The host's thread stalls (the host busy, the laptop under load) while the transport plays on: up to
+// 2 s anywhere in a song, its last bar included, the next song goes on from where it would have been.
+TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHears) {
+  struct Case {
+    const char* what;
+    int stallFromMs;
+    int stallMs;
+  };
+  const Case cases[] = {{"just before the last bar, swallowing the jump", 5800, 2500},
+                        {"inside the last bar, the jump asked for", 6500, 2000},
+                        {"mid-song", 3000, 2000}};
+  AddRegions({{1, 0, 8}, {2, 10, 18}});
+  Load();
+  host.SetConfigInt("smoothseek", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2*");
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(c.stallFromMs);
+    AdvanceMs(c.stallMs);  // no tick while the thread stands
+    RunTicksFor(9000 - c.stallFromMs - c.stallMs);  // 9 s after the start
+    EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(host.IsPlaying());
+    // One second into the second song, give or take a tick and the latency.
+    EXPECT_NEAR(host.PlayPosition(), 11.0, 0.3);
+    EndShow();
+    host.Stop();
+  }
+}
+
 // A pause in the host keeps the song current: nothing stops, nothing rewinds, and once the host plays
 // on the engine follows it to the hand-over as if there had been no pause.
 TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {

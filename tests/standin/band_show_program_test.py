@@ -13,7 +13,8 @@ driven from the host's transport, from a phone and from a second project tab.
 - Between songs the show clock counts only the music still to come; a timed start fires on any page.
 - A click in the timeline into another song makes it current; between the songs the show lets go.
 - A stored entry that cannot be read costs only that entry; a phone cannot leave a LIVE show between
-  songs; a played mark follows its song through moves.
+  songs; a played mark follows its song through moves; a stall of the host's thread around a
+  hand-over changes nothing the band hears.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
 30 ms behind it, as a host with output latency reports the audible position.
@@ -309,6 +310,22 @@ def phone_exit_between_songs(s, phone):
     check(phone.state()["setlist"][0]["played"], "and back")
 
 
+def stall_around_the_hand_over(s, phone):
+    """The host's thread stands for 1.5 s just before the opener's last bar, swallowing the jump: the
+    second song still goes on from where it would be, not after the gap between the two."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    wait_for("just before the last bar", lambda: float(s.status()["position"]) >= 2.7, 5.0)
+    s.send("stall 1500")
+    s.status()  # answered once the stall is over
+    time.sleep(0.3)
+    position = float(s.status()["position"])
+    check(6.0 <= position < 8.0, "the second song plays on where it would be: %r" % position)
+    check(phone.state()["currentIndex"] == 1, "the second song is current")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
 def timed_start_from_the_menu(s, phone):
     """A timed start set for this minute fires with the menu shown (the native program has no window at
     all) and brings the live page."""
@@ -480,6 +497,7 @@ def run_show(programs, work, latency, full):
         clock_between_songs(s, phone)
         clicks_in_the_timeline(s, phone)
         phone_exit_between_songs(s, phone)
+        stall_around_the_hand_over(s, phone)
         timed_start_from_the_menu(s, phone)
         if full:
             phones_and_practise(s, phone)
