@@ -164,7 +164,8 @@ void ExitMode() {
 }
 
 void ExitLiveModeClicked() {
-  if (TheShow().clock.status == ShowStatus::LIVE && !IsSecondClick(TheInterface().exitLiveClick, platform::TickMs())) {
+  if (TheShow().clock.status == ShowStatus::LIVE &&
+      !IsSecondClick(TheInterface().exitLiveClick, platform::TickMs())) {
     SetNotice(kExitAgainNotice);
     return;
   }

@@ -33,9 +33,9 @@ bool WriteConfigInt(const char* name, int value) {
 }
 
 bool HostTransportBound() {
-  return g_host.GetPlayState != nullptr && g_host.GetPlayPosition != nullptr && g_host.SetEditCurPos != nullptr &&
-         g_host.GetToggleCommandState != nullptr && g_host.Main_OnCommand != nullptr &&
-         g_host.GetSet_LoopTimeRange != nullptr;
+  return g_host.GetPlayState != nullptr && g_host.GetPlayPosition != nullptr &&
+         g_host.SetEditCurPos != nullptr && g_host.GetToggleCommandState != nullptr &&
+         g_host.Main_OnCommand != nullptr && g_host.GetSet_LoopTimeRange != nullptr;
 }
 
 double HostPlayPosition() { return g_host.GetPlayPosition(); }

@@ -379,8 +379,8 @@ void DetectUserStop(bool wasPlaying, std::uint64_t now) {
   const double end = TheShow().live.regionEnd;
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
   const std::uint64_t lastMove = TheShow().positionWatch.lastMoveTick;
-  const bool frozen =
-      wasPlaying && TheShow().live.playing && !TheShow().live.paused && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+  const bool frozen = wasPlaying && TheShow().live.playing && !TheShow().live.paused && midSong &&
+                      lastMove != 0 && now >= lastMove + kUserStopMs;
   if (frozen && TheShow().clock.status == ShowStatus::LIVE) StopLive();
 }
 

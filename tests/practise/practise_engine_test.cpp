@@ -1,7 +1,5 @@
 #include "practise/practise_engine.h"
 
-#include "project/borrowed_settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/count_in_click.h"
+#include "project/borrowed_settings.h"
 #include "support/host_fixture.h"
 #include "support/temp_folder.h"
 

@@ -219,9 +219,10 @@ TEST_F(StateMessageTest, ANoticeFollowsTheLiveButtonOnlyWhileThereIsOne) {
   const std::string without = BuildStateMessage();
   SetNotice("Song 2 passed over: its region is not in this project.");
   const std::string with = BuildStateMessage();
-  EXPECT_NE(with.find("\"liveTransport\":\"SELECTED\",\"notice\":\"Song 2 passed over: its region is not in this "
-                      "project.\",\"timeSignature\""),
-            std::string::npos)
+  EXPECT_NE(
+      with.find("\"liveTransport\":\"SELECTED\",\"notice\":\"Song 2 passed over: its region is not in this "
+                "project.\",\"timeSignature\""),
+      std::string::npos)
       << with;
   SetNotice(std::string());
   EXPECT_EQ(BuildStateMessage(), without);

@@ -1,8 +1,6 @@
 // The live engine against the stand-in host: 120 BPM in 4/4, so a bar is two seconds.
 #include "show/live_engine.h"
 
-#include "project/borrowed_settings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +14,7 @@
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "host/host_api.h"
+#include "project/borrowed_settings.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
@@ -230,18 +229,16 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopAtRegionEnd,
-    ::testing::Combine(::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
-                                         StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
-                                         StopCase{"only a song missing from the project after it", "1 7*", 0,
-                                                  ShowStatus::FINISHED},
-                                         StopCase{"a missing song, then a pause", "1 7* P 2", 2,
-                                                  ShowStatus::LIVE},
-                                         StopCase{"a missing song, then one without auto-start", "1 7* 2", 0,
-                                                  ShowStatus::LIVE},
-                                         StopCase{"last song, only a pause after it", "1 P", 0,
-                                                  ShowStatus::FINISHED},
-                                         StopCase{"last song", "1", 0, ShowStatus::FINISHED}),
-                       ::testing::ValuesIn(kLatenciesMs)),
+    ::testing::Combine(
+        ::testing::Values(
+            StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
+            StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
+            StopCase{"only a song missing from the project after it", "1 7*", 0, ShowStatus::FINISHED},
+            StopCase{"a missing song, then a pause", "1 7* P 2", 2, ShowStatus::LIVE},
+            StopCase{"a missing song, then one without auto-start", "1 7* 2", 0, ShowStatus::LIVE},
+            StopCase{"last song, only a pause after it", "1 P", 0, ShowStatus::FINISHED},
+            StopCase{"last song", "1", 0, ShowStatus::FINISHED}),
+        ::testing::ValuesIn(kLatenciesMs)),
     [](const ::testing::TestParamInfo<StopAtRegionEnd::ParamType>& info) {
       return CaseName(info.index, std::get<1>(info.param));
     });
@@ -373,7 +370,7 @@ TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHea
     UseSetlist("1 2*");
     ASSERT_TRUE(StartShow());
     RunTicksFor(c.stallFromMs);
-    AdvanceMs(c.stallMs);  // no tick while the thread stands
+    AdvanceMs(c.stallMs);                           // no tick while the thread stands
     RunTicksFor(9000 - c.stallFromMs - c.stallMs);  // 9 s after the start
     EXPECT_EQ(TheShow().setlist.currentIndex, 1);
     EXPECT_TRUE(IsPlayed(0));

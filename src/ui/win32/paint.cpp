@@ -79,8 +79,8 @@ void PaintShowPanel(HDC dc, int R) {
     Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.clock.delaySeconds)), {15, 201, R - 15, 226},
          theme::kDelayText, DT_CENTER);
   else if (!TheInterface().notice.empty())
-    Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), {15, 201, R - 15, 226}, theme::kWarningText,
-         DT_CENTER | DT_END_ELLIPSIS);
+    Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), {15, 201, R - 15, 226},
+         theme::kWarningText, DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void PaintAutoStartBanner(HDC dc, int R) {
