@@ -3,9 +3,10 @@
 //   gigbolt-standin [--module PATH] [--project FILE.rpp] [--headless] [--quit-after SECONDS]
 //                   [--latency-ms N]
 //
-// Commands on standard input, one per line: play, stop, pause, seek SECONDS, action ACTION_ID,
-// open [FILE.rpp], tab N, close, save [FILE.rpp], status, quit. The end of input quits.
+// Commands on standard input, one per line: play, stop, pause, seek SECONDS, repeat on|off, stall MS,
+// action ACTION_ID, open [FILE.rpp], tab N, close, save [FILE.rpp], status, quit. The end of input quits.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -147,6 +148,19 @@ class Program {
         host_.Seek(seconds);
       else
         Say("error: seek needs a time in seconds");
+    } else if (command == "stall") {
+      // The host's thread busy: no timer, no message, while the transport plays on (at most 10 s).
+      double ms = 0.0;
+      if (standin::ParseNumber(argument, ms) && ms >= 0.0 && ms <= 10000.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(ms)));
+      else
+        Say("error: stall needs milliseconds from 0 to 10000");
+    } else if (command == "repeat") {
+      // The user's own repeat button (the host's toggle action).
+      if (argument == "on" || argument == "off")
+        host_.SetRepeat(argument == "on");
+      else
+        Say("error: repeat needs on or off");
     } else if (command == "action") {
       Action(argument);
     } else if (command == "command") {

@@ -3,10 +3,12 @@
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "platform/product_names.h"
+#include "show/persistence.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
+#include "show/snapshot.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ Outcome FollowShowChanges() {
         MarkPlayed(change.index);
         break;
       case ShowChangeKind::SongLeft:
+      case ShowChangeKind::SongSought:
         UnmarkPlayed(change.index);
         break;
       case ShowChangeKind::OfferNext:
@@ -38,7 +41,11 @@ Outcome FollowShowChanges() {
         break;
       case ShowChangeKind::ShowStarted:
         ClearPlayedSet();
+        SetNotice(std::string());
         EnterLivePage();
+        break;
+      case ShowChangeKind::PassedOver:
+        SetNotice(change.text);
         break;
       case ShowChangeKind::Refused:
         if (!outcome) outcome = Refusal{change.text, GIGBOLT_NAME};
@@ -51,10 +58,33 @@ Outcome FollowShowChanges() {
   return outcome;
 }
 
-Outcome RunShowTick(void (*practiseStep)()) {
+void FollowLoadedShow() {
+  ClearPlayedSet();
+  const ShowState& show = TheShow();
+  if (show.clock.status == ShowStatus::PREPARED) return;
+  for (int index : StoredPlayedMarks()) MarkPlayed(index);
+  // Nothing plays after a project comes back: the band goes on with the song after a played one, or
+  // plays the one left unfinished again.
+  const int current = show.setlist.currentIndex;
+  const bool carryOn = IsPlayed(current) || show.setlist.items[static_cast<std::size_t>(current)].isPause;
+  TheInterface().liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
+  TheInterface().changed.liveButtons = true;
+  EnterLivePage();
+  PublishSnapshot();
+  RefreshFromEngine();
+}
+
+void RunShowTick(void (*practiseStep)()) {
   const InterfaceState& ui = TheInterface();
-  const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute,
-                                     IsLivePage(ui.page)};
+  const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute};
   RunShowTickSteps(practiseStep, timedStart);
-  return FollowShowChanges();
+  // Nobody asked for what the tick did, and nobody waits at the window: a refusal (a timed start that
+  // could not begin) is a notice on the live page, never a box that would hold the tick up.
+  if (const Outcome refusal = FollowShowChanges()) {
+    SetNotice(refusal->text);
+    if (!IsLivePage(TheInterface().page)) EnterLivePage();
+  }
+  ForgetUnconfirmedExit();
+  // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
+  SaveShowProgress(TheInterface().playedSet);
 }

@@ -77,6 +77,12 @@ void UnmarkPlayed(int index) {
 
 bool IsPlayed(int index) { return TheInterface().playedSet.count(index) != 0; }
 
+void SetNotice(const std::string& text) {
+  if (TheInterface().notice == text) return;
+  TheInterface().notice = text;
+  TheInterface().changed.notice = true;
+}
+
 bool GetAutoStartTime(int& hour, int& minute) {
   hour = TheInterface().autoStartHour;
   minute = TheInterface().autoStartMinute;

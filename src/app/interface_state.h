@@ -9,6 +9,7 @@
 #include "app/phone_access.h"
 #include "app/ready_check.h"
 #include "app/show_report_keeping.h"
+#include "app/second_click.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -65,6 +66,7 @@ struct ViewChanges {
   bool closeWindow = false;        // the window goes (a phone's close command)
   bool readyCheck = false;         // the ready check's lines
   bool finishedReport = false;     // the report of the show that ended
+  bool notice = false;             // the page's notice line
 };
 
 // What the interface shows and the user chose, with or without a window. Window and control handles,
@@ -77,6 +79,11 @@ struct InterfaceState {
   LiveTransport liveTransport = LiveTransport::NEXT;
   Page page = Page::MODE_SELECT;
   std::wstring autoStartBanner;
+  // What the show did that nobody asked for and the band should know (a song passed over, a timed
+  // start refused): shown on the window's page and sent to every phone until the next show starts.
+  std::string notice;
+  // EXIT LIVE MODE during a LIVE show waits for its second click.
+  SecondClick exitLiveClick;
   bool autoStartEnabled = false;
   int autoStartHour = 0;
   int autoStartMinute = 0;
@@ -107,6 +114,9 @@ void ClearPlayedSet();
 void MarkPlayed(int index);
 void UnmarkPlayed(int index);
 bool IsPlayed(int index);
+
+// The page's notice: set, or cleared with an empty text.
+void SetNotice(const std::string& text);
 
 bool GetAutoStartTime(int& hour, int& minute);
 void ResetAutoStart();

@@ -6,6 +6,7 @@
 
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
+#include "project/borrowed_settings.h"
 #include "project/project_memory.h"
 #include "show/show_state.h"
 
@@ -17,12 +18,14 @@ class ModuleState {
   ModuleState(const ModuleState&) = delete;
   ModuleState& operator=(const ModuleState&) = delete;
 
+  SettingsKeeper settings;
   ShowState show;
   PractiseEngine practise;
   InterfaceState ui;
   ProjectMemory project;
 
  private:
+  SettingsKeeper* settingsBefore_;
   ShowState* showBefore_;
   PractiseEngine* practiseBefore_;
   InterfaceState* uiBefore_;

@@ -5,8 +5,10 @@
 
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/project_dirty.h"
 #include "project/tracks.h"
@@ -20,13 +22,13 @@
 
 namespace {
 
+constexpr const char* kExitAgainNotice = "Click EXIT LIVE MODE again within 3 seconds to end the show.";
+
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
 void EndPractiseForTheShow() {
-  if (!CurrentMusic().practise) return;
-  EndPractiseRun();
-  TheInterface().practiseRate = 1.0;
-  SetMasterPlayRate(1.0);
+  if (CurrentMusic().practise) EndPractiseRun();
+  LeavePractiseRate();
 }
 
 // What the live engine did reaches the interface, the snapshot and the views at once.
@@ -74,6 +76,37 @@ std::optional<int> ApplyRowEdit(Setlist& setlist, RowEdit edit, int row) {
       return std::min(row, static_cast<int>(setlist.items.size()) - 1);
   }
   return std::nullopt;
+}
+
+// Where the entry at `index` stands after `edit` of `row`; -1 when it was removed.
+int IndexAfterEdit(RowEdit edit, int row, int index) {
+  switch (edit) {
+    case RowEdit::MoveUp:
+      return index == row ? row - 1 : index == row - 1 ? row : index;
+    case RowEdit::MoveDown:
+      return index == row ? row + 1 : index == row + 1 ? row : index;
+    case RowEdit::Remove:
+      return index == row ? -1 : index > row ? index - 1 : index;
+    case RowEdit::ToggleAutoStart:
+      break;
+  }
+  return index;
+}
+
+// The played marks, and the song the clock no longer counts, belong to their entry wherever an edit
+// moves it.
+void FollowRowEdit(RowEdit edit, int row) {
+  PlayedSet moved;
+  for (int index : TheInterface().playedSet) {
+    const int after = IndexAfterEdit(edit, row, index);
+    if (after >= 0) moved.insert(after);
+  }
+  if (moved != TheInterface().playedSet) {
+    TheInterface().playedSet = moved;
+    TheInterface().changed.liveList = true;
+  }
+  int& finished = TheShow().live.finishedIndex;
+  if (finished >= 0) finished = IndexAfterEdit(edit, row, finished);
 }
 
 // The shown sound-check row of `trackIndex` follows a flag the host took.
@@ -127,8 +160,28 @@ void BackToLive() { EnterLivePage(); }
 void ExitMode() {
   ResetShow();
   ClearPlayedSet();
+  SetNotice(std::string());
   ResetAutoStart();
   EnterModeSelect();
+}
+
+void ExitLiveModeClicked() {
+  if (TheShow().clock.status == ShowStatus::LIVE &&
+      !IsSecondClick(TheInterface().exitLiveClick, platform::TickMs())) {
+    SetNotice(kExitAgainNotice);
+    return;
+  }
+  TheInterface().exitLiveClick = SecondClick{};
+  ExitMode();
+}
+
+void ExitModeFromPhone() {
+  if (TheShow().clock.status != ShowStatus::LIVE) ExitMode();
+}
+
+void ForgetUnconfirmedExit() {
+  if (!SecondClickExpired(TheInterface().exitLiveClick, platform::TickMs())) return;
+  if (TheInterface().notice == kExitAgainNotice) SetNotice(std::string());
 }
 
 void SetShowMarkerNames(bool on) { SetDisplayOption(TheInterface().showMarkerNames, on); }
@@ -214,7 +267,9 @@ bool AddPauseToSetlist() {
 
 std::optional<int> EditSetlistRow(RowEdit edit, int row) {
   const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
-  if (placed) SetlistEdited();
+  if (!placed) return placed;
+  FollowRowEdit(edit, row);
+  SetlistEdited();
   return placed;
 }
 
@@ -326,7 +381,7 @@ bool SetPractiseRate(double rate) {
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   TheInterface().practiseRate = kRateChoices[best];
-  SetMasterPlayRate(TheInterface().practiseRate);
+  BorrowRate(Borrower::Practise, TheInterface().practiseRate);
   return true;
 }
 

@@ -70,6 +70,13 @@ void OpenSetup();
 void BackToLive();
 // Leaves live, practise or sound-check: the show is reset and the mode menu shown.
 void ExitMode();
+// The window's EXIT LIVE MODE: during a LIVE show only a second click within 3 s leaves (and resets)
+// the show; the first one says so on the live page.
+void ExitLiveModeClicked();
+// A phone's EXIT_MODE: refused during a LIVE show, which a phone ends with END SHOW.
+void ExitModeFromPhone();
+// Each tick: an EXIT LIVE MODE left without its second click for 3 s is forgotten, with its notice.
+void ForgetUnconfirmedExit();
 
 // The options page.
 void SetShowMarkerNames(bool on);
@@ -94,9 +101,12 @@ void RefreshFromEngine();
 // The played marks, the live button and the page follow what the show's engines noted since the last
 // call; the first song that could not be played is explained. Every caller of an engine calls it.
 Outcome FollowShowChanges();
-// The show's steps of a timer tick with the interface's auto-start setting and page, then
-// FollowShowChanges.
-Outcome RunShowTick(void (*practiseStep)());
+// After the project's stored state was read: the played marks, the live button and the page follow a
+// show stored LIVE or FINISHED.
+void FollowLoadedShow();
+// The show's steps of a timer tick with the interface's auto-start setting, then FollowShowChanges; a
+// refusal of the tick becomes the live page's notice. The show's progress is stored.
+void RunShowTick(void (*practiseStep)());
 
 // The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
 // laptop shows what a phone changed.

@@ -5,6 +5,7 @@
 
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/show_clock.h"
@@ -20,12 +21,20 @@ void ShowPage(Page page) {
 
 }  // namespace
 
+void LeavePractiseRate() {
+  TheInterface().practiseRate = 1.0;
+  if (ThePractise().active || ThePractise().countingIn)
+    BorrowRate(Borrower::Practise, 1.0);
+  else
+    GiveBack(Borrower::Practise);
+  // These pages show the project at its normal rate, whatever rate the host had before.
+  SetMasterPlayRate(1.0);
+}
+
 void EnterModeSelect() { ShowPage(Page::MODE_SELECT); }
 
 void EnterLivePage() {
-  // A show always plays at the normal rate, whatever practise left behind.
-  TheInterface().practiseRate = 1.0;
-  SetMasterPlayRate(1.0);
+  LeavePractiseRate();
   // The show's own status: a show just started has not reached the snapshot yet.
   if (TheShow().clock.status == ShowStatus::PREPARED) TheInterface().liveTransport = LiveTransport::SELECTED;
   ShowPage(Page::LIVE);
@@ -57,7 +66,6 @@ void EnterSoundCheckPage() {
     if (!regions.empty() && FindRegionIn(regions, TheInterface().practiseRegionId) == nullptr)
       TheInterface().practiseRegionId = regions.front().id;
   }
-  TheInterface().practiseRate = 1.0;
-  SetMasterPlayRate(1.0);
+  LeavePractiseRate();
   ShowPage(Page::SOUND_CHECK);
 }

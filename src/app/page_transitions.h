@@ -8,3 +8,6 @@ void EnterPractisePage();
 void EnterOptionsPage();
 void EnterAboutPage();
 void EnterSoundCheckPage();
+// The practise rate and the host's rate back to 1; a practise run still playing goes on at the normal
+// rate.
+void LeavePractiseRate();

@@ -73,6 +73,7 @@ int Load(reaper_plugin_info_t* rec) {
   ForgetProjectReading();
   LoadProjectState();
   ConfigureOperations();
+  FollowLoadedShow();
   StartRemoteControl();
   StartCommandsOnArrival();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
@@ -82,7 +83,6 @@ int Load(reaper_plugin_info_t* rec) {
 }
 
 int Unload() {
-  RestorePitchShiftMode();
   StopRemoteControl();
   StopCommandsOnArrival();
 

@@ -1,14 +1,12 @@
 #include "module/project_change.h"
 
-#include <cstring>
-#include <utility>
-
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
+#include "project/borrowed_settings.h"
 #include "project/project_memory.h"
-#include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -17,50 +15,32 @@
 
 namespace {
 
-// Takes what the engines saved of the project left away from them, so that stopping them changes
+// Takes what the engines borrowed of the project left away from them, so that stopping them changes
 // nothing in the project now current.
 void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
-  LiveEngine& live = TheShow().live;
-  PractiseEngine& practise = ThePractise();
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
-  // One engine owns the transport at a time, so at most one of them has saved anything.
-  for (std::pair<bool*, bool*> repeat : {std::pair{&live.repeatSaved, &live.repeatWasOn},
-                                         std::pair{&practise.repeatSaved, &practise.repeatWasOn}}) {
-    if (!*repeat.first || taken.repeatSaved) continue;
-    taken.repeatSaved = true;
-    taken.repeatWasOn = *repeat.second;
-  }
-  for (std::pair<bool*, TimeRange*> range :
-       {std::pair{&live.selectionSaved, &live.selectionBefore},
-        std::pair{&practise.selectionSaved, &practise.selectionBefore}}) {
-    if (!*range.first || taken.selectionSaved) continue;
-    taken.selectionSaved = true;
-    taken.selection = *range.second;
-  }
-  live.repeatSaved = practise.repeatSaved = false;
-  live.selectionSaved = practise.selectionSaved = false;
-  if (left != nullptr && (taken.repeatSaved || taken.selectionSaved)) FollowedProject().leftBehind = taken;
+  taken.settings = TakeProjectSettings();
+  if (left != nullptr && taken.settings.Any()) FollowedProject().leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
   LeftBehind& b = FollowedProject().leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
-  if (b.repeatSaved) SetRepeat(b.repeatWasOn);
-  RestoreTimeSelection(b.selectionSaved, b.selection);
+  GiveBackProjectSettings(b.settings);
   b = LeftBehind{};
 }
 
 }  // namespace
 
 void ResetForProjectChange() {
-  RestorePitchShiftMode();
   EndPractiseRun();
   StopEngine();
   ResetShowClockValues();
   ResetAutoStart();
   ClearPlayedSet();
+  SetNotice(std::string());
   ResetTimedStartTrigger();
   TheShow().setlist.items.clear();
   TheShow().setlist.currentIndex = -1;
@@ -82,8 +62,12 @@ void DetectProjectChange() {
     return;
   }
   if (project == followed.project && followed.path == path) return;
-  // Saved under a new path, the project is still the one whose settings the engines hold.
-  if (project != followed.project) TakeBorrowedSettings(followed.project, followed.path);
+  if (project == followed.project) {
+    // Saved under a new path: the same project, whose show goes on as it is.
+    followed.path = path;
+    return;
+  }
+  TakeBorrowedSettings(followed.project, followed.path);
   followed.project = project;
   followed.path = path;
   ForgetProjectReading();
@@ -92,4 +76,5 @@ void DetectProjectChange() {
   LoadProjectState();
   TheInterface().changed.liveList = true;
   EnterModeSelect();
+  FollowLoadedShow();
 }

@@ -41,7 +41,7 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  const Outcome outcome = RunShowTick(&PractiseTick);
+  RunShowTick(&PractiseTick);
   // Reads the project and the host at most once a second, and only before a show.
   RefreshReadyCheck();
   PublishSnapshot();
@@ -49,8 +49,6 @@ void TimerTick() {
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
   BroadcastRemoteState();
-  // A box waits for the user: the phones have heard of this tick first.
-  ShowOutcome(outcome);
 }
 
 void PerformArrivedCommands() {

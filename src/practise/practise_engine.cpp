@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "practise/count_in_click.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
 
@@ -17,24 +18,6 @@ constexpr int kMetronomeCountInBit = 8;  // "projmetroen": the host's own count-
 constexpr int kPrerollBit = 1;           // "preroll": pre-roll before playback
 
 bool IsPrecountLength(int beats) { return beats == 0 || beats == 4 || beats == 8; }
-
-// Saves a host setting once, then writes it back with `bits` cleared. A setting the host does not
-// give is left alone.
-void SaveAndClearBits(const char* name, bool& saved, int& value, int bits) {
-  const std::optional<int> current = ReadConfigInt(name);
-  if (!current) return;
-  if (!saved) {
-    value = *current;
-    saved = true;
-  }
-  WriteConfigInt(name, *current & ~bits);
-}
-
-void RestoreSetting(const char* name, bool& saved, int& value) {
-  if (saved) WriteConfigInt(name, value);
-  saved = false;
-  value = 0;
-}
 
 // Section bounds from the page's choices; a choice outside the song's marker list means its start or end.
 void SectionBounds(const Region& region, const PractiseRun& run, double& start, double& stop) {
@@ -86,7 +69,7 @@ PractiseStart StartPractise(const PractiseRun& run) {
   p.bpm = bpm;
   p.runRate = rate;
   if (!PrepareHostForPractise()) {
-    RestorePractiseSettings();
+    GiveBack(Borrower::Practise);
     return PractiseStart::Refused;
   }
   MoveEditCursor(p.startPos);
@@ -114,31 +97,20 @@ PractiseStart StartPractise(const PractiseRun& run) {
 
 bool PrepareHostForPractise() {
   PractiseEngine& p = ThePractise();
-  if (!p.repeatSaved) {
-    p.repeatWasOn = IsRepeatOn();
-    p.repeatSaved = true;
-  }
+  // The run starts from its section; afterwards the cursor is back where the user left it.
+  BorrowCursor(Borrower::Practise);
+  if (!BorrowRate(Borrower::Practise, p.runRate)) return false;
   if (p.loop) {
     if (p.stopPos <= p.startPos) return false;
-    SaveTimeSelectionOnce(p.selectionSaved, p.selectionBefore);
-    SetLoopRange(TimeRange{p.startPos, p.stopPos});
-    if (!SetRepeat(true)) return false;
+    BorrowSelection(Borrower::Practise, TimeRange{p.startPos, p.stopPos});
+    if (!BorrowRepeat(Borrower::Practise, true)) return false;
   } else {
-    SetRepeat(false);
+    BorrowRepeat(Borrower::Practise, false);
   }
-  SaveAndClearBits("projmetroen", p.metronomeSaved, p.metronomeValue, kMetronomeCountInBit);
-  SaveAndClearBits("preroll", p.prerollSaved, p.prerollValue, kPrerollBit);
+  SettingsKeeper& k = TheSettingsKeeper();
+  BorrowConfigBitsCleared(Borrower::Practise, k.metronome, "projmetroen", kMetronomeCountInBit);
+  BorrowConfigBitsCleared(Borrower::Practise, k.preroll, "preroll", kPrerollBit);
   return true;
-}
-
-void RestorePractiseSettings() {
-  PractiseEngine& p = ThePractise();
-  RestoreSetting("projmetroen", p.metronomeSaved, p.metronomeValue);
-  RestoreSetting("preroll", p.prerollSaved, p.prerollValue);
-  if (p.repeatSaved) SetRepeat(p.repeatWasOn);
-  p.repeatSaved = false;
-  p.repeatWasOn = false;
-  RestoreTimeSelection(p.selectionSaved, p.selectionBefore);
 }
 
 void StopPractise() {
@@ -146,7 +118,7 @@ void StopPractise() {
   ThePractise().active = false;
   ThePractise().countingIn = false;
   ThePractise().playing = false;
-  RestorePractiseSettings();
+  GiveBack(Borrower::Practise);
 }
 
 void EndPractiseRun() {

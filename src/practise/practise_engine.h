@@ -16,14 +16,6 @@ struct PractiseEngine {
   int beats = 0;
   std::uint64_t deadlineTick = 0;
   bool loop = false;
-  bool repeatSaved = false;
-  bool repeatWasOn = false;
-  bool selectionSaved = false;
-  TimeRange selectionBefore;  // the loop sets the selection; the user's comes back at the stop
-  bool metronomeSaved = false;
-  int metronomeValue = 0;  // "projmetroen"
-  bool prerollSaved = false;
-  int prerollValue = 0;  // "preroll"
 };
 
 // The bound practise engine; there is one exactly while the module's state exists.
@@ -50,8 +42,8 @@ enum class PractiseStart {
 };
 
 PractiseStart StartPractise(const PractiseRun& run);
+// Borrows what a run changes in the host (the settings keeper gives it all back at the stop).
 bool PrepareHostForPractise();
-void RestorePractiseSettings();
 void StopPractise();
 // Ends a practise run wherever it is: the host stops playing it, then the run stops.
 void EndPractiseRun();

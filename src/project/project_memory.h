@@ -5,18 +5,15 @@
 #include <string>
 
 #include "host/host_abi.h"
-#include "project/transport.h"
+#include "project/borrowed_settings.h"
 
-// The host keeps repeat and the time selection per project. What an engine had changed there when
-// the user left the project cannot be given back in the project that is current then; it is given
-// back when the project left is current again.
+// The host keeps repeat, the time selection, the rate and the cursor per project. What an engine had
+// changed there when the user left the project cannot be given back in the project that is current
+// then; it is given back when the project left is current again.
 struct LeftBehind {
   ReaProject* project = nullptr;
   std::string path;
-  bool repeatSaved = false;
-  bool repeatWasOn = false;
-  bool selectionSaved = false;
-  TimeRange selection;
+  ProjectSettings settings;
 };
 
 // The project followed: the one current at the last tick, and what was left behind in another.

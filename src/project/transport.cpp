@@ -7,18 +7,6 @@
 
 namespace {
 
-struct SavedSetting {
-  bool saved = false;
-  int value = 0;
-  void Forget() {
-    saved = false;
-    value = 0;
-  }
-};
-
-SavedSetting g_pitchShift;  // "audioprshift"
-SavedSetting g_smoothSeek;  // "smoothseek"
-
 int* ConfigSlot(const char* name) {
   if (g_host.get_config_var == nullptr) return nullptr;
   int size = 0;
@@ -44,9 +32,17 @@ bool WriteConfigInt(const char* name, int value) {
   return true;
 }
 
+bool HostTransportBound() {
+  return g_host.GetPlayState != nullptr && g_host.GetPlayPosition != nullptr &&
+         g_host.SetEditCurPos != nullptr && g_host.GetToggleCommandState != nullptr &&
+         g_host.Main_OnCommand != nullptr && g_host.GetSet_LoopTimeRange != nullptr;
+}
+
 double HostPlayPosition() { return g_host.GetPlayPosition(); }
 
 bool HostIsPlaying() { return (g_host.GetPlayState() & 1) != 0; }
+
+bool HostIsPaused() { return (g_host.GetPlayState() & 3) == 2; }
 
 void MoveEditCursor(double time) { g_host.SetEditCurPos(time, true, false); }
 
@@ -62,29 +58,12 @@ double GetMasterPlayRate() {
   return std::isfinite(rate) && rate > 0.0 ? rate : 1.0;
 }
 
-bool SetMasterPlayRate(double rate) {
-  if (g_host.CSurf_OnPlayRateChange == nullptr || !std::isfinite(rate) || rate <= 0.0) return false;
-  if (std::fabs(rate - 1.0) < 0.000001) {
-    g_host.CSurf_OnPlayRateChange(1.0);
-    RestorePitchShiftMode();
-    return true;
-  }
-  if (!g_pitchShift.saved) {
-    const std::optional<int> before = ReadConfigInt("audioprshift");
-    if (!before) return false;
-    g_pitchShift.value = *before;
-    g_pitchShift.saved = true;
-  }
-  const std::optional<int> current = ReadConfigInt("audioprshift");
-  if (!current) return false;
-  if (*current == 0 && !WriteConfigInt("audioprshift", 1)) return false;
-  g_host.CSurf_OnPlayRateChange(rate);
-  return true;
-}
+bool CanChangePlayRate() { return g_host.CSurf_OnPlayRateChange != nullptr; }
 
-void RestorePitchShiftMode() {
-  if (g_pitchShift.saved) WriteConfigInt("audioprshift", g_pitchShift.value);
-  g_pitchShift.Forget();
+bool SetMasterPlayRate(double rate) {
+  if (!CanChangePlayRate() || !std::isfinite(rate) || rate <= 0.0) return false;
+  g_host.CSurf_OnPlayRateChange(std::fabs(rate - 1.0) < 0.000001 ? 1.0 : rate);
+  return true;
 }
 
 bool IsRepeatOn() { return g_host.GetToggleCommandState(kRepeatToggleCommand) == 1; }
@@ -95,51 +74,12 @@ bool SetRepeat(bool wanted) {
   return g_host.GetToggleCommandState(kRepeatToggleCommand) == (wanted ? 1 : 0);
 }
 
-void SaveAndDisableRepeat(bool& repeatSaved, bool& repeatWasOn) {
-  if (repeatSaved) return;
-  repeatWasOn = IsRepeatOn();
-  repeatSaved = true;
-  if (repeatWasOn) {
-    g_host.Main_OnCommand(kRepeatToggleCommand, 0);
-    g_host.GetToggleCommandState(kRepeatToggleCommand);
-  }
-}
-
-bool SaveAndEnableSmoothSeek() {
-  if (g_smoothSeek.saved) return true;
-  const std::optional<int> before = ReadConfigInt("smoothseek");
-  if (!before) return false;
-  g_smoothSeek.value = *before;
-  g_smoothSeek.saved = true;
-  if (!WriteConfigInt("smoothseek", *before | 3)) {
-    g_smoothSeek.Forget();
-    return false;
-  }
-  return true;
-}
-
-bool IsSmoothSeekSaved() { return g_smoothSeek.saved; }
-
-bool RestoreSmoothSeek() {
-  if (!g_smoothSeek.saved) return true;
-  const bool written = WriteConfigInt("smoothseek", g_smoothSeek.value);
-  g_smoothSeek.Forget();
-  return written;
-}
-
 void ClearTimeSelection() { SetLoopRange(TimeRange{}); }
 
-void SaveTimeSelectionOnce(bool& saved, TimeRange& range) {
-  if (saved) return;
-  range = TimeRange{};
+TimeRange ReadTimeSelection() {
+  TimeRange range;
   g_host.GetSet_LoopTimeRange(false, false, &range.start, &range.end, false);
-  saved = true;
-}
-
-void RestoreTimeSelection(bool& saved, TimeRange& range) {
-  if (saved) SetLoopRange(range);
-  saved = false;
-  range = TimeRange{};
+  return range;
 }
 
 void SetLoopRange(TimeRange range) {

@@ -1,15 +1,20 @@
 // The host's transport, tempo map, play rate, repeat toggle and the settings the module borrows.
-// Every setting the module changes is saved once before the first change and given back by a restore.
+// These are the bare host calls; what the module borrows goes through the settings keeper.
 #pragma once
 
 #include <optional>
 
 constexpr int kRepeatToggleCommand = 1068;
 
+// Whether the host's transport functions are bound (they are from the load to the unload).
+bool HostTransportBound();
+
 // The play position in seconds.
 double HostPlayPosition();
 // Bit 0 of the host's play state.
 bool HostIsPlaying();
+// Bit 1: paused, the position standing where playback will resume.
+bool HostIsPaused();
 
 // The edit cursor to `time`, the view scrolled to it; a running playback is left where it is.
 void MoveEditCursor(double time);
@@ -19,20 +24,14 @@ void PressPlay();
 void PressStop();
 
 double GetMasterPlayRate();
+// Whether the host lets the module change the play rate.
+bool CanChangePlayRate();
+// Sets the rate as it stands; a rate within a millionth of 1 is exactly 1. The pitch mode that goes
+// with a changed rate is the settings keeper's (borrowed_settings.h).
 bool SetMasterPlayRate(double rate);
-void RestorePitchShiftMode();
 
 bool IsRepeatOn();
 bool SetRepeat(bool wanted);
-// Saves the repeat state into the caller's pair once, then switches repeat off.
-void SaveAndDisableRepeat(bool& repeatSaved, bool& repeatWasOn);
-
-// Saves "smoothseek" (once) and switches its bits 0 and 1 on; false when the setting is not available,
-// in which case nothing stays saved.
-bool SaveAndEnableSmoothSeek();
-bool IsSmoothSeekSaved();
-bool RestoreSmoothSeek();
-
 void ClearTimeSelection();
 
 // The time selection, which the host links to the loop points.
@@ -40,10 +39,7 @@ struct TimeRange {
   double start = 0.0;
   double end = 0.0;
 };
-// An engine that changes the selection keeps what it found there in its own pair and gives that back
-// when it stops, so that the user's selection survives a show or a practise run.
-void SaveTimeSelectionOnce(bool& saved, TimeRange& range);
-void RestoreTimeSelection(bool& saved, TimeRange& range);
+TimeRange ReadTimeSelection();
 // Sets the time selection, and so the loop points, to `range`.
 void SetLoopRange(TimeRange range);
 

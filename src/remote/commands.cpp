@@ -82,7 +82,7 @@ const Handler kHandlers[] = {
     {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }, kChangePage},
     {CommandId::ClosePlugin, [](Line) { CloseWindow(); }},
     {CommandId::OpenLiveSetup, [](Line) { OpenSetup(); }, kLeaveShow},
-    {CommandId::ExitMode, [](Line) { ExitMode(); }, kLeaveShow},
+    {CommandId::ExitMode, [](Line) { ExitModeFromPhone(); }, kLeaveShow},
     {CommandId::ModeLive, [](Line) { OpenLiveMode(); }, GuardedAction::OpenLive},
     {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }, kChangePage},
     {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }, kChangePage},

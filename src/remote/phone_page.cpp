@@ -62,6 +62,8 @@ main > section { flex:1; min-height:0; }
 #section { font-size:1.25rem; color:var(--accent); min-height:1.25em; overflow-wrap:anywhere; }
 #next { font-size:1.6rem; font-weight:700; line-height:1.15; overflow-wrap:anywhere; }
 #nextNote { color:var(--dim); font-size:.9rem; }
+#notice { color:var(--warn); font-weight:700; margin-top:6px; overflow-wrap:anywhere; }
+#notice:empty { display:none; }
 .clocks { display:grid; grid-template-columns:repeat(3, minmax(0, 1fr)); gap:8px; }
 .clocks > div { background:var(--panel); border-radius:12px; padding:8px 6px; text-align:center; }
 .clock { font-size:clamp(.95rem, 5vw, 1.6rem); white-space:nowrap; font-weight:800; font-variant-numeric:tabular-nums; letter-spacing:.02em; }
@@ -184,6 +186,7 @@ const char kBody[] = R"page(<body class="offline">
       <div class="label" style="margin-top:6px">NEXT</div>
       <div id="next" class="clamp1">-</div>
       <div id="nextNote"></div>
+      <div id="notice"></div>
     </div>
     <div class="clocks">
       <div><div class="label">SHOW CLOCK</div><div class="clock" id="clock">00:00:00</div></div>
@@ -370,6 +373,7 @@ function renderLive(s) {
   }
   $("next").textContent = next;
   $("nextNote").textContent = next !== "-" && pauseFirst ? "after a pause" : "";
+  $("notice").textContent = typeof s.notice === "string" ? s.notice : "";
   $("clock").textContent = hms(s.showElapsed);
   $("remaining").textContent = hms(s.showRemaining);
   const late = s.hasDelay === true;

@@ -465,6 +465,7 @@ void GatherStateMessage(StateMessage& state) {
   state.hasDelay = snap.clock.hasDelay;
   state.delaySeconds = snap.clock.delaySeconds;
   state.liveTransport = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
+  state.notice = TheInterface().notice;
   const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
   state.timeSignature = TimeSignatureText(sig);
   state.bpm = sig.valid ? sig.tempo : 0.0;
@@ -510,6 +511,8 @@ std::string WriteStateMessage(const StateMessage& state) {
   w.Bool(kHasDelayKey, state.hasDelay);
   w.Number(kDelaySecondsKey, state.delaySeconds);
   w.String("liveTransport", state.liveTransport);
+  // Only while there is one: a line without a notice keeps the bytes phones have always read.
+  if (!state.notice.empty()) w.String("notice", state.notice);
   w.String("timeSignature", state.timeSignature);
   w.Number("bpm", state.bpm);
   w.Number("playbackRate", state.playbackRate);

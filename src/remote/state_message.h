@@ -96,6 +96,7 @@ struct StateMessage {
   bool hasDelay = false;
   double delaySeconds = 0.0;
   std::string liveTransport;
+  std::string notice;  // a song passed over, a timed start refused; written only when not empty
   std::string timeSignature;
   double bpm = 0.0;
   double playbackRate = 1.0;

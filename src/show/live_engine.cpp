@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
 #include "show/persistence.h"
@@ -40,6 +41,28 @@ std::optional<Region> PlayableRegionAt(int index) {
   std::optional<Region> region = FindRegion(ItemAt(index)->regionId);
   if (!region || !(region->start < region->end)) return std::nullopt;
   return region;
+}
+
+// A song whose region is not in the project (or has no length): the show passes over it as if it were
+// not in the setlist.
+bool IsMissingSongAt(int index) { return IsSongAt(index) && !PlayableRegionAt(index); }
+
+// The entry that follows `index` once missing songs are passed over: a present song, a pause, or
+// nothing.
+int NextPresentAfter(int index) {
+  int next = index + 1;
+  while (IsMissingSongAt(next)) ++next;
+  return next;
+}
+
+// Tells whoever looks on which song was passed over and why.
+void NotePassedOver(int from, int to) {
+  for (int i = std::max(from, 0); i < to; ++i) {
+    if (!IsMissingSongAt(i)) continue;
+    NoteShowChange(ShowChangeKind::PassedOver, i,
+                   "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, i)) +
+                       " passed over: its region is not in this project.");
+  }
 }
 
 void ClearQueue() {
@@ -85,8 +108,7 @@ std::optional<Region> SongRegionOrRefuse(int index) {
 bool CueRegion(const Region& region) {
   LiveEngine& e = TheShow().live;
   if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
-  SaveTimeSelectionOnce(e.selectionSaved, e.selectionBefore);
-  ClearTimeSelection();
+  BorrowSelection(Borrower::Live, TimeRange{});
   MoveEditCursor(region.start);
   return true;
 }
@@ -98,7 +120,11 @@ bool StartRegion(const Region& region) {
   e.regionEnd = region.end;
   e.landingDeadline = -1.0;
   e.landingFromIndex = -1;
-  SaveAndDisableRepeat(e.repeatSaved, e.repeatWasOn);
+  e.paused = false;
+  e.finishedIndex = -1;
+  BorrowRepeat(Borrower::Live, false);
+  // Every show song plays at the normal rate, whatever the user or a practise run had set.
+  BorrowRate(Borrower::Live, 1.0);
   PressPlay();
   e.playing = true;
   if (e.setlist != nullptr) NoteShowChange(ShowChangeKind::SongStarted, e.setlist->currentIndex);
@@ -137,13 +163,13 @@ void TryEarlyJump(double pos) {
   LiveEngine& e = TheShow().live;
   // The setlist is checked first: the tempo map is asked only when there is a successor to jump to.
   const int c = e.setlist->currentIndex;
-  const int n = c + 1;
+  const int n = NextPresentAfter(c);
   if (ItemAt(c) == nullptr || !IsAutoStartSongAt(n)) return;
   const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
   if (!bar || pos < std::max(e.regionStart, bar->start)) return;
   const std::optional<Region> next = PlayableRegionAt(n);
   if (!next) return;
-  if (!SaveAndEnableSmoothSeek()) return;  // tried again next tick
+  if (!BorrowSmoothSeek(Borrower::Live)) return;  // tried again next tick
   SeekPlayback(next->start);
   // A host reporting the audible position may lag the jump a little: allow it one more bar.
   Queue(c, *next, bar->end + (bar->end - bar->start));
@@ -159,7 +185,7 @@ void Finish() {
 void EndOfRegion(double pos, bool awaitingHandOver) {
   LiveEngine& e = TheShow().live;
   const int c = e.setlist != nullptr ? e.setlist->currentIndex : -1;
-  const int n = c + 1;
+  const int n = NextPresentAfter(c);
   if (ItemAt(c) == nullptr) return Finish();
   if (!awaitingHandOver) {
     if (!IsAutoStartSongAt(n)) return Finish();
@@ -170,9 +196,11 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
     return Finish();
   }
   if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
+  const double endLeft = e.regionEnd;
+  NotePassedOver(c + 1, n);
   e.setlist->currentIndex = n;
   NoteShowChange(ShowChangeKind::SongStarted, n);
-  RestoreSmoothSeek();
+  GiveBackSmoothSeek();
   e.regionId = e.queuedRegionId;
   e.regionStart = e.queuedStart;
   e.regionEnd = e.queuedEnd;
@@ -181,13 +209,28 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
   const bool jumpOnItsWay = e.queuedLandingDeadline >= 0.0 && !IsInside(pos, e.regionStart, e.regionEnd);
   e.landingDeadline = jumpOnItsWay ? e.queuedLandingDeadline : -1.0;
   e.landingFromIndex = jumpOnItsWay ? c : -1;
+  // No jump was asked for in time (the host's thread stalled through the last bar, or the tempo map
+  // gave no bar): the music has run on past the song's end. The next song goes on from where it would
+  // be had the jump been made, not after whatever lies between.
+  if (e.queuedLandingDeadline < 0.0 && !IsInside(pos, e.regionStart, e.regionEnd)) {
+    const double into = std::max(0.0, pos - endLeft);
+    if (into < e.regionEnd - e.regionStart) SeekPlayback(e.regionStart + into);
+  }
+}
+
+// The host's edit cursor to the current song's start, where its own play button then plays it.
+void CueCurrentSong() {
+  const Setlist* s = TheShow().live.setlist;
+  if (s == nullptr || !IsSongAt(s->currentIndex)) return;
+  if (const std::optional<Region> region = FindRegion(ItemAt(s->currentIndex)->regionId))
+    MoveEditCursor(region->start);
 }
 
 bool SongFollows(int index) {
   const Setlist* s = TheShow().live.setlist;
   if (s == nullptr) return false;
   for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
-    if (!s->items[static_cast<std::size_t>(i)].isPause) return true;
+    if (IsSongAt(i) && !IsMissingSongAt(i)) return true;
   return false;
 }
 
@@ -217,8 +260,10 @@ bool PlayNext() {
   e.songEnded = false;
   ClearQueue();
   if (e.setlist == nullptr || ItemAt(e.setlist->currentIndex) == nullptr) return false;
-  int next = e.setlist->currentIndex + 1;
-  while (ItemAt(next) != nullptr && !IsSongAt(next)) ++next;
+  const int from = e.setlist->currentIndex + 1;
+  int next = from;
+  while (ItemAt(next) != nullptr && (!IsSongAt(next) || IsMissingSongAt(next))) ++next;
+  NotePassedOver(from, next);
   if (!IsSongAt(next)) return false;
   const std::optional<Region> region = SongRegionOrRefuse(next);
   if (!region || !CueRegion(*region)) return false;
@@ -227,22 +272,49 @@ bool PlayNext() {
 }
 
 bool StopEngine() {
+  PressStop();
+  LetGo();
+  return true;
+}
+
+void LetGo() {
   LiveEngine& e = TheShow().live;
-  RestoreSmoothSeek();
   e.songEnded = false;
   ClearQueue();
-  PressStop();
+  GiveBackSmoothSeek();
   e.playing = false;
+  e.paused = false;
   e.regionId = -1;
   e.regionStart = 0.0;
   e.regionEnd = 0.0;
   e.landingDeadline = -1.0;
-  if (e.repeatSaved) {
-    SetRepeat(e.repeatWasOn);
-    e.repeatSaved = false;
+  GiveBack(Borrower::Live);
+}
+
+void FollowUserSeek(double pos) {
+  LiveEngine& e = TheShow().live;
+  if (!e.playing || e.paused || e.setlist == nullptr) return;
+  // The engine's own jump to the next song is on its way.
+  if (e.landingDeadline >= 0.0 || (e.nextQueued && !e.handedOver)) return;
+  if (IsInside(pos, e.regionStart, e.regionEnd)) return;
+  const ScopedProjectView view;
+  for (int i = 0; i < static_cast<int>(e.setlist->items.size()); ++i) {
+    if (!IsSongAt(i)) continue;
+    const Region* region = FindRegionIn(view.Regions(), ItemAt(i)->regionId);
+    if (region == nullptr || !IsInside(pos, region->start, region->end)) continue;
+    ClearQueue();
+    GiveBackSmoothSeek();
+    e.songEnded = false;
+    e.finishedIndex = -1;
+    e.setlist->currentIndex = i;
+    e.regionId = region->id;
+    e.regionStart = region->start;
+    e.regionEnd = region->end;
+    NoteShowChange(ShowChangeKind::SongSought, i);
+    return;
   }
-  RestoreTimeSelection(e.selectionSaved, e.selectionBefore);
-  return true;
+  LetGo();
+  if (TheShow().clock.status == ShowStatus::LIVE) NoteShowChange(ShowChangeKind::OfferReplay);
 }
 
 void StopLive() {
@@ -252,7 +324,7 @@ void StopLive() {
 
 void LiveTick() {
   LiveEngine& e = TheShow().live;
-  if (!e.playing) return;
+  if (!e.playing || e.paused) return;
   const double pos = HostPlayPosition();
   if (e.landingDeadline >= 0.0) {
     // Not yet arrived in this song after a hand-over: its end cannot have been reached.
@@ -268,21 +340,40 @@ void LiveTick() {
 
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
   LiveEngine& e = TheShow().live;
-  if (!e.playing || !hostPlayingAtLastTickEnd || hostPlayingNow) return;
-  if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
+  if (!e.playing) return;
+  if (e.paused) {
+    if (HostIsPaused()) return;
+    e.paused = false;
+    // Resumed: the position stood still during the pause, which is no sign of a stop.
+    if (hostPlayingNow) {
+      TheShow().positionWatch.lastMoveTick = platform::TickMs();
+      return;
+    }
+  } else {
+    if (!hostPlayingAtLastTickEnd || hostPlayingNow) return;
+    if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
+    if (HostIsPaused()) {
+      e.paused = true;
+      return;
+    }
+  }
   // Stopped, the host reports the edit cursor, which an early jump has already moved into the next
   // song: the position says nothing about how far the song got, so the queue is dropped and the song
   // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
   const int left = e.landingDeadline >= 0.0 ? e.landingFromIndex : -1;
+  const bool takenBack = e.nextQueued || e.landingDeadline >= 0.0;
   if (TheShow().clock.status != ShowStatus::LIVE) {
     StopEngine();
-    return;
+  } else {
+    if (ItemAt(left) != nullptr) {
+      e.setlist->currentIndex = left;
+      NoteShowChange(ShowChangeKind::SongLeft, left);
+    }
+    StopLive();
   }
-  if (ItemAt(left) != nullptr) {
-    e.setlist->currentIndex = left;
-    NoteShowChange(ShowChangeKind::SongLeft, left);
-  }
-  StopLive();
+  // The jump had moved the host's cursor into the next song; its play button must play the song that
+  // stays current.
+  if (takenBack) CueCurrentSong();
 }
 
 void DetectUserStop(bool wasPlaying, std::uint64_t now) {
@@ -290,8 +381,8 @@ void DetectUserStop(bool wasPlaying, std::uint64_t now) {
   const double end = TheShow().live.regionEnd;
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
   const std::uint64_t lastMove = TheShow().positionWatch.lastMoveTick;
-  const bool frozen =
-      wasPlaying && TheShow().live.playing && midSong && lastMove != 0 && now >= lastMove + kUserStopMs;
+  const bool frozen = wasPlaying && TheShow().live.playing && !TheShow().live.paused && midSong &&
+                      lastMove != 0 && now >= lastMove + kUserStopMs;
   if (frozen && TheShow().clock.status == ShowStatus::LIVE) StopLive();
 }
 
@@ -309,20 +400,24 @@ void AfterSongStep() {
     if (e.setlist != nullptr) SaveSetlist(*e.setlist);
     return;
   }
+  e.finishedIndex = finished;
   if (!SongFollows(finished)) {
     EndShow();
     return;
   }
-  const int n = e.setlist->currentIndex + 1;
+  const int c = e.setlist->currentIndex;
+  const int n = NextPresentAfter(c);
   const SetlistItem* next = ItemAt(n);
   if (next == nullptr) return;
   if (!next->isPause) {
     if (next->autoStart && SelectItem(*e.setlist, n)) {
+      NotePassedOver(c + 1, n);
       SaveSetlist(*e.setlist);
       PlayCurrent();
     }
     return;
   }
+  NotePassedOver(c + 1, n);
   SelectItem(*e.setlist, n);
   SaveSetlist(*e.setlist);
 }
@@ -330,11 +425,14 @@ void AfterSongStep() {
 bool StartShow() {
   Setlist* s = TheShow().live.setlist;
   if (s == nullptr || s->items.empty()) return false;
-  int first = 0;
-  while (first < static_cast<int>(s->items.size()) && !IsSongAt(first)) ++first;
-  if (!IsSongAt(first)) return false;
-  if (!FindRegion(ItemAt(first)->regionId)) {
-    RefuseMissingSong(first);
+  int opener = 0;
+  while (opener < static_cast<int>(s->items.size()) && !IsSongAt(opener)) ++opener;
+  if (!IsSongAt(opener)) return false;
+  int first = opener;
+  while (ItemAt(first) != nullptr && (!IsSongAt(first) || IsMissingSongAt(first))) ++first;
+  if (!IsSongAt(first)) {
+    // Not one song of the setlist is in the project.
+    RefuseMissingSong(opener);
     return false;
   }
   const ShowClock clockBefore = TheShow().clock;
@@ -355,7 +453,11 @@ bool StartShow() {
   }
   if (PlayCurrent()) {
     // Only a show that did start takes the played marks and the live button with it.
+    TheShow().played.clear();
+    // What an earlier show left stored is overwritten with this one's progress at the next tick.
+    TheShow().stored = StoredProgress{};
     NoteShowChange(ShowChangeKind::ShowStarted, first);
+    NotePassedOver(opener, first);
     return true;
   }
   clock.status = ShowStatus::PREPARED;

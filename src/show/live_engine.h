@@ -9,15 +9,15 @@
 struct LiveEngine {
   Setlist* setlist = nullptr;
   bool playing = false;
+  // The host paused the song: it stays current and followed, and goes on when the host resumes.
+  bool paused = false;
   int regionId = -1;
   double regionStart = 0.0;
   double regionEnd = 0.0;
-  bool repeatWasOn = false;
-  bool repeatSaved = false;
-  // The time selection found at the first song start, given back at every stop with the repeat.
-  bool selectionSaved = false;
-  TimeRange selectionBefore;
   bool songEnded = false;
+  // The song played to its end that is still current (nothing started after it): it is no longer
+  // music to come. -1 when the current song is still to be played.
+  int finishedIndex = -1;
   bool nextQueued = false;
   int queuedFromIndex = -1;
   int queuedRegionId = -1;
@@ -45,12 +45,20 @@ void ResetLiveEngine(Setlist* setlist);
 bool PlayCurrent();
 bool PlayNext();
 bool StopEngine();
+// As StopEngine, without stopping the host: the engine no longer follows the music, which plays on.
+void LetGo();
 void StopLive();
 void LiveTick();
-// Before LiveTick: the host stopped (or paused) since the end of the last tick, while the engine played
-// and started nothing of its own since. In a show that is the user's stop of the song, whatever the
-// position now reads; outside a show the engine lets go of the transport.
+// Before LiveTick: the host stopped since the end of the last tick (or from a pause), while the engine
+// played and started nothing of its own since. In a show that is the user's stop of the song, whatever
+// the position now reads; outside a show the engine lets go of the transport. A pause is not a stop:
+// the engine waits for the host to resume.
 void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
+// Before LiveTick: the user clicked in the timeline while the engine played. Into another song of the
+// setlist: that song is current and followed, unplayed, and nothing in between is marked. Inside the
+// current song: nothing changes. Outside every song: the engine lets go of the music, which plays on,
+// and RE-PLAY of the current song is offered.
+void FollowUserSeek(double pos);
 // After LiveTick, for hosts whose play state never changes: a position frozen mid-song for 700 ms.
 void DetectUserStop(bool wasPlaying, std::uint64_t now);
 void AfterSongStep();

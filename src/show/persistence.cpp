@@ -22,6 +22,8 @@ constexpr const char* kSection = GIGBOLT_NAME;
 constexpr int kNumberBufferSize = 64;
 constexpr int kFlagBufferSize = 32;
 constexpr int kDurationBufferSize = 128;
+// Every setlist index with its comma: "499," is 4 bytes.
+constexpr int kPlayedBufferSize = kMaxSetlistItems * 4 + 1;
 
 // The host process may run under any C locale, so numbers never go through printf or strtod.
 template <typename T>
@@ -98,18 +100,24 @@ int EntriesToLookAt(const char* countText) {
 }
 
 // Reads the stored entries into `setlist`, in order, losing as few as it can: the band's running order
-// is saved again at the next edit, so whatever is dropped here is gone for good. The first entry
-// without a region number ends the list (keys beyond an earlier, longer list stay stored, so the count
-// is obeyed where it reads); an entry whose song number does not read is skipped. False only when no
-// list is stored at all.
+// is saved again at the next edit, so whatever is dropped here is gone for good. Up to a count that
+// reads, an entry without a region number or whose song number does not read is skipped and the rest
+// are read (keys beyond an earlier, longer list stay stored, so the count is obeyed where it reads);
+// without one, the first entry without a region number ends the list. False only when no list is
+// stored at all.
 bool ReadStoredItems(Setlist& setlist) {
   char text[kNumberBufferSize];
   if (!ReadKey("Setlist.Count", text)) return false;
+  int count = 0;
+  const bool counted = ReadInteger(text, count) && count >= 0;
   const int limit = EntriesToLookAt(text);
   for (int i = 0; i < limit; ++i) {
     const std::size_t index = static_cast<std::size_t>(i);
     char regionText[kNumberBufferSize];
-    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) break;
+    if (!ReadKey(ItemKey(index, "RegionID").c_str(), regionText)) {
+      if (counted) continue;
+      break;
+    }
     char typeText[kFlagBufferSize];
     const bool isPause =
         ReadKey(ItemKey(index, "Type").c_str(), typeText) && std::string(typeText) == "PAUSE";
@@ -128,6 +136,46 @@ bool ReadStoredItems(Setlist& setlist) {
     setlist.items.push_back(item);
   }
   return true;
+}
+
+// "0,2,5": the played setlist indices in order.
+std::string PlayedText(const std::set<int>& played) {
+  std::string text;
+  for (int index : played) {
+    if (!text.empty()) text += ',';
+    text += FormatInteger(index);
+  }
+  return text;
+}
+
+// The status, start, finish and current song stored with the show; a status that does not read is
+// PREPARED, and a LIVE show needs a start to count from.
+void LoadStoredShow() {
+  ShowClock& clock = TheShow().clock;
+  Setlist& setlist = TheShow().setlist;
+  char text[kNumberBufferSize];
+  const std::string status = ReadKey("show_status", text) ? text : "";
+  long long start = 0;
+  long long finish = 0;
+  int current = -1;
+  if (ReadKey("show_start", text)) {
+    const char* first = SkipToNumber(text);
+    std::from_chars(first, first + std::char_traits<char>::length(first), start);
+  }
+  if (ReadKey("show_finish", text)) {
+    const char* first = SkipToNumber(text);
+    std::from_chars(first, first + std::char_traits<char>::length(first), finish);
+  }
+  if (ReadKey("show_current", text)) ReadInteger(text, current);
+  const bool live = status == "LIVE" && start > 0;
+  const bool finished = status == "FINISHED" && start > 0 && finish >= start;
+  if ((!live && !finished) || !IsValidIndex(setlist, current)) return;
+  clock.status = live ? ShowStatus::LIVE : ShowStatus::FINISHED;
+  clock.startMs = start;
+  clock.finishMs = finished ? finish : 0;
+  if (finished) clock.elapsedSeconds = static_cast<double>(finish - start) / 1000.0;
+  clock.currentIndex = current;
+  setlist.currentIndex = current;
 }
 
 void EmptySetlist(Setlist& setlist) {
@@ -171,8 +219,15 @@ void LoadProjectState() {
     if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 &&
         std::isfinite(seconds))
       TheShow().clock.durationSeconds = seconds;
+    LoadStoredShow();
   }
   ResetLiveEngine(&TheShow().setlist);
+  const bool started = TheShow().clock.status != ShowStatus::PREPARED;
+  const std::set<int> played = started ? StoredPlayedMarks() : std::set<int>();
+  const int current = TheShow().setlist.currentIndex;
+  if (played.count(current) != 0) TheShow().live.finishedIndex = current;
+  TheShow().played = played;
+  TheShow().stored = StoredProgress{current, PlayedText(played)};
 }
 
 bool SaveShowState() {
@@ -183,6 +238,34 @@ bool SaveShowState() {
   written = WriteKey("show_current", FormatInteger(clock.currentIndex)) && written;
   written = WriteKey("show_duration", FormatFixed(clock.durationSeconds, 3)) && written;
   return written;
+}
+
+void SaveShowProgress(const std::set<int>& played) {
+  TheShow().played = played;
+  // A show not yet started has no progress; its status says so.
+  if (TheShow().clock.status == ShowStatus::PREPARED) return;
+  StoredProgress now{TheShow().setlist.currentIndex, PlayedText(played)};
+  StoredProgress& stored = TheShow().stored;
+  if (now.currentIndex == stored.currentIndex && now.played == stored.played) return;
+  WriteKey("show_current", FormatInteger(now.currentIndex));
+  WriteKey("show_played", now.played);
+  stored = now;
+}
+
+std::set<int> StoredPlayedMarks() {
+  std::set<int> played;
+  char text[kPlayedBufferSize];
+  if (!ReadKey("show_played", text)) return played;
+  const char* at = text;
+  while (*at != '\0') {
+    int index = -1;
+    const char* end = at;
+    while (*end != '\0' && *end != ',') ++end;
+    const std::from_chars_result r = std::from_chars(at, end, index);
+    if (r.ec == std::errc() && r.ptr == end && IsValidIndex(TheShow().setlist, index)) played.insert(index);
+    at = *end == ',' ? end + 1 : end;
+  }
+  return played;
 }
 
 bool SaveShowDuration(double seconds) {

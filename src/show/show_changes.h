@@ -15,6 +15,8 @@ enum class ShowChangeKind {
   Refused,       // a song could not be played; `text` says why, for the person who asked
   SongStarted,   // `index` began to play: started by the engine, or handed over to
   ShowEnded,     // the running show ended (END SHOW, or its last song finished)
+  PassedOver,    // the song at `index` is not in the project and the show went on without it; `text` says so
+  SongSought,    // `index` plays and is current, unplayed: the user moved the play position into it
 };
 
 struct ShowChange {

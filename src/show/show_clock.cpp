@@ -52,14 +52,15 @@ double RemainingMusicTime() {
   const std::vector<Region>& regions = projectView.Regions();
   double total = 0.0;
   const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
-  if (!item.isPause) {
+  // A current song already played to its end counts no more.
+  if (!item.isPause && current != TheShow().live.finishedIndex) {
     if (const Region* region = FindRegionIn(regions, item.regionId)) {
       const double pos = TheShow().live.playing ? HostPlayPosition() : 0.0;
       total += pos >= region->start && pos < region->end ? region->end - pos : RegionLength(*region);
     }
   }
   for (std::size_t i = static_cast<std::size_t>(current) + 1; i < setlist->items.size(); ++i) {
-    if (setlist->items[i].isPause) continue;
+    if (setlist->items[i].isPause || TheShow().played.count(static_cast<int>(i)) != 0) continue;
     if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId))
       total += RegionLength(*region);
   }
@@ -116,14 +117,17 @@ void TimedStartCheck(const TimedStartSetting& setting) {
   } else if (TheShow().timedStart.triggered) {
     return;
   }
-  if (!setting.onLivePage) return;
   const platform::TimeOfDay now = platform::LocalTimeOfDay();
-  const int nowMinute = now.hour * 60 + now.minute;
-  const int target = hour * 60 + minute;
-  if (nowMinute > target) {
-    TheShow().timedStart.triggered = true;  // the moment has passed; a show is never started late
-  } else if (nowMinute == target) {
-    TheShow().timedStart.triggered = true;
-    if (!StartShow()) TheShow().timedStart.triggered = false;  // try again on the next tick of this minute
-  }
+  if (now.hour * 60 + now.minute != hour * 60 + minute) return;
+  TheShow().timedStart.triggered = true;
+  const std::size_t notesBefore = TheShow().changes.size();
+  if (StartShow()) return;
+  // Tried again on the next tick of this minute; whoever looks on hears of the refusal once.
+  TheShow().timedStart.triggered = false;
+  ShowChanges& notes = TheShow().changes;
+  if (TheShow().timedStart.refused)
+    notes.erase(std::remove_if(notes.begin() + static_cast<std::ptrdiff_t>(notesBefore), notes.end(),
+                               [](const ShowChange& c) { return c.kind == ShowChangeKind::Refused; }),
+                notes.end());
+  TheShow().timedStart.refused = true;
 }

@@ -23,21 +23,21 @@ struct ShowClock {
   double delaySeconds = 0.0;
 };
 
-// What the timed start saw of the auto-start setting, so that it fires once per setting.
+// What the timed start saw of the auto-start setting, so that it fires once per setting and reports a
+// refusal once.
 struct TimedStartTrigger {
   bool enabled = false;
   int hour = -1;
   int minute = -1;
   bool triggered = false;
+  bool refused = false;
 };
 
-// The auto-start setting as the interface holds it, and whether the live page is shown: a show starts
-// by itself only there.
+// The auto-start setting as the interface holds it.
 struct TimedStartSetting {
   bool enabled = false;
   int hour = 0;
   int minute = 0;
-  bool onLivePage = false;
 };
 
 void UpdateShowClock();
@@ -45,8 +45,9 @@ double RemainingMusicTime();
 bool EndShow();
 // Stops, and puts the show back to PREPARED with the timed start forgotten.
 void ResetShow();
-// Starts the show at the set minute of the day, once per setting; a start that fails is tried again
-// within that minute.
+// Starts the show at the set minute of the day, once per setting, whatever page is shown; a time
+// earlier than now is the next occurrence of that time. A start that fails is tried again within that
+// minute, its refusal noted only the first time.
 void TimedStartCheck(const TimedStartSetting& setting);
 // Forgets what the timed start remembered, so the next enabled setting arms it afresh.
 void ResetTimedStartTrigger();

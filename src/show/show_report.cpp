@@ -185,6 +185,7 @@ bool RecordShowChanges(ShowRecorder& recorder, const ShowChanges& changes, std::
   for (const ShowChange& change : changes) {
     switch (change.kind) {
       case ShowChangeKind::SongStarted:
+      case ShowChangeKind::SongSought:
         Started(recorder, change.index, nowWallMs);
         break;
       case ShowChangeKind::SongFinished:
@@ -200,6 +201,7 @@ bool RecordShowChanges(ShowRecorder& recorder, const ShowChanges& changes, std::
         }
         break;
       case ShowChangeKind::Refused:
+      case ShowChangeKind::PassedOver:
         if (ReportEntry* entry = EntryAt(recorder, change.index)) entry->missing = true;
         break;
       case ShowChangeKind::ShowEnded:

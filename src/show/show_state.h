@@ -2,6 +2,9 @@
 // engines work on the one bound while that state lives.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_changes.h"
@@ -9,6 +12,12 @@
 #include "show/show_report.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
+
+// What the project holds of the running show's progress, as last written or read.
+struct StoredProgress {
+  int currentIndex = -1;
+  std::string played;
+};
 
 struct ShowState {
   ShowState() { live.setlist = &setlist; }
@@ -24,6 +33,9 @@ struct ShowState {
   ShowSnapshot snapshot;  // written only by PublishSnapshot
   ShowChanges changes;    // noted by the engines, taken by the interface
   ShowRecorder recorder;  // what the running show did, for its report
+  StoredProgress stored;
+  // The played marks as the interface last showed them: a played song is no music to come.
+  std::set<int> played;
 };
 
 // The bound show state; there is one exactly while the module's state exists.

@@ -21,6 +21,20 @@ void NotePlayPosition(double pos, std::uint64_t now) {
   }
 }
 
+// Farther than this from where playback would be is a jump; the audible position lags a jump or a
+// start by the output latency at most, well below it.
+constexpr double kJumpSeconds = 0.5;
+
+// The host played through since the last tick, and its position is not where that would have brought
+// it (the show plays at the normal rate).
+bool PositionJumped(double pos, bool hostPlayingNow, std::uint64_t now) {
+  const PositionWatch& w = TheShow().positionWatch;
+  if (!w.hostPlayingAtTickEnd || !hostPlayingNow || w.liveStartedSinceTickEnd || w.tickEndPosition < 0.0)
+    return false;
+  const double expected = w.tickEndPosition + static_cast<double>(now - w.tickEndMs) / 1000.0;
+  return std::fabs(pos - expected) > kJumpSeconds;
+}
+
 }  // namespace
 
 void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStart) {
@@ -31,12 +45,16 @@ void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStar
   const std::uint64_t now = platform::TickMs();
   NotePlayPosition(pos, now);
   DetectHostStop(TheShow().positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
+  if (PositionJumped(pos, hostPlayingBefore, now)) FollowUserSeek(pos);
   LiveTick();
   DetectUserStop(wasPlaying, now);
   TimedStartCheck(timedStart);
   AfterSongStep();
   if (practiseStep != nullptr) practiseStep();
   UpdateShowClock();
-  TheShow().positionWatch.hostPlayingAtTickEnd = HostIsPlaying();
-  TheShow().positionWatch.liveStartedSinceTickEnd = false;
+  PositionWatch& w = TheShow().positionWatch;
+  w.hostPlayingAtTickEnd = HostIsPlaying();
+  w.liveStartedSinceTickEnd = false;
+  w.tickEndPosition = w.hostPlayingAtTickEnd && TheShow().live.playing ? HostPlayPosition() : -1.0;
+  w.tickEndMs = platform::TickMs();
 }

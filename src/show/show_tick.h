@@ -14,6 +14,10 @@ struct PositionWatch {
   // between ticks, so only this comparison sees it.
   bool hostPlayingAtTickEnd = false;
   bool liveStartedSinceTickEnd = false;
+  // Where playback stood at the end of the last tick, and when: a position far from where playing on
+  // from there would have brought it is a click in the timeline. -1 when unknown.
+  double tickEndPosition = -1.0;
+  std::uint64_t tickEndMs = 0;
 };
 
 // Reads the transport, notes movement, then DetectHostStop, LiveTick, DetectUserStop, TimedStartCheck,

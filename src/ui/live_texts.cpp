@@ -153,8 +153,9 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
   if (!enabled || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
   const int target = hour * 3600 + minute * 60;
   const int current = now.hour * 3600 + now.minute * 60 + now.second;
-  if (target <= current) return std::nullopt;
-  const int d = target - current;
+  // Inside the minute itself the show is being started; a time earlier than that is tomorrow's.
+  if (current >= target && current < target + 60) return std::nullopt;
+  const int d = target > current ? target - current : target + 24 * 3600 - current;
   AutoStartBanner banner;
   banner.scheduled = "AUTO-START SCHEDULED FOR ";
   banner.scheduled += ZeroPadded(hour, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -237,8 +238,75 @@ TEST_F(OperationsTest, TheLiveTransportOperationsBringTheSnapshotUpToDateAtOnce)
   StopSong();
 }
 
-TEST_F(OperationsTest, ASongThatCannotBePlayedIsExplainedToWhoeverAsked) {
+TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSeconds) {
+  TheShow().setlist = SetlistFrom("1 2");
+  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  StopSong();
+  const std::string again = "Click EXIT LIVE MODE again within 3 seconds to end the show.";
+  struct Step {
+    std::uint64_t afterMs;
+    bool exits;
+  };
+  // A click, one 3.5 s later (too late: it arms afresh), one 3 s after that: the show ends.
+  for (const Step& step : {Step{0, false}, Step{3500, false}, Step{3000, true}}) {
+    AdvanceMs(step.afterMs);
+    ForgetUnconfirmedExit();
+    ExitLiveModeClicked();
+    EXPECT_EQ(TheShow().clock.status, step.exits ? ShowStatus::PREPARED : ShowStatus::LIVE) << step.afterMs;
+    EXPECT_EQ(TheInterface().notice, step.exits ? "" : again);
+  }
+  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
+
+  AdvanceMs(1000);
+  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  StopSong();
+  ExitLiveModeClicked();
+  AdvanceMs(3100);
+  ForgetUnconfirmedExit();
+  EXPECT_EQ(TheInterface().notice, "") << "the unconfirmed click is forgotten, and its notice";
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EndTheShow();
+  ExitLiveModeClicked();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "after the show one click leaves";
+}
+
+TEST_F(OperationsTest, PlayedMarksFollowTheirEntryThroughEdits) {
+  struct Case {
+    const char* what;
+    RowEdit edit;
+    int row;
+    PlayedSet after;
+  };
+  // "1 2 3 4" with the first and third played.
+  const Case cases[] = {
+      {"the played first moved down", RowEdit::MoveDown, 0, {1, 2}},
+      {"an unplayed one moved above a played one", RowEdit::MoveUp, 3, {0, 3}},
+      {"an entry before a played one removed", RowEdit::Remove, 1, {0, 1}},
+      {"a played one removed", RowEdit::Remove, 0, {1}},
+      {"auto-start switched", RowEdit::ToggleAutoStart, 1, {0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheShow().setlist = SetlistFrom("1 2 3 4");
+    TheInterface().playedSet = {0, 2};
+    ASSERT_TRUE(EditSetlistRow(c.edit, c.row).has_value());
+    EXPECT_EQ(TheInterface().playedSet, c.after);
+  }
+}
+
+TEST_F(OperationsTest, AMissingOpenerIsPassedOverAndTheShowSaysSo) {
   TheShow().setlist = SetlistFrom("7 1");
+  EXPECT_EQ(StartShowFromTheTop(), std::nullopt);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_EQ(TheInterface().notice, "Song 1 passed over: its region is not in this project.");
+  EXPECT_FALSE(IsPlayed(0)) << "a song passed over is not played";
+  StopSong();
+}
+
+TEST_F(OperationsTest, AShowWithoutOneSongInTheProjectIsExplainedToWhoeverAsked) {
+  TheShow().setlist = SetlistFrom("7 8");
   const Outcome outcome = StartShowFromTheTop();
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->text,

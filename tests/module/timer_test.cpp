@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/interface_state.h"
@@ -99,28 +100,55 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   Tick();
   EXPECT_EQ(host.CurrentProject(), first);
   EXPECT_EQ(Describe(TheShow().setlist), "1 2*");
-  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE) << "the show stored with the project comes back";
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY) << "the song left unfinished is offered";
   EXPECT_TRUE(host.RepeatOn()) << "given back in its own project";
   EXPECT_DOUBLE_EQ(host.SelectionStart(), 5.0);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 9.0);
-  ASSERT_TRUE(StartShow()) << "the show starts again in the project it belongs to";
+  ASSERT_TRUE(PlayCurrent()) << "the band carries on in the project the show belongs to";
   RunMs(300);
   EXPECT_TRUE(host.IsPlaying());
 }
 
-TEST_F(TimerTest, SavingUnderANewPathCountsAsAProjectChange) {
-  EnterSetupPage();
+TEST_F(TimerTest, ASongPlayedBeforeLeavingTheProjectIsStillPlayedWhenItComesBack) {
+  ReaProject* first = host.CurrentProject();
+  OpenSecondProject();
+  Tick();
+  ASSERT_TRUE(host.SwitchToProject(0));
+  Tick();
+  ASSERT_TRUE(StartShow());
+  Tick();
+  const std::int64_t started = TheShow().clock.startMs;
+  ASSERT_TRUE(PlayNext());  // the first song is left for the second
+  MarkPlayed(0);
+  Tick();
+  ASSERT_TRUE(host.SwitchToProject(1));
+  Tick();
+  ASSERT_TRUE(host.SwitchToProject(0));
+  Tick();
+  EXPECT_EQ(host.CurrentProject(), first);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_EQ(TheShow().clock.startMs, started) << "the clock counts from the show's own start";
+  EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+  EXPECT_TRUE(IsPlayed(0));
+  EXPECT_FALSE(TheShow().live.playing);
+}
+
+TEST_F(TimerTest, SavingUnderANewPathKeepsTheShowPlaying) {
+  ASSERT_TRUE(StartShow());
+  RunMs(300);
   const int countReads = host.CallCount("GetProjExtState");
+  const int stops = host.CallCount("OnStopButton");
   host.SetProjectPath("/shows/first-copy.rpp");
   Tick();
-  EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
-  EXPECT_GT(host.CallCount("GetProjExtState"), countReads) << "the project's state is read again";
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  EXPECT_EQ(host.CallCount("GetProjExtState"), countReads) << "the same project: nothing is read again";
+  EXPECT_EQ(host.CallCount("OnStopButton"), stops);
+  EXPECT_TRUE(TheShow().live.playing);
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(RememberedProjectPath(), "/shows/first-copy.rpp");
-
-  // The same handle and path on the next tick is no change.
-  EnterSetupPage();
-  Tick();
-  EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 
 TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {

@@ -9,6 +9,7 @@
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "practise/count_in_click.h"
+#include "project/borrowed_settings.h"
 #include "support/host_fixture.h"
 #include "support/temp_folder.h"
 
@@ -50,7 +51,7 @@ class PractiseTest : public HostFixture {
     EXPECT_FALSE(ThePractise().active);
     EXPECT_FALSE(ThePractise().countingIn);
     EXPECT_FALSE(ThePractise().playing);
-    EXPECT_FALSE(ThePractise().repeatSaved || ThePractise().metronomeSaved || ThePractise().prerollSaved);
+    EXPECT_FALSE(Holds(Borrower::Practise)) << "a run that ended holds no host setting";
   }
 
   static constexpr int kMetronome = 4 | 8 | 64;

@@ -1,4 +1,4 @@
-// Play rate, repeat, smooth seek, time selection and time signature as the module drives the host.
+// Play rate, repeat, time selection and time signature as the module drives the host.
 #include "project/transport.h"
 
 #include <cmath>
@@ -15,81 +15,7 @@ class TransportTest : public HostFixture {
     host.SetConfigInt("audioprshift", 0);
     ASSERT_TRUE(LoadModule());
   }
-  void TearDown() override { RestoreSmoothSeek(); }
-
-  int AudioPrShift() const { return host.ConfigInt("audioprshift").value_or(-1); }
 };
-
-TEST_F(TransportTest, ARateWithinAMillionthOfOneIsExactlyOneAndGivesThePitchSettingBack) {
-  ASSERT_TRUE(SetMasterPlayRate(0.5));
-  EXPECT_EQ(host.PlayRate(), 0.5);
-  EXPECT_EQ(AudioPrShift(), 1);
-  ASSERT_TRUE(SetMasterPlayRate(1.0000005));
-  EXPECT_EQ(host.PlayRate(), 1.0);
-  EXPECT_EQ(host.CallsNamed("CSurf_OnPlayRateChange").back().args, "1");
-  EXPECT_EQ(AudioPrShift(), 0);
-}
-
-TEST_F(TransportTest, ThePitchSettingIsSavedOnlyBeforeTheFirstRateChange) {
-  ASSERT_TRUE(SetMasterPlayRate(0.5));
-  ASSERT_TRUE(SetMasterPlayRate(0.5));
-  ASSERT_TRUE(SetMasterPlayRate(0.75));
-  EXPECT_EQ(AudioPrShift(), 1);
-  ASSERT_TRUE(SetMasterPlayRate(1.0));
-  EXPECT_EQ(AudioPrShift(), 0);  // the value from before the first change, not the forced 1
-}
-
-TEST_F(TransportTest, ARateThatIsNotAPositiveNumberChangesNothing) {
-  const double rates[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 0.0, -0.5};
-  for (double rate : rates) {
-    SCOPED_TRACE(rate);
-    host.ClearCalls();
-    EXPECT_FALSE(SetMasterPlayRate(rate));
-    EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
-    EXPECT_EQ(host.CallCount("get_config_var"), 0);
-    EXPECT_EQ(host.PlayRate(), 1.0);
-    EXPECT_EQ(AudioPrShift(), 0);
-  }
-}
-
-TEST_F(TransportTest, WithoutAUsablePitchSettingTheRateIsNotChanged) {
-  struct Case {
-    const char* what;
-    bool omitLookup;
-    bool removeVariable;
-    int size;
-  };
-  const Case cases[] = {{"no get_config_var", true, false, 4},
-                        {"no audioprshift", false, true, 4},
-                        {"audioprshift of 2 bytes", false, false, 2}};
-  UnloadModule();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.omitLookup) host.Omit("get_config_var");
-    if (c.removeVariable)
-      host.RemoveConfigVar("audioprshift");
-    else
-      host.SetConfigVarSize("audioprshift", c.size);
-    ASSERT_TRUE(LoadModule());
-    EXPECT_FALSE(SetMasterPlayRate(0.5));
-    EXPECT_EQ(host.PlayRate(), 1.0);
-    if (!c.removeVariable) {
-      EXPECT_EQ(AudioPrShift(), 0);
-    }
-    UnloadModule();
-    host.Offer("get_config_var");
-    host.SetConfigInt("audioprshift", 0);
-    host.SetConfigVarSize("audioprshift", 4);
-  }
-}
-
-TEST_F(TransportTest, UnloadGivesThePitchSettingBack) {
-  ASSERT_TRUE(SetMasterPlayRate(1.25));
-  EXPECT_EQ(AudioPrShift(), 1);
-  UnloadModule();
-  EXPECT_EQ(AudioPrShift(), 0);
-}
 
 TEST_F(TransportTest, SetRepeatSendsTheToggleOnlyWhenTheStateDiffers) {
   struct Case {
@@ -107,19 +33,6 @@ TEST_F(TransportTest, SetRepeatSendsTheToggleOnlyWhenTheStateDiffers) {
     EXPECT_EQ(host.RepeatOn(), c.wanted);
     EXPECT_EQ(IsRepeatOn(), c.wanted);
   }
-}
-
-TEST_F(TransportTest, SaveAndDisableRepeatSavesOnceAndSwitchesRepeatOff) {
-  host.SetRepeat(true);
-  bool saved = false;
-  bool wasOn = false;
-  SaveAndDisableRepeat(saved, wasOn);
-  EXPECT_TRUE(saved);
-  EXPECT_TRUE(wasOn);
-  EXPECT_FALSE(host.RepeatOn());
-  SaveAndDisableRepeat(saved, wasOn);  // already saved: the off state is not taken as the user's
-  EXPECT_TRUE(wasOn);
-  EXPECT_EQ(host.CallCount("Main_OnCommand"), 1);
 }
 
 double ZeroRate(ReaProject*) { return 0.0; }
@@ -146,25 +59,6 @@ TEST_F(TransportTest, AnUnusableReportedRateReadsAsOne) {
   host.Omit("Master_GetPlayRate");
   ASSERT_TRUE(LoadModule());
   EXPECT_EQ(GetMasterPlayRate(), 1.0);
-}
-
-TEST_F(TransportTest, SmoothSeekIsSavedOnceSwitchedOnAndGivenBack) {
-  host.SetConfigInt("smoothseek", 4);
-  ASSERT_TRUE(SaveAndEnableSmoothSeek());
-  EXPECT_EQ(host.ConfigInt("smoothseek"), 7);
-  host.SetConfigInt("smoothseek", 5);
-  ASSERT_TRUE(SaveAndEnableSmoothSeek());  // already saved: untouched
-  EXPECT_EQ(host.ConfigInt("smoothseek"), 5);
-  EXPECT_TRUE(RestoreSmoothSeek());
-  EXPECT_EQ(host.ConfigInt("smoothseek"), 4);
-  EXPECT_FALSE(IsSmoothSeekSaved());
-
-  ASSERT_TRUE(SaveAndEnableSmoothSeek());
-  host.SetConfigVarSize("smoothseek", 2);
-  EXPECT_FALSE(RestoreSmoothSeek());  // a failed restore still forgets
-  EXPECT_FALSE(IsSmoothSeekSaved());
-  EXPECT_FALSE(SaveAndEnableSmoothSeek());
-  EXPECT_FALSE(IsSmoothSeekSaved());
 }
 
 TEST_F(TransportTest, ClearTimeSelectionEmptiesTheHostsSelection) {

@@ -166,11 +166,17 @@ TEST_F(CommandsTest, PageCommands) {
   EXPECT_EQ(TheInterface().practiseRegionId, 1);
 }
 
-TEST_F(CommandsTest, ExitModeEndsTheShowAndWithoutItsCallbackStillReturnsToTheMenu) {
+TEST_F(CommandsTest, ExitModeIsRefusedDuringALiveShowAndEndsAFinishedOne) {
   UseSetlist("1 2");
   Run(R"({"cmd":"LIVE_START_SHOW"})");
   ASSERT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   Run(R"({"cmd":"LIVE_STOP"})");
+  TheInterface().playedSet = {0};
+  Run(R"({"cmd":"EXIT_MODE"})");
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE) << "between songs a phone cannot reset the show";
+  EXPECT_EQ(TheInterface().playedSet, PlayedSet{0});
+  EXPECT_EQ(TheInterface().page, Page::LIVE);
+  Run(R"({"cmd":"LIVE_END_SHOW"})");
   Run(R"({"cmd":"EXIT_MODE"})");
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_FALSE(TheShow().live.playing);

@@ -214,6 +214,20 @@ TEST_F(StateMessageTest, AwkwardShowKeepsTheBytesOfTheFixture) {
   EXPECT_EQ(BuildStateMessage(), fixture);
 }
 
+TEST_F(StateMessageTest, ANoticeFollowsTheLiveButtonOnlyWhileThereIsOne) {
+  BuildSmallShow();
+  const std::string without = BuildStateMessage();
+  SetNotice("Song 2 passed over: its region is not in this project.");
+  const std::string with = BuildStateMessage();
+  EXPECT_NE(
+      with.find("\"liveTransport\":\"SELECTED\",\"notice\":\"Song 2 passed over: its region is not in this "
+                "project.\",\"timeSignature\""),
+      std::string::npos)
+      << with;
+  SetNotice(std::string());
+  EXPECT_EQ(BuildStateMessage(), without);
+}
+
 TEST_F(StateMessageTest, EveryObjectHasItsKeysInTheirOrder) {
   BuildSmallShow();
   const Value state = State();

@@ -14,6 +14,7 @@
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "host/host_api.h"
+#include "project/borrowed_settings.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
@@ -228,14 +229,16 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopAtRegionEnd,
-    ::testing::Combine(::testing::Values(StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
-                                         StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
-                                         StopCase{"next auto-start song missing from the project", "1 7*", 0,
-                                                  ShowStatus::LIVE},
-                                         StopCase{"last song, only a pause after it", "1 P", 0,
-                                                  ShowStatus::FINISHED},
-                                         StopCase{"last song", "1", 0, ShowStatus::FINISHED}),
-                       ::testing::ValuesIn(kLatenciesMs)),
+    ::testing::Combine(
+        ::testing::Values(
+            StopCase{"next entry a pause", "1 P 2", 1, ShowStatus::LIVE},
+            StopCase{"next song without auto-start", "1 2", 0, ShowStatus::LIVE},
+            StopCase{"only a song missing from the project after it", "1 7*", 0, ShowStatus::FINISHED},
+            StopCase{"a missing song, then a pause", "1 7* P 2", 2, ShowStatus::LIVE},
+            StopCase{"a missing song, then one without auto-start", "1 7* 2", 0, ShowStatus::LIVE},
+            StopCase{"last song, only a pause after it", "1 P", 0, ShowStatus::FINISHED},
+            StopCase{"last song", "1", 0, ShowStatus::FINISHED}),
+        ::testing::ValuesIn(kLatenciesMs)),
     [](const ::testing::TestParamInfo<StopAtRegionEnd::ParamType>& info) {
       return CaseName(info.index, std::get<1>(info.param));
     });
@@ -253,16 +256,16 @@ class UserStop : public LiveShowFixture, public ::testing::WithParamInterface<in
   }
 };
 
-TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes) {
+TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes) {
   struct Case {
     const char* what;
-    void (standin::FakeHost::*stop)();
+    bool pausedFirst;  // the host was paused a while, then stopped
     bool clicksAfter;  // the user then clicks in the timeline every 0.4 s
   };
   const Case cases[] = {
-      {"stop", &standin::FakeHost::Stop, false},
-      {"pause", &standin::FakeHost::Pause, false},
-      {"stop, then clicks in the timeline", &standin::FakeHost::Stop, true},
+      {"stop", false, false},
+      {"pause, then stop", true, false},
+      {"stop, then clicks in the timeline", false, true},
   };
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
@@ -271,7 +274,12 @@ TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCurs
     UseSetlist("1 2*");
     ASSERT_TRUE(StartShow());
     RunTicksFor(3000);
-    (host.*c.stop)();
+    if (c.pausedFirst) {
+      host.Pause();
+      RunTicksFor(1500);
+      ASSERT_TRUE(TheShow().live.playing) << "a pause is not a stop";
+    }
+    host.Stop();
     host.ClearCalls();
     NextTick();
     ShowTick();
@@ -291,6 +299,125 @@ TEST_P(UserStop, AStopOrPauseInTheHostIsTheUsersStopAtTheNextTickWhereverTheCurs
     EXPECT_DOUBLE_EQ(host.EditCursor(), 0.0);
     EXPECT_TRUE(host.IsPlaying());
     StopEngine();
+    host.Stop();
+  }
+}
+
+// A click in the timeline while a song plays: into another song of the setlist that song is current
+// and followed (nothing in between is marked), inside the current one nothing changes, and outside
+// every song the music plays on without the show, RE-PLAY of the current song offered.
+TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
+  struct Case {
+    const char* what;
+    int playing;  // the setlist index playing when the user clicks
+    double clickAt;
+    bool followed;
+    int currentAfter;
+  };
+  const Case cases[] = {
+      {"into a later song", 0, 17.0, true, 2},
+      {"back into the song before", 1, 3.0, true, 0},
+      {"inside the current song", 0, 4.5, true, 0},
+      {"outside every song of the setlist", 0, 35.0, false, 0},
+  };
+  AddRegions({{1, 0, 8}, {2, 8, 16}, {3, 16, 24}, {4, 30, 40}});
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2 3", c.playing);
+    ASSERT_TRUE(StartShow());
+    if (c.playing > 0) {
+      ASSERT_TRUE(SelectItem(TheShow().setlist, c.playing));
+      ASSERT_TRUE(PlayCurrent());
+    }
+    RunTicksFor(1500);
+    TheInterface().playedSet.clear();
+    host.Seek(c.clickAt);
+    RunTicksFor(2500);
+    EXPECT_TRUE(host.IsPlaying()) << "a click never stops the music";
+    EXPECT_EQ(TheShow().live.playing, c.followed);
+    EXPECT_EQ(TheShow().setlist.currentIndex, c.currentAfter);
+    EXPECT_TRUE(TheInterface().playedSet.empty()) << "no song in between is marked";
+    EXPECT_EQ(TheInterface().liveTransport == LiveTransport::REPLAY, !c.followed);
+    if (c.followed) {
+      const double start = 8.0 * c.currentAfter;
+      EXPECT_DOUBLE_EQ(TheShow().live.regionStart, start);
+      EXPECT_GE(host.PlayPosition(), start);
+      EXPECT_LT(host.PlayPosition(), start + 8.0);
+    }
+    EndShow();
+    host.Stop();
+    ResetShow();
+  }
+}
+
+// The host's thread stalls (the host busy, the laptop under load) while the transport plays on: up to
+// 2 s anywhere in a song, its last bar included, the next song goes on from where it would have been.
+TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHears) {
+  struct Case {
+    const char* what;
+    int stallFromMs;
+    int stallMs;
+  };
+  const Case cases[] = {{"just before the last bar, swallowing the jump", 5800, 2500},
+                        {"inside the last bar, the jump asked for", 6500, 2000},
+                        {"mid-song", 3000, 2000}};
+  AddRegions({{1, 0, 8}, {2, 10, 18}});
+  Load();
+  host.SetConfigInt("smoothseek", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2*");
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(c.stallFromMs);
+    AdvanceMs(c.stallMs);                           // no tick while the thread stands
+    RunTicksFor(9000 - c.stallFromMs - c.stallMs);  // 9 s after the start
+    EXPECT_EQ(TheShow().setlist.currentIndex, 1);
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(host.IsPlaying());
+    // One second into the second song, give or take a tick and the latency.
+    EXPECT_NEAR(host.PlayPosition(), 11.0, 0.3);
+    EndShow();
+    host.Stop();
+  }
+}
+
+// A pause in the host keeps the song current: nothing stops, nothing rewinds, and once the host plays
+// on the engine follows it to the hand-over as if there had been no pause.
+TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {
+  struct Case {
+    const char* what;
+    int pausedAtMs;
+  };
+  const Case cases[] = {{"mid-song", 3000}, {"in the last bar, the jump asked for", 6600}};
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  host.SetConfigInt("smoothseek", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseSetlist("1 2*");
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(c.pausedAtMs);
+    host.Pause();
+    const double pausedAt = host.PlayPosition();
+    host.ClearCalls();
+    RunTicksFor(3000);
+    EXPECT_TRUE(TheShow().live.playing);
+    EXPECT_EQ(host.CallCount("OnStopButton"), 0);
+    EXPECT_EQ(host.PlayState() & 2, 2) << "still paused";
+    EXPECT_DOUBLE_EQ(host.PlayPosition(), pausedAt) << "not rewound";
+    EXPECT_EQ(TheShow().setlist.currentIndex, 0);
+    EXPECT_NE(TheInterface().liveTransport, LiveTransport::REPLAY);
+    host.Play();  // resumes where it stood
+    for (int tick = 0; tick < 400 && TheShow().setlist.currentIndex == 0; ++tick) RunTicksFor(kTickMs);
+    RunTicksFor(1000);
+    EXPECT_EQ(TheShow().setlist.currentIndex, 1) << "handed over after the resumed song";
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(TheShow().live.playing);
+    EXPECT_TRUE(host.IsPlaying());
+    EXPECT_GE(host.PlayPosition(), 8.0);
+    EXPECT_LT(host.PlayPosition(), 10.0);
+    EndShow();
     host.Stop();
   }
 }
@@ -333,6 +460,7 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     EXPECT_FALSE(IsPlayed(0));
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
+    EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "the host's own play button plays the song left";
     ASSERT_TRUE(PlayCurrent());
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "RE-PLAY plays the song stopped";
     StopEngine();
@@ -427,10 +555,12 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
       {"end of show", &StartShow, [] { EndShow(); }},
       {"show reset", &StartShow, [] { ResetShow(); }},
       {"last song ends", &StartShow, [this] { RunUntilStopped(10000); }},
-      {"user pause", &StartShow,
+      {"user pause, then stop", &StartShow,
        [this] {
          RunTicksFor(1000);
          host.Pause();
+         RunTicksFor(1000);
+         host.Stop();
          RunUntilStopped(2000);
        }},
   };
@@ -442,7 +572,7 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
     p.stop();
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_TRUE(host.RepeatOn());
-    EXPECT_FALSE(TheShow().live.repeatSaved);
+    EXPECT_FALSE(Holds(Borrower::Live));
   }
 }
 
@@ -524,13 +654,49 @@ TEST_F(LiveShow, PlayNextSkipsPausesAndDoesNothingFromTheLastSong) {
   EXPECT_FALSE(host.IsPlaying());
 }
 
-TEST_F(LiveShow, PlayNextDoesNotTryPastASongWhoseRegionIsGone) {
+TEST_F(LiveShow, PlayNextPassesOverASongWhoseRegionIsGoneAndSaysSo) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
-  UseSetlist("1 9 2");
-  EXPECT_FALSE(PlayNext());
+  UseSetlist("1 9 P 2");
+  ASSERT_TRUE(PlayNext());
+  EXPECT_EQ(TheShow().setlist.currentIndex, 3);
+  EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
+  const ShowChanges changes = TakeShowChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].kind, ShowChangeKind::PassedOver);
+  EXPECT_EQ(changes[0].index, 1);
+  EXPECT_EQ(changes[0].text, "Song 2 passed over: its region is not in this project.");
+  StopEngine();
+
+  UseSetlist("1 9");
+  EXPECT_FALSE(PlayNext()) << "nothing after it to play";
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(host.IsPlaying());
+}
+
+// A song whose region is gone is passed over as if it were not in the setlist: the hand-over goes on to
+// the song after it when that one starts by itself, whatever the missing one's own setting.
+TEST_P(UserStop, AHandOverPassesOverAMissingSongToTheAutoStartSongAfterIt) {
+  for (const char* setlist : {"1 7* 2*", "1 7 2*"}) {
+    SCOPED_TRACE(setlist);
+    host.Project() = standin::FakeProject();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.SetOutputLatency(GetParam() / 1000.0);
+    AddRegions({{1, 0, 8}, {2, 12, 20}});
+    if (!Loaded()) Load();
+    host.SetConfigInt("smoothseek", 4);
+    UseSetlist(setlist);
+    ASSERT_TRUE(StartShow());
+    RunTicksFor(9000);
+    EXPECT_TRUE(host.IsPlaying());
+    EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+    EXPECT_GE(host.PlayPosition(), 12.0);
+    EXPECT_LT(host.PlayPosition(), 14.0);
+    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_FALSE(IsPlayed(1)) << "a song passed over is not played";
+    EXPECT_EQ(TheInterface().notice, "Song 2 passed over: its region is not in this project.");
+    EndShow();
+  }
 }
 
 // --- Starting a show ------------------------------------------------------------------------------
@@ -575,7 +741,7 @@ TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
     std::function<void()> breakIt;
   };
   const Case cases[] = {
-      {"the first song's region is missing", "7 1", [] {}},
+      {"no song's region is in the project", "7 8", [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -605,13 +771,13 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
-TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedNorSomethingElseInItsPlace) {
+TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedItself) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 7 2", 1);
   EXPECT_FALSE(PlayCurrent()) << "PLAY SELECTED on the missing song";
   EXPECT_FALSE(host.IsPlaying());
-  UseSetlist("1 7 2", 0);
+  UseSetlist("1 7", 0);
   EXPECT_FALSE(PlayNext()) << "PLAY NEXT into the missing song";
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);

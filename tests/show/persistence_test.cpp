@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,10 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
       {"count larger than the entries stored", with({{"Setlist.Count", "4"}}), "3 P 5", 3600.0},
       {"count 0: the duration is not read", with({{"Setlist.Count", "0"}}), "", 2700.0},
       {"count smaller than the entries stored", with({{"Setlist.Count", "1"}}), "3", 3600.0},
-      {"a missing region number ends the list", with({{"Setlist.Item.1.RegionID", ""}}), "3", 3600.0},
+      {"a missing region number is skipped, the entries after it read",
+       with({{"Setlist.Item.0.RegionID", ""}}), "P 5", 3600.0},
+      {"without a count that reads, a missing region number ends the list",
+       with({{"Setlist.Count", "many"}, {"Setlist.Item.1.RegionID", ""}}), "3", 3600.0},
       {"a negative song number is skipped", with({{"Setlist.Item.2.RegionID", "-3"}}), "3 P", 3600.0},
       {"a song number 0 is a region like any other", with({{"Setlist.Item.2.RegionID", "0"}}), "3 P 0",
        3600.0},
@@ -265,7 +269,6 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   TheShow().live.playing = true;
   TheShow().live.regionId = 4;
   TheShow().live.regionEnd = 90.0;
-  TheShow().live.repeatSaved = true;
   TheShow().live.nextQueued = true;
   TheShow().live.queuedRegionId = 5;
   LoadProjectState();
@@ -273,7 +276,6 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheShow().live.regionId, -1);
   EXPECT_DOUBLE_EQ(TheShow().live.regionEnd, 0.0);
-  EXPECT_FALSE(TheShow().live.repeatSaved);
   EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_EQ(TheShow().live.queuedRegionId, -1);
 }
@@ -302,16 +304,75 @@ TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {
   EXPECT_EQ(Stored("show_duration"), "5400.062");  // rounded to even like "%.3f"
 }
 
-TEST_F(Persistence, TheShowStateIsNeverReadBack) {
-  Store("Setlist.Count", "1");
-  Store("Setlist.Item.0.RegionID", "3");
-  Store("show_status", "LIVE");
-  Store("show_start", "1766000000000");
+TEST_F(Persistence, AShowStoredLiveOrFinishedComesBackWithItsSongAndPlayedMarks) {
+  struct Case {
+    const char* what;
+    const char* status;
+    const char* start;
+    const char* current;
+    ShowStatus expected;
+    int currentIndex;
+    std::set<int> played;
+  };
+  const Case cases[] = {
+      {"live", "LIVE", "1766000000000", "2", ShowStatus::LIVE, 2, {0, 1}},
+      {"finished", "FINISHED", "1766000000000", "1", ShowStatus::FINISHED, 1, {0, 1}},
+      {"live without a start", "LIVE", "0", "2", ShowStatus::PREPARED, 0, {}},
+      {"a current song beyond the list", "LIVE", "1766000000000", "7", ShowStatus::PREPARED, 0, {}},
+      {"a status that does not read", "ROCKING", "1766000000000", "1", ShowStatus::PREPARED, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store("Setlist.Count", "3");
+    for (const char* i : {"0", "1", "2"}) Store((std::string("Setlist.Item.") + i + ".RegionID").c_str(), i);
+    Store("show_status", c.status);
+    Store("show_start", c.start);
+    Store("show_finish", "1766000600000");
+    Store("show_current", c.current);
+    Store("show_played", "0,1,x,9");  // what does not read, or lies beyond the list, is passed over
+    LoadProjectState();
+    EXPECT_EQ(TheShow().clock.status, c.expected);
+    EXPECT_EQ(TheShow().setlist.currentIndex, c.currentIndex);
+    if (c.expected != ShowStatus::PREPARED) {
+      EXPECT_EQ(TheShow().clock.startMs, 1766000000000);
+      EXPECT_EQ(StoredPlayedMarks(), c.played);
+    }
+    TheShow().clock = ShowClock{};
+  }
+}
+
+TEST_F(Persistence, ANewShowOverwritesTheMarksAnEarlierOneLeftStored) {
+  Store("Setlist.Count", "2");
+  Store("Setlist.Item.0.RegionID", "1");
+  Store("Setlist.Item.1.RegionID", "2");
+  Store("show_status", "PREPARED");
+  Store("show_current", "0");
+  Store("show_played", "0,1");
+  host.Project().AddRegion(1, "One", 0.0, 10.0);
+  host.Project().AddRegion(2, "Two", 10.0, 20.0);
   LoadProjectState();
-  EXPECT_EQ(ReadsOf("show_status"), 0);
-  EXPECT_EQ(ReadsOf("show_start"), 0);
-  EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
-  EXPECT_EQ(TheShow().clock.startMs, 0);
+  ASSERT_TRUE(StartShow());
+  SaveShowProgress({});
+  EXPECT_FALSE(Stored("show_played").has_value()) << "the old marks are gone";
+  EXPECT_EQ(Stored("show_current"), "0");
+  StopEngine();
+}
+
+TEST_F(Persistence, ProgressIsStoredOnlyForAStartedShowAndOnlyWhenItChanged) {
+  Store("Setlist.Count", "3");
+  for (const char* i : {"0", "1", "2"}) Store((std::string("Setlist.Item.") + i + ".RegionID").c_str(), i);
+  LoadProjectState();
+  host.ClearCalls();
+  SaveShowProgress({0});
+  EXPECT_TRUE(Writes().empty()) << "nothing for a PREPARED show";
+  TheShow().clock.status = ShowStatus::LIVE;
+  TheShow().setlist.currentIndex = 2;
+  SaveShowProgress({0, 1});
+  EXPECT_EQ(Stored("show_current"), "2");
+  EXPECT_EQ(Stored("show_played"), "0,1");
+  host.ClearCalls();
+  SaveShowProgress({0, 1});
+  EXPECT_TRUE(Writes().empty()) << "unchanged";
 }
 
 TEST_F(Persistence, TheShowDurationSettingRefusesLengthsNotAboveZero) {

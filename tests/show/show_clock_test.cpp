@@ -71,6 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"set time used up", 900, "1 2 3", 2, 800, 0, 1000, 100, 0, true, 200}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Between songs the finished one is still current, but it is no music to come: two 8 s songs in a
+// 17 s show have no delay half a second after the first ended.
+class BetweenSongs : public LiveShowFixture {};
+
+TEST_F(BetweenSongs, TheClockCountsOnlyTheMusicStillToCome) {
+  AddRegions({{1, 0, 8}, {2, 8, 16}});
+  Load();
+  UseSetlist("1 2");
+  TheShow().clock.durationSeconds = 17.0;
+  ASSERT_TRUE(StartShow());
+  RunTicksFor(8500);
+  ASSERT_FALSE(TheShow().live.playing);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 0);
+  EXPECT_DOUBLE_EQ(TheShow().clock.playbackRemainingSeconds, 8.0);
+  EXPECT_FALSE(TheShow().clock.hasDelay) << TheShow().clock.delaySeconds;
+  RunTicksFor(1000);  // 9.5 s: 8 s of music still fit into 7.5 s no more
+  EXPECT_TRUE(TheShow().clock.hasDelay);
+  EXPECT_NEAR(TheShow().clock.delaySeconds, 0.5, 0.05);
+  ASSERT_TRUE(PlayCurrent());  // RE-PLAY of the finished song: it is music to come again
+  UpdateShowClock();
+  EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, 16.0, 0.05);
+  EndShow();
+}
+
 // --- Ending and resetting -------------------------------------------------------------------------
 
 class ShowClockTest : public LiveShowFixture {
@@ -218,27 +242,49 @@ TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
   EXPECT_EQ(TheShow().clock.startMs, started);
 }
 
-TEST_F(TimedStart, ALivePageOpenedAfterTheMinuteWaitsForAChangedTime) {
-  clock.SetLocalTime(20, 30, 10);
-  EXPECT_FALSE(TicksUntilLive(2000)) << "the mode-select page does not start a show";
-  clock.SetLocalTime(20, 31, 0);
-  EnterLivePage();
-  EXPECT_FALSE(TicksUntilLive(2000));
-
-  SetTimedStart(true, 20, 45);
-  clock.SetLocalTime(20, 44, 59);
-  EXPECT_FALSE(TicksUntilLive(900));
-  clock.SetLocalTime(20, 45, 0);
-  EXPECT_TRUE(TicksUntilLive(kTickMs));
+TEST_F(TimedStart, TheShowStartsOnAnyPageAndBringsTheLivePage) {
+  for (void (*enter)() : {&EnterModeSelect, &EnterSetupPage, &EnterPractisePage, &EnterSoundCheckPage}) {
+    ExitMode();
+    SetTimedStart(true, 20, 30);
+    enter();
+    clock.SetLocalTime(20, 30, 10);
+    EXPECT_TRUE(TicksUntilLive(kTickMs));
+    EXPECT_EQ(TheInterface().page, Page::LIVE);
+  }
 }
 
-TEST_F(TimedStart, AStartThatFailsIsTriedAgainWithinTheMinute) {
-  UseSetlist("");
-  EnterLivePage();
+TEST_F(TimedStart, ATimeEarlierThanNowIsItsNextOccurrence) {
+  struct Case {
+    int hour, minute;          // the setting
+    int fromHour, fromMinute;  // when it is set
+  };
+  // Set at 20:31 for 20:30, or before midnight for a quarter past: neither has passed, both are to come.
+  const Case cases[] = {{20, 30, 20, 31}, {0, 15, 23, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+    ExitMode();
+    EnterLivePage();
+    clock.SetLocalTime(c.fromHour, c.fromMinute, 0);
+    SetTimedStart(true, c.hour, c.minute);
+    EXPECT_FALSE(TicksUntilLive(2000));
+    clock.SetLocalTime(c.hour, c.minute, 0);
+    EXPECT_TRUE(TicksUntilLive(kTickMs));
+  }
+}
+
+TEST_F(TimedStart, ARefusedStartIsTriedAgainWithinTheMinuteButReportedOnceAsANotice) {
+  UseSetlist("9");  // its only song is not in the project
+  EnterSetupPage();
   clock.SetLocalTime(20, 30, 0);
+  EXPECT_FALSE(TicksUntilLive(kTickMs));
+  EXPECT_EQ(TheInterface().notice,
+            "Song 1 is not in this project: restore its region or remove it from the setlist.");
+  EXPECT_EQ(TheInterface().page, Page::LIVE) << "the notice is shown where the show would be";
+  SetNotice(std::string());
   EXPECT_FALSE(TicksUntilLive(20000));
+  EXPECT_EQ(TheInterface().notice, "") << "not raised again";
   UseSetlist("1");
-  EXPECT_TRUE(TicksUntilLive(kTickMs));
+  EXPECT_TRUE(TicksUntilLive(kTickMs)) << "the band mended it within the minute";
 }
 
 TEST_F(TimedStart, OutOfRangeOrDisabledTimesNeverStartAShow) {

@@ -1,15 +1,23 @@
 """A show under a band's hands, in real time in the stand-in program: a 240 BPM project (a bar a second)
 driven from the host's transport, from a phone and from a second project tab.
 
-- A stop or pause made in the host is the user's stop at once, even when the cursor moves after it.
+- A stop made in the host is the user's stop at once, even when the cursor moves after it; a pause is
+  a pause: the song stays current and the show follows playback when it resumes.
 - A stop in the last bar, after the early jump was asked for, is a stop of the song being left.
 - A practise run and a show never fight over the transport; a phone cannot do what the window prevents.
-- Region number 0 is a song; a song whose region is missing never plays, nor anything in its place.
+- Region number 0 is a song; a song whose region is missing is passed over, and the phones are told.
 - Right after START SHOW the live button offers the next song; a refused start leaves it alone.
-- Switching to another tab and back during a show leaves each project as it was.
+- Switching to another tab and back during a show leaves each project as it was, and the show comes
+  back as it was stored; save as and opening the file again keep it too.
+- A practise run gives back the user's rate, repeat and cursor, and every show song plays at 1.0.
+- Between songs the show clock counts only the music still to come; a timed start fires on any page.
+- A click in the timeline into another song makes it current; between the songs the show lets go.
+- A stored entry that cannot be read costs only that entry; a phone cannot leave a LIVE show between
+  songs; a played mark follows its song through moves; a stall of the host's thread around a
+  hand-over changes nothing the band hears.
 
 The sequences with the host's stops run twice: once with the position reported as rendered, once
-20 ms behind it, as a host with output latency reports the audible position.
+30 ms behind it, as a host with output latency reports the audible position.
 """
 
 import json
@@ -106,10 +114,40 @@ def live_playing(s):
     return show_state(s)["Playing"] == "YES"
 
 
+def host_pause(s, phone, latency):
+    """The user pauses the host in the middle of the opener and plays on: the show follows to the
+    hand-over into the second song as if there had been no pause."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener to play", lambda: live_playing(s), 5.0)
+    time.sleep(1.0)
+    s.send("pause")
+    time.sleep(1.0)
+    status = s.status()
+    position = float(status["position"])
+    check(status["state"] == "paused" and 0.3 < position < 3.9,
+          "the host stays paused where it was (latency %d ms): %r" % (latency, status))
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["currentIndex"] == 0, "the opener stays current")
+    check(state["liveTransport"] != "REPLAY", "a pause offers no RE-PLAY: %r" % state["liveTransport"])
+    s.send("play")
+    wait_for("the hand-over after the resumed opener", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    state = phone.state()
+    check(state["setlist"][0]["played"] and state["playing"], "the opener was played through")
+    position = float(s.status()["position"])
+    check(6.0 <= position < 9.0, "the second song plays from its start: %r" % position)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    # A fresh show for what follows: no song played yet.
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener to play", lambda: live_playing(s), 5.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
 def host_stops(s, phone, latency):
-    """The user stops or pauses the host in the middle of the opener, then clicks in the timeline."""
-    for how in ("stop", "pause"):
-        phone.send("LIVE_REPLAY" if how == "pause" else "LIVE_START_SHOW")
+    """The user stops the host in the middle of the opener, then clicks in the timeline."""
+    for how in ("stop",):
+        phone.send("LIVE_START_SHOW")
         wait_for("the opener to play", lambda: live_playing(s), 5.0)
         time.sleep(1.0)
         s.send(how)
@@ -127,6 +165,7 @@ def host_stops(s, phone, latency):
         check(not state["setlist"][0]["played"], "the opener is not marked played")
         check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered: %r" % state["liveTransport"])
         s.send("stop")
+    host_pause(s, phone, latency)
 
 
 def stop_in_last_bar(s, phone, latency):
@@ -147,6 +186,8 @@ def stop_in_last_bar(s, phone, latency):
               "the song left stays current (latency %d ms): %r" % (latency, state["currentIndex"]))
         check(not state["setlist"][current]["played"], "the song left is not marked played")
         check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered")
+        position = float(s.status()["position"])
+        check(position == song_start, "the host's cursor is back on the song left: %r" % position)
         phone.send("LIVE_REPLAY")
         wait_for("RE-PLAY to play", lambda: live_playing(s), 5.0)
         position = float(s.status()["position"])
@@ -194,6 +235,175 @@ def phones_and_practise(s, phone):
           "the host's settings are as before either ran: %r" % status)
 
 
+def practise_leaves_the_host_as_it_was(s, phone):
+    """Practise at 0.75 from a phone between songs of a LIVE show, stop it, then PLAY NEXT SONG: the
+    song plays at 1.0 without repeat, and the user's repeat, rate and cursor come back every time."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    s.send("repeat on")
+    s.send("seek 2.5")
+    phone.send("MODE_PRACTISE")
+    phone.send("PRACTISE_REGION", index=1)
+    phone.send("PRACTISE_RATE", rate=0.75)
+    phone.send("PRACTISE_PLAY")
+    wait_for("the practise run", lambda: s.status()["state"] == "playing", 5.0)
+    time.sleep(0.5)
+    check(s.status()["rate"] == "0.750", "the run plays at its rate")
+    phone.send("PRACTISE_STOP")
+    wait_for("the practise stop", lambda: s.status()["state"] == "stopped", 5.0)
+    status = s.status()
+    check(status["rate"] == "1.000" and status["repeat"] == "on" and status["position"] == "2.500",
+          "the run gave back the user's rate, repeat and cursor: %r" % status)
+    phone.send("LIVE_PLAY_NEXT")
+    wait_for("the next song", lambda: live_playing(s), 5.0)
+    status = s.status()
+    check(status["rate"] == "1.000" and status["repeat"] == "off",
+          "the show song plays once through at 1.0: %r" % status)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    check(s.status()["repeat"] == "on", "the user's repeat is back after the song")
+    s.send("repeat off")
+    phone.send("MODE_LIVE")
+
+
+def clicks_in_the_timeline(s, phone):
+    """Clicks while a song plays: into a later song, back into the opener, then between the songs."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    time.sleep(0.5)
+    s.send("seek 14.2")  # the third entry of the setlist
+    wait_for("the later song to be current", lambda: phone.state()["currentIndex"] == 2, 3.0)
+    state = phone.state()
+    check(state["playing"] and not any(item["played"] for item in state["setlist"]),
+          "the later song plays and nothing in between is marked")
+    check(14.0 <= float(s.status()["position"]) < 17.0, "the host plays on where it was sent")
+    s.send("seek 1.0")
+    wait_for("the opener to be current again", lambda: phone.state()["currentIndex"] == 0, 3.0)
+    check(live_playing(s), "the opener is followed")
+    s.send("seek 5.0")  # between the opener and the second song
+    wait_for("the show to let go", lambda: not live_playing(s), 3.0)
+    state = phone.state()
+    check(s.status()["state"] == "playing", "the music plays on")
+    check(state["currentIndex"] == 0 and state["liveTransport"] == "REPLAY" and not state["setlist"][0]["played"],
+          "the opener stays current and unplayed, RE-PLAY offered: %r" % state["liveTransport"])
+    s.send("stop")
+
+
+def phone_exit_between_songs(s, phone):
+    """Between songs of a LIVE show a phone's EXIT_MODE is refused: the show and its marks stay."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the hand-over", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    phone.send("EXIT_MODE")
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the show goes on: %r" % state["page"])
+    check(state["setlist"][0]["played"] and state["currentIndex"] == 1, "the played marks stay")
+    # The played opener moved below the second song: its mark goes with it.
+    phone.send("SETUP_MOVE_DOWN", index=0)
+    state = phone.state()
+    marks = [(item["regionId"], item["played"]) for item in state["setlist"]]
+    check(marks == [(1, False), (0, True), (2, False), (3, False)], "the mark follows its song: %r" % marks)
+    phone.send("SETUP_MOVE_UP", index=1)
+    check(phone.state()["setlist"][0]["played"], "and back")
+
+
+def stall_around_the_hand_over(s, phone):
+    """The host's thread stands for 1.5 s just before the opener's last bar, swallowing the jump: the
+    second song still goes on from where it would be, not after the gap between the two."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    wait_for("just before the last bar", lambda: float(s.status()["position"]) >= 2.7, 5.0)
+    s.send("stall 1500")
+    s.status()  # answered once the stall is over
+    time.sleep(0.3)
+    position = float(s.status()["position"])
+    check(6.0 <= position < 8.0, "the second song plays on where it would be: %r" % position)
+    check(phone.state()["currentIndex"] == 1, "the second song is current")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
+def timed_start_from_the_menu(s, phone):
+    """A timed start set for this minute fires with the menu shown (the native program has no window at
+    all) and brings the live page."""
+    phone.send("LIVE_END_SHOW")
+    phone.send("EXIT_MODE")
+    check(phone.state()["page"] == "MODE_SELECT", "the menu is shown")
+    while time.localtime().tm_sec >= 50:  # the minute must not turn before the setting arrives
+        time.sleep(0.5)
+    now = time.localtime()
+    phone.send("SETUP_AUTOSTART_TIME", hour=now.tm_hour, minute=now.tm_min)
+    phone.send("SETUP_AUTOSTART_SHOW", enabled=True)
+    wait_for("the timed start", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the live page is shown: %r" % state["page"])
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    phone.send("SETUP_AUTOSTART_SHOW", enabled=False)
+
+
+def clock_between_songs(s, phone):
+    """Stopped after the second song (no auto-start after it), the show clock counts only the two songs
+    still to come: 4 s and 3 s."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    wait_for("the hand-over", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    wait_for("the end of the second song", lambda: not live_playing(s), 8.0)
+    state = phone.state()
+    check(state["currentIndex"] == 1 and state["setlist"][1]["played"], "the second song finished")
+    check(abs(state["playbackRemaining"] - 7.0) < 0.001,
+          "only the music still to come is counted: %r" % state["playbackRemaining"])
+
+
+def save_as_and_coming_back(s, phone, programs, work, latency):
+    """Save as during a song, then leave the project for another tab and come back, then open its file
+    again: the show plays on, and afterwards comes back as it was stored."""
+    copy = os.path.join(work, "saved as %d.rpp" % latency)
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    time.sleep(0.5)
+    s.send("save " + programs.host_path(copy))
+    s.expect_start("saved ")
+    time.sleep(0.3)
+    state = phone.state()
+    check(s.status()["state"] == "playing" and state["playing"], "the song plays on after save as")
+    check(state["showStatus"] == "LIVE" and state["page"] == "LIVE", "the show goes on: %r" % state["page"])
+    wait_for("the hand-over to the second song", lambda: phone.state()["currentIndex"] == 1, 8.0)
+    check(phone.state()["setlist"][0]["played"], "the opener is played")
+    s.send("save")
+    s.expect_start("saved ")
+
+    def as_it_was(what):
+        state = phone.state()
+        check(state["showStatus"] == "LIVE" and state["page"] == "LIVE" and state["currentIndex"] == 1,
+              "%s: the show comes back LIVE at the second song: %r %r %r"
+              % (what, state["showStatus"], state["page"], state["currentIndex"]))
+        check(state["setlist"][0]["played"], "%s: the opener is still played" % what)
+        check(not state["playing"], "%s: nothing plays by itself" % what)
+
+    s.send("open")
+    s.expect_start("opened tab 2")
+    s.send("tab 1")
+    s.expect_start("tab 1")
+    as_it_was("back from another tab")
+    s.send("open " + programs.host_path(copy))
+    s.expect_start("opened ")
+    as_it_was("the file opened again")
+    phone.send("LIVE_PLAY_NEXT")
+    wait_for("PLAY NEXT to play", lambda: live_playing(s), 5.0)
+    check(phone.state()["currentIndex"] == 2, "PLAY NEXT goes on after the song left")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+    s.send("tab 2")
+    s.expect_start("tab 2")
+    s.send("close")
+    s.expect_start("closed")
+    phone.send("MODE_LIVE")
+
+
 def missing_songs_and_tabs(s, phone, programs, work):
     """A second tab whose setlist has a song without region; back to the first tab afterwards."""
     # A copy: the show ended there writes its report beside the project file.
@@ -208,31 +418,50 @@ def missing_songs_and_tabs(s, phone, programs, work):
     check(s.status()["state"] == "stopped", "the tab left stopped")
     wait_for("the other project's setlist", lambda: setlist_region_ids(s) == [1, 9, 2], 5.0)
 
-    # The song after the first is missing and starts by itself: the first one ends and the show stops.
+    def passed_over(state, song):
+        return state.get("notice") == "Song %d passed over: its region is not in this project." % song
+
+    # The song after the first is missing: a hand-over passes over it to the auto-start song after it.
+    phone.send("SETUP_TOGGLE_AUTOSTART", index=2)
     phone.send("LIVE_START_SHOW")
     wait_for("the short song to play", lambda: live_playing(s), 5.0)
+    wait_for("the hand-over past the missing song", lambda: phone.state()["currentIndex"] == 2, 6.0)
+    state = phone.state()
+    position = float(s.status()["position"])
+    check(state["playing"] and 4.0 <= position < 6.0, "the song after the missing one plays: %r" % position)
+    check(state["setlist"][0]["played"] and not state["setlist"][1]["played"], "only the song played is marked")
+    check(passed_over(state, 2), "the phone is told which song was passed over: %r" % state.get("notice"))
+    wait_for("the end of the show", lambda: phone.state()["showStatus"] == "FINISHED", 6.0)
+
+    # Without auto-start after it, the show stops after the first song; PLAY NEXT passes over it.
+    phone.send("SETUP_TOGGLE_AUTOSTART", index=2)
+    phone.send("LIVE_START_SHOW")
+    wait_for("the short song to play", lambda: live_playing(s), 5.0)
+    check(not passed_over(phone.state(), 2), "a new show starts without the old notice")
     wait_for("its end", lambda: not live_playing(s), 6.0)
     state = phone.state()
     check(state["currentIndex"] == 0 and state["showStatus"] == "LIVE", "stopped at its end: %r" % state["currentIndex"])
     check(9 not in [r["id"] for r in state["regions"]], "the phone can tell the missing song from the regions")
     phone.send("LIVE_PLAY_NEXT")
-    time.sleep(0.3)
-    check(s.status()["state"] == "stopped" and phone.state()["currentIndex"] == 0,
-          "PLAY NEXT into the missing song plays nothing")
+    wait_for("PLAY NEXT to play", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["currentIndex"] == 2 and passed_over(state, 2), "PLAY NEXT plays the song after the missing one")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
 
-    # A show whose first song is missing does not start, and the live button stays as it was.
+    # A show whose first song is missing starts with the song after it.
     phone.send("LIVE_END_SHOW")
     phone.send("EXIT_MODE")
     phone.send("SETUP_MOVE_DOWN", index=0)
     phone.send("MODE_LIVE")
-    before = phone.state()
-    check(before["liveTransport"] == "SELECTED", "the live page offers the selected song before a show")
     phone.send("LIVE_START_SHOW")
-    time.sleep(0.3)
-    after = phone.state()
-    check(after["showStatus"] == "PREPARED" and not after["playing"], "a show whose first song is missing waits")
-    check(after["liveTransport"] == "SELECTED", "a refused start leaves the live button: %r" % after["liveTransport"])
-    check(s.status()["state"] == "stopped", "nothing else plays in its place")
+    wait_for("the show to start", lambda: live_playing(s), 5.0)
+    state = phone.state()
+    check(state["showStatus"] == "LIVE" and state["currentIndex"] == 1 and passed_over(state, 1),
+          "the missing opener is passed over: %r %r" % (state["currentIndex"], state.get("notice")))
+    check(float(s.status()["position"]) < 2.0, "the song after it plays")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
 
     s.send("tab 1")
     s.expect_start("tab 1")
@@ -266,6 +495,13 @@ def run_show(programs, work, latency, full):
 
         host_stops(s, phone, latency)
         stop_in_last_bar(s, phone, latency)
+        practise_leaves_the_host_as_it_was(s, phone)
+        save_as_and_coming_back(s, phone, programs, work, latency)
+        clock_between_songs(s, phone)
+        clicks_in_the_timeline(s, phone)
+        phone_exit_between_songs(s, phone)
+        stall_around_the_hand_over(s, phone)
+        timed_start_from_the_menu(s, phone)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs, work)
@@ -278,6 +514,24 @@ def run_show(programs, work, latency, full):
         s.stop()
 
 
+def damaged_stored_setlist(programs, work):
+    """One stored entry has lost its region number: the entries after it are still the band's."""
+    copy = os.path.join(work, "damaged %d.rpp" % os.getpid())
+    with open(programs.fixture("band_show.rpp"), encoding="utf-8") as original:
+        text = original.read()
+    with open(copy, "w", encoding="utf-8") as damaged:
+        damaged.write(text.replace("      SETLIST.ITEM.1.REGIONID 1\n", ""))
+    s = programs.start_standin("--project", programs.host_path(copy))
+    try:
+        s.expect_start("loaded ")
+        check(setlist_region_ids(s) == [0, 2, 3], "every readable entry is kept")
+        s.send("quit")
+        s.expect_start("unloaded")
+        check(s.finish() == 0, "quit exits 0")
+    finally:
+        s.stop()
+
+
 def run(args):
     programs = Programs(args)
     if programs.not_built(programs.standin, programs.remote):
@@ -285,7 +539,8 @@ def run(args):
     work = tempfile.mkdtemp(prefix="gigbolt_band_")
     try:
         run_show(programs, work, 0, True)
-        run_show(programs, work, 20, False)
+        run_show(programs, work, 30, False)
+        damaged_stored_setlist(programs, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("a band's show in the stand-in program: all checks passed")

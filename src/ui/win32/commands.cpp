@@ -161,7 +161,7 @@ const CommandRow kCommands[] = {
     {kIdPractiseMode, When::Any, OpenPractiseMode},
     {kIdAbout, When::Any, EnterAboutPage},
     {kIdExitPractise, When::Any, ExitMode},
-    {kIdExitLive, When::Any, ExitMode},
+    {kIdExitLive, When::Any, ExitLiveModeClicked},
     {kIdOptions, When::Any, EnterOptionsPage},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},

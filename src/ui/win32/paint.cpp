@@ -79,14 +79,23 @@ void PaintShowPanel(HDC dc, int R) {
   if (snap.clock.hasDelay)
     Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.clock.delaySeconds)), {15, 201, R - 15, 226},
          theme::kDelayText, DT_CENTER);
+  else if (!TheInterface().notice.empty())
+    Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), {15, 201, R - 15, 226},
+         theme::kWarningText, DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void PaintAutoStartBanner(HDC dc, int R) {
   const std::optional<AutoStartBanner> banner =
       ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
                              TheInterface().autoStartMinute, platform::LocalTimeOfDay());
-  if (!banner) return;
   const RECT strip{15, 79, R - 15, 105};
+  if (!banner) {
+    // Without a countdown the strip tells what the show did by itself (a timed start refused).
+    if (!TheInterface().notice.empty())
+      Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), strip, theme::kWarningText,
+           DT_CENTER | DT_END_ELLIPSIS);
+    return;
+  }
   Text(dc, Font::BannerLabel, Utf8ToWide(banner->scheduled), strip, theme::kBannerLabel, DT_LEFT);
   Text(dc, Font::BannerCountdown, Utf8ToWide(banner->countdown), strip, theme::kBannerCountdown, DT_RIGHT);
 }

@@ -67,5 +67,6 @@ void RedrawFromState() {
     UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
   RedrawShowBookends(changed.readyCheck, changed.finishedReport);
+  if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(false);
   if (changed.repaint) InvalidateWindow(true);
 }

@@ -121,13 +121,13 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   EXPECT_EQ(catcher.Messages()[1].title, L"KESTRYL");
 }
 
-// A song whose region is gone: the window says why it cannot play, a phone gets no box.
+// No song's region is in the project: the window says why the show cannot start, a phone gets no box.
 TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindowOnly) {
   const std::wstring reason =
       L"Song 1 is not in this project: restore its region or remove it from the setlist.";
   TheShow().setlist = Setlist{};
   ASSERT_TRUE(AddSong(TheShow().setlist, 7));
-  ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+  ASSERT_TRUE(AddSong(TheShow().setlist, 8));
   EnterLivePage();
   RedrawFromState();
   const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
