@@ -602,6 +602,7 @@ SharedPageView BuildPageView(const StateMessage& state) {
   f.Bool(kHasDelayKey, state.hasDelay);
   f.Seconds(kDelaySecondsKey, state.delaySeconds);
   f.String("liveTransport", state.liveTransport);
+  f.String("notice", state.notice);
   f.String("timeSignature", state.timeSignature);
   f.Number("bpm", state.bpm);
   f.Number("playbackRate", state.playbackRate);

@@ -98,10 +98,10 @@ TEST_F(ShowReportKeepingTest, AShowWithAStopAReplayAndAMissingSongIsStoredAndWri
   ASSERT_EQ(PlayNextSong(), std::nullopt);
   const double secondAt = ShowSeconds();
   RunMs(10500, kTickMs);
-  EXPECT_NE(PlayNextSong(), std::nullopt);  // song 3: its region is not in the project
   RunMs(1000, kTickMs);
-  ASSERT_EQ(SelectSong(3), std::nullopt);
-  ASSERT_EQ(PlayCurrentSong(), std::nullopt);
+  // Song 3's region is not in the project: PLAY NEXT passes over it to the closer.
+  ASSERT_EQ(PlayNextSong(), std::nullopt);
+  ASSERT_EQ(TheShow().setlist.currentIndex, 3);
   const double closerAt = ShowSeconds();
   RunMs(3000, kTickMs);
   EndTheShow();

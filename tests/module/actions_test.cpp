@@ -102,8 +102,9 @@ TEST_F(Actions, TheReadyCheckActionsListWhatIsWrongAndFixIt) {
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_FixReadyCheck"));
   EXPECT_EQ(host.ConsoleText(), "\nThe host's settings are not changed while music plays.\n");
-  EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
   StopEngine();
+  // The song gave the user's repeat back; the fix refused while it played changed nothing.
+  EXPECT_TRUE(host.RepeatOn());
 
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_FixReadyCheck"));

@@ -25,7 +25,7 @@ PAGE_KEYS = {"projectName", "page", "showStatus", "playing", "currentIndex", "sh
              "showTimeSignatureAndBpm", "currentMarkerName", "selectedIndex", "showElapsed", "showRemaining",
              "playbackRemaining", "hasDelay", "delaySeconds", "liveTransport", "timeSignature", "bpm",
              "playbackRate", "repeat", "autoStartShow", "autoStartHour", "autoStartMinute", "regions", "setlist",
-             "setup", "soundCheck", "practise", "remote", "ready", "report"}
+             "setup", "soundCheck", "practise", "remote", "ready", "report", "notice"}
 stores = {}
 messages_read = {}
 

@@ -662,10 +662,12 @@ TEST_F(LiveShow, PlayNextPassesOverASongWhoseRegionIsGoneAndSaysSo) {
   EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
   const ShowChanges changes = TakeShowChanges();
-  ASSERT_EQ(changes.size(), 1u);
+  ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].kind, ShowChangeKind::PassedOver);
   EXPECT_EQ(changes[0].index, 1);
   EXPECT_EQ(changes[0].text, "Song 2 passed over: its region is not in this project.");
+  EXPECT_EQ(changes[1].kind, ShowChangeKind::SongStarted);
+  EXPECT_EQ(changes[1].index, 3);
   StopEngine();
 
   UseSetlist("1 9");

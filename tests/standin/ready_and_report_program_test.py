@@ -157,11 +157,9 @@ def check_report(programs, work):
         while s.status()["state"] != "stopped":
             check(time.monotonic() < deadline + 5, "the middle song never ended")
             time.sleep(0.1)
-        send(port, cmd="LIVE_PLAY_NEXT")  # the missing song: nothing plays
-        check(s.status()["state"] == "stopped", "a missing song does not play")
-        send(port, cmd="LIVE_SELECT", index=3)
-        send(port, cmd="LIVE_REPLAY")
+        send(port, cmd="LIVE_PLAY_NEXT")  # the missing song is passed over: the closer plays
         time.sleep(1.0)
+        check(s.status()["state"] == "playing", "the closer plays, the missing song passed over")
         s.send("action Gigbolt_EndShow")
         written = s.expect_start("console: Gigbolt: show report written to ")
         csv_path = written[len("console: Gigbolt: show report written to "):]
