@@ -46,9 +46,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   FitLabel(control);
 }
 
-int SetlistCount() {
-  return static_cast<int>(TheShow().setlist.items.size());
-}
+int SetlistCount() { return static_cast<int>(TheShow().setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
 void HideControlsWhere(unsigned pages, bool onThem) {
@@ -85,7 +83,9 @@ LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport tra
   const bool playing = snapshot.playing;
   const MusicPlaying music{playing, false};
   const bool chooseSong = Allowed(GuardedAction::ChooseSong, music);
-  s.liveList = {true, chooseSong};
+  // The list stays usable while a song plays, to look ahead through the set: its input then scrolls and
+  // selects nothing (see the live list's input).
+  s.liveList = {true, true};
   switch (snapshot.clock.status) {
     case ShowStatus::LIVE: {
       s.startShow = {true, false};

@@ -7,6 +7,7 @@
 #include "project/transport.h"
 #include "show/show_state.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/window_controls.h"
@@ -214,6 +215,7 @@ void LayoutPage() {
   GetClientRect(window, &client);
   const int W = client.right;
   const int H = client.bottom;
+  HWND focused = FocusBeforeLayout();
   ClearPage(window);
   switch (TheInterface().page) {
     case Page::MODE_SELECT:
@@ -240,4 +242,5 @@ void LayoutPage() {
       break;
   }
   FitShownLabels(window);
+  FocusAfterLayout(focused);
 }

@@ -1,6 +1,7 @@
 // Routing of owner-drawn items, and the owner-drawn push buttons.
 #include "ui/win32/owner_draw.h"
 
+#include "ui/win32/keyboard.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -101,6 +102,7 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
   RECT text = r;
   if (pressed) OffsetRect(&text, 0, 1);
   DrawTextA(dc, caption, length, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  if (ShowsKeyFocus(item.hwndItem)) theme::DrawFocusMark(dc, r);
 }
 
 void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
@@ -113,6 +115,10 @@ void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
       DrawLiveRow(item);
     else if (item.CtlID == kIdSetupSetlist)
       DrawSetupRow(item);
+    // The row the keys are on in a list the keys have focused.
+    if ((item.itemState & ODS_FOCUS) != 0 && item.itemID != static_cast<UINT>(-1) &&
+        ShowsKeyFocus(item.hwndItem))
+      theme::DrawFocusMark(item.hDC, item.rcItem);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -66,4 +67,5 @@ void RedrawFromState() {
     UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
   if (changed.repaint) InvalidateWindow(true);
+  KeepKeyFocus();
 }

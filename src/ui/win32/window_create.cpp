@@ -102,6 +102,7 @@ void CreateChildControls(HWND window) {
   // A window made again while auto-start is set shows that setting, not the defaults.
   SyncAutoStartControls();
   InstallListInput(c.setupSetlistList, c.tracksList);
+  InstallLiveListInput(c.liveSetlistList);
 }
 
 void ReleaseChildControls() {

@@ -91,7 +91,8 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
     EXPECT_FALSE(Enabled(g_controls.playSelectedButton));
     EXPECT_FALSE(Enabled(g_controls.showSetupButton));
     EXPECT_FALSE(Enabled(g_controls.exitLiveButton));
-    EXPECT_FALSE(Enabled(g_controls.liveSetlistList));
+    // The list scrolls while a song plays; its input then selects nothing.
+    EXPECT_TRUE(Enabled(g_controls.liveSetlistList));
     EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 349);
   }
 
@@ -114,7 +115,7 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("playing the picked song",
-         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
 
   Click(g_controls.endShowButton);
   RunMs(33);
@@ -126,7 +127,7 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("a song played again after the show",
-         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
   Click(g_controls.stopButton);
   RunMs(33);
   Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 349});

@@ -1,0 +1,217 @@
+// The window from the keyboard alone, with real key presses: the focus mark, Tab and Shift+Tab in reading
+// order, Enter and Space on the focused control only, Escape as the page's way out, the arrows in the
+// lists, and the keys the window does not use reaching the host's own shortcuts (Space = play/stop).
+#include "ui/win32/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/interface_state.h"
+#include "show/setlist.h"
+#include "show/show_clock.h"
+#include "show/show_state.h"
+#include "ui/win32/keys.h"
+#include "ui/win32/window_fixture.h"
+
+namespace {
+
+class KeyboardTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
+    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
+    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+    ASSERT_TRUE(AddPause(TheShow().setlist));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
+    SetForegroundWindow(g_controls.window);
+    SetFocus(g_controls.window);
+    PumpAsHost(host);
+  }
+
+  bool Key(WORD key, bool shift = false, bool control = false) {
+    const bool passed = PressKey(host, key, shift, control);
+    Tick();
+    PumpAsHost(host);
+    return passed;
+  }
+
+  // Tabs until `control` has the keys' focus; false when a round through the page never reached it.
+  bool TabTo(HWND control) {
+    for (int i = 0; i < 40; ++i) {
+      if (ShowsKeyFocus(control)) return true;
+      if (!Key(VK_TAB)) return false;
+    }
+    return ShowsKeyFocus(control);
+  }
+};
+
+TEST_F(KeyboardTest, AShowRunsFromTheKeyboardAlone) {
+  Click(g_controls.liveModeButton);
+  ASSERT_EQ(TheInterface().page, Page::LIVE);
+  ASSERT_TRUE(TabTo(g_controls.startShowButton));
+  ASSERT_TRUE(Key(VK_RETURN));
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(host.IsPlaying());
+  // The keys went on into the setlist, not onto END SHOW.
+  EXPECT_TRUE(ShowsKeyFocus(g_controls.liveSetlistList));
+  // Space is the host's play/stop: the window hands it over.
+  ASSERT_TRUE(Key(VK_SPACE));
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  // Down past the pause to the ballad, one row a press: the relayout after each keeps the focus.
+  for (int row : {1, 2}) {
+    ASSERT_TRUE(Key(VK_DOWN));
+    EXPECT_EQ(Selection(g_controls.liveSetlistList), row);
+    EXPECT_TRUE(ShowsKeyFocus(g_controls.liveSetlistList));
+  }
+  ASSERT_TRUE(Key(VK_RETURN));
+  EXPECT_TRUE(host.IsPlaying());
+  EXPECT_EQ(TheShow().setlist.currentIndex, 2);
+  EXPECT_GE(host.PlayPosition(), 60.0);
+}
+
+TEST_F(KeyboardTest, TabVisitsEveryControlInReadingOrderAndShiftTabGoesBack) {
+  // Each page opened from the one before.
+  const struct {
+    const char* page;
+    HWND WindowControls::*opener;
+  } pages[] = {{"menu", nullptr},
+               {"options", &WindowControls::optionsButton},
+               {"menu again", &WindowControls::exitOptionsButton},
+               {"live", &WindowControls::liveModeButton},
+               {"setup", &WindowControls::showSetupButton}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    if (p.opener != nullptr) Click(Ctl(p.opener));
+    Pump();
+    // One round through the page, from wherever the keys are.
+    std::vector<HWND> visited;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_TRUE(Key(VK_TAB));
+      HWND focus = GetFocus();
+      ASSERT_TRUE(ShowsKeyFocus(focus));
+      if (!visited.empty() && focus == visited.front()) break;
+      visited.push_back(focus);
+    }
+    ASSERT_GE(visited.size(), 2u);
+    // Read from the top left, the round is in reading order.
+    auto before = [](HWND x, HWND y) {
+      const RECT a = PlacedRect(x);
+      const RECT b = PlacedRect(y);
+      return b.top > a.top + 8 || (std::abs(b.top - a.top) <= 8 && b.left > a.left);
+    };
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < visited.size(); ++i)
+      if (before(visited[i], visited[first])) first = i;
+    for (std::size_t k = 1; k < visited.size(); ++k) {
+      const std::size_t i = (first + k) % visited.size();
+      EXPECT_TRUE(before(visited[(i + visited.size() - 1) % visited.size()], visited[i]))
+          << "control " << k << " of the round comes before the one Tab visited ahead of it";
+    }
+    // Back round the same way: Shift+Tab visits them in reverse.
+    ASSERT_TRUE(Key(VK_TAB, true));
+    EXPECT_EQ(GetFocus(), visited.back());
+    ASSERT_TRUE(Key(VK_TAB, true));
+    EXPECT_EQ(GetFocus(), visited[visited.size() - 2]);
+  }
+}
+
+TEST_F(KeyboardTest, EscapeLeavesAPageWhereItsExitButtonWould) {
+  const struct {
+    const char* path;
+    std::vector<HWND WindowControls::*> clicks;
+    Page after;
+  } cases[] = {
+      {"live", {&WindowControls::liveModeButton}, Page::MODE_SELECT},
+      {"setup", {&WindowControls::liveModeButton, &WindowControls::showSetupButton}, Page::LIVE},
+      {"practise", {&WindowControls::practiseModeButton}, Page::MODE_SELECT},
+      {"sound-check", {&WindowControls::soundCheckButton}, Page::MODE_SELECT},
+      {"options", {&WindowControls::optionsButton}, Page::MODE_SELECT},
+      {"about", {&WindowControls::aboutButton}, Page::MODE_SELECT},
+      {"menu", {}, Page::MODE_SELECT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (auto slot : c.clicks) Click(Ctl(slot));
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    EXPECT_EQ(TheInterface().page, c.after);
+    if (TheInterface().page != Page::MODE_SELECT) Click(g_controls.exitLiveButton);
+    ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
+  }
+}
+
+TEST_F(KeyboardTest, AButtonTheMouseClickedLastIsNotPressedAgainBySpaceOrEnter) {
+  Click(g_controls.liveModeButton);
+  Click(g_controls.showSetupButton);
+  ASSERT_EQ(TheInterface().page, Page::SETLIST_SETUP);
+  const std::size_t entries = TheShow().setlist.items.size();
+  // A mouse click leaves the focus on the button it pressed.
+  SetFocus(g_controls.addPauseButton);
+  Click(g_controls.addPauseButton);
+  ASSERT_EQ(TheShow().setlist.items.size(), entries + 1);
+  EXPECT_FALSE(ShowsKeyFocus(g_controls.addPauseButton));
+  ASSERT_TRUE(Key(VK_SPACE));
+  ASSERT_TRUE(Key(VK_RETURN));
+  EXPECT_EQ(TheShow().setlist.items.size(), entries + 1);
+  EXPECT_TRUE(host.IsPlaying()) << "Space went to the host's play/stop";
+  // Focused by the keys, the same button takes Space and Enter.
+  ASSERT_TRUE(TabTo(g_controls.addPauseButton));
+  ASSERT_TRUE(Key(VK_SPACE));
+  ASSERT_TRUE(Key(VK_RETURN));
+  EXPECT_EQ(TheShow().setlist.items.size(), entries + 3);
+}
+
+TEST_F(KeyboardTest, TheKeyFocusedButtonShowsTheMark) {
+  Click(g_controls.liveModeButton);
+  ASSERT_TRUE(TabTo(g_controls.exitLiveButton));
+  HWND button = g_controls.exitLiveButton;
+  RECT r{};
+  GetClientRect(button, &r);
+  auto markAt = [&](int x, int y) {
+    HDC screen = GetDC(button);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(button));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = ODS_FOCUS;
+    item.hwndItem = button;
+    item.hDC = dc;
+    item.rcItem = r;
+    SendMessageW(g_controls.window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    const COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(button, screen);
+    return colour == RGB(255, 255, 255);
+  };
+  // On the ring's left side, half-way down; the caption is far from it.
+  EXPECT_TRUE(markAt(3, r.bottom / 2));
+  SetFocus(g_controls.window);
+  EXPECT_FALSE(markAt(3, r.bottom / 2));
+}
+
+TEST_F(KeyboardTest, TheKeyHookIsRegisteredWithTheHostAndWithdrawnAtUnload) {
+  ASSERT_EQ(host.KeyHooks().size(), 1u);
+  EXPECT_TRUE(host.KeyHooks()[0]->isLocal);
+  // A key for another window is none of the module's business.
+  MSG elsewhere{};
+  elsewhere.hwnd = GetDesktopWindow();
+  elsewhere.message = WM_KEYDOWN;
+  elsewhere.wParam = VK_SPACE;
+  EXPECT_EQ(host.KeyHooks()[0]->translateAccel(&elsewhere, host.KeyHooks()[0]), kKeyNotOurs);
+  UnloadModule();
+  EXPECT_TRUE(host.KeyHooks().empty());
+}
+
+}  // namespace
