@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/phone_access.h"
+#include "app/second_click.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -84,6 +85,8 @@ struct InterfaceState {
   int practiseStartChoice = -2;
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
+  // END SHOW while a song plays ends the show only on a second click.
+  SecondClick endShowClick;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
   ViewChanges changed;
   // Set where a user's action comes in (a phone's command, the window's controls, the host's actions)

@@ -10,6 +10,7 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "show/show_state.h"
 #include "ui/setup_texts.h"
@@ -34,6 +35,18 @@ void Redrawn(const Outcome& outcome = std::nullopt) {
 void StartShowClicked() {
   Redrawn(StartShowFromTheTop());
   ScrollLiveListToCurrent();
+}
+
+// While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
+// for the second.
+void EndShowClicked() {
+  SecondClick& confirm = TheInterface().endShowClick;
+  if (TheInterface().snapshot.playing && !confirm.Click(platform::TickMs())) {
+    TheInterface().changed.liveButtons = true;
+    return;
+  }
+  confirm.Disarm();
+  EndTheShow();
 }
 
 void PlayNextClicked() { Redrawn(PlayNextSong()); }
@@ -144,7 +157,7 @@ const CommandRow kCommands[] = {
     // click it follows, or a quick double click on PLAY NEXT SONG would skip a song before the next tick
     // disables the button.
     {kIdStartShow, When::Clicked, StartShowClicked},
-    {kIdEndShow, When::Clicked, EndTheShow},
+    {kIdEndShow, When::Clicked, EndShowClicked},
     {kIdPlayNext, When::Clicked, PlayNextClicked},
     {kIdStop, When::Clicked, StopSong},
     {kIdPlaySelected, When::Clicked, PlaySelectedClicked},

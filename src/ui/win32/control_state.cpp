@@ -10,6 +10,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "platform/clock.h"
 #include "show/show_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/control_table.h"
@@ -289,6 +290,9 @@ void WindowRefreshFromEngine() {
     memory.playing = snap.playing;
     laidOut = true;
   }
+
+  // An END SHOW left armed goes back to its caption.
+  if (TheInterface().endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
 
   if (live) {
     UpdateLiveTexts();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/interface_state.h"
+#include "platform/clock.h"
 #include "project/transport.h"
 #include "show/show_state.h"
 #include "ui/win32/control_table.h"
@@ -15,6 +16,9 @@
 #include "ui/window_hooks.h"
 
 namespace {
+
+constexpr wchar_t kEndShowText[] = L"END SHOW";
+constexpr wchar_t kEndShowConfirmText[] = L"CLICK AGAIN TO END";
 
 void Place(HWND control, int x, int y, int width, int height, bool enabled = true) {
   if (control == nullptr) return;
@@ -87,6 +91,8 @@ void LayoutLive(int W, int H) {
   const LiveButtonStates s = LiveButtonRules(snap, TheInterface().liveTransport, SongAfterCurrent());
   const int half = (W - 40) / 2;
   PlaceWithState(c.startShowButton, 15, 27, half, 44, s.startShow);
+  SetText(c.endShowButton,
+          TheInterface().endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
   PlaceWithState(c.endShowButton, half + 25, 27, half, 44, s.endShow);
   PlaceWithState(c.playNextButton, 15, 235, W - 30, 50, s.playNext);
   PlaceWithState(c.playSelectedButton, 15, 235, W - 30, 50, s.playSelected);

@@ -104,6 +104,9 @@ TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   Click(g_controls.startShowButton);
   RunMs(1000);
   ExpectShownLabelsFit("live, playing");
+  Click(g_controls.endShowButton);
+  RunMs(100);
+  ExpectShownLabelsFit("live, END SHOW asking for the second click");
   Click(g_controls.stopButton);
   RunMs(100);
   ExpectShownLabelsFit("live, stopped");

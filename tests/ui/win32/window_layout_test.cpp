@@ -165,6 +165,8 @@ const PageCase kPages[] = {
      Page::FINISHED,
      [](WindowLayout& test) {
        StartTheShow(test);
+       // A song plays: the first click only asks for the second.
+       Click(g_controls.endShowButton);
        Click(g_controls.endShowButton);
        test.Run(33);
      },
