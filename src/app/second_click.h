@@ -8,27 +8,29 @@
 constexpr std::uint64_t kSecondClickWindowMs = 3000;
 
 struct SecondClick {
-  std::uint64_t armedAtMs = 0;  // monotonic ms of the arming click; 0: not armed
+  bool armed = false;
+  std::uint64_t armedAtMs = 0;  // monotonic ms of the arming click
 
   // True while armed at `nowMs` (within the window after the first click).
   bool Armed(std::uint64_t nowMs) const {
-    return armedAtMs != 0 && nowMs >= armedAtMs && nowMs - armedAtMs < kSecondClickWindowMs;
+    return armed && nowMs >= armedAtMs && nowMs - armedAtMs < kSecondClickWindowMs;
   }
   // A click at `nowMs`: true when it is the second within the window (the caller acts, and the button is
   // disarmed); false when it armed the button.
   bool Click(std::uint64_t nowMs) {
     if (Armed(nowMs)) {
-      armedAtMs = 0;
+      armed = false;
       return true;
     }
-    armedAtMs = nowMs == 0 ? 1 : nowMs;
+    armed = true;
+    armedAtMs = nowMs;
     return false;
   }
-  void Disarm() { armedAtMs = 0; }
+  void Disarm() { armed = false; }
   // True (once) when an arming has run out at `nowMs`: the button's caption goes back.
   bool Expired(std::uint64_t nowMs) {
-    if (armedAtMs == 0 || Armed(nowMs)) return false;
-    armedAtMs = 0;
+    if (!armed || Armed(nowMs)) return false;
+    armed = false;
     return true;
   }
 };
