@@ -20,10 +20,10 @@ constexpr COLORREF kRowLine = RGB(37, 37, 37);
 // Live list.
 constexpr COLORREF kLiveSelectedRow = RGB(51, 43, 26);
 constexpr COLORREF kLiveCurrent = RGB(68, 255, 68);
-constexpr COLORREF kLiveText = RGB(130, 130, 130);
-constexpr COLORREF kLivePlayedText = RGB(100, 100, 100);
+constexpr COLORREF kLiveText = RGB(170, 170, 170);
+constexpr COLORREF kLivePlayedText = RGB(128, 128, 128);
 constexpr COLORREF kDuration = RGB(130, 160, 200);
-constexpr COLORREF kPlayedDuration = RGB(90, 110, 130);
+constexpr COLORREF kPlayedDuration = RGB(115, 135, 155);
 constexpr COLORREF kStrikeThrough = RGB(150, 150, 150);
 
 // Setup list.
@@ -116,9 +116,10 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   if (row == nullptr) return;
   theme::Selected font(dc, ListFont(item));
 
-  // Pauses never have the "A" button.
+  // Pauses never have the "A" button. The title and duration columns end where the widest strip begins,
+  // so the durations stand in one column whether a row has "A" or not.
   const bool withAutoStart = row->autoStartAllowed;
-  const int X = r.right - RowButtonsWidth(withAutoStart);
+  const int X = r.right - RowButtonsWidth(true);
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
                         DT_LEFT);

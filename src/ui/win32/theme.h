@@ -16,7 +16,7 @@ constexpr COLORREF kHeadingText = RGB(235, 235, 235);
 constexpr COLORREF kStatusText = RGB(255, 255, 255);
 constexpr COLORREF kSongText = RGB(68, 255, 68);
 constexpr COLORREF kShowTimeText = RGB(224, 224, 224);
-constexpr COLORREF kDelayText = RGB(255, 0, 0);
+constexpr COLORREF kDelayText = RGB(255, 80, 80);  // a pure red would read at 4.3:1 only
 constexpr COLORREF kBannerLabel = RGB(190, 190, 190);
 constexpr COLORREF kBannerCountdown = RGB(220, 190, 70);
 constexpr COLORREF kSetupText = RGB(220, 220, 220);
@@ -26,7 +26,7 @@ constexpr COLORREF kCheckBoxText = RGB(225, 225, 225);
 // Every disabled control: owner-drawn buttons and the choosers' selection fields.
 constexpr COLORREF kDisabledFill = RGB(42, 42, 42);
 constexpr COLORREF kDisabledBorder = RGB(58, 58, 58);
-constexpr COLORREF kDisabledText = RGB(105, 105, 105);
+constexpr COLORREF kDisabledText = RGB(150, 150, 150);
 // The mark of the control the keys have focused: a ring inside its border (rows: around the row).
 constexpr COLORREF kFocusMark = RGB(255, 255, 255);
 constexpr int kFocusMarkWidth = 2;

@@ -163,5 +163,8 @@ struct WindowOnlyState {
   int aboutScrollMax = 0;
   // The window class outlives every window: it is registered once per process.
   bool classRegistered = false;
+  // Where the last window stood (its top left on the screen, as it was before any minimising).
+  bool hasPlace = false;
+  POINT place{0, 0};
 };
 extern WindowOnlyState g_windowOnly;

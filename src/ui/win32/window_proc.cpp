@@ -29,9 +29,22 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // The close box only hides: the show goes on and the window keeps its state.
       ShowWindow(window, SW_HIDE);
       return 0;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+      // A minimised window's own rectangle is the icon's; the place it comes back to is the normal one
+      // (given in work-area coordinates, which differ from the screen's only beside a taskbar).
+      RECT outer{};
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof placement;
+      if (!IsIconic(window) && GetWindowRect(window, &outer)) {
+        g_windowOnly.place = POINT{outer.left, outer.top};
+        g_windowOnly.hasPlace = true;
+      } else if (GetWindowPlacement(window, &placement)) {
+        g_windowOnly.place = POINT{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+        g_windowOnly.hasPlace = true;
+      }
       ReleaseChildControls();
       return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);
