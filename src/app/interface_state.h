@@ -8,6 +8,7 @@
 
 #include "app/phone_access.h"
 #include "app/second_click.h"
+#include "app/setlist_undo.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -87,6 +88,8 @@ struct InterfaceState {
   double practiseRate = 1.0;
   // END SHOW while a song plays ends the show only on a second click.
   SecondClick endShowClick;
+  // The setup page's UNDO of the last removal.
+  RemovalUndo removalUndo;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
   ViewChanges changed;
   // Set where a user's action comes in (a phone's command, the window's controls, the host's actions)

@@ -5,6 +5,8 @@
 
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "app/setlist_undo.h"
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -206,9 +208,21 @@ bool AddPauseToSetlist() {
 }
 
 std::optional<int> EditSetlistRow(RowEdit edit, int row) {
+  // A removal can be taken back for a while: the list as it was is kept.
+  std::optional<Setlist> before;
+  if (edit == RowEdit::Remove) before = TheShow().setlist;
   const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
   if (placed) SetlistEdited();
+  if (placed && before) OfferRemovalUndo(*before);
   return placed;
+}
+
+bool UndoRemoval() {
+  std::optional<Setlist> before = TakeRemovalUndo(platform::TickMs());
+  if (!before) return false;
+  TheShow().setlist = std::move(*before);
+  SetlistEdited();
+  return true;
 }
 
 bool SetShowDurationMinutes(int minutes) {

@@ -165,6 +165,7 @@ const CommandRow kCommands[] = {
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
+    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(); }},
     {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
@@ -251,6 +252,7 @@ void HandleCommand(int id, int code, HWND control) {
   TheInterface().actionPerformed = true;
   RunCommand(id, code, control);
   RedrawFromState();
+  SyncUndoButton();
 }
 
 void HandleRowAction(int row, int action) {
@@ -259,6 +261,7 @@ void HandleRowAction(int row, int action) {
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
   RedrawFromState();
+  SyncUndoButton();
   HWND list = g_controls.setupSetlistList;
   if (!placed || list == nullptr) return;
   if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))

@@ -291,6 +291,7 @@ void WindowRefreshFromEngine() {
     laidOut = true;
   }
 
+  SyncUndoButton();
   // An END SHOW left armed goes back to its caption.
   if (TheInterface().endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
 

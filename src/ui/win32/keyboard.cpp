@@ -165,6 +165,13 @@ int Decide(WPARAM key, bool character, bool perform) {
     if (perform) Press(g_controls.playSelectedButton);
     return kKeyEaten;
   }
+  // Ctrl+Z on the setup page is the page's UNDO; with nothing to undo it does nothing (the host's own
+  // undo is not the page's business).
+  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && TheInterface().page == Page::SETLIST_SETUP) {
+    if (perform && Usable(g_controls.undoRemoveButton)) Press(g_controls.undoRemoveButton);
+    return kKeyEaten;
+  }
+  if (character && key == 0x1A && TheInterface().page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
   if (!character && IsNavigationKey(key) && (IsList(focus) || IsChooser(focus))) return kKeyToWindow;
   // A chooser picks entries by their first letters.
   if (IsChooser(focus) && key != VK_SPACE && key != VK_RETURN) return kKeyToWindow;

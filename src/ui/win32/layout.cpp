@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/interface_state.h"
+#include "app/setlist_undo.h"
 #include "platform/clock.h"
 #include "project/transport.h"
 #include "show/show_state.h"
@@ -126,7 +127,13 @@ void LayoutSetup(int W, int H) {
   PlaceChooser(c.regionCombo, 15, H - 140, W - 74, 34);
   SetText(c.addSongButton, L"+");
   Place(c.addSongButton, W - 51, H - 140, 36, 34);
-  Place(c.addPauseButton, 15, H - 98, W - 30, 40);
+  // For a while after a removal UNDO stands beside the pause button.
+  if (RemovalUndoOffered(platform::TickMs())) {
+    Place(c.addPauseButton, 15, H - 98, W - 148, 40);
+    Place(c.undoRemoveButton, W - 125, H - 98, 110, 40);
+  } else {
+    Place(c.addPauseButton, 15, H - 98, W - 30, 40);
+  }
   Place(c.backToLiveButton, 15, H - 50, W - 30, 40);
 }
 
@@ -213,6 +220,12 @@ void LayoutAbout(int W, int H) {
 }
 
 }  // namespace
+
+void SyncUndoButton() {
+  if (g_controls.window == nullptr || TheInterface().page != Page::SETLIST_SETUP) return;
+  const bool shown = g_controls.undoRemoveButton != nullptr && IsWindowVisible(g_controls.undoRemoveButton);
+  if (RemovalUndoOffered(platform::TickMs()) != shown) LayoutAndRepaint();
+}
 
 void LayoutPage() {
   HWND window = g_controls.window;

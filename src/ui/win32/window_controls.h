@@ -27,6 +27,7 @@ enum ControlId : int {
   kIdDurationCombo = 2019,
   kIdHourCombo = 2024,
   kIdMinuteCombo = 2026,
+  kIdUndoRemove = 2028,
   kIdLiveMode = 2100,
   kIdPractiseMode = 2101,
   kIdAbout = 2103,
@@ -128,6 +129,7 @@ struct WindowControls {
   // Setup page.
   HWND regionCombo = nullptr;
   HWND addPauseButton = nullptr;
+  HWND undoRemoveButton = nullptr;
   HWND songsLabel = nullptr;
   HWND musicTimeLabel = nullptr;
   HWND exceedLabel = nullptr;

@@ -84,6 +84,8 @@ void WindowEnterPage(Page page);
 void WindowRefreshFromEngine();
 
 void LayoutPage();
+// Shows the setup page's UNDO exactly while a removal can be undone: lays the page out when that changed.
+void SyncUndoButton();
 // LayoutPage, then invalidate the window without erasing and update it at once.
 void LayoutAndRepaint();
 void InvalidateWindow(bool erase);
