@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 
@@ -66,13 +67,29 @@ HWND FocusedControl() {
   return focus;
 }
 
+// A chooser's ring lies just outside it, on the window.
+RECT RingAround(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
+  InflateRect(&r, 3, 3);
+  return r;
+}
+
 void GiveKeyFocus(HWND control) {
   HWND before = g_keyFocus;
   g_keyFocus = control;
   if (control != nullptr) SetFocus(control);
-  // The marks are drawn with the controls: the one that lost it and the one that got it repaint.
-  for (HWND c : {before, control})
-    if (c != nullptr && IsOurs(c)) InvalidateRect(c, nullptr, FALSE);
+  // The marks are drawn with the controls (a chooser's by the window around it): the one that lost it
+  // and the one that got it repaint.
+  for (HWND c : {before, control}) {
+    if (c == nullptr || !IsOurs(c)) continue;
+    InvalidateRect(c, nullptr, FALSE);
+    if (IsChooser(c)) {
+      const RECT ring = RingAround(c);
+      InvalidateRect(g_controls.window, &ring, FALSE);
+    }
+  }
 }
 
 void MoveFocus(bool backwards) {
@@ -208,6 +225,12 @@ bool ShowsKeyFocus(HWND control) {
 }
 
 HWND KeyFocusedControl() { return g_keyFocus; }
+
+void PaintKeyFocusRing(HDC dc) {
+  if (!IsChooser(g_keyFocus) || !ShowsKeyFocus(g_keyFocus) || !IsWindowVisible(g_keyFocus)) return;
+  const RECT ring = RingAround(g_keyFocus);
+  theme::RoundOutline(dc, ring, theme::kFocusMark, theme::kFocusMarkWidth, 6);
+}
 
 HWND FocusBeforeLayout() {
   ++g_layoutDepth;

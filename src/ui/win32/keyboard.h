@@ -15,6 +15,9 @@ accelerator_register_t* WindowKeyHookRecord();
 bool ShowsKeyFocus(HWND control);
 // The control the keys last focused (null when none).
 HWND KeyFocusedControl();
+// The window paints the mark of a chooser the keys have focused: a ring just outside it (the system
+// draws the chooser itself).
+void PaintKeyFocusRing(HDC dc);
 
 // The focus around a relayout (which hides every control for a moment): the control that had it gets it
 // back when it is still shown and enabled.

@@ -10,6 +10,7 @@
 #include "ui/live_texts.h"
 #include "ui/phone_texts.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -140,4 +141,5 @@ void PaintWindow(HDC dc) {
       // Their controls cover the page.
       break;
   }
+  PaintKeyFocusRing(dc);
 }

@@ -14,6 +14,7 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "ui/win32/keys.h"
+#include "ui/win32/owner_draw.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -168,37 +169,53 @@ TEST_F(KeyboardTest, AButtonTheMouseClickedLastIsNotPressedAgainBySpaceOrEnter) 
   EXPECT_EQ(TheShow().setlist.items.size(), entries + 3);
 }
 
-TEST_F(KeyboardTest, TheKeyFocusedButtonShowsTheMark) {
-  Click(g_controls.liveModeButton);
-  ASSERT_TRUE(TabTo(g_controls.exitLiveButton));
-  HWND button = g_controls.exitLiveButton;
-  RECT r{};
-  GetClientRect(button, &r);
-  auto markAt = [&](int x, int y) {
-    HDC screen = GetDC(button);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(button));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.itemState = ODS_FOCUS;
-    item.hwndItem = button;
-    item.hDC = dc;
-    item.rcItem = r;
-    SendMessageW(g_controls.window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    const COLORREF colour = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(button, screen);
-    return colour == RGB(255, 255, 255);
+// What the window shows at a point of its client area (its children included).
+COLORREF WindowPixel(int x, int y) {
+  HDC dc = GetDC(g_controls.window);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(g_controls.window, dc);
+  return c;
+}
+
+TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
+  const struct {
+    const char* what;
+    std::vector<HWND WindowControls::*> path;  // clicks from the menu to the page
+    HWND WindowControls::*control;
+    int dx, dy;  // a point of the ring from the control's top left (negative: outside it)
+  } cases[] = {
+      {"button", {&WindowControls::liveModeButton}, &WindowControls::exitLiveButton, 3, 19},
+      {"check box", {&WindowControls::optionsButton}, &WindowControls::markerNamesCheck, 0, 18},
+      {"chooser",
+       {&WindowControls::liveModeButton, &WindowControls::showSetupButton},
+       &WindowControls::durationCombo,
+       -3,
+       12},
   };
-  // On the ring's left side, half-way down; the caption is far from it.
-  EXPECT_TRUE(markAt(3, r.bottom / 2));
-  SetFocus(g_controls.window);
-  EXPECT_FALSE(markAt(3, r.bottom / 2));
+  SetWindowPos(g_controls.window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto slot : c.path) Click(Ctl(slot));
+    HWND control = Ctl(c.control);
+    ASSERT_TRUE(TabTo(control));
+    RECT r = PlacedRect(control);
+    int x = r.left + c.dx;
+    if (c.control == &WindowControls::markerNamesCheck)
+      x = r.left + kCheckBoxTextLeft - 8 + 2;  // the caption's
+    UpdateWindow(g_controls.window);
+    UpdateWindow(control);
+    EXPECT_EQ(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
+    ASSERT_TRUE(Key(VK_TAB));
+    ASSERT_FALSE(ShowsKeyFocus(control));
+    UpdateWindow(g_controls.window);
+    UpdateWindow(control);
+    EXPECT_NE(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    if (TheInterface().page != Page::MODE_SELECT) {
+      ASSERT_TRUE(Key(VK_ESCAPE));
+    }
+    ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
+  }
 }
 
 TEST_F(KeyboardTest, TheKeyHookIsRegisteredWithTheHostAndWithdrawnAtUnload) {
