@@ -12,6 +12,7 @@
 #include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -65,6 +66,21 @@ void ClearPage(HWND window) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The width a drop-down list needs to show "00" in its field: the text, the arrow and the field's margins.
+int TwoDigitChooserWidth(HWND combo) {
+  constexpr int kNarrowest = 45;
+  if (combo == nullptr) return kNarrowest;
+  HDC dc = GetDC(combo);
+  SIZE text{};
+  {
+    theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, L"00", 2, &text);
+  }
+  ReleaseDC(combo, dc);
+  const int needed = text.cx + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 6;
+  return std::max(kNarrowest, needed);
+}
+
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
   const Setlist& setlist = TheShow().setlist;
@@ -113,10 +129,13 @@ void LayoutSetup(int W, int H) {
   Place(c.showDurationLabel, 33, 46, 125, 26);
   PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
-  PlaceChooser(c.hourCombo, 370, 47, 45, 24, autoStart);
-  Place(c.hourUnitLabel, 417, 46, 16, 26);
-  PlaceChooser(c.minuteCombo, 435, 47, 45, 24, autoStart);
-  Place(c.minuteUnitLabel, 482, 46, 16, 26);
+  // The hour and minute choosers are as wide as "00" beside the system's drop-down arrow, whose width
+  // grows with the screen's DPI (a fixed width left room for "0(" only at 144 DPI).
+  const int clock = TwoDigitChooserWidth(c.hourCombo);
+  PlaceChooser(c.hourCombo, 370, 47, clock, 24, autoStart);
+  Place(c.hourUnitLabel, 372 + clock, 46, 16, 26);
+  PlaceChooser(c.minuteCombo, 390 + clock, 47, clock, 24, autoStart);
+  Place(c.minuteUnitLabel, 392 + 2 * clock, 46, 16, 26);
   Place(c.autoStartLabel, 280, 78, 125, 26);
   Place(c.autoStartCheck, 405, 81, 20, 20);
   // The three summary texts are painted; their holders only get their places.
