@@ -162,6 +162,8 @@ int Decide(WPARAM key, bool character, bool perform) {
   HWND focus = FocusedControl();
   // An open drop-down list takes every key: arrows, Enter and Escape pick or close it.
   if (IsChooser(focus) && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != 0) return kKeyToWindow;
+  // The window's own system keys: Alt+F4 closes (hides) it, Alt+Space opens its system menu.
+  if (GetKeyState(VK_MENU) < 0 && (key == VK_F4 || key == VK_SPACE)) return kKeyToWindow;
   if (key == VK_TAB) {
     if (perform) MoveFocus(GetKeyState(VK_SHIFT) < 0);
     return kKeyEaten;
@@ -225,6 +227,11 @@ bool ShowsKeyFocus(HWND control) {
 }
 
 HWND KeyFocusedControl() { return g_keyFocus; }
+
+void ForgetKeyFocus() {
+  g_keyFocus = nullptr;
+  g_layoutDepth = 0;
+}
 
 void PaintKeyFocusRing(HDC dc) {
   if (!IsChooser(g_keyFocus) || !ShowsKeyFocus(g_keyFocus) || !IsWindowVisible(g_keyFocus)) return;

@@ -23,6 +23,9 @@ void PaintKeyFocusRing(HDC dc);
 // back when it is still shown and enabled.
 HWND FocusBeforeLayout();
 void FocusAfterLayout(HWND before);
+// The window goes: the keys' focus is forgotten with its controls.
+void ForgetKeyFocus();
+
 // After the window redrew: when the control the keys focused was hidden or disabled (START SHOW once the
 // show runs), the keys' focus goes on to the page's list, or its first control, so the keys never end
 // up nowhere. Only while the window is the active one and nothing else took the focus.

@@ -9,6 +9,7 @@
 #include "ui/rate_choice_text.h"
 #include "ui/setup_texts.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/list_input.h"
 #include "ui/win32/owner_draw.h"
@@ -112,6 +113,7 @@ void ReleaseChildControls() {
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
   c = WindowControls{};
+  ForgetKeyFocus();
   ReleaseFittedFonts();
   DeleteFonts(fonts);
 }

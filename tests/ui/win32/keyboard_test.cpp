@@ -43,6 +43,26 @@ class KeyboardTest : public WindowFixture {
     return passed;
   }
 
+  // Alt held while F4 is pressed, as the hand does it; true once the window has handled it (it hides, and
+  // the releases then go to no window of ours).
+  bool PressAltF4() {
+    INPUT in[4] = {};
+    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+      in[i].type = INPUT_KEYBOARD;
+      in[i].ki.wVk = keys[i];
+      in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    if (SendInput(4, in, sizeof(INPUT)) != 4) return false;
+    const DWORD deadline = GetTickCount() + 10000;
+    while (IsWindowVisible(g_controls.window) && GetTickCount() < deadline) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      PumpAsHost(host);
+    }
+    PumpAsHost(host);
+    return !IsWindowVisible(g_controls.window);
+  }
+
   // Tabs until `control` has the keys' focus; false when a round through the page never reached it.
   bool TabTo(HWND control) {
     for (int i = 0; i < 40; ++i) {
@@ -216,6 +236,26 @@ TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
     }
     ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
   }
+}
+
+TEST_F(KeyboardTest, AltF4HidesTheWindowAndDoesNotReachTheHost) {
+  host.ClearCalls();
+  ASSERT_TRUE(PressAltF4());
+  EXPECT_FALSE(IsWindowVisible(g_controls.window));
+  EXPECT_TRUE(WindowExists());
+  for (const standin::HostCall& call : host.CallsNamed("MainWindowShortcut"))
+    EXPECT_NE(call.args, std::to_string(VK_F4));
+}
+
+TEST_F(KeyboardTest, AWindowMadeAgainStartsWithoutTheOldWindowsKeyFocus) {
+  ASSERT_TRUE(Key(VK_TAB));
+  ASSERT_NE(KeyFocusedControl(), nullptr);
+  Click(g_controls.hideInterfaceButton);
+  ASSERT_FALSE(WindowExists());
+  EXPECT_EQ(KeyFocusedControl(), nullptr);
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  EXPECT_EQ(KeyFocusedControl(), nullptr);
 }
 
 TEST_F(KeyboardTest, TheKeyHookIsRegisteredWithTheHostAndWithdrawnAtUnload) {
