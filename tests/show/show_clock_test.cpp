@@ -115,18 +115,18 @@ double Waver(double seconds) { return (static_cast<long>(seconds / 0.033 + 0.5) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SteadyDelay,
-    ::testing::Values(
-        SteadyCase{"playing: the overrun wavers around a whole second", [](double t) { return 50.0 + Waver(t); },
-                   true, 49, 50},
-        SteadyCase{"playing: the overrun wavers around zero", [](double t) { return Waver(t); }, false, 0, 0},
-        SteadyCase{"stopped: the overrun grows with the time", [](double t) { return 50.0 + t + Waver(t); },
-                   true, 58, 60},
-        SteadyCase{"a song left out: the delay drops at once",
-                   [](double t) { return (t < 3.0 ? 250.0 : 50.0) + Waver(t); }, true, 49, 50},
-        SteadyCase{"the music fits again: the delay goes", [](double t) { return t < 3.0 ? 5.0 : -100.0; },
-                   false, 0, 0},
-        SteadyCase{"a fresh show over its time shows the delay at once", [](double) { return 12.5; }, true, 12,
-                   12}),
+    ::testing::Values(SteadyCase{"playing: the overrun wavers around a whole second",
+                                 [](double t) { return 50.0 + Waver(t); }, true, 49, 50},
+                      SteadyCase{"playing: the overrun wavers around zero", [](double t) { return Waver(t); },
+                                 false, 0, 0},
+                      SteadyCase{"stopped: the overrun grows with the time",
+                                 [](double t) { return 50.0 + t + Waver(t); }, true, 58, 60},
+                      SteadyCase{"a song left out: the delay drops at once",
+                                 [](double t) { return (t < 3.0 ? 250.0 : 50.0) + Waver(t); }, true, 49, 50},
+                      SteadyCase{"the music fits again: the delay goes",
+                                 [](double t) { return t < 3.0 ? 5.0 : -100.0; }, false, 0, 0},
+                      SteadyCase{"a fresh show over its time shows the delay at once",
+                                 [](double) { return 12.5; }, true, 12, 12}),
     [](const ::testing::TestParamInfo<SteadyCase>& info) { return "Case" + std::to_string(info.index); });
 
 class ShowTime : public LiveShowFixture {};
