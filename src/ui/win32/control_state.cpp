@@ -14,6 +14,7 @@
 #include "show/show_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -273,7 +274,7 @@ void WindowRefreshFromEngine() {
                                       : std::wstring();
   if (wideBanner != TheInterface().autoStartBanner) {
     TheInterface().autoStartBanner = wideBanner;
-    const RECT strip{15, 78, 545, 113};
+    const RECT strip = Scaled(RECT{15, 78, 545, 113});
     InvalidateRect(g_controls.window, &strip, FALSE);
   }
 

@@ -9,6 +9,7 @@
 #include "project/transport.h"
 #include "show/show_state.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
@@ -22,9 +23,14 @@ namespace {
 constexpr wchar_t kEndShowText[] = L"END SHOW";
 constexpr wchar_t kEndShowConfirmText[] = L"CLICK AGAIN TO END";
 
+// Places are given at 96 DPI; the window's pixels follow its DPI.
+void MoveScaled(HWND control, int x, int y, int width, int height) {
+  MoveWindow(control, Scaled(x), Scaled(y), Scaled(width), Scaled(height), TRUE);
+}
+
 void Place(HWND control, int x, int y, int width, int height, bool enabled = true) {
   if (control == nullptr) return;
-  MoveWindow(control, x, y, width, height, TRUE);
+  MoveScaled(control, x, y, width, height);
   ShowWindow(control, SW_SHOW);
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
@@ -40,7 +46,7 @@ void PlaceChooser(HWND combo, int x, int y, int width, int height, bool enabled 
 
 void PlaceWithState(HWND control, int x, int y, int width, int height, const ButtonState& state) {
   if (control == nullptr) return;
-  MoveWindow(control, x, y, width, height, TRUE);
+  MoveScaled(control, x, y, width, height);
   SetShownEnabled(control, state.shown, state.enabled);
 }
 
@@ -78,7 +84,8 @@ int TwoDigitChooserWidth(HWND combo) {
   }
   ReleaseDC(combo, dc);
   const int needed = text.cx + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 6;
-  return std::max(kNarrowest, needed);
+  // In 96-DPI units, rounded up so the field never loses a pixel.
+  return std::max(kNarrowest, (needed * 96 + WindowDpi() - 1) / WindowDpi());
 }
 
 // True when a song (not a pause) follows the current entry.
@@ -90,12 +97,12 @@ bool SongAfterCurrent() {
   return false;
 }
 
-void LayoutMenu(int W) {
+void LayoutMenu(int W, int H) {
   const WindowControls& c = g_controls;
   SetText(c.soundCheckButton, L"SOUND-CHECK MODE");
   const HWND column[] = {c.liveModeButton, c.practiseModeButton, c.soundCheckButton,
                          c.optionsButton,  c.aboutButton,        c.hideInterfaceButton};
-  int y = 390;
+  int y = MenuColumnTop(H);
   for (HWND button : column) {
     Place(button, 60, y, W - 120, 50);
     y += 58;
@@ -139,9 +146,9 @@ void LayoutSetup(int W, int H) {
   Place(c.autoStartLabel, 280, 78, 125, 26);
   Place(c.autoStartCheck, 405, 81, 20, 20);
   // The three summary texts are painted; their holders only get their places.
-  if (c.songsLabel != nullptr) MoveWindow(c.songsLabel, 33, 115, W - 66, 24, TRUE);
-  if (c.musicTimeLabel != nullptr) MoveWindow(c.musicTimeLabel, 33, 143, W - 66, 24, TRUE);
-  if (c.exceedLabel != nullptr) MoveWindow(c.exceedLabel, 33, 171, W - 66, 24, TRUE);
+  if (c.songsLabel != nullptr) MoveScaled(c.songsLabel, 33, 115, W - 66, 24);
+  if (c.musicTimeLabel != nullptr) MoveScaled(c.musicTimeLabel, 33, 143, W - 66, 24);
+  if (c.exceedLabel != nullptr) MoveScaled(c.exceedLabel, 33, 171, W - 66, 24);
   Place(c.setupSetlistList, 15, 230, W - 30, std::max(160, H - 378));
   PlaceChooser(c.regionCombo, 15, H - 140, W - 74, 34);
   SetText(c.addSongButton, L"+");
@@ -183,7 +190,7 @@ void LayoutPractise(int W, int H) {
 
 void PrepareTracksList(HWND list, int listHeight) {
   if (list == nullptr) return;
-  SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kTrackRowHeight));
   const int visible = std::max(1, (listHeight - 4) / kTrackRowHeight);
   const int rows = static_cast<int>(TheInterface().trackRows.size());
   const int current = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
@@ -240,6 +247,11 @@ void LayoutAbout(int W, int H) {
 
 }  // namespace
 
+int MenuColumnTop(int height) {
+  constexpr int kButtons = 6, kStep = 58, kBottomRoom = 12;
+  return std::max(90, std::min(390, height - kButtons * kStep - kBottomRoom));
+}
+
 void SyncUndoButton() {
   if (g_controls.window == nullptr || TheInterface().page != Page::SETLIST_SETUP) return;
   const bool shown = g_controls.undoRemoveButton != nullptr && IsWindowVisible(g_controls.undoRemoveButton);
@@ -251,13 +263,13 @@ void LayoutPage() {
   if (window == nullptr) return;
   RECT client{};
   GetClientRect(window, &client);
-  const int W = client.right;
-  const int H = client.bottom;
+  const int W = Unscaled(client.right);
+  const int H = Unscaled(client.bottom);
   HWND focused = FocusBeforeLayout();
   ClearPage(window);
   switch (TheInterface().page) {
     case Page::MODE_SELECT:
-      LayoutMenu(W);
+      LayoutMenu(W, H);
       break;
     case Page::LIVE:
     case Page::FINISHED:

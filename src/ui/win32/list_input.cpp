@@ -14,6 +14,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
@@ -89,14 +90,15 @@ int ClientWidth(HWND list) {
   return client.right;
 }
 
+// The in-row buttons' places are 96-DPI figures, as the rows are painted.
 RowButton SetupButtonAt(HWND list, LPARAM point) {
-  const int x = GET_X_LPARAM(point);
-  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  const int x = Unscaled(GET_X_LPARAM(point));
   if (row < 0) return {};
   const RowRecord* record = RowRecordOf(list, row);
   // Pauses never have the "A" button.
   const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
-  const int action = SetupRowActionAt(x, ClientWidth(list), hasAutoStartButton);
+  const int action = SetupRowActionAt(x, Unscaled(ClientWidth(list)), hasAutoStartButton);
   return action >= 0 ? RowButton{row, action} : RowButton{};
 }
 
@@ -109,10 +111,10 @@ void PostRowAction(HWND list, RowButton button) {
 enum TrackButton { kMute = 0, kSolo = 1 };
 
 RowButton TrackButtonAt(HWND list, LPARAM point) {
-  const int x = GET_X_LPARAM(point);
-  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  const int x = Unscaled(GET_X_LPARAM(point));
   if (row < 0) return {};
-  const int W = ClientWidth(list);
+  const int W = Unscaled(ClientWidth(list));
   if (InArea(kMuteArea, x, W)) return {row, kMute};
   if (InArea(kSoloArea, x, W)) return {row, kSolo};
   return {};

@@ -40,10 +40,6 @@ const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
   return RowRecordOf(item.hwndItem, static_cast<int>(item.itemID));
 }
 
-HGDIOBJ ListFont(const DRAWITEMSTRUCT& item) {
-  return reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-}
-
 std::wstring Number(std::uint64_t n) { return Utf8ToWide(FormatRowNumber(n)); }
 
 // The setup list's number column, and the least room between a number and the title after it: a number
@@ -83,7 +79,7 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   if (selected) theme::Fill(dc, {r.left, r.top, r.left + 5, r.bottom}, kLiveCurrent);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  theme::Selected font(dc, ListFont(item));
+  const ListRowFont font(dc, item.hwndItem);
 
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom},
@@ -114,7 +110,7 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   if ((item.itemState & ODS_SELECTED) != 0) theme::Fill(dc, r, kSetupSelectedRow);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  theme::Selected font(dc, ListFont(item));
+  const ListRowFont font(dc, item.hwndItem);
 
   // Pauses never have the "A" button. The title and duration columns end where the widest strip begins,
   // so the durations stand in one column whether a row has "A" or not.

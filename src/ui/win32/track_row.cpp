@@ -41,7 +41,7 @@ void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   theme::Fill(dc, r, RGB(21, 21, 21));
-  theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  const ListRowFont font(dc, item.hwndItem);
   theme::DrawTextLine(dc, Utf8ToWide(track->name),
                       {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
                       track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/product_names.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
@@ -52,12 +53,14 @@ void ShowOrToggleWindow() {
   ForgetRefreshMemory();
   ForgetTextCaches();
   ForgetAboutScroll();
-  // A window made again comes back where the last one was.
+  // A window made again comes back where the last one was; it is made for the system's DPI (and
+  // takes its monitor's in WM_CREATE).
   const WindowOnlyState& kept = g_windowOnly;
+  SetWindowDpi(SystemDpiFor(nullptr));
   HWND window = CreateWindowExA(
       WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
       kept.hasPlace ? kept.place.x : CW_USEDEFAULT, kept.hasPlace ? kept.place.y : CW_USEDEFAULT,
-      kWindowWidth, kWindowHeight, nullptr, nullptr, GetModuleHandleA(nullptr), &g_controls);
+      Scaled(kWindowWidth), Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), &g_controls);
   if (window == nullptr) {
     g_controls = WindowControls{};
     return;

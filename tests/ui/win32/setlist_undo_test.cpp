@@ -8,16 +8,22 @@
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/keys.h"
 #include "ui/win32/mouse.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
 
-class SetlistUndoTest : public WindowFixture {
+// At 96 DPI and at 144, where the rows and their buttons are half as big again.
+class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
+    UseDpiForTests(GetParam());
+    ModuleFixture::SetUp();
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     for (int i = 1; i <= 3; ++i)
       host.Project().AddRegion(i, "Song " + std::to_string(i), i * 100.0, i * 100.0 + 60);
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(AddSong(TheShow().setlist, i));
@@ -33,7 +39,7 @@ class SetlistUndoTest : public WindowFixture {
     RECT client{};
     GetClientRect(list, &client);
     const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
-    ClickAt(list, client.right - 24, row * height + height / 2);
+    ClickAt(list, client.right - MulDiv(24, GetParam(), 96), row * height + height / 2);
     Pump();
     Tick();
   }
@@ -46,6 +52,11 @@ class SetlistUndoTest : public WindowFixture {
     return text;
   }
 
+  void TearDown() override {
+    ModuleFixture::TearDown();
+    UseDpiForTests(0);
+  }
+
   bool UndoShown() const {
     return Shown(g_controls.undoRemoveButton) && Enabled(g_controls.undoRemoveButton);
   }
@@ -53,7 +64,7 @@ class SetlistUndoTest : public WindowFixture {
   HWND list = nullptr;
 };
 
-TEST_F(SetlistUndoTest, UndoAndCtrlZPutTheRemovedEntryBackAsItWas) {
+TEST_P(SetlistUndoTest, UndoAndCtrlZPutTheRemovedEntryBackAsItWas) {
   ASSERT_EQ(Regions(), "1 2* 3 ");
   EXPECT_FALSE(UndoShown());
   RemoveRow(1);
@@ -72,7 +83,7 @@ TEST_F(SetlistUndoTest, UndoAndCtrlZPutTheRemovedEntryBackAsItWas) {
   EXPECT_FALSE(UndoShown());
 }
 
-TEST_F(SetlistUndoTest, TheOfferEndsAfterTenSecondsOrWhenTheListChangesAgain) {
+TEST_P(SetlistUndoTest, TheOfferEndsAfterTenSecondsOrWhenTheListChangesAgain) {
   RemoveRow(2);
   ASSERT_EQ(Regions(), "1 2* ");
   RunMs(9000, 500);
@@ -96,5 +107,10 @@ TEST_F(SetlistUndoTest, TheOfferEndsAfterTenSecondsOrWhenTheListChangesAgain) {
   Tick();
   EXPECT_EQ(Regions(), "2* P ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SetlistUndoTest, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace
