@@ -141,6 +141,11 @@ void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
   }
 }
 
+void ApplySetlistRowHeights() {
+  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList})
+    if (list != nullptr) SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kSetlistRowHeight));
+}
+
 bool MeasureOwnerItem(MEASUREITEMSTRUCT& item) {
   if (item.CtlType != ODT_LISTBOX || (item.CtlID != kIdLiveSetlist && item.CtlID != kIdSetupSetlist))
     return false;

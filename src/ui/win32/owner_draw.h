@@ -7,8 +7,10 @@
 
 // Routes an owner-drawn item to its painter by control type and list.
 void DrawOwnerItem(const DRAWITEMSTRUCT& item);
-// True when the item's size was answered (the two setlist lists' 48-pixel rows).
+// True when the item's size was answered (the two setlist lists' rows, 48 pixels at 96 DPI).
 bool MeasureOwnerItem(MEASUREITEMSTRUCT& item);
+// The two setlist lists' rows at the window's DPI now (after it changed; creation measures them).
+void ApplySetlistRowHeights();
 
 // Push buttons: coloured by what they do, dimmed when disabled, lit while pressed, ringed when a toggle
 // is on.

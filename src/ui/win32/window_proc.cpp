@@ -36,7 +36,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI: fonts, size and places follow it.
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      if (SetWindowDpi(HIWORD(wParam))) RenewWindowFonts();
+      if (SetWindowDpi(HIWORD(wParam))) {
+        RenewWindowFonts();
+        ApplySetlistRowHeights();
+      }
       SetWindowPos(window, nullptr, suggested->left, suggested->top, Scaled(kWindowWidth),
                    std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window)),
                    SWP_NOZORDER | SWP_NOACTIVATE);

@@ -187,6 +187,27 @@ TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 }
 
+// Moved to a monitor of another DPI, the window is told so and follows at once: size, fonts, rows.
+TEST_P(LabelFit, MovedToAMonitorOfAnotherDpiTheWindowFollowsIt) {
+  const int other = GetParam() == 96 ? 144 : 96;
+  EnterLivePage();
+  RedrawFromState();
+  RECT suggested{0, 0, MulDiv(560, other, 96), MulDiv(800, other, 96)};
+  SendMessageW(g_controls.window, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(WindowDpi(), other);
+  RECT outer{};
+  GetWindowRect(g_controls.window, &outer);
+  EXPECT_EQ(outer.right - outer.left, MulDiv(560, other, 96));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(g_controls.startShowButton, WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(std::abs(font.lfHeight), MulDiv(22, other, 96));
+  EXPECT_EQ(SendMessageW(g_controls.liveSetlistList, LB_GETITEMHEIGHT, 0, 0), MulDiv(48, other, 96));
+  EXPECT_EQ(PlacedRect(g_controls.startShowButton).left, MulDiv(15, other, 96));
+  ExpectShownLabelsFit("live, after the DPI changed");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, LabelFit, ::testing::Values(96, 120, 144, 192),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::to_string(info.param);
