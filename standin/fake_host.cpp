@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/menu.h"
 #include "standin/host_os.h"
+#include "standin/number_text.h"
 
 namespace standin {
 
@@ -97,6 +98,11 @@ int FakeHost::RegisterKey(const char* key, void* info) {
   }
   if (k == "gaccel") return AddOnce(accels_, static_cast<gaccel_register_t*>(info));
   if (k == "-gaccel") return Remove(accels_, static_cast<gaccel_register_t*>(info)) ? 1 : 0;
+  if (k == "accelerator") {
+    accelerator_register_t* hook = static_cast<accelerator_register_t*>(info);
+    return hook != nullptr && hook->translateAccel != nullptr ? AddOnce(keyHooks_, hook) : 0;
+  }
+  if (k == "-accelerator") return Remove(keyHooks_, static_cast<accelerator_register_t*>(info)) ? 1 : 0;
   if (k == "timer") return AddOnce(timers_, reinterpret_cast<TimerFn>(info));
   if (k == "-timer") return Remove(timers_, reinterpret_cast<TimerFn>(info)) ? 1 : 0;
   if (k == "hookcommand") return AddOnce(commandHooks_, reinterpret_cast<CommandHookFn>(info));
@@ -163,9 +169,36 @@ bool FakeHost::RunCommand(int command) {
     case kMetronomeCommand:
       config_["projmetroen"].value ^= 1;
       return true;
+    case kPlayStopCommand:
+      if (t->StateBits() & 1)
+        t->Stop();
+      else
+        t->Play();
+      return true;
     default:
       return false;
   }
+}
+
+bool FakeHost::RouteKeyMessage(HostMessage* msg, unsigned message, unsigned key) {
+  Sync();
+  const std::vector<accelerator_register_t*> hooks = keyHooks_;
+  for (accelerator_register_t* hook : hooks) {
+    const int answer = hook->translateAccel(msg, hook);
+    if (answer == kKeyNotOurs) continue;
+    if (answer == kKeyEaten) return true;
+    if (answer == kKeyToHostShortcuts || answer == kKeyToHostShortcutsInText) {
+      if (message == kKeyDownMessage || message == kSysKeyDownMessage) RunMainWindowShortcut(key);
+      return true;
+    }
+    return false;  // kKeyToWindow, or an answer the host does not know: dispatched as usual
+  }
+  return false;
+}
+
+bool FakeHost::RunMainWindowShortcut(unsigned key) {
+  Note("MainWindowShortcut", NumberText(static_cast<int>(key)));
+  return key == kSpaceKey && RunCommand(kPlayStopCommand);
 }
 
 bool FakeHost::RunAction(const std::string& idString) {

@@ -40,6 +40,16 @@ constexpr int kStopCommand = 1016;
 constexpr int kRepeatCommand = 1068;
 // "Options: Toggle metronome": flips bit 0 of "projmetroen", which is what its toggle state reads.
 constexpr int kMetronomeCommand = 40364;
+constexpr int kPlayStopCommand = 40044;  // the main window's Space: play when stopped, else stop
+
+// Key messages as the host's message loop sees them (the Win32 numbers, which the host uses everywhere).
+constexpr unsigned kKeyDownMessage = 0x100;
+constexpr unsigned kKeyUpMessage = 0x101;
+constexpr unsigned kCharMessage = 0x102;
+constexpr unsigned kSysKeyDownMessage = 0x104;
+constexpr unsigned kSysKeyUpMessage = 0x105;
+constexpr unsigned kSysCharMessage = 0x106;
+constexpr unsigned kSpaceKey = 0x20;
 
 // Section -> key -> value; sections and keys are stored in upper case, which makes lookups ignore case.
 using ExtState = std::map<std::string, std::map<std::string, std::string>>;
@@ -193,6 +203,8 @@ class FakeHost {
   const std::vector<MenuHookFn>& MenuHooks() const { return menuHooks_; }
   // Key-binding records, in registration order; the host keeps the pointers.
   const std::vector<gaccel_register_t*>& Accels() const { return accels_; }
+  // Key hooks for extension windows ("accelerator"), in registration order.
+  const std::vector<accelerator_register_t*>& KeyHooks() const { return keyHooks_; }
   // The number given to an action id string; 0 when it was never registered.
   int CommandNumber(const std::string& idString) const;
 
@@ -205,6 +217,13 @@ class FakeHost {
   bool RunCommand(int command);
   // Runs the action registered under `idString` through the action hooks; true when claimed.
   bool RunAction(const std::string& idString);
+  // What the host's message loop does with a key message (`message`, virtual key or character `key`)
+  // before it dispatches it: the key hooks are asked in registration order and the first that claims
+  // the key decides. Eaten, or handed to the main window's shortcuts (where Space is play/stop), it is
+  // consumed; otherwise it goes on to the window it was sent to. True when consumed.
+  bool RouteKeyMessage(HostMessage* msg, unsigned message, unsigned key);
+  // The main window's own shortcut for a key pressed there; true when the key has one.
+  bool RunMainWindowShortcut(unsigned key);
   // Calls every registered menu hook with the host's menu for `menuId` (one menu per id, kept).
   void FireMenuHook(const std::string& menuId, int flag);
   std::vector<MenuItemInfo> MenuItems(const std::string& menuId) const;
@@ -321,6 +340,7 @@ class FakeHost {
   std::vector<CommandHookFn> commandHooks_;
   std::vector<MenuHookFn> menuHooks_;
   std::vector<gaccel_register_t*> accels_;
+  std::vector<accelerator_register_t*> keyHooks_;
   std::vector<std::pair<std::string, int>> commandIds_;
   int nextCommandNumber_ = 40000;
   std::map<std::string, void*> menus_;

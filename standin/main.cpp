@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
   bool running = true;
   while (running) {
     const std::uint64_t now = platform::TickMs();
-    if (!standin::PumpEvents(nextTick > now ? static_cast<int>(nextTick - now) : 0)) break;
+    if (!standin::PumpEvents(nextTick > now ? static_cast<int>(nextTick - now) : 0, host)) break;
     bool ended = false;
     for (const std::string& line : input.Take(ended))
       if (running) running = program.Run(line);

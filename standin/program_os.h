@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host_abi.h"
+#include "standin/fake_host.h"
 
 namespace standin {
 
@@ -28,8 +29,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Blocks until some bytes of standard input arrive; false at its end.
 bool ReadStandardInput(std::string& chunk);
 // Dispatches the window messages that arrive within `ms` milliseconds (on Windows; elsewhere it only
-// waits). False when the message loop was told to quit.
-bool PumpEvents(int ms);
+// waits), each key message first offered to `host`'s key routing as the host's loop does. False when
+// the message loop was told to quit.
+bool PumpEvents(int ms, FakeHost& host);
 // True where the module has a window to show.
 bool HasWindows();
 

@@ -56,7 +56,7 @@ bool ReadStandardInput(std::string& chunk) {
   }
 }
 
-bool PumpEvents(int ms) {
+bool PumpEvents(int ms, FakeHost&) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return true;
 }

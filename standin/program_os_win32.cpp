@@ -70,11 +70,14 @@ bool ReadStandardInput(std::string& chunk) {
   return true;
 }
 
-bool PumpEvents(int ms) {
+bool PumpEvents(int ms, FakeHost& host) {
   MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) return false;
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST &&
+        host.RouteKeyMessage(&msg, msg.message, static_cast<unsigned>(msg.wParam)))
+      continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

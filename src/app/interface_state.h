@@ -8,8 +8,9 @@
 
 #include "app/phone_access.h"
 #include "app/ready_check.h"
-#include "app/show_report_keeping.h"
 #include "app/second_click.h"
+#include "app/setlist_undo.h"
+#include "app/show_report_keeping.h"
 #include "project/tracks.h"
 #include "show/setlist.h"
 #include "show/snapshot.h"
@@ -95,6 +96,10 @@ struct InterfaceState {
   int practiseStartChoice = -2;
   int practiseStopChoice = -1;
   double practiseRate = 1.0;
+  // END SHOW while a song plays ends the show only on a second click.
+  SecondClick endShowClick;
+  // The setup page's UNDO of the last removal.
+  RemovalUndo removalUndo;
   PhoneAccess phones;  // for the OPTIONS page, kept current by the remote control
   ReadyCheck ready;    // read before a show, at most once a second
   FinishedReport finished;

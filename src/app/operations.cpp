@@ -5,6 +5,7 @@
 
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "app/setlist_undo.h"
 #include "platform/clock.h"
 #include "platform/product_names.h"
 #include "practise/practise_engine.h"
@@ -167,7 +168,7 @@ void ExitMode() {
 
 void ExitLiveModeClicked() {
   if (TheShow().clock.status == ShowStatus::LIVE &&
-      !IsSecondClick(TheInterface().exitLiveClick, platform::TickMs())) {
+      !TheInterface().exitLiveClick.Click(platform::TickMs())) {
     SetNotice(kExitAgainNotice);
     return;
   }
@@ -180,7 +181,7 @@ void ExitModeFromPhone() {
 }
 
 void ForgetUnconfirmedExit() {
-  if (!SecondClickExpired(TheInterface().exitLiveClick, platform::TickMs())) return;
+  if (!TheInterface().exitLiveClick.Expired(platform::TickMs())) return;
   if (TheInterface().notice == kExitAgainNotice) SetNotice(std::string());
 }
 
@@ -266,11 +267,23 @@ bool AddPauseToSetlist() {
 }
 
 std::optional<int> EditSetlistRow(RowEdit edit, int row) {
+  // A removal can be taken back for a while: the list as it was is kept.
+  std::optional<Setlist> before;
+  if (edit == RowEdit::Remove) before = TheShow().setlist;
   const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
   if (!placed) return placed;
   FollowRowEdit(edit, row);
   SetlistEdited();
+  if (before) OfferRemovalUndo(*before);
   return placed;
+}
+
+bool UndoRemoval() {
+  std::optional<Setlist> before = TakeRemovalUndo(platform::TickMs());
+  if (!before) return false;
+  TheShow().setlist = std::move(*before);
+  SetlistEdited();
+  return true;
 }
 
 bool SetShowDurationMinutes(int minutes) {

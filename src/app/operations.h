@@ -118,6 +118,9 @@ enum class RowEdit { ToggleAutoStart, MoveUp, MoveDown, Remove };
 // Edits entry `row`; the row that holds the edited entry afterwards (-1 when none does), or nothing
 // when the edit does not apply to that row.
 std::optional<int> EditSetlistRow(RowEdit edit, int row);
+// Puts back the entry the last removal took, while the setup page offers that (see setlist_undo.h);
+// false when nothing is offered.
+bool UndoRemoval();
 bool SetShowDurationMinutes(int minutes);
 // The auto-start setting is the interface's, so it is set with or without a window.
 bool SetAutoStartEnabled(bool on);

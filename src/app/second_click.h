@@ -1,18 +1,36 @@
-// A click that would end something the band cannot get back (a LIVE show) takes effect only when a
-// second click follows within 3 s; the first one arms it.
+// A button that acts only on a second click within a few seconds of the first, so a stray click cannot
+// stop the band: the first click arms it (the button then asks for the second), the second acts, and an
+// armed button left alone disarms by itself.
 #pragma once
 
 #include <cstdint>
 
-constexpr std::uint64_t kSecondClickMs = 3000;
+constexpr std::uint64_t kSecondClickWindowMs = 3000;
 
 struct SecondClick {
   bool armed = false;
-  std::uint64_t firstMs = 0;  // monotonic ms of the arming click
-};
+  std::uint64_t armedAtMs = 0;  // monotonic ms of the arming click
 
-// True when this click, at `nowMs`, follows an armed one within 3 s (the rule is then spent); otherwise
-// the click arms the rule and the answer is false.
-bool IsSecondClick(SecondClick& rule, std::uint64_t nowMs);
-// True once an armed rule has waited longer than 3 s; it is then disarmed.
-bool SecondClickExpired(SecondClick& rule, std::uint64_t nowMs);
+  // True while armed at `nowMs` (within the window after the first click).
+  bool Armed(std::uint64_t nowMs) const {
+    return armed && nowMs >= armedAtMs && nowMs - armedAtMs < kSecondClickWindowMs;
+  }
+  // A click at `nowMs`: true when it is the second within the window (the caller acts, and the button is
+  // disarmed); false when it armed the button.
+  bool Click(std::uint64_t nowMs) {
+    if (Armed(nowMs)) {
+      armed = false;
+      return true;
+    }
+    armed = true;
+    armedAtMs = nowMs;
+    return false;
+  }
+  void Disarm() { armed = false; }
+  // True (once) when an arming has run out at `nowMs`: the button's caption goes back.
+  bool Expired(std::uint64_t nowMs) {
+    if (!armed || Armed(nowMs)) return false;
+    armed = false;
+    return true;
+  }
+};

@@ -19,9 +19,11 @@ struct PCM_source;
 #ifdef _WIN32
 using HostInstance = HINSTANCE;
 using HostWindow = HWND;
+using HostMessage = MSG;
 #else
 using HostInstance = void*;
 using HostWindow = void*;
+struct HostMessage;  // the host's window message; only handed through where there is no window
 #endif
 
 // Handed to the entry point at load; null at unload.
@@ -46,6 +48,21 @@ struct gaccel_register_t {
   const char* desc;
 };
 
+// The key hook for an extension's windows, registered as "accelerator". The host asks it about every
+// key message before dispatching it; the answer says what becomes of the key.
+struct accelerator_register_t {
+  int (*translateAccel)(HostMessage* msg, accelerator_register_t* self);
+  bool isLocal;
+  void* user;
+};
+
+// The hook's answers.
+constexpr int kKeyNotOurs = 0;                   // not the extension's window: the host goes on as usual
+constexpr int kKeyEaten = 1;                     // the extension handled it
+constexpr int kKeyToWindow = -1;                 // dispatched to the window it was sent to
+constexpr int kKeyToHostShortcuts = -666;        // the host's main-window shortcuts take it (Escape excepted)
+constexpr int kKeyToHostShortcutsInText = -667;  // the same even while a text field has the focus
+
 // Handed to PlayPreviewEx; the host locks `cs` while it mixes the preview.
 struct preview_register_t {
   HostLock cs;
@@ -69,6 +86,9 @@ static_assert(sizeof(gaccel_register_t) == 16, "key-binding record is 16 bytes")
 static_assert(offsetof(gaccel_register_t, accel) + offsetof(HostAccel, key) == 2, "key at 2");
 static_assert(offsetof(gaccel_register_t, accel) + offsetof(HostAccel, cmd) == 4, "cmd at 4");
 static_assert(offsetof(gaccel_register_t, desc) == 8, "desc at 8");
+static_assert(sizeof(accelerator_register_t) == 24, "key hook record is 24 bytes");
+static_assert(offsetof(accelerator_register_t, isLocal) == 8, "isLocal at 8");
+static_assert(offsetof(accelerator_register_t, user) == 16, "user at 16");
 #ifdef _WIN32
 static_assert(sizeof(CRITICAL_SECTION) == 40, "critical section is 40 bytes on x64");
 static_assert(sizeof(preview_register_t) == 104, "preview record is 104 bytes");

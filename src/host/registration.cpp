@@ -20,6 +20,7 @@ Withdrawable g_callbacks[] = {
     {"timer", nullptr, false},
     {"hookcustommenu", nullptr, false},
     {"hookcommand", nullptr, false},
+    {"accelerator", nullptr, false},
 };
 
 }  // namespace

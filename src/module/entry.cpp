@@ -79,6 +79,8 @@ int Load(reaper_plugin_info_t* rec) {
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
+  // Without the key hook the window still works; only its unused keys do not reach the host's shortcuts.
+  if (void* keyHook = WindowKeyHook()) RegisterCallback("accelerator", keyHook);
   return 1;
 }
 

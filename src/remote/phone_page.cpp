@@ -507,7 +507,6 @@ const DURATIONS = [];
 for (let m = 5; m <= 480; m += 5) DURATIONS.push(m);
 function durationText(m) { return m <= 59 ? m + "min" : Math.trunc(m / 60) + "h" + pad(m % 60) + "min"; }
 function songTitle(item) { return item.name ? String(item.name) : "Song " + item.regionId; }
-const NEVER_OFFERED_REGION = 99;
 
 function renderSetup(s) {
   const items = arr(s.setlist).map(obj);
@@ -526,7 +525,7 @@ function renderSetup(s) {
   for (const id of ["duration", "timedStart", "startHour", "startMinute", "addPause"]) $(id).disabled = !editable;
 
   const taken = new Set(items.filter((it) => !it.pause).map((it) => it.regionId));
-  const offered = regions.filter((r) => r.id !== NEVER_OFFERED_REGION && !taken.has(r.id));
+  const offered = regions.filter((r) => !taken.has(r.id));
   const choices = offered.length ? offered.map((r) => [r.id, (r.name ? String(r.name) : "Song") + " - " + mmss(r.duration)])
                                  : [[-1, "All songs are already in the setlist"]];
   fillSelect($("addRegion"), JSON.stringify(choices), choices, $("addRegion").value !== "" &&

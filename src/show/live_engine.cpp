@@ -443,6 +443,7 @@ bool StartShow() {
   clock.playbackRemainingSeconds = 0.0;
   clock.delaySeconds = 0.0;
   clock.hasDelay = false;
+  clock.delayChangedMs = 0;
   clock.finishMs = 0;
   clock.currentIndex = first;
   clock.startMs = platform::WallMs();

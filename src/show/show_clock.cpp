@@ -1,6 +1,7 @@
 #include "show/show_clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -33,15 +34,35 @@ void UpdateShowClock() {
     clock.playbackRemainingSeconds = 0.0;
     clock.delaySeconds = 0.0;
     clock.hasDelay = false;
+    clock.delayChangedMs = 0;
     return;
   }
   if (clock.startMs <= 0) return;
-  clock.elapsedSeconds = static_cast<double>(platform::WallMs() - clock.startMs) / 1000.0;
+  const double elapsed = static_cast<double>(platform::WallMs() - clock.startMs) / 1000.0;
+  // The system clock may be set back while a show runs: the show time never goes back with it.
+  if (clock.elapsedFromMs != clock.startMs || elapsed > clock.elapsedSeconds) clock.elapsedSeconds = elapsed;
+  clock.elapsedFromMs = clock.startMs;
   clock.remainingSeconds = std::max(0.0, clock.durationSeconds - clock.elapsedSeconds);
   clock.playbackRemainingSeconds = RemainingMusicTime();
-  const double overrun = clock.playbackRemainingSeconds + clock.elapsedSeconds - clock.durationSeconds;
-  clock.hasDelay = overrun > 0.0;
-  clock.delaySeconds = clock.hasDelay ? overrun : 0.0;
+  // The host's position and the wall clock are read a little apart, so while a song plays the overrun
+  // wavers by a few hundredths around a constant: the figure shown must not follow that.
+  StepSteadyDelay(clock, clock.playbackRemainingSeconds + clock.elapsedSeconds - clock.durationSeconds,
+                  platform::TickMs());
+}
+
+void StepSteadyDelay(ShowClock& clock, double overrunSeconds, std::uint64_t nowMs) {
+  if (clock.delayChangedMs != 0 && nowMs - clock.delayChangedMs < kDelayStepMs) return;
+  const bool held = clock.hasDelay ? overrunSeconds > clock.delaySeconds - kDelayMarginSeconds &&
+                                         overrunSeconds < clock.delaySeconds + 1.0 + kDelayMarginSeconds
+                                   : overrunSeconds <= kDelayMarginSeconds;
+  const bool hasDelay = overrunSeconds > 0.0;
+  const double shown = hasDelay ? std::floor(overrunSeconds) : 0.0;
+  // A fresh show takes the first figure as it is; later ones only when the overrun clearly moved.
+  const bool fresh = clock.delayChangedMs == 0;
+  if (!fresh && (held || (hasDelay == clock.hasDelay && shown == clock.delaySeconds))) return;
+  clock.hasDelay = hasDelay;
+  clock.delaySeconds = shown;
+  clock.delayChangedMs = std::max<std::uint64_t>(nowMs, 1);
 }
 
 double RemainingMusicTime() {
@@ -89,6 +110,8 @@ void ResetShowClockValues() {
   clock.playbackRemainingSeconds = 0.0;
   clock.hasDelay = false;
   clock.delaySeconds = 0.0;
+  clock.delayChangedMs = 0;
+  clock.elapsedFromMs = 0;
 }
 
 void ResetShow() {

@@ -19,9 +19,22 @@ struct ShowClock {
   double elapsedSeconds = 0.0;
   double remainingSeconds = 0.0;
   double playbackRemainingSeconds = 0.0;
+  // The delay in whole seconds, as shown. It moves at most once a second and holds still while the
+  // overrun only wavers around a whole second.
   bool hasDelay = false;
   double delaySeconds = 0.0;
+  std::uint64_t delayChangedMs = 0;  // monotonic ms of its last change; 0: free to change at once
+  std::int64_t elapsedFromMs = 0;    // the start the elapsed time was last computed from
 };
+
+// The overrun may waver this far outside the whole second shown before the delay figure moves.
+constexpr double kDelayMarginSeconds = 0.35;
+// The delay figure changes at most this often.
+constexpr std::uint64_t kDelayStepMs = 1000;
+
+// The shown delay for an overrun of `overrunSeconds` at monotonic `nowMs`: a new whole second only when
+// the overrun has clearly left the one shown and a second has passed since the last change.
+void StepSteadyDelay(ShowClock& clock, double overrunSeconds, std::uint64_t nowMs);
 
 // What the timed start saw of the auto-start setting, so that it fires once per setting and reports a
 // refusal once.

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Kept out of the add chooser whatever the setlist holds.
-constexpr int kNeverOfferedRegion = 99;
-
 bool InSetlist(const Setlist* setlist, int regionId) {
   if (setlist == nullptr) return false;
   for (const SetlistItem& item : setlist->items)
@@ -26,7 +23,7 @@ double LengthOf(const Region* region) { return region != nullptr ? RegionLength(
 std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions) {
   std::vector<ChooserEntry> entries;
   for (const Region& region : regions) {
-    if (region.id == kNeverOfferedRegion || InSetlist(setlist, region.id)) continue;
+    if (InSetlist(setlist, region.id)) continue;
     entries.push_back(ChooserEntry{RegionEntryText(region), region.id});
   }
   if (entries.empty())
@@ -35,9 +32,7 @@ std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std
 }
 
 std::string AddSongRefusalText(const std::vector<Region>& regions) {
-  for (const Region& region : regions)
-    if (region.id != kNeverOfferedRegion) return "This song is already in the setlist.";
-  return "Choose a song first.";
+  return regions.empty() ? "Choose a song first." : "This song is already in the setlist.";
 }
 
 std::string CurrentAddSongRefusalText() {

@@ -13,13 +13,13 @@
 // The item data of the add chooser's entry that stands for no region: region numbers start at 0.
 constexpr int kNoRegionChoice = -1;
 
-// The regions the add chooser offers, in the host's order, with the region number as item data. Region 99 and
-// the regions already in the setlist are left out; when none is left, the single entry "All songs are already
-// in the setlist" with data kNoRegionChoice, which adding refuses.
+// The regions the add chooser offers, in the host's order, with the region number as item data. The regions
+// already in the setlist are left out (every region number is a song, 99 too); when none is left, the single
+// entry "All songs are already in the setlist" with data kNoRegionChoice, which adding refuses.
 std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std::vector<Region>& regions);
 
 // What "+" says when it adds nothing: "Choose a song first." while the project has no song the chooser could
-// offer (no region, or only region 99), else "This song is already in the setlist.".
+// offer (no region), else "This song is already in the setlist.".
 std::string AddSongRefusalText(const std::vector<Region>& regions);
 // The same from the host's regions.
 std::string CurrentAddSongRefusalText();

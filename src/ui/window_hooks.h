@@ -10,6 +10,9 @@ void ShowOrToggleWindow();
 void DestroyInterface();
 bool WindowExists();
 
+// The window's key hook record, for the host's "accelerator" registration; null without a window build.
+void* WindowKeyHook();
+
 // A message box over the window explaining a refusal; nothing happens while there is none.
 void ShowRefusal(const Refusal& refusal);
 // The same for an outcome that holds one.

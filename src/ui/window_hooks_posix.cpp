@@ -5,5 +5,6 @@
 void ShowOrToggleWindow() {}
 void DestroyInterface() {}
 bool WindowExists() { return false; }
+void* WindowKeyHook() { return nullptr; }
 void ShowRefusal(const Refusal&) {}
 void RedrawFromState() { TheInterface().changed = ViewChanges{}; }

@@ -8,6 +8,7 @@
 #include "module/actions.h"
 #include "remote/server.h"
 #include "support/host_fixture.h"
+#include "ui/window_hooks.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ TEST_F(EntryTest, AGoodLoadRegistersTimerActionsMenuAndActionHookInOrder) {
     }
   }
   expected.push_back("hookcommand");
+  // The window's key hook, where there is a window.
+  if (WindowKeyHook() != nullptr) expected.push_back("accelerator");
   EXPECT_EQ(RegistrationSequence(), expected);
 
   ASSERT_EQ(host.Accels().size(), kActionCount);
@@ -212,7 +215,10 @@ TEST_F(EntryTest, UnloadWithdrawsTheTimerAndMenuHookAndStopsNothingWhenNothingPl
   EXPECT_EQ(host.CommandHooks().size(), 1u);  // the action hook stays, as the host expects
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
   const std::vector<std::string> withdrawn = RegistrationSequence();
-  EXPECT_EQ(withdrawn, (std::vector<std::string>{"-timer", "-hookcustommenu"}));
+  std::vector<std::string> expected{"-timer", "-hookcustommenu"};
+  if (WindowKeyHook() != nullptr) expected.push_back("-accelerator");
+  EXPECT_EQ(withdrawn, expected);
+  EXPECT_TRUE(host.KeyHooks().empty());
 }
 
 TEST_F(EntryTest, UnloadWithoutALoadTouchesNothing) {

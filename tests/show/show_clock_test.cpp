@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "app/interface_state.h"
 #include "app/operations.h"
@@ -93,6 +95,80 @@ TEST_F(BetweenSongs, TheClockCountsOnlyTheMusicStillToCome) {
   UpdateShowClock();
   EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, 16.0, 0.05);
   EndShow();
+}
+
+// --- A steady delay ---------------------------------------------------------------------------------
+
+struct SteadyCase {
+  const char* what;
+  double (*overrunAt)(double seconds);  // the raw overrun over ten seconds of ticks
+  bool finalHasDelay;
+  double finalLow, finalHigh;  // the figure shown at the end lies in [low, high]
+};
+
+void PrintTo(const SteadyCase& c, std::ostream* os) { *os << c.what; }
+
+class SteadyDelay : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(SteadyDelay, TheFigureMovesAtMostOnceASecondAndNeverFlipsBack) {
+  const SteadyCase& c = GetParam();
+  ShowClock clock;
+  std::uint64_t now = 5000;
+  std::uint64_t lastChange = 0;
+  std::vector<double> shown;  // every figure in the order shown; -1: no delay
+  for (int tick = 0; tick * 33 <= 10000; ++tick, now += 33) {
+    StepSteadyDelay(clock, c.overrunAt(tick * 0.033), now);
+    const double figure = clock.hasDelay ? clock.delaySeconds : -1.0;
+    if (shown.empty() || figure != shown.back()) {
+      if (!shown.empty()) {
+        EXPECT_GE(now - lastChange, kDelayStepMs) << "a second change within a second";
+      }
+      lastChange = now;
+      shown.push_back(figure);
+    }
+  }
+  for (std::size_t i = 2; i < shown.size(); ++i)
+    EXPECT_NE(shown[i], shown[i - 2]) << "the figure went back to " << shown[i];
+  EXPECT_EQ(clock.hasDelay, c.finalHasDelay);
+  EXPECT_GE(clock.delaySeconds, c.finalLow);
+  EXPECT_LE(clock.delaySeconds, c.finalHigh);
+}
+
+// Jitter of a few hundredths, alternating from tick to tick, as the host position and the wall clock give.
+double Waver(double seconds) { return (static_cast<long>(seconds / 0.033 + 0.5) % 2 == 0 ? -0.04 : 0.03); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SteadyDelay,
+    ::testing::Values(SteadyCase{"playing: the overrun wavers around a whole second",
+                                 [](double t) { return 50.0 + Waver(t); }, true, 49, 50},
+                      SteadyCase{"playing: the overrun wavers around zero", [](double t) { return Waver(t); },
+                                 false, 0, 0},
+                      SteadyCase{"stopped: the overrun grows with the time",
+                                 [](double t) { return 50.0 + t + Waver(t); }, true, 58, 60},
+                      SteadyCase{"a song left out: the delay drops at once",
+                                 [](double t) { return (t < 3.0 ? 250.0 : 50.0) + Waver(t); }, true, 49, 50},
+                      SteadyCase{"the music fits again: the delay goes",
+                                 [](double t) { return t < 3.0 ? 5.0 : -100.0; }, false, 0, 0},
+                      SteadyCase{"a fresh show over its time shows the delay at once",
+                                 [](double) { return 12.5; }, true, 12, 12}),
+    [](const ::testing::TestParamInfo<SteadyCase>& info) { return "Case" + std::to_string(info.index); });
+
+class ShowTime : public LiveShowFixture {};
+
+TEST_F(ShowTime, TheShowTimeNeverGoesBackWhenTheSystemClockIsSetBack) {
+  AddRegions({{1, 0, 200}});
+  Load();
+  UseSetlist("1", 0);
+  TheShow().clock.status = ShowStatus::LIVE;
+  TheShow().clock.startMs = clock.wallMs - 60000;
+  UpdateShowClock();
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 60.0);
+  clock.wallMs -= 30000;
+  UpdateShowClock();
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 60.0);
+  clock.wallMs += 31000;
+  UpdateShowClock();
+  EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 61.0);
 }
 
 // --- Ending and resetting -------------------------------------------------------------------------

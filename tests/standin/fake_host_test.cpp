@@ -456,4 +456,44 @@ TEST_F(FakeHostModel, CommandNumbersAreStablePerIdAndRegistrationsCanBeRefused) 
   EXPECT_EQ(host.CommandNumber("Fourth"), 0);
 }
 
+// The host's key routing: each key message goes to the key hooks first; what they answer decides
+// whether the window gets it or the main window's shortcuts (Space = play/stop) take it.
+int g_keyAnswer = 0;
+int g_keyAsked = 0;
+int AnswerKey(HostMessage*, accelerator_register_t*) {
+  ++g_keyAsked;
+  return g_keyAnswer;
+}
+
+TEST_F(FakeHostModel, KeyHooksDecideWhereAKeyGoesAndSpaceIsPlayStopForTheMainWindow) {
+  accelerator_register_t hook{&AnswerKey, true, nullptr};
+  ASSERT_EQ(host.Record()->Register("accelerator", &hook), 1);
+  const struct {
+    int answer;
+    unsigned message, key;
+    bool consumed, playingAfter;
+  } cases[] = {
+      {kKeyNotOurs, standin::kKeyDownMessage, standin::kSpaceKey, false, false},
+      {kKeyToWindow, standin::kKeyDownMessage, standin::kSpaceKey, false, false},
+      {kKeyEaten, standin::kKeyDownMessage, standin::kSpaceKey, true, false},
+      {kKeyToHostShortcuts, standin::kKeyDownMessage, standin::kSpaceKey, true, true},
+      {kKeyToHostShortcuts, standin::kKeyUpMessage, standin::kSpaceKey, true, true},
+      {kKeyToHostShortcuts, standin::kCharMessage, standin::kSpaceKey, true, true},
+      {kKeyToHostShortcutsInText, standin::kKeyDownMessage, standin::kSpaceKey, true, false},  // stops
+      {kKeyToHostShortcuts, standin::kKeyDownMessage, 'A', true, false},  // no shortcut of its own here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.message) + " " + std::to_string(c.key));
+    g_keyAnswer = c.answer;
+    g_keyAsked = 0;
+    EXPECT_EQ(host.RouteKeyMessage(nullptr, c.message, c.key), c.consumed);
+    EXPECT_EQ(g_keyAsked, 1);
+    EXPECT_EQ(host.IsPlaying(), c.playingAfter);
+  }
+  ASSERT_EQ(host.Record()->Register("-accelerator", &hook), 1);
+  g_keyAsked = 0;
+  EXPECT_FALSE(host.RouteKeyMessage(nullptr, standin::kKeyDownMessage, standin::kSpaceKey));
+  EXPECT_EQ(g_keyAsked, 0);
+}
+
 }  // namespace

@@ -9,21 +9,25 @@
 
 namespace {
 
-TEST(RegionChoices, RegionNinetyNineAndSetlistSongsAreNeverOffered) {
+TEST(RegionChoices, SetlistSongsAreNotOfferedAndRegionNinetyNineIsASongLikeAnyOther) {
   const std::vector<Region> regions = {{1, "Opener", 0.0, 60.0},   {99, "Encore", 60.0, 120.0},
                                        {2, "", 120.0, 345.0},      {4, "Closer", 345.0, 400.0},
                                        {98, "Late", 400.0, 410.0}, {100, "Later", 410.0, 420.0}};
   const Setlist setlist{{{4, false, false}, {-1, true, false}}, 0};
-  const std::vector<ChooserEntry> expected = {
-      {"Opener - 01:00", 1}, {"Song - 03:45", 2}, {"Late - 00:10", 98}, {"Later - 00:10", 100}};
+  const std::vector<ChooserEntry> expected = {{"Opener - 01:00", 1},
+                                              {"Encore - 01:00", 99},
+                                              {"Song - 03:45", 2},
+                                              {"Late - 00:10", 98},
+                                              {"Later - 00:10", 100}};
   EXPECT_EQ(ComposeRegionChoices(&setlist, regions), expected);
-  EXPECT_EQ(ComposeRegionChoices(nullptr, {{99, "Encore", 0.0, 1.0}}).size(), 1u);
+  EXPECT_EQ(ComposeRegionChoices(nullptr, {{99, "Encore", 0.0, 1.0}}),
+            (std::vector<ChooserEntry>{{"Encore - 00:01", 99}}));
 }
 
 TEST(RegionChoices, NothingLeftToOfferGivesTheRefusedEntry) {
   const std::vector<ChooserEntry> none = {{"All songs are already in the setlist", kNoRegionChoice}};
   const Setlist all{{{1, false, false}}, 0};
-  EXPECT_EQ(ComposeRegionChoices(&all, {{1, "Only", 0.0, 10.0}, {99, "Encore", 10.0, 20.0}}), none);
+  EXPECT_EQ(ComposeRegionChoices(&all, {{1, "Only", 0.0, 10.0}}), none);
   EXPECT_EQ(ComposeRegionChoices(&all, {}), none);
   // Region 0 is a song like any other, not the placeholder.
   EXPECT_EQ(ComposeRegionChoices(&all, {{0, "Intro", 0.0, 5.0}}),
@@ -32,7 +36,7 @@ TEST(RegionChoices, NothingLeftToOfferGivesTheRefusedEntry) {
 
 TEST(RegionChoices, AddingNothingSaysWhyByWhetherTheProjectHasASongToOffer) {
   EXPECT_EQ(AddSongRefusalText({}), "Choose a song first.");
-  EXPECT_EQ(AddSongRefusalText({{99, "Encore", 0.0, 1.0}}), "Choose a song first.");
+  EXPECT_EQ(AddSongRefusalText({{99, "Encore", 0.0, 1.0}}), "This song is already in the setlist.");
   EXPECT_EQ(AddSongRefusalText({{99, "Encore", 0.0, 1.0}, {3, "Only", 1.0, 2.0}}),
             "This song is already in the setlist.");
 }

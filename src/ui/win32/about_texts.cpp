@@ -49,12 +49,16 @@ const std::vector<AboutSection>& HowToUseSections() {
             L"folder structure kept in view.",
             9},
        }},
-      {L"ANDROID REMOTE APP",
+      {L"PHONES AS REMOTES",
        {
-           {L"A phone app controls " GIGBOLT_STAGE_NAME
-            " running inside REAPER, so the main playback modes can be "
-            L"driven from an Android device without touching the computer. The app is coming to the "
-            L"store soon.",
+           {L"Every phone or tablet in the same network as this computer can run the show from its web "
+            L"browser; there is nothing to install.",
+            6},
+           {L"Open the OPTIONS page from the main page: under PHONES it shows the address to open on a "
+            L"phone, for example http://192.168.1.20:48194, and how many phones are connected.",
+            6},
+           {L"The phone's page shows the current and the next song, the show clock and the setlist, and "
+            L"offers the live page's buttons; STOP and END SHOW act only on a second tap.",
             0},
        }},
   };

@@ -1,6 +1,7 @@
 // The two option check boxes of the options page, painted in the dark theme by a subclass.
 #include <windows.h>
 
+#include "ui/win32/keyboard.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/theme.h"
 
@@ -44,6 +45,9 @@ void Paint(HWND box) {
   theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
   theme::DrawTextLine(dc, caption, {kCheckBoxTextLeft, client.top, client.right, client.bottom},
                       theme::kCheckBoxText, DT_LEFT);
+  // The focus mark rings the caption, clear of the box.
+  if (ShowsKeyFocus(box))
+    theme::DrawFocusMark(dc, {kCheckBoxTextLeft - 8, client.top, client.right, client.bottom});
   EndPaint(box, &ps);
 }
 

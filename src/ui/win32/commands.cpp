@@ -10,6 +10,7 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
+#include "platform/clock.h"
 #include "platform/product_names.h"
 #include "show/show_state.h"
 #include "ui/setup_texts.h"
@@ -35,6 +36,18 @@ void Redrawn(const Outcome& outcome = std::nullopt) {
 void StartShowClicked() {
   Redrawn(StartShowFromTheTop());
   ScrollLiveListToCurrent();
+}
+
+// While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
+// for the second.
+void EndShowClicked() {
+  SecondClick& confirm = TheInterface().endShowClick;
+  if (TheInterface().snapshot.playing && !confirm.Click(platform::TickMs())) {
+    TheInterface().changed.liveButtons = true;
+    return;
+  }
+  confirm.Disarm();
+  EndTheShow();
 }
 
 void PlayNextClicked() { Redrawn(PlayNextSong()); }
@@ -145,7 +158,7 @@ const CommandRow kCommands[] = {
     // click it follows, or a quick double click on PLAY NEXT SONG would skip a song before the next tick
     // disables the button.
     {kIdStartShow, When::Clicked, StartShowClicked},
-    {kIdEndShow, When::Clicked, EndTheShow},
+    {kIdEndShow, When::Clicked, EndShowClicked},
     {kIdPlayNext, When::Clicked, PlayNextClicked},
     {kIdStop, When::Clicked, StopSong},
     {kIdPlaySelected, When::Clicked, PlaySelectedClicked},
@@ -153,6 +166,7 @@ const CommandRow kCommands[] = {
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
+    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(); }},
     {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
@@ -240,6 +254,7 @@ void HandleCommand(int id, int code, HWND control) {
   TheInterface().actionPerformed = true;
   RunCommand(id, code, control);
   RedrawFromState();
+  SyncUndoButton();
 }
 
 void HandleRowAction(int row, int action) {
@@ -248,6 +263,7 @@ void HandleRowAction(int row, int action) {
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
   RedrawFromState();
+  SyncUndoButton();
   HWND list = g_controls.setupSetlistList;
   if (!placed || list == nullptr) return;
   if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))

@@ -10,9 +10,11 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "platform/clock.h"
 #include "show/show_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -46,9 +48,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   FitLabel(control);
 }
 
-int SetlistCount() {
-  return static_cast<int>(TheShow().setlist.items.size());
-}
+int SetlistCount() { return static_cast<int>(TheShow().setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
 void HideControlsWhere(unsigned pages, bool onThem) {
@@ -85,7 +85,9 @@ LiveButtonStates LiveButtonRules(const ShowSnapshot& snapshot, LiveTransport tra
   const bool playing = snapshot.playing;
   const MusicPlaying music{playing, false};
   const bool chooseSong = Allowed(GuardedAction::ChooseSong, music);
-  s.liveList = {true, chooseSong};
+  // The list stays usable while a song plays, to look ahead through the set: its input then scrolls and
+  // selects nothing (see the live list's input).
+  s.liveList = {true, true};
   switch (snapshot.clock.status) {
     case ShowStatus::LIVE: {
       s.startShow = {true, false};
@@ -272,7 +274,7 @@ void WindowRefreshFromEngine() {
                                       : std::wstring();
   if (wideBanner != TheInterface().autoStartBanner) {
     TheInterface().autoStartBanner = wideBanner;
-    const RECT strip{15, 78, 545, 113};
+    const RECT strip = Scaled(RECT{15, 78, 545, 113});
     InvalidateRect(g_controls.window, &strip, FALSE);
   }
 
@@ -289,6 +291,10 @@ void WindowRefreshFromEngine() {
     memory.playing = snap.playing;
     laidOut = true;
   }
+
+  SyncUndoButton();
+  // An END SHOW left armed goes back to its caption.
+  if (TheInterface().endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
 
   if (live) {
     UpdateLiveTexts();

@@ -101,6 +101,7 @@ const ControlEntry kControlTable[] = {
     {&W::regionCombo, L"COMBOBOX", kIdRegionCombo, L"", kChooser, 0, FontKind::Regular22, kSetup},
     {&W::addPauseButton, L"BUTTON", kIdAddPause, L"+ ADD PAUSE MARKER", kOwnerDrawn, 0, FontKind::Regular22,
      kSetup},
+    {&W::undoRemoveButton, L"BUTTON", kIdUndoRemove, L"UNDO", kOwnerDrawn, 0, FontKind::Regular22, kSetup},
     {&W::songsLabel, L"STATIC", kIdSongsLabel, L"SONGS:", 0, 0, FontKind::Small18, kSetup},
     {&W::musicTimeLabel, L"STATIC", kIdMusicTimeLabel, L"MUSIC TIME:", 0, 0, FontKind::Small18, kSetup},
     {&W::exceedLabel, L"STATIC", kIdExceedLabel, L"", SS_CENTER, 0, FontKind::Regular22, kSetup},

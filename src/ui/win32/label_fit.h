@@ -6,8 +6,8 @@
 #include <windows.h>
 
 // Gives `control` (a static, an owner-drawn button or a check box; any other control is left alone) the
-// largest font, no larger than the one the window gave it, in which its text fits its width. Called after its place or
-// its text changed; a shorter text gets the larger font back.
+// largest font, no larger than the one the window gave it, in which its text fits its width. Called after its
+// place or its text changed; a shorter text gets the larger font back.
 void FitLabel(HWND control);
 // The same for every shown child of `window`.
 void FitShownLabels(HWND window);

@@ -4,21 +4,34 @@
 #include <algorithm>
 
 #include "app/interface_state.h"
+#include "app/setlist_undo.h"
+#include "platform/clock.h"
 #include "project/transport.h"
 #include "show/show_state.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/show_bookends.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
 
 namespace {
 
+constexpr wchar_t kEndShowText[] = L"END SHOW";
+constexpr wchar_t kEndShowConfirmText[] = L"CLICK AGAIN TO END";
+
+// Places are given at 96 DPI; the window's pixels follow its DPI.
+void MoveScaled(HWND control, int x, int y, int width, int height) {
+  MoveWindow(control, Scaled(x), Scaled(y), Scaled(width), Scaled(height), TRUE);
+}
+
 void Place(HWND control, int x, int y, int width, int height, bool enabled = true) {
   if (control == nullptr) return;
-  MoveWindow(control, x, y, width, height, TRUE);
+  MoveScaled(control, x, y, width, height);
   ShowWindow(control, SW_SHOW);
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
@@ -34,7 +47,7 @@ void PlaceChooser(HWND combo, int x, int y, int width, int height, bool enabled 
 
 void PlaceWithState(HWND control, int x, int y, int width, int height, const ButtonState& state) {
   if (control == nullptr) return;
-  MoveWindow(control, x, y, width, height, TRUE);
+  MoveScaled(control, x, y, width, height);
   SetShownEnabled(control, state.shown, state.enabled);
 }
 
@@ -60,6 +73,22 @@ void ClearPage(HWND window) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The width a drop-down list needs to show "00" in its field: the text, the arrow and the field's margins.
+int TwoDigitChooserWidth(HWND combo) {
+  constexpr int kNarrowest = 45;
+  if (combo == nullptr) return kNarrowest;
+  HDC dc = GetDC(combo);
+  SIZE text{};
+  {
+    theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, L"00", 2, &text);
+  }
+  ReleaseDC(combo, dc);
+  const int needed = text.cx + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 6;
+  // In 96-DPI units, rounded up so the field never loses a pixel.
+  return std::max(kNarrowest, (needed * 96 + WindowDpi() - 1) / WindowDpi());
+}
+
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
   const Setlist& setlist = TheShow().setlist;
@@ -69,12 +98,12 @@ bool SongAfterCurrent() {
   return false;
 }
 
-void LayoutMenu(int W) {
+void LayoutMenu(int W, int H) {
   const WindowControls& c = g_controls;
   SetText(c.soundCheckButton, L"SOUND-CHECK MODE");
   const HWND column[] = {c.liveModeButton, c.practiseModeButton, c.soundCheckButton,
                          c.optionsButton,  c.aboutButton,        c.hideInterfaceButton};
-  int y = 390;
+  int y = MenuColumnTop(H);
   for (HWND button : column) {
     Place(button, 60, y, W - 120, 50);
     y += 58;
@@ -87,6 +116,8 @@ void LayoutLive(int W, int H) {
   const LiveButtonStates s = LiveButtonRules(snap, TheInterface().liveTransport, SongAfterCurrent());
   const int half = (W - 40) / 2;
   PlaceWithState(c.startShowButton, 15, 27, half, 44, s.startShow);
+  SetText(c.endShowButton,
+          TheInterface().endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
   PlaceWithState(c.endShowButton, half + 25, 27, half, 44, s.endShow);
   PlaceWithState(c.playNextButton, 15, 235, W - 30, 50, s.playNext);
   PlaceWithState(c.playSelectedButton, 15, 235, W - 30, 50, s.playSelected);
@@ -107,21 +138,30 @@ void LayoutSetup(int W, int H) {
   Place(c.showDurationLabel, 33, 46, 125, 26);
   PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
-  PlaceChooser(c.hourCombo, 370, 47, 45, 24, autoStart);
-  Place(c.hourUnitLabel, 417, 46, 16, 26);
-  PlaceChooser(c.minuteCombo, 435, 47, 45, 24, autoStart);
-  Place(c.minuteUnitLabel, 482, 46, 16, 26);
+  // The hour and minute choosers are as wide as "00" beside the system's drop-down arrow, whose width
+  // grows with the screen's DPI (a fixed width left room for "0(" only at 144 DPI).
+  const int clock = TwoDigitChooserWidth(c.hourCombo);
+  PlaceChooser(c.hourCombo, 370, 47, clock, 24, autoStart);
+  Place(c.hourUnitLabel, 372 + clock, 46, 16, 26);
+  PlaceChooser(c.minuteCombo, 390 + clock, 47, clock, 24, autoStart);
+  Place(c.minuteUnitLabel, 392 + 2 * clock, 46, 16, 26);
   Place(c.autoStartLabel, 280, 78, 125, 26);
   Place(c.autoStartCheck, 405, 81, 20, 20);
   // The three summary texts are painted; their holders only get their places.
-  if (c.songsLabel != nullptr) MoveWindow(c.songsLabel, 33, 115, W - 66, 24, TRUE);
-  if (c.musicTimeLabel != nullptr) MoveWindow(c.musicTimeLabel, 33, 143, W - 66, 24, TRUE);
-  if (c.exceedLabel != nullptr) MoveWindow(c.exceedLabel, 33, 171, W - 66, 24, TRUE);
+  if (c.songsLabel != nullptr) MoveScaled(c.songsLabel, 33, 115, W - 66, 24);
+  if (c.musicTimeLabel != nullptr) MoveScaled(c.musicTimeLabel, 33, 143, W - 66, 24);
+  if (c.exceedLabel != nullptr) MoveScaled(c.exceedLabel, 33, 171, W - 66, 24);
   Place(c.setupSetlistList, 15, 230, W - 30, std::max(160, H - 378));
   PlaceChooser(c.regionCombo, 15, H - 140, W - 74, 34);
   SetText(c.addSongButton, L"+");
   Place(c.addSongButton, W - 51, H - 140, 36, 34);
-  Place(c.addPauseButton, 15, H - 98, W - 30, 40);
+  // For a while after a removal UNDO stands beside the pause button.
+  if (RemovalUndoOffered(platform::TickMs())) {
+    Place(c.addPauseButton, 15, H - 98, W - 148, 40);
+    Place(c.undoRemoveButton, W - 125, H - 98, 110, 40);
+  } else {
+    Place(c.addPauseButton, 15, H - 98, W - 30, 40);
+  }
   Place(c.backToLiveButton, 15, H - 50, W - 30, 40);
 }
 
@@ -152,7 +192,7 @@ void LayoutPractise(int W, int H) {
 
 void PrepareTracksList(HWND list, int listHeight) {
   if (list == nullptr) return;
-  SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kTrackRowHeight));
   const int visible = std::max(1, (listHeight - 4) / kTrackRowHeight);
   const int rows = static_cast<int>(TheInterface().trackRows.size());
   const int current = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
@@ -212,17 +252,29 @@ void LayoutAbout(int W, int H) {
 
 }  // namespace
 
+int MenuColumnTop(int height) {
+  constexpr int kButtons = 6, kStep = 58, kBottomRoom = 12;
+  return std::max(90, std::min(390, height - kButtons * kStep - kBottomRoom));
+}
+
+void SyncUndoButton() {
+  if (g_controls.window == nullptr || TheInterface().page != Page::SETLIST_SETUP) return;
+  const bool shown = g_controls.undoRemoveButton != nullptr && IsWindowVisible(g_controls.undoRemoveButton);
+  if (RemovalUndoOffered(platform::TickMs()) != shown) LayoutAndRepaint();
+}
+
 void LayoutPage() {
   HWND window = g_controls.window;
   if (window == nullptr) return;
   RECT client{};
   GetClientRect(window, &client);
-  const int W = client.right;
-  const int H = client.bottom;
+  const int W = Unscaled(client.right);
+  const int H = Unscaled(client.bottom);
+  HWND focused = FocusBeforeLayout();
   ClearPage(window);
   switch (TheInterface().page) {
     case Page::MODE_SELECT:
-      LayoutMenu(W);
+      LayoutMenu(W, H);
       break;
     case Page::LIVE:
     case Page::FINISHED:
@@ -245,4 +297,5 @@ void LayoutPage() {
       break;
   }
   FitShownLabels(window);
+  FocusAfterLayout(focused);
 }

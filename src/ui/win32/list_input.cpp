@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+#include "app/interface_state.h"
+#include "app/operations.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
@@ -87,14 +90,15 @@ int ClientWidth(HWND list) {
   return client.right;
 }
 
+// The in-row buttons' places are 96-DPI figures, as the rows are painted.
 RowButton SetupButtonAt(HWND list, LPARAM point) {
-  const int x = GET_X_LPARAM(point);
-  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  const int x = Unscaled(GET_X_LPARAM(point));
   if (row < 0) return {};
   const RowRecord* record = RowRecordOf(list, row);
   // Pauses never have the "A" button.
   const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
-  const int action = SetupRowActionAt(x, ClientWidth(list), hasAutoStartButton);
+  const int action = SetupRowActionAt(x, Unscaled(ClientWidth(list)), hasAutoStartButton);
   return action >= 0 ? RowButton{row, action} : RowButton{};
 }
 
@@ -107,10 +111,10 @@ void PostRowAction(HWND list, RowButton button) {
 enum TrackButton { kMute = 0, kSolo = 1 };
 
 RowButton TrackButtonAt(HWND list, LPARAM point) {
-  const int x = GET_X_LPARAM(point);
-  const int row = RowAt(list, x, GET_Y_LPARAM(point));
+  const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  const int x = Unscaled(GET_X_LPARAM(point));
   if (row < 0) return {};
-  const int W = ClientWidth(list);
+  const int W = Unscaled(ClientWidth(list));
   if (InArea(kMuteArea, x, W)) return {row, kMute};
   if (InArea(kSoloArea, x, W)) return {row, kSolo};
   return {};
@@ -142,7 +146,77 @@ void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
+WNDPROC g_liveListPrevious = nullptr;
+
+bool SongsMayBeChosen() {
+  return Allowed(GuardedAction::ChooseSong, MusicPlaying{TheInterface().snapshot.playing, false});
+}
+
+LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!SongsMayBeChosen()) {
+    switch (message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        SetFocus(list);
+        return 0;
+      case WM_LBUTTONUP:
+        return 0;
+      case WM_KEYDOWN:
+        if (ScrollListByKey(list, wParam)) return 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return g_liveListPrevious != nullptr ? CallWindowProcW(g_liveListPrevious, list, message, wParam, lParam)
+                                       : DefWindowProcW(list, message, wParam, lParam);
+}
+
 }  // namespace
+
+bool ScrollListByKey(HWND list, WPARAM key) {
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  RECT client{};
+  GetClientRect(list, &client);
+  const int visible = std::max(1, height > 0 ? static_cast<int>(client.bottom) / height : 1);
+  const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  int target = top;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+      target = top - 1;
+      break;
+    case VK_DOWN:
+    case VK_RIGHT:
+      target = top + 1;
+      break;
+    case VK_PRIOR:
+      target = top - visible;
+      break;
+    case VK_NEXT:
+      target = top + visible;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = count;
+      break;
+    default:
+      return false;
+  }
+  target = std::clamp(target, 0, std::max(0, count - visible));
+  if (target != top) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(target), 0);
+  return true;
+}
+
+void InstallLiveListInput(HWND liveList) {
+  g_liveListPrevious = nullptr;
+  if (liveList == nullptr) return;
+  g_liveListPrevious = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(liveList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LiveListProc)));
+}
 
 int SetupRowActionAt(int x, int width, bool hasAutoStartButton) {
   const int start = RowButtonsLeft(width, hasAutoStartButton);

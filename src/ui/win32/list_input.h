@@ -4,8 +4,14 @@
 
 #include <windows.h>
 
-// Subclasses the two lists right after they are created.
+// Subclasses the lists right after they are created.
 void InstallListInput(HWND setupList, HWND tracksList);
+// The live list: while no song may be chosen (a song plays), a click only gives it the focus and the
+// arrow and page keys scroll it; the wheel and the scroll bar scroll it as ever.
+void InstallLiveListInput(HWND liveList);
+// Scrolls a list by the rows a navigation key moves (arrows one, page keys a page, Home and End to the
+// ends) without touching its selection; false for any other key.
+bool ScrollListByKey(HWND list, WPARAM key);
 
 // The in-row button of the setup list at x, for a row of that kind in a list of
 // `width` pixels: the action (0..3), -1 outside the strip, -2 in a gap between two buttons.

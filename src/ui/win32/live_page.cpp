@@ -7,6 +7,7 @@
 
 #include "app/interface_state.h"
 #include "ui/live_texts.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -22,7 +23,7 @@ bool StoreWhenChanged(std::wstring& cache, const std::wstring& text) {
 }
 
 void InvalidateLine(HWND window, int width, int top, int bottom) {
-  const RECT line{15, top, width - 15, bottom};
+  const RECT line = Scaled(RECT{15, top, width - 15, bottom});
   InvalidateRect(window, &line, FALSE);
 }
 
@@ -75,7 +76,7 @@ void UpdateLiveTexts() {
 
   RECT client{};
   GetClientRect(window, &client);
-  const int width = client.right;
+  const int width = Unscaled(client.right);
   if (statusChanged) InvalidateLine(window, width, 83, 108);
   if (songChanged) InvalidateLine(window, width, 118, 150);
   if (clockChanged || tempoChanged) InvalidateLine(window, width, 164, 194);

@@ -1,6 +1,8 @@
 // Routing of owner-drawn items, and the owner-drawn push buttons.
 #include "ui/win32/owner_draw.h"
 
+#include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -101,24 +103,52 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
   RECT text = r;
   if (pressed) OffsetRect(&text, 0, 1);
   DrawTextA(dc, caption, length, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  if (ShowsKeyFocus(item.hwndItem)) theme::DrawFocusMark(dc, r);
+}
+
+ListRowFont::ListRowFont(HDC dc, HWND list) : dc_(dc) {
+  LOGFONTW shape{};
+  HGDIOBJ own = reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0));
+  if (own == nullptr || GetObjectW(own, sizeof shape, &shape) == 0) return;
+  shape.lfHeight = Unscaled(shape.lfHeight);
+  font_ = CreateFontIndirectW(&shape);
+  if (font_ != nullptr) previous_ = SelectObject(dc, font_);
+}
+
+ListRowFont::~ListRowFont() {
+  if (previous_ != nullptr) SelectObject(dc_, previous_);
+  if (font_ != nullptr) DeleteObject(font_);
 }
 
 void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
   if (item.CtlType == ODT_BUTTON) {
     DrawOwnerButton(item);
   } else if (item.CtlType == ODT_LISTBOX) {
-    if (item.hwndItem != nullptr && item.hwndItem == g_controls.tracksList)
-      DrawTrackRow(item);
-    else if (item.CtlID == kIdLiveSetlist)
-      DrawLiveRow(item);
-    else if (item.CtlID == kIdSetupSetlist)
-      DrawSetupRow(item);
+    // The rows are painted in 96-DPI units.
+    DRAWITEMSTRUCT row = item;
+    row.rcItem = Unscaled(item.rcItem);
+    const LogicalUnits units(item.hDC);
+    if (row.hwndItem != nullptr && row.hwndItem == g_controls.tracksList)
+      DrawTrackRow(row);
+    else if (row.CtlID == kIdLiveSetlist)
+      DrawLiveRow(row);
+    else if (row.CtlID == kIdSetupSetlist)
+      DrawSetupRow(row);
+    // The row the keys are on in a list the keys have focused.
+    if ((row.itemState & ODS_FOCUS) != 0 && row.itemID != static_cast<UINT>(-1) &&
+        ShowsKeyFocus(row.hwndItem))
+      theme::DrawFocusMark(row.hDC, row.rcItem);
   }
+}
+
+void ApplySetlistRowHeights() {
+  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList})
+    if (list != nullptr) SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kSetlistRowHeight));
 }
 
 bool MeasureOwnerItem(MEASUREITEMSTRUCT& item) {
   if (item.CtlType != ODT_LISTBOX || (item.CtlID != kIdLiveSetlist && item.CtlID != kIdSetupSetlist))
     return false;
-  item.itemHeight = kSetlistRowHeight;
+  item.itemHeight = static_cast<UINT>(Scaled(kSetlistRowHeight));
   return true;
 }

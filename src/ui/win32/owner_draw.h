@@ -7,12 +7,29 @@
 
 // Routes an owner-drawn item to its painter by control type and list.
 void DrawOwnerItem(const DRAWITEMSTRUCT& item);
-// True when the item's size was answered (the two setlist lists' 48-pixel rows).
+// True when the item's size was answered (the two setlist lists' rows, 48 pixels at 96 DPI).
 bool MeasureOwnerItem(MEASUREITEMSTRUCT& item);
+// The two setlist lists' rows at the window's DPI now (after it changed; creation measures them).
+void ApplySetlistRowHeights();
 
 // Push buttons: coloured by what they do, dimmed when disabled, lit while pressed, ringed when a toggle
 // is on.
 void DrawOwnerButton(const DRAWITEMSTRUCT& item);
+// List rows are painted in 96-DPI units (the item's DC maps them to the window's DPI). The list's own font
+// is made for the window's pixels, so a row selects its 96-DPI twin, for as long as this lives.
+class ListRowFont {
+ public:
+  ListRowFont(HDC dc, HWND list);
+  ~ListRowFont();
+  ListRowFont(const ListRowFont&) = delete;
+  ListRowFont& operator=(const ListRowFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
 // A row of the live setlist: number, title, duration; the current row lit, played songs struck through.
 void DrawLiveRow(const DRAWITEMSTRUCT& item);
 // A row of the setup setlist with its in-row buttons ("A", "↑", "↓", "×").

@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "ui/live_texts.h"
 #include "ui/phone_texts.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/show_bookends.h"
 #include "ui/win32/theme.h"
@@ -112,11 +114,12 @@ void PaintSetupSummary(HDC dc, int R) {
     theme::DrawTextLine(dc, warning, {33, 171, R - 33, 195}, theme::kWarningText, DT_CENTER);
 }
 
-}  // namespace
-
-void PaintWindow(HDC dc) {
+// The page in 96-DPI units, drawn at the window's DPI.
+void PaintPage(HDC dc) {
+  const LogicalUnits units(dc);
   RECT client{};
   GetClientRect(g_controls.window, &client);
+  client = Unscaled(client);
   const int R = client.right;
   const Page page = TheInterface().page;
   theme::Fill(dc, client, page == Page::MODE_SELECT ? theme::kMenuBackground : theme::kWindowBackground);
@@ -124,10 +127,12 @@ void PaintWindow(HDC dc) {
     Text(dc, Font::PageTitle, title, {15, 2, R - 15, 20}, theme::kPageTitle, DT_CENTER);
 
   switch (page) {
-    case Page::MODE_SELECT:
-      DrawMenuLogo(dc, R);
-      Text(dc, Font::Menu, L"MENU", {15, 337, R - 15, 370}, theme::kHeadingText, DT_CENTER);
+    case Page::MODE_SELECT: {
+      const int column = MenuColumnTop(client.bottom);
+      DrawMenuLogo(dc, R, column - 65);
+      Text(dc, Font::Menu, L"MENU", {15, column - 53, R - 15, column - 20}, theme::kHeadingText, DT_CENTER);
       break;
+    }
     case Page::OPTIONS:
       Text(dc, Font::OptionsHeading, L"LIVE MODE", {30, 58, R - 30, 90}, theme::kHeadingText, DT_LEFT);
       PaintPhonesSection(dc, R);
@@ -153,4 +158,12 @@ void PaintWindow(HDC dc) {
       // Their controls cover the page.
       break;
   }
+}
+
+}  // namespace
+
+void PaintWindow(HDC dc) {
+  PaintPage(dc);
+  // The ring lies around a control, whose place is in the window's pixels.
+  PaintKeyFocusRing(dc);
 }

@@ -115,8 +115,18 @@ void StopPictures() {
   g_pictures.gdiplusStarted = false;
 }
 
-void DrawImageFit(HDC dc, Picture* picture, const RECT& box) {
+void DrawImageFit(HDC dc, Picture* picture, const RECT& logicalBox) {
   if (picture == nullptr || picture->image == nullptr) return;
+  // The picture goes onto the DC's pixels whatever units its caller paints in: GDI+ draws in pixels.
+  RECT box = logicalBox;
+  LPtoDP(dc, reinterpret_cast<POINT*>(&box), 2);
+  const int saved = SaveDC(dc);
+  SetMapMode(dc, MM_TEXT);
+  struct Restore {
+    HDC dc;
+    int saved;
+    ~Restore() { RestoreDC(dc, saved); }
+  } restore{dc, saved};
   if (picture->lastStatus != Gdiplus::Ok) {
     picture->lastStatus = Gdiplus::Ok;
     return;
@@ -148,6 +158,6 @@ void DrawImageFit(HDC dc, Picture* picture, const RECT& box) {
   gp::GdipDisposeImage(scaled);
 }
 
-void DrawMenuLogo(HDC dc, int width) {
-  DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, 325});
+void DrawMenuLogo(HDC dc, int width, int bottom) {
+  DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, bottom});
 }

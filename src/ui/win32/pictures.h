@@ -42,8 +42,8 @@ void DeletePicture(Picture* picture);
 // null picture or an empty box.
 void DrawImageFit(HDC dc, Picture* picture, const RECT& box);
 
-// The menu page's logo, fitted into (30, 25)-(width - 30, 325).
-void DrawMenuLogo(HDC dc, int width);
+// The menu page's logo, fitted into (30, 25)-(width - 30, bottom).
+void DrawMenuLogo(HDC dc, int width, int bottom);
 
 // The About page's own drawing over the page background: the portrait, the introduction beside it and
 // the scrolling "HOW TO USE" text with its scroll bar. Recomputes the scroll limit and keeps the scroll

@@ -5,6 +5,7 @@
 #include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "project/transport.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/show_bookends.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -69,4 +70,5 @@ void RedrawFromState() {
   RedrawShowBookends(changed.readyCheck, changed.finishedReport);
   if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(false);
   if (changed.repaint) InvalidateWindow(true);
+  KeepKeyFocus();
 }

@@ -20,10 +20,10 @@ constexpr COLORREF kRowLine = RGB(37, 37, 37);
 // Live list.
 constexpr COLORREF kLiveSelectedRow = RGB(51, 43, 26);
 constexpr COLORREF kLiveCurrent = RGB(68, 255, 68);
-constexpr COLORREF kLiveText = RGB(130, 130, 130);
-constexpr COLORREF kLivePlayedText = RGB(100, 100, 100);
+constexpr COLORREF kLiveText = RGB(170, 170, 170);
+constexpr COLORREF kLivePlayedText = RGB(128, 128, 128);
 constexpr COLORREF kDuration = RGB(130, 160, 200);
-constexpr COLORREF kPlayedDuration = RGB(90, 110, 130);
+constexpr COLORREF kPlayedDuration = RGB(115, 135, 155);
 constexpr COLORREF kStrikeThrough = RGB(150, 150, 150);
 
 // Setup list.
@@ -38,10 +38,6 @@ constexpr RowButtonLook kRemoveButton{RGB(66, 37, 37), RGB(136, 68, 68), RGB(255
 const RowRecord* RecordOf(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return nullptr;
   return RowRecordOf(item.hwndItem, static_cast<int>(item.itemID));
-}
-
-HGDIOBJ ListFont(const DRAWITEMSTRUCT& item) {
-  return reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
 }
 
 std::wstring Number(std::uint64_t n) { return Utf8ToWide(FormatRowNumber(n)); }
@@ -83,7 +79,7 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   if (selected) theme::Fill(dc, {r.left, r.top, r.left + 5, r.bottom}, kLiveCurrent);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  theme::Selected font(dc, ListFont(item));
+  const ListRowFont font(dc, item.hwndItem);
 
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom},
@@ -114,11 +110,12 @@ void DrawSetupRow(const DRAWITEMSTRUCT& item) {
   if ((item.itemState & ODS_SELECTED) != 0) theme::Fill(dc, r, kSetupSelectedRow);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  theme::Selected font(dc, ListFont(item));
+  const ListRowFont font(dc, item.hwndItem);
 
-  // Pauses never have the "A" button.
+  // Pauses never have the "A" button. The title and duration columns end where the widest strip begins,
+  // so the durations stand in one column whether a row has "A" or not.
   const bool withAutoStart = row->autoStartAllowed;
-  const int X = r.right - RowButtonsWidth(withAutoStart);
+  const int X = r.right - RowButtonsWidth(true);
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 12, r.top, X - 8, r.bottom}, kSetupText,
                         DT_LEFT);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/setup_texts.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
@@ -57,7 +58,7 @@ void RefreshSetupPage() {
   SetWideText(c.exceedLabel, page.exceedText);
   InvalidateRect(c.window, nullptr, TRUE);
   // The summary panel is repainted before returning.
-  const RECT summary{0, 82, 560, 180};
+  const RECT summary = Scaled(RECT{0, 82, 560, 180});
   InvalidateRect(c.window, &summary, FALSE);
   UpdateWindow(c.window);
 }

@@ -80,6 +80,11 @@ void RoundOutline(HDC dc, const RECT& rect, COLORREF colour, int penWidth, int c
   DeleteObject(pen);
 }
 
+void DrawFocusMark(HDC dc, const RECT& rect) {
+  RoundOutline(dc, {rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3}, kFocusMark,
+               kFocusMarkWidth, 8);
+}
+
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int penWidth) {
   HPEN pen = CreatePen(PS_SOLID, penWidth, colour);
   {

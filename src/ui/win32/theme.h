@@ -16,7 +16,7 @@ constexpr COLORREF kHeadingText = RGB(235, 235, 235);
 constexpr COLORREF kStatusText = RGB(255, 255, 255);
 constexpr COLORREF kSongText = RGB(68, 255, 68);
 constexpr COLORREF kShowTimeText = RGB(224, 224, 224);
-constexpr COLORREF kDelayText = RGB(255, 0, 0);
+constexpr COLORREF kDelayText = RGB(255, 80, 80);  // a pure red would read at 4.3:1 only
 constexpr COLORREF kBannerLabel = RGB(190, 190, 190);
 constexpr COLORREF kBannerCountdown = RGB(220, 190, 70);
 constexpr COLORREF kSetupText = RGB(220, 220, 220);
@@ -26,7 +26,10 @@ constexpr COLORREF kCheckBoxText = RGB(225, 225, 225);
 // Every disabled control: owner-drawn buttons and the choosers' selection fields.
 constexpr COLORREF kDisabledFill = RGB(42, 42, 42);
 constexpr COLORREF kDisabledBorder = RGB(58, 58, 58);
-constexpr COLORREF kDisabledText = RGB(105, 105, 105);
+constexpr COLORREF kDisabledText = RGB(150, 150, 150);
+// The mark of the control the keys have focused: a ring inside its border (rows: around the row).
+constexpr COLORREF kFocusMark = RGB(255, 255, 255);
+constexpr int kFocusMarkWidth = 2;
 
 // The painter's fonts, one per use.
 enum class Font {
@@ -90,6 +93,9 @@ void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int penWi
 // One line of text in `colour`, transparent, clipped to `rect` and vertically centred; `align` gives the
 // horizontal placement (DT_LEFT, DT_CENTER, DT_RIGHT) and any extra flags such as DT_END_ELLIPSIS.
 void DrawTextLine(HDC dc, const std::wstring& text, const RECT& rect, COLORREF colour, UINT align);
+
+// The focus mark inside `rect`.
+void DrawFocusMark(HDC dc, const RECT& rect);
 
 // An information panel: filled with the panel colour and outlined with rounded corners.
 void DrawPanel(HDC dc, const RECT& rect);

@@ -16,15 +16,15 @@ namespace {
 struct FlagLook {
   COLORREF onFill;
   COLORREF onBorder;
+  COLORREF onText;  // dark on the light gold, which white would not stand out from
 };
-constexpr FlagLook kMute{RGB(180, 40, 40), RGB(220, 70, 70)};
-constexpr FlagLook kSolo{RGB(190, 155, 30), RGB(235, 200, 70)};
+constexpr FlagLook kMute{RGB(180, 40, 40), RGB(220, 70, 70), RGB(255, 255, 255)};
+constexpr FlagLook kSolo{RGB(190, 155, 30), RGB(235, 200, 70), RGB(0, 0, 0)};
 
 void DrawFlagButton(HDC dc, const RECT& rect, const char* letter, bool on, const FlagLook& look) {
-  const COLORREF text = RGB(255, 255, 255);
   DrawRowButton(dc, rect, Utf8ToWide(letter),
-                on ? RowButtonLook{look.onFill, look.onBorder, text}
-                   : RowButtonLook{RGB(51, 51, 51), RGB(85, 85, 85), text});
+                on ? RowButtonLook{look.onFill, look.onBorder, look.onText}
+                   : RowButtonLook{RGB(51, 51, 51), RGB(85, 85, 85), RGB(255, 255, 255)});
 }
 
 RECT FlagRect(const RECT& row, const FromRightEdge& area) {
@@ -41,7 +41,7 @@ void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   theme::Fill(dc, r, RGB(21, 21, 21));
-  theme::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  const ListRowFont font(dc, item.hwndItem);
   theme::DrawTextLine(dc, Utf8ToWide(track->name),
                       {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
                       track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);

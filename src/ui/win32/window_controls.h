@@ -27,6 +27,7 @@ enum ControlId : int {
   kIdDurationCombo = 2019,
   kIdHourCombo = 2024,
   kIdMinuteCombo = 2026,
+  kIdUndoRemove = 2028,
   kIdLiveMode = 2100,
   kIdPractiseMode = 2101,
   kIdAbout = 2103,
@@ -136,6 +137,7 @@ struct WindowControls {
   // Setup page.
   HWND regionCombo = nullptr;
   HWND addPauseButton = nullptr;
+  HWND undoRemoveButton = nullptr;
   HWND songsLabel = nullptr;
   HWND musicTimeLabel = nullptr;
   HWND exceedLabel = nullptr;
@@ -171,5 +173,8 @@ struct WindowOnlyState {
   int aboutScrollMax = 0;
   // The window class outlives every window: it is registered once per process.
   bool classRegistered = false;
+  // Where the last window stood (its top left on the screen, as it was before any minimising).
+  bool hasPlace = false;
+  POINT place{0, 0};
 };
 extern WindowOnlyState g_windowOnly;

@@ -9,6 +9,8 @@
 #include "ui/rate_choice_text.h"
 #include "ui/setup_texts.h"
 #include "ui/win32/control_table.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/label_fit.h"
 #include "ui/win32/list_input.h"
 #include "ui/win32/owner_draw.h"
@@ -26,11 +28,11 @@ namespace {
 constexpr int kInitialShowMinutes = 45;
 
 void CreateFonts(WindowFonts& fonts) {
-  fonts.plain22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, false);
-  fonts.bold22 = theme::MakeFont(theme::kUiFace, 22, FW_BOLD, true);
-  fonts.regular22 = theme::MakeFont(theme::kUiFace, 22, FW_NORMAL, true);
-  fonts.small18 = theme::MakeFont(theme::kUiFace, 18, FW_NORMAL, true);
-  fonts.medium20 = theme::MakeFont(theme::kUiFace, 20, FW_NORMAL, true);
+  fonts.plain22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, false);
+  fonts.bold22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_BOLD, true);
+  fonts.regular22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, true);
+  fonts.small18 = theme::MakeFont(theme::kUiFace, Scaled(18), FW_NORMAL, true);
+  fonts.medium20 = theme::MakeFont(theme::kUiFace, Scaled(20), FW_NORMAL, true);
 }
 
 HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
@@ -102,6 +104,21 @@ void CreateChildControls(HWND window) {
   // A window made again while auto-start is set shows that setting, not the defaults.
   SyncAutoStartControls();
   InstallListInput(c.setupSetlistList, c.tracksList);
+  InstallLiveListInput(c.liveSetlistList);
+}
+
+void RenewWindowFonts() {
+  WindowControls& c = g_controls;
+  const WindowFonts old = c.fonts;
+  CreateFonts(c.fonts);
+  ReleaseFittedFonts();
+  for (int i = 0; i < kControlEntryCount; ++i) {
+    HWND control = ControlOf(kControlTable[i]);
+    if (HFONT font = FontFor(kControlTable[i].font, c.fonts))
+      if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  WindowFonts gone = old;
+  DeleteFonts(gone);
 }
 
 void ReleaseChildControls() {
@@ -111,6 +128,7 @@ void ReleaseChildControls() {
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
   c = WindowControls{};
+  ForgetKeyFocus();
   ReleaseFittedFonts();
   DeleteFonts(fonts);
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/product_names.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
@@ -22,7 +24,9 @@ bool EnsureClassRegistered() {
   wc.lpfnWndProc = GigboltWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  // Whatever the system erases before the painter comes (a control moved, the window shown) is dark,
+  // never the system's white.
+  wc.hbrBackground = theme::ControlBrush(theme::kWindowBackground);
   wc.lpszClassName = kClassName;
   if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   g_windowOnly.classRegistered = true;
@@ -32,8 +36,14 @@ bool EnsureClassRegistered() {
 }  // namespace
 
 void ShowOrToggleWindow() {
-  if (g_controls.window != nullptr) {
-    ShowWindow(g_controls.window, IsWindowVisible(g_controls.window) ? SW_HIDE : SW_SHOW);
+  if (HWND window = g_controls.window) {
+    // A shown window is hidden; a hidden or minimised one comes back, in front.
+    if (IsWindowVisible(window) && !IsIconic(window)) {
+      ShowWindow(window, SW_HIDE);
+      return;
+    }
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window);
     return;
   }
   // The pictures live as long as the GDI+ session: a failed start leaves them null and the window
@@ -43,10 +53,14 @@ void ShowOrToggleWindow() {
   ForgetRefreshMemory();
   ForgetTextCaches();
   ForgetAboutScroll();
-  HWND window = CreateWindowExA(WS_EX_APPWINDOW, kClassName, kTitle,
-                                WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), &g_controls);
+  // A window made again comes back where the last one was; it is made for the system's DPI (and
+  // takes its monitor's in WM_CREATE).
+  const WindowOnlyState& kept = g_windowOnly;
+  SetWindowDpi(SystemDpiFor(nullptr));
+  HWND window = CreateWindowExA(
+      WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+      kept.hasPlace ? kept.place.x : CW_USEDEFAULT, kept.hasPlace ? kept.place.y : CW_USEDEFAULT,
+      Scaled(kWindowWidth), Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), &g_controls);
   if (window == nullptr) {
     g_controls = WindowControls{};
     return;

@@ -25,6 +25,8 @@ LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 // Creation and release of the children (WM_CREATE / WM_DESTROY); the release forgets every handle,
 // the window's too.
 void CreateChildControls(HWND window);
+// The controls' fonts made afresh for the window's DPI.
+void RenewWindowFonts();
 void ReleaseChildControls();
 
 // WM_COMMAND and WM_SETLIST_ROW_ACTION.
@@ -84,6 +86,11 @@ void WindowEnterPage(Page page);
 void WindowRefreshFromEngine();
 
 void LayoutPage();
+// The top of the menu's column of buttons in a client area `height` high (96-DPI units): below the logo,
+// moved up (and the logo made smaller) where the window is cut to a short screen.
+int MenuColumnTop(int height);
+// Shows the setup page's UNDO exactly while a removal can be undone: lays the page out when that changed.
+void SyncUndoButton();
 // LayoutPage, then invalidate the window without erasing and update it at once.
 void LayoutAndRepaint();
 void InvalidateWindow(bool erase);

@@ -1,6 +1,10 @@
 // The window procedure: binding to the interface state, and the messages the window handles.
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
+#include "ui/win32/dpi.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pictures.h"
@@ -10,28 +14,70 @@
 
 namespace {
 
+LONG WorkAreaHeight(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return LONG_MAX;
+  return monitor.rcWork.bottom - monitor.rcWork.top;
+}
+
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
+      // Made on another monitor than the system's first, the window takes that monitor's DPI at once; it
+      // is never taller than that monitor's work area.
+      SetWindowDpi(SystemDpiFor(window));
+      SetWindowPos(window, nullptr, 0, 0, Scaled(kWindowWidth),
+                   std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window)),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       CreateChildControls(window);
       LayoutPage();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: fonts, size and places follow it.
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (SetWindowDpi(HIWORD(wParam))) {
+        RenewWindowFonts();
+        ApplySetlistRowHeights();
+      }
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, Scaled(kWindowWidth),
+                   std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window)),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      LayoutPage();
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    }
     case WM_SIZE:
       LayoutPage();
       return 0;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize = POINT{kWindowWidth, kWindowHeight};
-      info->ptMaxTrackSize = POINT{kWindowWidth, kWindowHeight};
+      // Fixed, at the window's DPI; never taller than the screen it is on (the lists give way).
+      const POINT size{Scaled(kWindowWidth), std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window))};
+      info->ptMinTrackSize = size;
+      info->ptMaxTrackSize = size;
       return 0;
     }
     case WM_CLOSE:
       // The close box only hides: the show goes on and the window keeps its state.
       ShowWindow(window, SW_HIDE);
       return 0;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+      // A minimised window's own rectangle is the icon's; the place it comes back to is the normal one
+      // (given in work-area coordinates, which differ from the screen's only beside a taskbar).
+      RECT outer{};
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof placement;
+      if (!IsIconic(window) && GetWindowRect(window, &outer)) {
+        g_windowOnly.place = POINT{outer.left, outer.top};
+        g_windowOnly.hasPlace = true;
+      } else if (GetWindowPlacement(window, &placement)) {
+        g_windowOnly.place = POINT{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+        g_windowOnly.hasPlace = true;
+      }
       ReleaseChildControls();
       return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);

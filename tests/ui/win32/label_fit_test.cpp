@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/operations.h"
@@ -13,6 +14,7 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -52,10 +54,15 @@ int MeasuredWidth(HWND control, const std::wstring& text) {
   return r.right;
 }
 
-class LabelFit : public WindowFixture {
+// At each of the usual screen DPIs: the window is made for it, so its fonts and places scale together.
+class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
+    UseDpiForTests(GetParam());
+    ModuleFixture::SetUp();
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    ASSERT_EQ(WindowDpi(), GetParam());
     standin::FakeProject& p = host.Project();
     p.tempo.SetBase(120.0, 4, 4);
     p.AddRegion(1, "A song whose name is much too long for any one line of this window", 0.0, 60.0);
@@ -80,9 +87,32 @@ class LabelFit : public WindowFixture {
     }
     EXPECT_GT(checked, 0) << page;
   }
+
+  void TearDown() override {
+    ModuleFixture::TearDown();
+    UseDpiForTests(0);
+  }
 };
 
-TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
+TEST_P(LabelFit, TheWindowAndItsFontsScaleWithTheDpi) {
+  RECT outer{};
+  GetWindowRect(g_controls.window, &outer);
+  EXPECT_EQ(outer.right - outer.left, MulDiv(560, GetParam(), 96));
+  // A window taller than the screen is cut to it by the system; the layout reads the real client size.
+  EXPECT_LE(outer.bottom - outer.top, MulDiv(800, GetParam(), 96));
+  EXPECT_GT(outer.bottom - outer.top, 700);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(g_controls.liveModeButton, WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(std::abs(font.lfHeight), MulDiv(22, GetParam(), 96));
+  const RECT live = PlacedRect(g_controls.liveModeButton);
+  EXPECT_EQ(live.bottom - live.top, MulDiv(50, GetParam(), 96));
+  EXPECT_EQ(live.left, MulDiv(60, GetParam(), 96));
+  // On a screen too short for the whole window the menu's column moves up and stays inside.
+  EXPECT_LE(PlacedRect(g_controls.hideInterfaceButton).bottom, ClientSize().cy);
+}
+
+TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   ExpectShownLabelsFit("menu");
   EnterOptionsPage();
   RedrawFromState();
@@ -104,6 +134,9 @@ TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   Click(g_controls.startShowButton);
   RunMs(1000);
   ExpectShownLabelsFit("live, playing");
+  Click(g_controls.endShowButton);
+  RunMs(100);
+  ExpectShownLabelsFit("live, END SHOW asking for the second click");
   Click(g_controls.stopButton);
   RunMs(100);
   ExpectShownLabelsFit("live, stopped");
@@ -126,7 +159,7 @@ TEST_F(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   ExpectShownLabelsFit("sound-check");
 }
 
-TEST_F(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
+TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EnterPractisePage();
   RedrawFromState();
   HWND label = g_controls.practiseSongLabel;
@@ -153,5 +186,31 @@ TEST_F(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   FitLabel(label);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 }
+
+// Moved to a monitor of another DPI, the window is told so and follows at once: size, fonts, rows.
+TEST_P(LabelFit, MovedToAMonitorOfAnotherDpiTheWindowFollowsIt) {
+  const int other = GetParam() == 96 ? 144 : 96;
+  EnterLivePage();
+  RedrawFromState();
+  RECT suggested{0, 0, MulDiv(560, other, 96), MulDiv(800, other, 96)};
+  SendMessageW(g_controls.window, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(WindowDpi(), other);
+  RECT outer{};
+  GetWindowRect(g_controls.window, &outer);
+  EXPECT_EQ(outer.right - outer.left, MulDiv(560, other, 96));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(g_controls.startShowButton, WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(std::abs(font.lfHeight), MulDiv(22, other, 96));
+  EXPECT_EQ(SendMessageW(g_controls.liveSetlistList, LB_GETITEMHEIGHT, 0, 0), MulDiv(48, other, 96));
+  EXPECT_EQ(PlacedRect(g_controls.startShowButton).left, MulDiv(15, other, 96));
+  ExpectShownLabelsFit("live, after the DPI changed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LabelFit, ::testing::Values(96, 120, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace

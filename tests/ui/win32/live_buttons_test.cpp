@@ -11,6 +11,7 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
+#include "ui/win32/mouse.h"
 #include "ui/win32/window_fixture.h"
 #include "ui/win32/window_ops.h"
 
@@ -92,7 +93,8 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
     EXPECT_FALSE(Enabled(g_controls.playSelectedButton));
     EXPECT_FALSE(Enabled(g_controls.showSetupButton));
     EXPECT_FALSE(Enabled(g_controls.exitLiveButton));
-    EXPECT_FALSE(Enabled(g_controls.liveSetlistList));
+    // The list scrolls while a song plays; its input then selects nothing.
+    EXPECT_TRUE(Enabled(g_controls.liveSetlistList));
     EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 349);
   }
 
@@ -115,8 +117,11 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("playing the picked song",
-         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 349});
+         {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
 
+  // While a song plays END SHOW asks for a second click.
+  Click(g_controls.endShowButton);
+  RunMs(33);
   Click(g_controls.endShowButton);
   RunMs(33);
   EXPECT_EQ(TheInterface().page, Page::FINISHED);
@@ -128,7 +133,7 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("a song played again after the show",
-         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOff, L"PLAY SELECTED SONG", 465});
+         {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 465});
   Click(g_controls.stopButton);
   RunMs(33);
   Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 465});
@@ -231,6 +236,49 @@ TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) 
                  reinterpret_cast<LPARAM>(button));
     EXPECT_FALSE(host.Calls().empty()) << "the click itself acts";
   }
+}
+
+TEST_F(LiveButtonsTest, EndShowDuringMusicNeedsASecondClickWithinThreeSeconds) {
+  HWND endShow = g_controls.endShowButton;
+  BringWindowToTop();
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  ASSERT_TRUE(TheInterface().snapshot.playing);
+  RECT r{};
+  GetClientRect(endShow, &r);
+  // Each click a little apart from the one before, so that the system never makes two of them a double
+  // click (which counts as one).
+  int clicks = 0;
+  auto click = [&] {
+    ClickAt(endShow, (++clicks % 2 == 0 ? r.right / 4 : 3 * r.right / 4), r.bottom / 2);
+    RunMs(33);
+  };
+  click();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  EXPECT_TRUE(TheInterface().snapshot.playing);
+  EXPECT_EQ(TextOf(endShow), L"CLICK AGAIN TO END");
+  // Left alone, the ask goes away; the next click asks again.
+  RunMs(3100);
+  EXPECT_EQ(TextOf(endShow), L"END SHOW");
+  click();
+  EXPECT_EQ(TextOf(endShow), L"CLICK AGAIN TO END");
+  RunMs(2500);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
+  click();
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
+  EXPECT_FALSE(host.IsPlaying());
+  EXPECT_EQ(TextOf(endShow), L"END SHOW");
+}
+
+TEST_F(LiveButtonsTest, EndShowWhileNothingPlaysEndsOnOneClick) {
+  Click(g_controls.startShowButton);
+  RunMs(33);
+  Click(g_controls.stopButton);
+  RunMs(33);
+  ASSERT_FALSE(TheInterface().snapshot.playing);
+  Click(g_controls.endShowButton);
+  RunMs(33);
+  EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ TEST_F(OwnerDraw, ButtonsAreColouredByWhatTheyDoAndByTheirState) {
     EXPECT_EQ(RgbAt(canvas, 6, 24), Rgb(c.fill));
     EXPECT_EQ(RgbAt(canvas, 100, 0), Rgb(c.border));
     EXPECT_EQ(RgbAt(canvas, 100, 47), Rgb(c.border));
+    // The caption reads at 4.5:1 at least, disabled or pressed too.
+    EXPECT_GE(TextContrast(canvas, {12, 6, 188, 42}, c.fill), 4.5);
   }
 }
 
@@ -169,16 +171,22 @@ TEST_F(LiveRows, APlayedSongIsStruckThroughWithItsDurationDimmed) {
   EXPECT_EQ(RgbAt(played, 52, 24), Rgb(kStrike));
   EXPECT_EQ(RgbAt(played, width_ - 8, 24), Rgb(kStrike));
   EXPECT_EQ(RgbAt(played, 52, 10), Rgb(kRowBackground));
-  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
+  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(115, 135, 155)), 0);
   EXPECT_EQ(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
-  EXPECT_GT(CountOf(played, {8, 0, 48, 48}, RGB(100, 100, 100)), 0);
+  EXPECT_GT(CountOf(played, {8, 0, 48, 48}, RGB(128, 128, 128)), 0);
 
   Canvas waiting(width_, 48);
   Draw(waiting, 3, false);
   EXPECT_EQ(RgbAt(waiting, 52, 24), Rgb(kRowBackground));
   EXPECT_EQ(CountOf(waiting, {0, 22, width_, 27}, kStrike), 0);
   EXPECT_GT(CountOf(waiting, {width_ - 74, 0, width_ - 10, 48}, RGB(130, 160, 200)), 0);
-  EXPECT_GT(CountOf(waiting, {8, 0, 48, 48}, RGB(130, 130, 130)), 0);
+  EXPECT_GT(CountOf(waiting, {8, 0, 48, 48}, RGB(170, 170, 170)), 0);
+  // Every text of both rows reads at 4.5:1 at least: number, title and duration.
+  for (const RECT& part :
+       {RECT{8, 0, 48, 20}, RECT{56, 0, width_ - 82, 20}, RECT{width_ - 74, 0, width_ - 10, 20}}) {
+    EXPECT_GE(TextContrast(played, part, kRowBackground), 4.5);
+    EXPECT_GE(TextContrast(waiting, part, kRowBackground), 4.5);
+  }
 }
 
 TEST_F(LiveRows, TheSelectedRowIsLitWithABarAndGreenTextAPlayedOneKeepsItsStrike) {
@@ -192,13 +200,13 @@ TEST_F(LiveRows, TheSelectedRowIsLitWithABarAndGreenTextAPlayedOneKeepsItsStrike
   Draw(played, 0, true);
   EXPECT_GT(CountOf(played, {56, 0, width_ - 82, 48}, kLiveGreen), 0);
   EXPECT_EQ(RgbAt(played, 52, 24), Rgb(kStrike));
-  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(90, 110, 130)), 0);
+  EXPECT_GT(CountOf(played, {width_ - 74, 0, width_ - 10, 48}, RGB(115, 135, 155)), 0);
 }
 
 TEST_F(LiveRows, APauseRowIsGreyOrGreenWhenSelected) {
   Canvas pause(width_, 48);
   Draw(pause, 2, false);
-  EXPECT_GT(CountOf(pause, {8, 0, width_ - 8, 48}, RGB(130, 130, 130)), 0);
+  EXPECT_GT(CountOf(pause, {8, 0, width_ - 8, 48}, RGB(170, 170, 170)), 0);
   Canvas selected(width_, 48);
   Draw(selected, 2, true);
   EXPECT_GT(CountOf(selected, {8, 0, width_ - 8, 48}, kLiveGreen), 0);
@@ -286,6 +294,21 @@ TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists
   }
 }
 
+// The regions are one minute each, so every duration reads "01:00": their right ends must line up.
+TEST_F(SetupRows, TheDurationsStandInOneColumnWithOrWithoutTheAButton) {
+  constexpr COLORREF kDuration = RGB(130, 160, 200);
+  auto durationRight = [&](int row) {
+    Canvas canvas(width_, 48);
+    DrawItemInto(canvas, list_, row, 0);
+    for (int x = width_ - 150; x > 0; --x)
+      if (CountOf(canvas, {x, 0, x + 1, 48}, kDuration) > 0) return x;
+    return -1;
+  };
+  const int withA = durationRight(0);
+  ASSERT_GT(withA, 0);
+  EXPECT_EQ(durationRight(3), withA) << "the song after the pause has no \"A\"";
+}
+
 TEST_F(SetupRows, ASelectedRowIsTintedGreen) {
   Canvas canvas(width_, 48);
   DrawItemInto(canvas, list_, 0, ODS_SELECTED);
@@ -353,6 +376,9 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
     EXPECT_EQ(RgbAt(canvas, W - 60, 4), Rgb(muted ? RGB(220, 70, 70) : RGB(85, 85, 85)));
     EXPECT_EQ(RgbAt(canvas, W - 34, 8), Rgb(soloed ? RGB(190, 155, 30) : kRowButton));
     EXPECT_EQ(RgbAt(canvas, W - 24, 4), Rgb(soloed ? RGB(235, 200, 70) : RGB(85, 85, 85)));
+    // "M" and "S" read at 4.5:1 at least, on or off.
+    EXPECT_GE(TextContrast(canvas, {W - 72, 8, W - 48, 34}, muted ? RGB(180, 40, 40) : kRowButton), 4.5);
+    EXPECT_GE(TextContrast(canvas, {W - 36, 8, W - 12, 34}, soloed ? RGB(190, 155, 30) : kRowButton), 4.5);
     EXPECT_EQ(RgbAt(canvas, W / 2, 41), Rgb(kRowLine));
     // The first track's name is white, the others light grey.
     const RECT name{0, 0, W - 88, 41};

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PictureFit, ::testing::ValuesIn(kFits));
 
 TEST_F(PicturesTest, TheMenuLogoFillsItsBoxAcrossTheWindowWidth) {
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560);
+  DrawMenuLogo(canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(PicturesTest, NothingIsDrawnWithoutAPictureOrIntoAnEmptyBox) {
   DrawImageFit(canvas.dc(), g_pictures.logoImage, RECT{30, 25, 530, 24});
   Picture* logo = g_pictures.logoImage;
   g_pictures.logoImage = nullptr;  // as after a failed decode
-  DrawMenuLogo(canvas.dc(), 560);
+  DrawMenuLogo(canvas.dc(), 560, 325);
   g_pictures.logoImage = logo;
   EXPECT_EQ(canvas.CountPainted(kWholeCanvas), 0);
 }
@@ -147,7 +147,7 @@ TEST_F(PicturesTest,
   ASSERT_NE(g_pictures.portraitImage, nullptr);
   // Decoded in the new session: both draw.
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560);
+  DrawMenuLogo(canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
   canvas.Clear();
   DrawImageFit(canvas.dc(), g_pictures.portraitImage, RECT{33, 24, 233, 224});

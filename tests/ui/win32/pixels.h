@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ui/win32/canvas.h"
@@ -50,6 +52,29 @@ inline void DrawItemInto(Canvas& canvas, HWND control, int item, UINT state) {
   if (d.CtlType == ODT_LISTBOX)
     d.itemData = static_cast<ULONG_PTR>(SendMessageW(control, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
   SendMessageW(g_controls.window, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+}
+
+// The contrast ratio of two colours, 1 to 21, from their relative luminance as the web's accessibility
+// guidelines define it.
+inline double ContrastRatio(COLORREF a, COLORREF b) {
+  auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto luminance = [&](COLORREF c) {
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text inside `r` against `background`: that of the pixel that stands out most (the
+// glyphs' cores carry the text colour itself; their smoothed edges lie between).
+inline double TextContrast(const Canvas& canvas, const RECT& r, COLORREF background) {
+  double best = 1.0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) best = std::max(best, ContrastRatio(canvas.At(x, y), background));
+  return best;
 }
 
 inline SIZE ClientSizeOf(HWND control) {

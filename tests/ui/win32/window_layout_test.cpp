@@ -172,6 +172,8 @@ const PageCase kPages[] = {
      Page::FINISHED,
      [](WindowLayout& test) {
        StartTheShow(test);
+       // A song plays: the first click only asks for the second.
+       Click(g_controls.endShowButton);
        Click(g_controls.endShowButton);
        test.Run(33);
      },
@@ -386,6 +388,28 @@ TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTi
   ASSERT_EQ(TheInterface().trackRows.size(), 2u);
   EXPECT_TRUE(TheInterface().trackRows[0].muted);
   EXPECT_EQ(SendMessageW(g_controls.tracksList, LB_GETCOUNT, 0, 0), 2);
+}
+
+// The system's drop-down arrow grows with the screen's DPI; the hour and minute choosers grow with it, so
+// their fields always show "00" whole (not "0(").
+TEST_F(WindowFixture, TheStartTimeChoosersLeaveRoomForTwoDigitsBesideTheirArrow) {
+  EnterSetupPage();
+  RedrawFromState();
+  for (HWND combo : {g_controls.hourCombo, g_controls.minuteCombo}) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    HDC dc = GetDC(combo);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, L"00", 2, &text);
+    SelectObject(dc, previous);
+    ReleaseDC(combo, dc);
+    EXPECT_GE(info.rcItem.right - info.rcItem.left, text.cx);
+    EXPECT_LE(info.rcItem.right, info.rcButton.left);
+  }
+  // Nothing of the row reaches past the panel.
+  EXPECT_LE(PlacedRect(g_controls.minuteUnitLabel).right, ClientSize().cx - 15);
 }
 
 }  // namespace

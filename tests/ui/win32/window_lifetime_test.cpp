@@ -122,4 +122,41 @@ TEST_F(WindowLifetime, TheWindowCannotBeResized) {
   EXPECT_EQ(after.bottom - after.top, 800);
 }
 
+TEST_F(WindowLifetime, TheActionBringsBackAMinimisedWindowInFrontAndTheWindowKeepsItsPlace) {
+  ShowHideAction();
+  HWND window = g_controls.window;
+  SetWindowPos(window, nullptr, 130, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  ShowHideAction();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetForegroundWindow(), window);
+  EXPECT_EQ(OuterRect().left, 130);
+  EXPECT_EQ(OuterRect().top, 70);
+  // Hidden and shown, and made anew after "HIDE PLUGIN INTERFACE", minimised or not: the same place.
+  ShowHideAction();
+  ShowHideAction();
+  EXPECT_EQ(OuterRect().left, 130);
+  EXPECT_EQ(OuterRect().top, 70);
+  for (bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised ? "destroyed while minimised" : "destroyed while shown");
+    if (minimised) ShowWindow(g_controls.window, SW_MINIMIZE);
+    Click(g_controls.hideInterfaceButton);
+    ASSERT_FALSE(WindowExists());
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    EXPECT_EQ(OuterRect().left, 130);
+    EXPECT_EQ(OuterRect().top, 70);
+  }
+}
+
+TEST_F(WindowLifetime, WhatTheSystemErasesIsTheWindowsDarkNeverWhite) {
+  ShowHideAction();
+  LOGBRUSH brush{};
+  HBRUSH background = reinterpret_cast<HBRUSH>(GetClassLongPtrW(g_controls.window, GCLP_HBRBACKGROUND));
+  ASSERT_NE(GetObjectW(background, sizeof brush, &brush), 0);
+  EXPECT_EQ(brush.lbColor, RGB(26, 26, 26));
+}
+
 }  // namespace

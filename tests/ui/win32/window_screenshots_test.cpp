@@ -1,7 +1,8 @@
 // Pictures of every page of the real window with the demo project (examples/demo.rpp) loaded, written
 // as PNG files to build/win/artifacts/screens so a person can look at what the window shows: the menu,
 // the options, the About page, the setup page, the live page before, during and after a show, the
-// practise page with a song chosen and the sound-check page with the project's tracks. They are not
+// practise page with a song chosen and the sound-check page with the project's tracks; at 96 DPI and, into
+// screens/144dpi, at 144 DPI. They are not
 // compared with anything; the test makes sure each picture was taken and holds more than a blank
 // window, and that no chooser's field, enabled or not, shows up white on the dark pages.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "standin/rpp_project.h"
 #include "support/temp_folder.h"
 #include "ui/win32/canvas.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/pixels.h"
 #include "ui/win32/window_fixture.h"
 
@@ -45,13 +47,20 @@ void MakeFolders(const std::wstring& path) {
     if (i == path.size() || path[i] == L'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
 }
 
-class WindowScreenshots : public WindowFixture {
+// At 96 DPI into the screens folder, at other DPIs into a folder of its own ("144dpi").
+class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
+    UseDpiForTests(GetParam());
+    ModuleFixture::SetUp();
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    // The whole window on the screen, whatever its size.
+    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr), Gdiplus::Ok);
     folder_ = ScreensFolder();
+    if (GetParam() != 96) folder_ += L"\\" + std::to_wstring(GetParam()) + L"dpi";
     MakeFolders(folder_);
 
     standin::FakeProject demo;
@@ -66,8 +75,9 @@ class WindowScreenshots : public WindowFixture {
   }
 
   void TearDown() override {
-    WindowFixture::TearDown();
+    ModuleFixture::TearDown();
     Gdiplus::GdiplusShutdown(gdiplusToken_);
+    UseDpiForTests(0);
   }
 
   // Takes the window as it is on screen now into `name`.png; returns how many distinct colours it has.
@@ -142,7 +152,7 @@ class WindowScreenshots : public WindowFixture {
   std::wstring folder_;
 };
 
-TEST_F(WindowScreenshots, EveryPage) {
+TEST_P(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("01-menu"), 2u);
   EnterOptionsPage();
   RedrawFromState();
@@ -213,5 +223,10 @@ TEST_F(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("10-sound-check"), 2u);
   ExpectDarkChooserFields("sound-check");
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowScreenshots, ::testing::Values(96, 120, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The window's DPI and the one scale every place, size and font of the window follows: the layout and the
+// painters are written for 96 DPI, and Scaled turns those figures into the window's pixels.
+#pragma once
+
+#include <windows.h>
+
+// The DPI the window is laid out for (96 until a window was made).
+int WindowDpi();
+// The DPI of `window`'s monitor as the system gives it (the system's DPI where it has no per-monitor
+// one); a DPI set by UseDpiForTests stands in for it.
+int SystemDpiFor(HWND window);
+// Makes `dpi` the window's; returns true when it changed.
+bool SetWindowDpi(int dpi);
+// A DPI the system's answers give way to (0: the system's again), for tests of other screens.
+void UseDpiForTests(int dpi);
+
+// A 96-DPI figure in the window's pixels, and back.
+inline int Scaled(int logical) { return MulDiv(logical, WindowDpi(), 96); }
+inline int Unscaled(int pixels) { return MulDiv(pixels, 96, WindowDpi()); }
+RECT Scaled(const RECT& logical);
+RECT Unscaled(const RECT& pixels);
+
+// While alive, `dc` takes 96-DPI coordinates (and font heights) and draws them at the window's DPI.
+class LogicalUnits {
+ public:
+  explicit LogicalUnits(HDC dc);
+  ~LogicalUnits();
+  LogicalUnits(const LogicalUnits&) = delete;
+  LogicalUnits& operator=(const LogicalUnits&) = delete;
+
+ private:
+  HDC dc_;
+  int previousMode_;
+  SIZE previousWindow_{};
+  SIZE previousViewport_{};
+};

@@ -1,0 +1,32 @@
+// The window's keyboard: the focus the keys move, the keys the window acts on, and the key hook through
+// which the host asks about every key before dispatching it (the keys the window does not use go to the
+// host's own shortcuts, so Space still plays and stops while the window has the focus).
+#pragma once
+
+#include <windows.h>
+
+#include "host/host_abi.h"
+
+// The record registered with the host as "accelerator".
+accelerator_register_t* WindowKeyHookRecord();
+
+// True while `control` has the focus and the keyboard put it there: it shows the focus mark, and Enter
+// and Space act on it. A click elsewhere takes the focus away from the keys.
+bool ShowsKeyFocus(HWND control);
+// The control the keys last focused (null when none).
+HWND KeyFocusedControl();
+// The window paints the mark of a chooser the keys have focused: a ring just outside it (the system
+// draws the chooser itself).
+void PaintKeyFocusRing(HDC dc);
+
+// The focus around a relayout (which hides every control for a moment): the control that had it gets it
+// back when it is still shown and enabled.
+HWND FocusBeforeLayout();
+void FocusAfterLayout(HWND before);
+// The window goes: the keys' focus is forgotten with its controls.
+void ForgetKeyFocus();
+
+// After the window redrew: when the control the keys focused was hidden or disabled (START SHOW once the
+// show runs), the keys' focus goes on to the page's list, or its first control, so the keys never end
+// up nowhere. Only while the window is the active one and nothing else took the focus.
+void KeepKeyFocus();
