@@ -165,6 +165,9 @@ def host_stops(s, phone, latency):
         check(not state["setlist"][0]["played"], "the opener is not marked played")
         check(state["liveTransport"] == "REPLAY", "RE-PLAY is offered: %r" % state["liveTransport"])
         s.send("stop")
+        # The host has taken the stop before a phone's next command, which may be performed the moment
+        # it arrives: the host and the phones are two ways in, with no order between them.
+        s.status()
     host_pause(s, phone, latency)
 
 
@@ -244,6 +247,7 @@ def practise_leaves_the_host_as_it_was(s, phone):
     wait_for("the stop", lambda: not live_playing(s), 5.0)
     s.send("repeat on")
     s.send("seek 2.5")
+    s.status()  # taken by the host before the phone's commands
     phone.send("MODE_PRACTISE")
     phone.send("PRACTISE_REGION", index=1)
     phone.send("PRACTISE_RATE", rate=0.75)
@@ -265,6 +269,7 @@ def practise_leaves_the_host_as_it_was(s, phone):
     wait_for("the stop", lambda: not live_playing(s), 5.0)
     check(s.status()["repeat"] == "on", "the user's repeat is back after the song")
     s.send("repeat off")
+    s.status()  # taken by the host before the phone's next command
     phone.send("MODE_LIVE")
 
 
@@ -289,6 +294,7 @@ def clicks_in_the_timeline(s, phone):
     check(state["currentIndex"] == 0 and state["liveTransport"] == "REPLAY" and not state["setlist"][0]["played"],
           "the opener stays current and unplayed, RE-PLAY offered: %r" % state["liveTransport"])
     s.send("stop")
+    s.status()  # taken by the host before the phone's next command
 
 
 def phone_exit_between_songs(s, phone):
