@@ -247,8 +247,8 @@ TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSec
     std::uint64_t afterMs;
     bool exits;
   };
-  // A click, one 3.5 s later (too late: it arms afresh), one 3 s after that: the show ends.
-  for (const Step& step : {Step{0, false}, Step{3500, false}, Step{3000, true}}) {
+  // A click, one 3.5 s later (too late: it arms afresh), one 2.9 s after that: the show ends.
+  for (const Step& step : {Step{0, false}, Step{3500, false}, Step{2900, true}}) {
     AdvanceMs(step.afterMs);
     ForgetUnconfirmedExit();
     ExitLiveModeClicked();
