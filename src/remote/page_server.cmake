@@ -11,9 +11,10 @@ set(GIGBOLT_BOOST_INCLUDE ${CMAKE_BINARY_DIR}/third_party/boost_only)
 file(MAKE_DIRECTORY ${GIGBOLT_BOOST_INCLUDE})
 file(CREATE_LINK ${GIGBOLT_BOOST_ROOT}/boost ${GIGBOLT_BOOST_INCLUDE}/boost SYMBOLIC)
 # Every unit that includes Asio or Beast is compiled with the same settings as the one that holds their
-# definitions. Nothing uses Asio's pipes, whose definitions would bring in another system library.
+# definitions. Nothing uses Asio's pipes or Beast's POSIX files, whose definitions would bring in
+# another Windows library and a C library call newer than the Linux module's baseline.
 set(GIGBOLT_ASIO_BEAST_DEFINITIONS BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION
-                                   BOOST_ASIO_NO_DEPRECATED BOOST_ASIO_DISABLE_PIPE)
+                                   BOOST_ASIO_NO_DEPRECATED BOOST_ASIO_DISABLE_PIPE BOOST_BEAST_NO_POSIX_FILE)
 function(gigbolt_use_asio_beast)
   set_source_files_properties(${ARGN} PROPERTIES
                               COMPILE_OPTIONS "-isystem;${GIGBOLT_BOOST_INCLUDE}"

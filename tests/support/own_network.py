@@ -72,7 +72,10 @@ def run(command, own_wine_prefix):
         return subprocess.run(in_own_network(command), env=env).returncode
     finally:
         if work is not None:
-            subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The server is gone before its prefix is, so no later copy that happens to get the same
+            # folder identity meets a server on its way out.
+            for stop in (["wineserver", "-k"], ["wineserver", "-w"]):
+                subprocess.run(stop, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             shutil.rmtree(work, ignore_errors=True)
 
 
