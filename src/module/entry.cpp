@@ -7,6 +7,7 @@
 #include "host/registration.h"
 #include "module/actions.h"
 #include "module/timer.h"
+#include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
@@ -90,6 +91,9 @@ int Unload() {
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   EndPractiseRun();
+  // The click's preview, source and file are the host's to free: released while its functions may
+  // still be called, not by a destructor after the unload has returned.
+  ReleaseCountIn();
 
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;

@@ -246,6 +246,20 @@ TEST_F(CountInTest, SecondCountInLeavesOnlyItsOwnFileAndSource) {
 PCM_source* RefuseSource(const char*) { return nullptr; }
 int RefusePreview(preview_register_t*, int, double) { return 0; }
 
+TEST_F(CountInTest, UnloadReleasesTheClickBeforeTheEntryPointReturns) {
+  // Playing or stopped, the click holds a host source and a file until it is released; after the
+  // unload the host's functions may no longer be called, so the entry point releases them itself.
+  for (const bool stopFirst : {false, true}) {
+    SCOPED_TRACE(stopFirst ? "stopped" : "playing");
+    ASSERT_TRUE(PlayCountIn(120.0, 4));
+    if (stopFirst) StopCountIn();
+    UnloadModule();
+    ExpectNothingLeft();
+    ASSERT_TRUE(LoadModule());
+  }
+  EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
+}
+
 TEST_F(CountInTest, HostRefusalsReleaseTheOldClickAndWhatTheCallMade) {
   const struct {
     const char* function;
