@@ -23,47 +23,29 @@ The sequences with the host's stops run twice: once with the position reported a
 import json
 import os
 import shutil
-import socket
 import sys
 import tempfile
-import threading
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(here, "..", "support"), os.path.join(here, "..", "tools")]
 from programs import Programs, check, parse_arguments, show_state  # noqa: E402
 from remote_programs import discover_own_port  # noqa: E402
+from state_reader import StateReader  # noqa: E402
 
 
-class Phone:
+class Phone(StateReader):
     """A phone on the module's TCP port: sends commands and keeps the latest state line received.
     The module sends a state line only when the state changed (and the first one to a new phone)."""
 
     def __init__(self, port, timeout):
-        self.timeout = timeout
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-        self.lock = threading.Lock()
         self.latest = None
         self.received = 0
-        threading.Thread(target=self._read, daemon=True).start()
+        super().__init__(port, timeout)
 
-    def _read(self):
-        buffer = b""
-        try:
-            while True:
-                chunk = self.sock.recv(65536)
-                if not chunk:
-                    return
-                buffer += chunk
-                while b"\n" in buffer:
-                    raw, _, buffer = buffer.partition(b"\n")
-                    message = json.loads(raw)
-                    if message.get("type") == "STATE":
-                        with self.lock:
-                            self.latest = message
-                            self.received += 1
-        except OSError:
-            return
+    def on_state(self, message):
+        self.latest = message
+        self.received += 1
 
     def send(self, cmd, **fields):
         fields["cmd"] = cmd

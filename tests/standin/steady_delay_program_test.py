@@ -3,19 +3,17 @@ whole number of seconds, so that the overrun the module computes from the host's
 clock wavers around a whole second while the song plays. The figure a phone is sent (the window shows
 the same) moves at most once a second of show time and never flips back to a figure it left."""
 
-import json
 import os
 import shutil
-import socket
 import sys
 import tempfile
-import threading
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(here, "..", "support"), os.path.join(here, "..", "tools")]
 from programs import Programs, check, parse_arguments  # noqa: E402
 from remote_programs import discover_own_port  # noqa: E402
+from state_reader import StateReader  # noqa: E402
 
 # One 3000-second song against a 2700-second show: 300 seconds late from the first moment.
 PROJECT = """<REAPER_PROJECT 0.1 "7.0/gigbolt-test" 1766400000
@@ -35,32 +33,16 @@ PROJECT = """<REAPER_PROJECT 0.1 "7.0/gigbolt-test" 1766400000
 """
 
 
-class Figures:
+class Figures(StateReader):
     """Every state line's delay figure with the show time it was computed at."""
 
     def __init__(self, port, timeout):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-        self.lock = threading.Lock()
         self.seen = []  # (showElapsed, delay figure or None)
-        threading.Thread(target=self._read, daemon=True).start()
+        super().__init__(port, timeout)
 
-    def _read(self):
-        buffer = b""
-        try:
-            while True:
-                chunk = self.sock.recv(65536)
-                if not chunk:
-                    return
-                buffer += chunk
-                while b"\n" in buffer:
-                    raw, _, buffer = buffer.partition(b"\n")
-                    message = json.loads(raw)
-                    if message.get("type") == "STATE" and message.get("showStatus") == "LIVE":
-                        figure = message["delaySeconds"] if message["hasDelay"] else None
-                        with self.lock:
-                            self.seen.append((message["showElapsed"], figure))
-        except OSError:
-            return
+    def on_state(self, message):
+        if message.get("showStatus") == "LIVE":
+            self.seen.append((message["showElapsed"], message["delaySeconds"] if message["hasDelay"] else None))
 
     def taken(self):
         with self.lock:
