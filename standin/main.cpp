@@ -188,6 +188,8 @@ class Program {
       Save(argument);
     } else if (command == "status") {
       Status();
+    } else if (command == "region") {
+      Say(EditRegion(argument));
     } else {
       Say("error: unknown command: " + command);
     }
@@ -272,6 +274,46 @@ class Program {
     if (target != project->path) host_.SetProjectPath(target);  // save-as
     project->dirty = false;
     Say("saved " + target);
+  }
+
+  // The user edits a region of the current project in place, as in the host's timeline: the project
+  // stays the one open (its change count moves). "add N START END [NAME]", "move N START END",
+  // "rename N [NAME]", "delete N".
+  std::string EditRegion(const std::string& argument) {
+    std::vector<std::string> t;
+    if (!standin::SplitRppTokens(argument, t) || t.size() < 2)
+      return "error: region needs add, move, rename or delete and a number";
+    double number = 0.0;
+    if (!standin::ParseNumber(t[1], number) || number < 1.0 || number > 2147483647.0 ||
+        number != static_cast<int>(number))
+      return "error: region needs a region number";
+    const int n = static_cast<int>(number);
+    const auto rest = [&t](std::size_t from) {
+      std::string name;
+      for (std::size_t i = from; i < t.size(); ++i) name += (i > from ? " " : "") + t[i];
+      return name;
+    };
+    double start = 0.0;
+    double end = 0.0;
+    const bool span = t.size() >= 4 && standin::ParseNumber(t[2], start) && standin::ParseNumber(t[3], end) &&
+                      start >= 0.0 && end > start;
+    standin::FakeProject& project = host_.Project();
+    bool done = false;
+    if (t[0] == "add" && span) {
+      for (const standin::FakeMarker& m : project.Markers())
+        if (m.isRegion && m.number == n) return "error: region " + t[1] + " exists";
+      project.AddRegion(n, rest(4), start, end);
+      done = true;
+    } else if (t[0] == "move" && span) {
+      done = project.MoveRegion(n, start, end);
+    } else if (t[0] == "rename") {
+      done = project.RenameRegion(n, rest(2));
+    } else if (t[0] == "delete") {
+      done = project.DeleteRegion(n);
+    } else {
+      return "error: region add N START END [NAME] | move N START END | rename N [NAME] | delete N";
+    }
+    return done ? "region " + t[0] + " " + t[1] : "error: no region " + t[1];
   }
 
   void Status() {

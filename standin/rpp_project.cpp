@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "standin/file_io.h"
@@ -206,9 +207,12 @@ class ProjectReader : public Walker {
     if (!Tokens(line, t, 3, "PT")) return false;
     standin::TempoPoint point;
     int signature = 0;
+    int shape = 1;
     if (!ParseNumber(t[1], point.time) || !ParseNumber(t[2], point.bpm) || point.bpm < 0.0 ||
         (t.size() > 4 && !ParseInt(t[4], signature)))
       return Fail(line, "PT cannot be read");
+    // Shape 0 ramps to the next point; any other shape, or one that does not read, changes at once.
+    point.ramp = t.size() > 3 && ParseInt(t[3], shape) && shape == 0;
     if (signature > 0) {
       point.numerator = signature & 0xFFFF;
       point.denominator = signature >> 16;
@@ -271,7 +275,8 @@ class ProjectReader : public Walker {
   std::map<int, FakeMarker> openRegions_;
 };
 
-// Finds the root chunk's extension-state chunks and the line that closes the root.
+// Finds the root chunk's extension-state chunks, each section's lines in them, and the line that
+// closes the root.
 class ExtStateLocator : public Walker {
  public:
   struct Range {
@@ -279,10 +284,15 @@ class ExtStateLocator : public Walker {
     std::size_t end;
   };
   std::vector<Range> extStates;
+  std::map<std::string, Range> sections;  // by upper-case name; a name found twice is left out
   std::size_t rootClose = 0;
 
   bool Open(const Line& line, const std::string& name, const std::vector<std::string>& enclosing) override {
     if (name == "EXTSTATE" && Inside(enclosing, {kRootChunk})) openedAt_ = line.begin;
+    if (Inside(enclosing, {kRootChunk, "EXTSTATE"})) {
+      sectionOpenedAt_ = line.begin;
+      section_ = UpperAscii(name);
+    }
     return true;
   }
   bool Close(const Line& line, const std::vector<std::string>& enclosing) override {
@@ -291,6 +301,13 @@ class ExtStateLocator : public Walker {
       extStates.push_back(Range{openedAt_, line.end});
       openedAt_ = kNone;
     }
+    if (Inside(enclosing, {kRootChunk, "EXTSTATE"}) && sectionOpenedAt_ != kNone) {
+      if (!seen_.insert(section_).second)
+        sections.erase(section_);
+      else
+        sections[section_] = Range{sectionOpenedAt_, line.end};
+      sectionOpenedAt_ = kNone;
+    }
     return true;
   }
   bool Content(const Line&, const std::vector<std::string>&) override { return true; }
@@ -298,11 +315,29 @@ class ExtStateLocator : public Walker {
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t openedAt_ = kNone;
+  std::size_t sectionOpenedAt_ = kNone;
+  std::string section_;
+  std::set<std::string> seen_;
 };
 
-std::string ExtStateChunk(const ExtState& state, const std::string& newline) {
+// A section's values without the empty ones, which are not written.
+std::map<std::string, std::string> WrittenValues(const std::map<std::string, std::string>& values) {
+  std::map<std::string, std::string> written;
+  for (const auto& pair : values)
+    if (!pair.second.empty()) written.insert(pair);
+  return written;
+}
+
+// `kept`: the text of sections whose values are as the file has them, written again as they stand.
+std::string ExtStateChunk(const ExtState& state, const std::string& newline,
+                          const std::map<std::string, std::string>& kept = {}) {
   std::string sections;
   for (const auto& section : state) {
+    const auto same = kept.find(UpperAscii(section.first));
+    if (same != kept.end()) {
+      sections += same->second;
+      continue;
+    }
     std::string lines;
     for (const auto& pair : section.second)
       if (!pair.second.empty())
@@ -390,6 +425,19 @@ bool RewriteExtState(const std::string& text, const ExtState& state, std::string
     return false;
   }
   const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  // Sections nobody changed (another extension's, say) keep their bytes as the file has them.
+  std::map<std::string, std::string> kept;
+  FakeProject asRead;
+  std::string unread;
+  if (ParseRppProject(text, asRead, unread)) {
+    for (const auto& [name, range] : locator.sections) {
+      const auto now = state.find(name);
+      const auto before = asRead.extState.find(name);
+      if (now != state.end() && before != asRead.extState.end() && !WrittenValues(now->second).empty() &&
+          WrittenValues(now->second) == WrittenValues(before->second))
+        kept[name] = text.substr(range.begin, range.end - range.begin);
+    }
+  }
   out.clear();
   std::size_t at = 0;
   for (const ExtStateLocator::Range& range : locator.extStates) {
@@ -397,7 +445,7 @@ bool RewriteExtState(const std::string& text, const ExtState& state, std::string
     at = range.end;
   }
   out.append(text, at, locator.rootClose - at);
-  out += ExtStateChunk(state, newline);
+  out += ExtStateChunk(state, newline, kept);
   out.append(text, locator.rootClose, std::string::npos);
   return true;
 }

@@ -48,6 +48,31 @@ double TempoMap::Segment::BeatsPerSecond() const {
   return bpm / 60.0 * denominator / 4.0;
 }
 
+double TempoMap::Segment::BpmAfter(double seconds) const {
+  if (!ramp || !(duration > 0.0)) return bpm;
+  const double along = std::clamp(seconds / duration, 0.0, 1.0);
+  return bpm + (endBpm - bpm) * along;
+}
+
+// Beats per second move linearly in a ramp: a + k t, so the beats are a t + k t² / 2.
+double TempoMap::Segment::BeatsIn(double seconds) const {
+  const double a = BeatsPerSecond();
+  if (!ramp || !(duration > 0.0) || a <= 0.0 || !(endBpm > 0.0)) return a * seconds;
+  const double k = (endBpm - bpm) / 60.0 * denominator / 4.0 / duration;
+  return a * seconds + k * seconds * seconds / 2.0;
+}
+
+double TempoMap::Segment::SecondsFor(double beats) const {
+  const double a = BeatsPerSecond();
+  if (a <= 0.0) return 0.0;
+  if (!ramp || !(duration > 0.0) || !(endBpm > 0.0)) return beats / a;
+  const double k = (endBpm - bpm) / 60.0 * denominator / 4.0 / duration;
+  // The root of k t² / 2 + a t - beats = 0 near zero, in the form that stays exact as k goes to 0.
+  const double disc = a * a + 2.0 * k * beats;
+  if (disc < 0.0) return duration;
+  return 2.0 * beats / (a + std::sqrt(disc));
+}
+
 TempoMap::TempoMap() { Rebuild(); }
 
 void TempoMap::SetBase(double bpm, int numerator, int denominator) {
@@ -91,17 +116,24 @@ void TempoMap::Rebuild() {
     if (p.time <= 0.0) {
       Segment& start = segments_.front();
       start.bpm = p.bpm;
+      start.ramp = p.ramp;
       if (p.numerator > 0) {
         start.numerator = p.numerator;
         start.denominator = p.denominator;
       }
       continue;
     }
-    const Segment& prev = segments_.back();
+    Segment& prev = segments_.back();
+    if (prev.ramp) {
+      prev.endBpm = p.bpm;
+      prev.duration = p.time - prev.time;
+    }
     Segment s = prev;
     s.time = p.time;
     s.bpm = p.bpm;
-    s.beats = prev.beats + (p.time - prev.time) * prev.BeatsPerSecond();
+    s.ramp = p.ramp;
+    s.duration = 0.0;
+    s.beats = prev.beats + prev.BeatsIn(p.time - prev.time);
     if (p.numerator > 0) {
       const MeasureSplit split = SplitIntoMeasures(s.beats - prev.barOriginBeats, prev.numerator);
       s.numerator = p.numerator;
@@ -134,15 +166,20 @@ const TempoMap::Segment& TempoMap::SegmentAtMeasure(int measure) const {
 
 TimeSignatureAt TempoMap::SignatureAt(double time) const {
   const Segment& s = SegmentAtTime(time);
-  return TimeSignatureAt{s.numerator, s.denominator, s.bpm};
+  return TimeSignatureAt{s.numerator, s.denominator, s.BpmAfter(time - s.time)};
 }
 
-double TempoMap::DividedBpmAt(double time) const { return SegmentAtTime(time).BeatsPerSecond() * 60.0; }
+double TempoMap::DividedBpmAt(double time) const {
+  const Segment& s = SegmentAtTime(time);
+  const double bpm = s.BpmAfter(time - s.time);
+  if (!(bpm > 0.0) || !std::isfinite(bpm) || s.BeatsPerSecond() <= 0.0) return 0.0;
+  return bpm * s.denominator / 4.0;
+}
 
 BeatPosition TempoMap::TimeToBeats(double time) const {
   const Segment& s = SegmentAtTime(time);
   BeatPosition out;
-  out.fullBeats = s.beats + (time - s.time) * s.BeatsPerSecond();
+  out.fullBeats = s.beats + s.BeatsIn(time - s.time);
   const MeasureSplit split = SplitIntoMeasures(out.fullBeats - s.barOriginBeats, s.numerator);
   out.measure = SaturatedMeasures(static_cast<double>(s.barOriginMeasure) + split.measures);
   out.beatInMeasure = split.beatInMeasure;
@@ -153,9 +190,8 @@ BeatPosition TempoMap::TimeToBeats(double time) const {
 
 double TempoMap::BeatsToTime(double fullBeats) const {
   const Segment& s = SegmentAtBeats(fullBeats);
-  const double perSecond = s.BeatsPerSecond();
-  if (perSecond <= 0.0) return s.time;
-  return s.time + (fullBeats - s.beats) / perSecond;
+  if (s.BeatsPerSecond() <= 0.0) return s.time;
+  return s.time + s.SecondsFor(fullBeats - s.beats);
 }
 
 double TempoMap::MeasureToTime(int measure, double beatInMeasure) const {

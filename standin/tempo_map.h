@@ -4,8 +4,9 @@
 // the current signature's denominator (so 6/8 at 120 has 240 beats per minute, and a measure has
 // `numerator` beats). Full beats count from time 0 in the beat unit of each stretch. A point that
 // carries a signature starts a new measure where it stands, even in the middle of a measure (the
-// partial measure before it still counts as one). Linear tempo ramps are not modelled: every point is
-// an instant change.
+// partial measure before it still counts as one). A point is an instant change, or (`ramp`, the
+// project file's shape 0) the start of a linear change of tempo that reaches the next point's tempo
+// at that point.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ struct TempoPoint {
   double bpm = 120.0;
   int numerator = 0;  // 0: the signature is unchanged by this point
   int denominator = 0;
+  bool ramp = false;  // the tempo moves evenly from here to the next point's
 };
 
 struct BeatPosition {
@@ -63,12 +65,18 @@ class TempoMap {
   struct Segment {
     double time = 0.0;
     double bpm = 120.0;
+    bool ramp = false;
+    double endBpm = 120.0;  // the tempo at the segment's end: `bpm` unless it ramps
+    double duration = 0.0;  // of a ramp: up to the next point
     int numerator = 4;
     int denominator = 4;
-    double beats = 0.0;           // full beats at `time`
-    double barOriginBeats = 0.0;  // full beats where the current signature's measures began
-    int barOriginMeasure = 0;     // index of that measure
-    double BeatsPerSecond() const;
+    double beats = 0.0;             // full beats at `time`
+    double barOriginBeats = 0.0;    // full beats where the current signature's measures began
+    int barOriginMeasure = 0;       // index of that measure
+    double BeatsPerSecond() const;  // at the segment's start
+    double BpmAfter(double seconds) const;
+    double BeatsIn(double seconds) const;
+    double SecondsFor(double beats) const;
   };
 
   void Rebuild();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -39,6 +40,7 @@ struct HandOverCase {
   Span jump;  // the jump is requested while the position is in [start, end); none when start < 0
   Span left;  // the region being left
   Span next;  // the successor's region
+  bool slowingDown = false;  // the tempo falls evenly from 120 to 60 BPM over the first 8 s (4/4)
 };
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.what; }
@@ -55,6 +57,10 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
   host.SetOutputLatency(std::get<1>(GetParam()) / 1000.0);
   if (!c.withConfigVar) host.Omit("get_config_var");
   host.SetConfigInt("smoothseek", 4);  // the user's own setting, which must come back
+  if (c.slowingDown) {
+    host.Project().tempo.AddPoint({0.0, 120.0, 0, 0, true});
+    host.Project().tempo.AddPoint({8.0, 60.0});
+  }
   AddRegions(c.regions);
   Load();
   UseSetlist(c.setlist);
@@ -101,6 +107,15 @@ const HandOverCase kHandOverCases[] = {
     {"next earlier in the timeline", {{1, 0, 8}, {2, 10, 18}}, "2 1*", true, {16, 18}, {10, 18}, {0, 8}},
     {"next earlier, left mid-bar", {{1, 0, 8}, {2, 10, 17}}, "2 1*", true, {16, 17}, {10, 17}, {0, 8}},
     {"host without get_config_var", {{1, 0, 8}, {2, 8, 16}}, "1 2*", false, {-1, -1}, {0, 8}, {8, 16}},
+    // 12 beats in the first 8 s: its last bar begins at beat 8, where 2 t - t² / 16 = 8.
+    {"the tempo slowing down gradually",
+     {{1, 0, 8}, {2, 8, 16}},
+     "1 2*",
+     true,
+     {16.0 - std::sqrt(128.0), 8},
+     {0, 8},
+     {8, 16},
+     true},
 };
 
 std::string CaseName(std::size_t index, int latencyMs) {

@@ -314,6 +314,23 @@ def stall_around_the_hand_over(s, phone):
     wait_for("the stop", lambda: not live_playing(s), 5.0)
 
 
+def region_edits_in_place(s, phone):
+    """The engineer renames the next song's region in the timeline while the opener plays: the project
+    stays the one open, the show plays on, and the phones see the new name."""
+    phone.send("LIVE_START_SHOW")
+    wait_for("the opener", lambda: live_playing(s), 5.0)
+    s.send("region rename 1 Second Song")
+    s.expect_start("region rename 1")
+    wait_for("the new name", lambda: phone.state()["setlist"][1]["name"] == "Second Song", 3.0)
+    state = phone.state()
+    check(live_playing(s) and state["showStatus"] == "LIVE" and state["currentIndex"] == 0,
+          "the show plays on with the opener current")
+    s.send("region rename 1 Second")
+    s.expect_start("region rename 1")
+    phone.send("LIVE_STOP")
+    wait_for("the stop", lambda: not live_playing(s), 5.0)
+
+
 def timed_start_from_the_menu(s, phone):
     """A timed start set for this minute fires with the menu shown (the native program has no window at
     all) and brings the live page."""
@@ -490,6 +507,7 @@ def run_show(programs, work, latency, full):
         phone_exit_between_songs(s, phone)
         stall_around_the_hand_over(s, phone)
         timed_start_from_the_menu(s, phone)
+        region_edits_in_place(s, phone)
         if full:
             phones_and_practise(s, phone)
             missing_songs_and_tabs(s, phone, programs, work)

@@ -134,6 +134,31 @@ TEST_F(FakeHostModel, SeekPlayJumpsAtOnceOrAtTheNextBarLineWithSmoothSeek) {
   }
 }
 
+// A gradual tempo change (the point's shape 0) from 60 to 120 BPM over 4 s in 4/4: beats per second
+// go from 1 to 2 evenly, so 6 beats lie in the ramp, and the tempo after it is the next point's.
+TEST_F(FakeHostModel, AGradualTempoChangeMovesTheBeatsEvenly) {
+  standin::TempoMap& tempo = host.Project().tempo;
+  tempo.SetBase(60.0, 4, 4);
+  tempo.AddPoint({0.0, 60.0, 0, 0, true});
+  tempo.AddPoint({4.0, 120.0});
+  struct Case {
+    double time;
+    double fullBeats;
+    double bpm;
+  };
+  // beats(t) = t + t² / 8 within the ramp, then 2 a second.
+  for (const Case& c :
+       {Case{0.0, 0.0, 60.0}, Case{2.0, 2.5, 90.0}, Case{4.0, 6.0, 120.0}, Case{6.0, 10.0, 120.0}}) {
+    SCOPED_TRACE(c.time);
+    EXPECT_NEAR(TimeToBeats(c.time).fullBeats, c.fullBeats, 1e-9);
+    EXPECT_NEAR(BeatsToTime(c.fullBeats), c.time, 1e-9);
+    EXPECT_NEAR(tempo.SignatureAt(c.time).bpm, c.bpm, 1e-9);
+  }
+  // The second bar (beats 4 to 8) begins inside the ramp, where t + t² / 8 = 4.
+  EXPECT_NEAR(tempo.NextBarLineAfter(0.5), 4.0 * (std::sqrt(3.0) - 1.0), 1e-9);
+  EXPECT_NEAR(tempo.NextBarLineAfter(3.0), 5.0, 1e-9);
+}
+
 TEST_F(FakeHostModel, SmoothSeekLandsOnTheBarLineOfTheTempoMap) {
   host.SetConfigInt("smoothseek", 1);
   host.Project().tempo.SetBase(60.0, 3, 4);  // bars of 3 s

@@ -82,6 +82,20 @@ TEST(RppProject, ReadsMarkersRegionsTracksTempoRepeatSelectionAndExtensionState)
   EXPECT_EQ(p.ExtStateValue("other_tool", "note"), "kept as it was");
 }
 
+// The point's shape: 0 ramps to the next point's tempo, 1 (or a shape that does not read) changes at once.
+TEST(RppProject, ATempoPointOfShapeZeroRampsToTheNextOne) {
+  FakeProject p;
+  std::string error;
+  ASSERT_TRUE(
+      standin::ParseRppProject("<REAPER_PROJECT 0.1\n  TEMPO 100 4 4\n  <TEMPOENVEX\n"
+                               "    PT 0 100 0\n    PT 10 140 x\n    PT 20 60 1\n  >\n>\n",
+                               p, error))
+      << error;
+  EXPECT_DOUBLE_EQ(p.tempo.SignatureAt(5.0).bpm, 120.0);
+  EXPECT_DOUBLE_EQ(p.tempo.SignatureAt(15.0).bpm, 140.0);
+  EXPECT_DOUBLE_EQ(p.tempo.SignatureAt(25.0).bpm, 60.0);
+}
+
 TEST(RppProject, ReadsAFileWithANonAsciiNameAndWindowsLineBreaks) {
   FakeProject p;
   std::string error;
@@ -155,6 +169,32 @@ TEST(RppProject, SavingRewritesOnlyTheExtensionStateSortedUpperCaseAndQuoted) {
   standin::ExtState expected = p.extState;
   expected.erase("EMPTY");  // nothing but an empty value: not written
   EXPECT_EQ(again.extState, expected);
+}
+
+// Another extension's section, written the way that extension wrote it, keeps its bytes when the
+// module's own section changes; a section whose values changed is written afresh.
+TEST(RppProject, SavingKeepsTheBytesOfSectionsNobodyChanged) {
+  const std::string other = "    <other_tool\n      note   kept  as it was\n      Flag 1\n    >\n";
+  const std::string text = "<REAPER_PROJECT 0.1\n  TEMPO 120 4 4\n  <EXTSTATE\n" + other +
+                           "    <GIGBOLT\n      SETLIST 1,0\n    >\n  >\n>\n";
+  const ScopedTempFolder folder;
+  const std::string path = (folder.Path() / "kept.rpp").string();
+  std::string error;
+  ASSERT_TRUE(standin::ReplaceWholeFile(path, text, error)) << error;
+  FakeProject p;
+  ASSERT_TRUE(standin::LoadRppFile(path, p, error)) << error;
+  p.SetExtState("Gigbolt", "SetList", "1,0 2,1");
+  ASSERT_TRUE(standin::SaveRppFile(path, p, error)) << error;
+  const std::string saved = ReadText(path);
+  EXPECT_NE(saved.find(other), std::string::npos) << saved;
+  EXPECT_NE(saved.find("      SETLIST \"1,0 2,1\"\n"), std::string::npos) << saved;
+
+  // Once its values change too, it is written as every section is.
+  p.SetExtState("other_tool", "Flag", "2");
+  ASSERT_TRUE(standin::SaveRppFile(path, p, error)) << error;
+  EXPECT_NE(ReadText(path).find("    <OTHER_TOOL\n      FLAG 2\n      NOTE \"kept as it was\"\n    >\n"),
+            std::string::npos)
+      << ReadText(path);
 }
 
 // Written bare, such a key would start a line with '<' and open a chunk: the saved file would no
