@@ -74,7 +74,8 @@ def run(args):
             with open(path, encoding="utf-8") as f:
                 text = f.read()
             check(lines_outside_extstate(text) == lines_outside_extstate(original), "only the state is rewritten")
-            check("  <EXTSTATE\n    <GIGBOLT\n      SETLIST 1,0;2,1\n      SHOWDURATION 2700.0000\n    >\n"
+            # Nothing changed the sections' values: each keeps the bytes the file had.
+            check("  <EXTSTATE\n    <GIGBOLT\n      SETLIST \"1,0;2,1\"\n      SHOWDURATION 2700.0000\n    >\n"
                   "    <OTHER_TOOL\n      NOTE \"kept as it was\"\n    >\n  >\n>\n" in text,
                   "extension state written back:\n" + text)
 
