@@ -193,7 +193,7 @@ const Handler* FindHandler(CommandId command) {
 void HandleRemoteCommand(const std::string& line) {
   const std::optional<std::string> name = ReadStringField(line, kCommandKey);
   if (!name) return;
-  const CommandSpec* command = FindCommand(*name);
+  const CommandEntry* command = FindCommand(*name);
   if (command == nullptr) return;
   const Handler* handler = FindHandler(command->id);
   if (handler == nullptr) return;

@@ -1,10 +1,10 @@
 #include "remote/protocol.h"
 
-const std::vector<CommandSpec>& KnownCommands() {
+const std::vector<CommandEntry>& KnownCommands() {
   constexpr ArgumentType kInt = ArgumentType::Integer;
   constexpr ArgumentType kBool = ArgumentType::Boolean;
   using C = CommandId;
-  static const std::vector<CommandSpec> commands = {
+  static const std::vector<CommandEntry> commands = {
       {C::Ping, "PING", {}},
       {C::RequestState, "REQUEST_STATE", {}},
       {C::CompactState, "COMPACT_STATE", {}},
@@ -50,14 +50,14 @@ const std::vector<CommandSpec>& KnownCommands() {
   return commands;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec& command : KnownCommands())
+const CommandEntry* FindCommand(std::string_view name) {
+  for (const CommandEntry& command : KnownCommands())
     if (name == command.name) return &command;
   return nullptr;
 }
 
-const ArgumentSpec* FindArgument(const CommandSpec& command, std::string_view key) {
-  for (const ArgumentSpec& argument : command.arguments)
+const ArgumentEntry* FindArgument(const CommandEntry& command, std::string_view key) {
+  for (const ArgumentEntry& argument : command.arguments)
     if (key == argument.key) return &argument;
   return nullptr;
 }

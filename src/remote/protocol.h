@@ -67,7 +67,7 @@ constexpr char kRateKey[] = "rate";
 
 enum class ArgumentType { Integer, Number, Boolean };
 
-struct ArgumentSpec {
+struct ArgumentEntry {
   const char* key;
   ArgumentType type;
 };
@@ -117,20 +117,20 @@ enum class CommandId {
   ReadyFix,
 };
 
-struct CommandSpec {
+struct CommandEntry {
   CommandId id;
   const char* name;  // as sent under kCommandKey, upper case
-  std::vector<ArgumentSpec> arguments;
+  std::vector<ArgumentEntry> arguments;
 };
 
 // Every command, in the order of the module's pages: options, modes, live, setup, tracks, practise.
-const std::vector<CommandSpec>& KnownCommands();
+const std::vector<CommandEntry>& KnownCommands();
 
 // Null when the name is not a command (names are compared exactly, upper case).
-const CommandSpec* FindCommand(std::string_view name);
+const CommandEntry* FindCommand(std::string_view name);
 
 // Null when the command takes no argument of that key.
-const ArgumentSpec* FindArgument(const CommandSpec& command, std::string_view key);
+const ArgumentEntry* FindArgument(const CommandEntry& command, std::string_view key);
 
 // "integer", "number" or "true/false", for messages.
 const char* ArgumentTypeName(ArgumentType type);

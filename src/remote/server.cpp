@@ -69,8 +69,8 @@ SendOutcome SendWithoutWaiting(platform::SocketHandle socket, OutgoingLines& out
 // The line that asks for the compact messages: its command only, whatever else it carries.
 bool IsCompactRequest(const std::string& line) {
   const std::optional<std::string> command = ReadStringField(line, kCommandKey);
-  const CommandSpec* spec = command ? FindCommand(*command) : nullptr;
-  return spec != nullptr && spec->id == CommandId::CompactState;
+  const CommandEntry* entry = command ? FindCommand(*command) : nullptr;
+  return entry != nullptr && entry->id == CommandId::CompactState;
 }
 
 // Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server

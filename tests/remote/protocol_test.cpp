@@ -15,7 +15,7 @@ namespace {
 
 TEST(ProtocolTest, EveryCommandHasOneHandlerAndNoHandlerLacksACommand) {
   std::vector<CommandId> table;
-  for (const CommandSpec& command : KnownCommands()) table.push_back(command.id);
+  for (const CommandEntry& command : KnownCommands()) table.push_back(command.id);
   std::vector<CommandId> handled = HandledCommands();
   std::sort(table.begin(), table.end());
   std::sort(handled.begin(), handled.end());
@@ -26,16 +26,16 @@ TEST(ProtocolTest, EveryCommandHasOneHandlerAndNoHandlerLacksACommand) {
 
 TEST(ProtocolTest, NamesAreUniqueAndEveryArgumentKeyOncePerCommand) {
   std::set<std::string> names;
-  for (const CommandSpec& command : KnownCommands()) {
+  for (const CommandEntry& command : KnownCommands()) {
     EXPECT_TRUE(names.insert(command.name).second) << command.name;
     std::set<std::string> keys;
-    for (const ArgumentSpec& argument : command.arguments)
+    for (const ArgumentEntry& argument : command.arguments)
       EXPECT_TRUE(keys.insert(argument.key).second) << command.name << " " << argument.key;
   }
 }
 
 TEST(ProtocolTest, NamesAndKeysAreFoundOnlyAsWritten) {
-  const CommandSpec* mute = FindCommand("PROJECT_TRACK_MUTE");
+  const CommandEntry* mute = FindCommand("PROJECT_TRACK_MUTE");
   ASSERT_NE(mute, nullptr);
   EXPECT_EQ(mute->id, CommandId::ProjectTrackMute);
   ASSERT_NE(FindArgument(*mute, "muted"), nullptr);

@@ -4,10 +4,10 @@ namespace remote_tool {
 
 std::string DescribeCommands() {
   std::string text;
-  for (const CommandSpec& command : KnownCommands()) {
+  for (const CommandEntry& command : KnownCommands()) {
     text += "  ";
     text += command.name;
-    for (const ArgumentSpec& argument : command.arguments) {
+    for (const ArgumentEntry& argument : command.arguments) {
       text += ' ';
       text += argument.key;
       text += '=';

@@ -14,10 +14,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Expected(const CommandSpec& command) {
+std::string Expected(const CommandEntry& command) {
   if (command.arguments.empty()) return std::string(command.name) + " takes no arguments";
   std::string text = std::string(command.name) + " takes";
-  for (const ArgumentSpec& argument : command.arguments)
+  for (const ArgumentEntry& argument : command.arguments)
     text += std::string(" ") + argument.key + "=" + ArgumentTypeName(argument.type);
   return text;
 }
@@ -62,9 +62,9 @@ std::string WordValue(ArgumentType type, const std::string& text) {
 }
 
 // Puts the arguments into the command's own order and checks that none is missing.
-bool Complete(const CommandSpec& command, const WireArguments& given, WireArguments* ordered,
+bool Complete(const CommandEntry& command, const WireArguments& given, WireArguments* ordered,
               std::string* error) {
-  for (const ArgumentSpec& argument : command.arguments) {
+  for (const ArgumentEntry& argument : command.arguments) {
     bool found = false;
     for (const auto& pair : given) {
       if (pair.first != argument.key) continue;
@@ -105,7 +105,7 @@ bool CommandLineFromWords(const std::vector<std::string>& words, std::string* li
     *error = "no command given";
     return false;
   }
-  const CommandSpec* command = FindCommand(words[0]);
+  const CommandEntry* command = FindCommand(words[0]);
   if (command == nullptr) {
     *error = UnknownCommand(words[0]);
     return false;
@@ -119,7 +119,7 @@ bool CommandLineFromWords(const std::vector<std::string>& words, std::string* li
       return false;
     }
     const std::string key = word.substr(0, equals);
-    const ArgumentSpec* argument = FindArgument(*command, key);
+    const ArgumentEntry* argument = FindArgument(*command, key);
     if (argument == nullptr) {
       *error = "unknown argument '" + key + "': " + Expected(*command);
       return false;
