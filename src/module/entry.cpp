@@ -1,7 +1,7 @@
 // The module's entry point: load and unload, in the order the host relies on.
 #include <memory>
 
-#include "app/module_state.h"
+#include "module/module_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "host/registration.h"

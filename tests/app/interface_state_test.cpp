@@ -1,10 +1,11 @@
+#include "support/app_access.h"
 #include "app/interface_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/module_state.h"
+#include "app/app_state.h"
 #include "show/show_state.h"
 #include "support/setlist_text.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 class InterfaceStateTest : public ::testing::Test {
  protected:
-  ModuleState module_;
+  AppState module_;
 };
 
 TEST_F(InterfaceStateTest, PageAndTransportNamesAreThePhonesTexts) {

@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "app/operations.h"
 
 #include <gtest/gtest.h>

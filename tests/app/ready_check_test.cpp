@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "app/ready_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "app/show_report_keeping.h"
 
 #include <gtest/gtest.h>

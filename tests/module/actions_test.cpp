@@ -1,4 +1,5 @@
 // The module's host actions and its Extensions-menu item, run the way the host runs them.
+#include "support/app_access.h"
 #include "module/actions.h"
 
 #include <gtest/gtest.h>

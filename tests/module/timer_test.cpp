@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "module/timer.h"
 
 #include <gtest/gtest.h>

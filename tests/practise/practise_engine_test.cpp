@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "practise/practise_engine.h"
 
 #include <gtest/gtest.h>

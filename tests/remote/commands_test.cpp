@@ -1,5 +1,6 @@
 // Every command a phone can send, through the same handler the server calls: what it changes, what
 // it refuses, and whether it pushes the state to the phones at once.
+#include "support/app_access.h"
 #include "remote/commands.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // What the phone page is sent of the ready check and the show report, and its command for a fix.
+#include "support/app_access.h"
 #include "remote/page_bookends.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The state line the phones read: every key in its place, values encoded as the app expects, always
 // valid JSON, and the same text for the same state.
+#include "support/app_access.h"
 #include "remote/state_message.h"
 
 #include <gtest/gtest.h>

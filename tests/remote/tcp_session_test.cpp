@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "support/app_access.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "show/live_engine.h"

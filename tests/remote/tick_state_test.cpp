@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"

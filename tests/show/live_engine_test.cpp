@@ -1,4 +1,5 @@
 // The live engine against the stand-in host: 120 BPM in 4/4, so a bar is two seconds.
+#include "support/app_access.h"
 #include "show/live_engine.h"
 
 #include <gtest/gtest.h>

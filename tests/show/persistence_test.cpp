@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "show/persistence.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The show clock's arithmetic, ending and resetting a show, and the timed start.
+#include "support/app_access.h"
 #include "show/show_clock.h"
 
 #include <gtest/gtest.h>

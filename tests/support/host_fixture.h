@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/module_state.h"
+#include "app/app_state.h"
 #include "platform/clock.h"
 #include "remote/page_server.h"
 #include "standin/fake_host.h"
@@ -47,7 +47,7 @@ class HostFixture : public ::testing::Test {
 
  private:
   // What the engines work on while the module is not loaded; a loaded module works on its own.
-  ModuleState unloaded_;
+  AppState unloaded_;
 
  private:
   bool loaded_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/app_access.h"
 #include "app/operations.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"

@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "ui/live_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "support/app_access.h"
 #include "ui/practise_texts.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "module/callbacks.h"
 #include "module/timer.h"

@@ -1,6 +1,7 @@
 // The window from the keyboard alone, with real key presses: the focus mark, Tab and Shift+Tab in reading
 // order, Enter and Space on the focused control only, Escape as the page's way out, the arrows in the
 // lists, and the keys the window does not use reaching the host's own shortcuts (Space = play/stop).
+#include "support/app_access.h"
 #include "ui/win32/keyboard.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // a face of its own stands in for the one asked for): every shown static, owner-drawn button and check
 // box, whoever added it, on every page and in the live page's states. A label too wide is drawn smaller,
 // never cut.
+#include "support/app_access.h"
 #include "ui/win32/label_fit.h"
 
 #include <gtest/gtest.h>

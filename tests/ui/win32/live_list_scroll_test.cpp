@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "show/setlist.h"
 #include "show/show_state.h"

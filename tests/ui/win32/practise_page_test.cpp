@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "ui/win32/window_fixture.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "remote/commands.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/app_access.h"
 #include "app/page_transitions.h"
 #include "remote/commands.h"
 #include "show/setlist.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "show/live_engine.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "show/setlist.h"

@@ -3,6 +3,7 @@
 // had, and fixed in size.
 #include <gtest/gtest.h>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "ui/win32/window_fixture.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <tuple>
 
+#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"

@@ -1,7 +1,7 @@
-// The one owner of everything the module keeps: the setlist, the engines, the show clock and its
-// snapshot, the interface state and the project followed. The entry point makes one at load and drops
-// it at unload; a test gets a fresh module by making one. While it lives, its parts are the bound ones
-// the engines and front ends work on; the one it replaced is bound again when it goes.
+// Everything the engines and the interface work on: the setlist, the engines, the show clock and its
+// snapshot, the interface state and the project followed. The module's state owns one; a test gets a
+// fresh set by making one. While it lives, its parts are the bound ones; the one it replaced is bound
+// again when it goes.
 #pragma once
 
 #include "app/interface_state.h"
@@ -10,13 +10,13 @@
 #include "project/project_memory.h"
 #include "show/show_state.h"
 
-class ModuleState {
+class AppState {
  public:
-  ModuleState();
+  AppState();
   // Gives back the host settings the module still borrows, then binds the state it replaced.
-  ~ModuleState();
-  ModuleState(const ModuleState&) = delete;
-  ModuleState& operator=(const ModuleState&) = delete;
+  ~AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
 
   SettingsKeeper settings;
   ShowState show;
@@ -25,9 +25,13 @@ class ModuleState {
   ProjectMemory project;
 
  private:
+  AppState* appBefore_;
   SettingsKeeper* settingsBefore_;
   ShowState* showBefore_;
   PractiseEngine* practiseBefore_;
   InterfaceState* uiBefore_;
   ProjectMemory* projectBefore_;
 };
+
+// The bound state; there is one exactly while an AppState exists.
+AppState& TheApp();

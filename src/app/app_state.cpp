@@ -1,15 +1,25 @@
-#include "app/module_state.h"
+#include "app/app_state.h"
+
+#include <cassert>
+#include <utility>
 
 #include "project/borrowed_settings.h"
 
-ModuleState::ModuleState()
-    : settingsBefore_(BindSettingsKeeper(&settings)),
+namespace {
+
+AppState* g_app = nullptr;
+
+}  // namespace
+
+AppState::AppState()
+    : appBefore_(std::exchange(g_app, this)),
+      settingsBefore_(BindSettingsKeeper(&settings)),
       showBefore_(BindShowState(&show)),
       practiseBefore_(BindPractiseEngine(&practise)),
       uiBefore_(BindInterfaceState(&ui)),
       projectBefore_(BindProjectMemory(&project)) {}
 
-ModuleState::~ModuleState() {
+AppState::~AppState() {
   // Whatever ended the runs, the user's settings come back.
   GiveBackEverything();
   BindProjectMemory(projectBefore_);
@@ -17,4 +27,10 @@ ModuleState::~ModuleState() {
   BindPractiseEngine(practiseBefore_);
   BindShowState(showBefore_);
   BindSettingsKeeper(settingsBefore_);
+  g_app = appBefore_;
+}
+
+AppState& TheApp() {
+  assert(g_app != nullptr);
+  return *g_app;
 }

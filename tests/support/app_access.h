@@ -1,0 +1,4 @@
+// The parts of the bound state, for tests that reach into what the module keeps.
+#pragma once
+
+#include "app/app_state.h"
