@@ -119,14 +119,89 @@ void PutSeconds(std::string& out, double value) {
 }
 
 template <typename T>
-bool Read(const std::string& text, T& value) {
+bool ReadField(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
   const std::from_chars_result r = std::from_chars(text.data(), end, value);
   return r.ec == std::errc() && r.ptr == end;
 }
 
+bool ReadField(const std::string& text, bool& value) {
+  int number = 0;
+  if (!ReadField(text, number)) return false;
+  value = number != 0;
+  return true;
+}
+
+bool ReadField(const std::string& text, std::string& name) { return Unescape(text, name); }
+
 constexpr const char* kFormat = "R1";
-constexpr std::size_t kEntryFields = 12;
+
+// The stored fields, in their order on the line: the one list both writing and reading follow.
+// `visit` is called with each field (const for writing).
+template <typename Report, typename Visit>
+void EachHeadField(Report& report, Visit&& visit) {
+  visit(report.startWallMs);
+  visit(report.endWallMs);
+  visit(report.durationSeconds);
+}
+
+template <typename Entry, typename Visit>
+void EachEntryField(Entry& e, Visit&& visit) {
+  visit(e.regionId);
+  visit(e.isPause);
+  visit(e.plannedLength);
+  visit(e.plannedStart);
+  visit(e.starts);
+  visit(e.startWallMs);
+  visit(e.startShowSeconds);
+  visit(e.delaySeconds);
+  visit(e.playedSeconds);
+  visit(e.stops);
+  visit(e.missing);
+  visit(e.name);
+}
+
+// Writes fields one after the other, `separator` between them; doubles are seconds.
+class FieldWriter {
+ public:
+  FieldWriter(std::string& out, char separator) : out(out), separator(separator) {}
+  void operator()(int value) { Put(Next(), value); }
+  void operator()(std::int64_t value) { Put(Next(), value); }
+  void operator()(bool value) { Put(Next(), value ? 1 : 0); }
+  void operator()(double seconds) { PutSeconds(Next(), seconds); }
+  void operator()(const std::string& name) { Next() += Escape(name); }
+
+ private:
+  // The line, with the separator written before every field but the first.
+  std::string& Next() {
+    if (!first) out += separator;
+    first = false;
+    return out;
+  }
+  std::string& out;
+  const char separator;
+  bool first = true;
+};
+
+// Reads fields in the same order from the texts fields[first] to fields[end - 1]; Complete() when
+// every one was read and no text was left over.
+class FieldReader {
+ public:
+  FieldReader(const std::vector<std::string>& fields, std::size_t first, std::size_t end)
+      : fields(fields), next(first), end(end) {}
+  template <typename T>
+  void operator()(T& value) {
+    ok = ok && next < end && ReadField(fields[next], value);
+    ++next;
+  }
+  bool Complete() const { return ok && next == end; }
+
+ private:
+  const std::vector<std::string>& fields;
+  std::size_t next;
+  const std::size_t end;
+  bool ok = true;
+};
 
 }  // namespace
 
@@ -220,63 +295,30 @@ bool RecordShowChanges(ShowRecorder& recorder, const ShowChanges& changes, std::
 std::string EncodeReport(const ShowReport& report) {
   std::string out = kFormat;
   out += '|';
-  Put(out, report.startWallMs);
-  out += '|';
-  Put(out, report.endWallMs);
-  out += '|';
-  PutSeconds(out, report.durationSeconds);
+  EachHeadField(report, FieldWriter(out, '|'));
   out += '|';
   for (std::size_t i = 0; i < report.entries.size(); ++i) {
-    const ReportEntry& e = report.entries[i];
     if (i > 0) out += ';';
-    Put(out, e.regionId);
-    out += ',';
-    Put(out, e.isPause ? 1 : 0);
-    out += ',';
-    PutSeconds(out, e.plannedLength);
-    out += ',';
-    PutSeconds(out, e.plannedStart);
-    out += ',';
-    Put(out, e.starts);
-    out += ',';
-    Put(out, e.startWallMs);
-    out += ',';
-    PutSeconds(out, e.startShowSeconds);
-    out += ',';
-    PutSeconds(out, e.delaySeconds);
-    out += ',';
-    PutSeconds(out, e.playedSeconds);
-    out += ',';
-    Put(out, e.stops);
-    out += ',';
-    Put(out, e.missing ? 1 : 0);
-    out += ',';
-    out += Escape(e.name);
+    EachEntryField(report.entries[i], FieldWriter(out, ','));
   }
   return out;
 }
 
 bool DecodeReport(const std::string& text, ShowReport& report) {
+  // The format, the head's fields, then the entries.
   const std::vector<std::string> parts = Split(text, '|');
   ShowReport read;
-  if (parts.size() != 5 || parts[0] != kFormat || !Read(parts[1], read.startWallMs) ||
-      !Read(parts[2], read.endWallMs) || !Read(parts[3], read.durationSeconds))
-    return false;
+  if (parts.size() != 5 || parts[0] != kFormat) return false;
+  FieldReader head(parts, 1, 4);
+  EachHeadField(read, head);
+  if (!head.Complete()) return false;
   if (!parts[4].empty()) {
     for (const std::string& entryText : Split(parts[4], ';')) {
-      const std::vector<std::string> f = Split(entryText, ',');
-      if (f.size() != kEntryFields) return false;
+      const std::vector<std::string> fields = Split(entryText, ',');
       ReportEntry e;
-      int pause = 0;
-      int missing = 0;
-      if (!Read(f[0], e.regionId) || !Read(f[1], pause) || !Read(f[2], e.plannedLength) ||
-          !Read(f[3], e.plannedStart) || !Read(f[4], e.starts) || !Read(f[5], e.startWallMs) ||
-          !Read(f[6], e.startShowSeconds) || !Read(f[7], e.delaySeconds) || !Read(f[8], e.playedSeconds) ||
-          !Read(f[9], e.stops) || !Read(f[10], missing) || !Unescape(f[11], e.name) || e.starts < 0 ||
-          e.stops < 0)
-        return false;
-      e.isPause = pause != 0;
-      e.missing = missing != 0;
+      FieldReader reader(fields, 0, fields.size());
+      EachEntryField(e, reader);
+      if (!reader.Complete() || e.starts < 0 || e.stops < 0) return false;
       read.entries.push_back(std::move(e));
     }
   }

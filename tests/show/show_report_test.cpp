@@ -167,6 +167,38 @@ TEST(ShowReportTest, TheStoredLineReadsBackWholeWhateverTheNamesHold) {
   EXPECT_EQ(back.endWallMs, kStart + 20000);
 }
 
+// Projects keep their reports from show to show: a line stored earlier reads as it was written, field
+// by field, and is written again to the letter.
+TEST(ShowReportTest, AStoredLineKeepsItsFieldsAndItsLetters) {
+  const std::string stored =
+      "R1|1766000000000|1766000020000|600.000|"
+      "1,0,100.000,0.000,2,1766000001000,1.000,-0.250,15.500,1,0,One%2C live;"
+      "-1,1,0.000,100.000,0,0,0.000,0.000,0.000,0,0,;"
+      "3,0,100.000,100.000,0,0,0.000,0.000,0.000,0,1,Three";
+  ShowReport report;
+  ASSERT_TRUE(DecodeReport(stored, report));
+  EXPECT_EQ(report.startWallMs, kStart);
+  EXPECT_EQ(report.endWallMs, kStart + 20000);
+  EXPECT_DOUBLE_EQ(report.durationSeconds, 600.0);
+  ASSERT_EQ(report.entries.size(), 3u);
+  const ReportEntry& first = report.entries[0];
+  EXPECT_EQ(first.regionId, 1);
+  EXPECT_FALSE(first.isPause);
+  EXPECT_DOUBLE_EQ(first.plannedLength, 100.0);
+  EXPECT_EQ(first.starts, 2);
+  EXPECT_EQ(first.startWallMs, kStart + 1000);
+  EXPECT_DOUBLE_EQ(first.startShowSeconds, 1.0);
+  EXPECT_DOUBLE_EQ(first.delaySeconds, -0.25);
+  EXPECT_DOUBLE_EQ(first.playedSeconds, 15.5);
+  EXPECT_EQ(first.stops, 1);
+  EXPECT_EQ(first.name, "One, live");
+  EXPECT_TRUE(report.entries[1].isPause);
+  EXPECT_DOUBLE_EQ(report.entries[1].plannedStart, 100.0);
+  EXPECT_TRUE(report.entries[2].missing);
+  EXPECT_EQ(report.entries[2].name, "Three");
+  EXPECT_EQ(EncodeReport(report), stored);
+}
+
 TEST(ShowReportTest, ALineThatIsNotAReportIsRefused) {
   const std::string good = EncodeReport(Begun("1 2").report);
   const std::string bad[] = {
@@ -175,6 +207,7 @@ TEST(ShowReportTest, ALineThatIsNotAReportIsRefused) {
       good + "|",
       good.substr(0, good.rfind(',')),
       good + ";1,0,1.0",
+      good + ",one field too many",
       "R1|x|0|0.000|",
       good.substr(0, good.find(',')) + ",2x" + good.substr(good.find(',') + 2),
       good + "%",
