@@ -26,7 +26,8 @@ gigbolt_use_asio_beast(${CMAKE_SOURCE_DIR}/third_party/asio_beast.cpp)
 # page server's too.
 target_link_libraries(gigbolt_asio_beast PRIVATE gigbolt_platform)
 target_link_libraries(gigbolt_remote PUBLIC gigbolt_asio_beast)
-gigbolt_use_asio_beast(${CMAKE_SOURCE_DIR}/src/remote/page_server.cpp)
+file(GLOB GIGBOLT_PAGE_SERVER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/remote/page_server*.cpp)
+gigbolt_use_asio_beast(${GIGBOLT_PAGE_SERVER_SOURCES})
 if(WIN32)
   # Asio's sockets on Windows; the adapter list for the addresses shown on the OPTIONS page.
   target_link_libraries(gigbolt_asio_beast PUBLIC mswsock)

@@ -2,8 +2,8 @@
 // that carries command lines from the page and the page's own messages to it (page_view.h): each
 // page is sent what changed of the views the remote server publishes, and a beat at least once a
 // second while views keep coming. What a line does and when a view is built belong to the remote
-// server, which owns this one. The network
-// library stays inside page_server.cpp, so nothing that includes this header pays for it.
+// server, which owns this one. The network library stays inside the server's own units
+// (page_server*.cpp), so nothing that includes this header pays for it.
 #pragma once
 
 #include <atomic>
