@@ -81,19 +81,24 @@ def check(source_dir):
     return faults
 
 
+def report(faults, summary, passed):
+    """Prints the faults and a last line (`summary` of their count, or `passed`); the exit status."""
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(summary.format(len(faults)))
+        return 1
+    print(passed)
+    return 0
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--source-dir", default=root)
     args = parser.parse_args(argv)
-    faults = check(args.source_dir)
-    for fault in faults:
-        print(fault)
-    if faults:
-        print(f"{len(faults)} layer fault(s)")
-        return 1
-    print("layers: every include points down, and only host/ and project/ name g_host")
-    return 0
+    return report(check(args.source_dir), "{} layer fault(s)",
+                  "layers: every include points down, and only host/ and project/ name g_host")
 
 
 if __name__ == "__main__":
