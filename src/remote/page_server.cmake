@@ -1,6 +1,6 @@
 # The phone page's server uses Boost.Beast and Boost.Asio from Debian's libboost1.81-dev, in their
-# separate-compilation mode: their definitions are compiled once, in third_party/asio_beast.cpp, and
-# linked by the module and the benchmarks alike. The compiler gets a folder that holds only `boost` (a
+# separate-compilation mode: their definitions are compiled once, in third_party/asio.cpp and
+# third_party/beast.cpp, and linked by the module and the benchmarks alike. The compiler gets a folder that holds only `boost` (a
 # link to the system's), so the Windows build never sees this system's other headers; and only the
 # units that use them get it (gigbolt_use_asio_beast), so the libraries' weight stays in those files.
 find_path(GIGBOLT_BOOST_ROOT boost/beast.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -20,8 +20,9 @@ function(gigbolt_use_asio_beast)
                               COMPILE_OPTIONS "-isystem;${GIGBOLT_BOOST_INCLUDE}"
                               COMPILE_DEFINITIONS "${GIGBOLT_ASIO_BEAST_DEFINITIONS}")
 endfunction()
-add_library(gigbolt_asio_beast STATIC ${CMAKE_SOURCE_DIR}/third_party/asio_beast.cpp)
-gigbolt_use_asio_beast(${CMAKE_SOURCE_DIR}/third_party/asio_beast.cpp)
+set(GIGBOLT_ASIO_BEAST_SOURCES ${CMAKE_SOURCE_DIR}/third_party/asio.cpp ${CMAKE_SOURCE_DIR}/third_party/beast.cpp)
+add_library(gigbolt_asio_beast STATIC ${GIGBOLT_ASIO_BEAST_SOURCES})
+gigbolt_use_asio_beast(${GIGBOLT_ASIO_BEAST_SOURCES})
 # The platform library's settings (on Windows the system version and its trimmed headers) are the
 # page server's too.
 target_link_libraries(gigbolt_asio_beast PRIVATE gigbolt_platform)
