@@ -1,8 +1,9 @@
 # The phone page's server uses Boost.Beast and Boost.Asio from Debian's libboost1.81-dev, in their
 # separate-compilation mode: their definitions are compiled once, in third_party/asio.cpp and
-# third_party/beast.cpp, and linked by the module and the benchmarks alike. The compiler gets a folder that holds only `boost` (a
-# link to the system's), so the Windows build never sees this system's other headers; and only the
-# units that use them get it (gigbolt_use_asio_beast), so the libraries' weight stays in those files.
+# third_party/beast.cpp, and linked by the module and the benchmarks alike. The compiler gets a
+# folder that holds only `boost` (a link to the system's), so the Windows build never sees this
+# system's other headers; and only the units that use them get it (gigbolt_use_asio_beast), so the
+# libraries' weight stays in those files.
 find_path(GIGBOLT_BOOST_ROOT boost/beast.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT GIGBOLT_BOOST_ROOT)
   message(FATAL_ERROR "the phone page needs Boost.Beast: apt-get install libboost1.81-dev")
