@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
@@ -121,7 +122,7 @@ bool ActionHook(int command, int flag) {
   std::size_t index = 0;
   while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
   if (index == kActionCount) return false;
-  TheInterface().actionPerformed = true;
+  TheApp().ui.actionPerformed = true;
   switch (static_cast<ActionId>(index)) {
     case ActionId::ShowWindow:
       ShowOrToggleWindow();
@@ -151,17 +152,17 @@ bool ActionHook(int command, int flag) {
       OpenPhonePageHere();
       break;
     case ActionId::ReadyCheck:
-      RereadReadyCheck();
-      PrintToHostConsole(ReadyCheckReport(TheInterface().ready.lines));
+      RereadReadyCheck(TheApp());
+      PrintToHostConsole(ReadyCheckReport(TheApp().ui.ready.lines));
       break;
     case ActionId::FixReadyCheck: {
-      const ReadyFixRefusal refusal = FixAllReadyIssues();
-      PrintToHostConsole(refusal ? "\n" + *refusal + "\n" : ReadyCheckReport(TheInterface().ready.lines));
+      const ReadyFixRefusal refusal = FixAllReadyIssues(TheApp());
+      PrintToHostConsole(refusal ? "\n" + *refusal + "\n" : ReadyCheckReport(TheApp().ui.ready.lines));
       break;
     }
   }
   // The engine actions change what the live page shows, as a click would.
-  const Outcome outcome = FollowShowChanges();
+  const Outcome outcome = FollowShowChanges(TheApp());
   RedrawFromState();
   ShowOutcome(outcome);
   return true;

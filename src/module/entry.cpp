@@ -73,8 +73,8 @@ int Load(reaper_plugin_info_t* rec) {
   g_loaded = std::make_unique<ModuleState>();
   ForgetProjectReading();
   LoadProjectState();
-  ConfigureOperations();
-  FollowLoadedShow();
+  ConfigureOperations(TheApp());
+  FollowLoadedShow(TheApp());
   StartRemoteControl();
   StartCommandsOnArrival();
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();

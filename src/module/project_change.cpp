@@ -1,11 +1,12 @@
 #include "module/project_change.h"
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
-#include "project/markers.h"
 #include "project/borrowed_settings.h"
+#include "project/markers.h"
 #include "project/project_memory.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
@@ -38,9 +39,9 @@ void ResetForProjectChange() {
   EndPractiseRun();
   StopEngine();
   ResetShowClockValues();
-  ResetAutoStart();
-  ClearPlayedSet();
-  SetNotice(std::string());
+  ResetAutoStart(TheApp());
+  ClearPlayedSet(TheApp());
+  SetNotice(TheApp(), std::string());
   ResetTimedStartTrigger();
   TheShow().setlist.items.clear();
   TheShow().setlist.currentIndex = -1;
@@ -58,7 +59,7 @@ void DetectProjectChange() {
     ForgetProjectReading();
     ResetForProjectChange();
     ForgetRememberedProject();
-    EnterModeSelect();
+    EnterModeSelect(TheApp());
     return;
   }
   if (project == followed.project && followed.path == path) return;
@@ -74,7 +75,7 @@ void DetectProjectChange() {
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, followed.path);
   LoadProjectState();
-  TheInterface().changed.liveList = true;
-  EnterModeSelect();
-  FollowLoadedShow();
+  TheApp().ui.changed.liveList = true;
+  EnterModeSelect(TheApp());
+  FollowLoadedShow(TheApp());
 }

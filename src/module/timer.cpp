@@ -1,5 +1,6 @@
 #include "module/timer.h"
 
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
 #include "module/callbacks.h"
@@ -41,11 +42,11 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTick(&PractiseTick);
+  RunShowTick(TheApp(), &PractiseTick);
   // Reads the project and the host at most once a second, and only before a show.
-  RefreshReadyCheck();
+  RefreshReadyCheck(TheApp());
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(TheApp());
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
   BroadcastRemoteState();
@@ -58,7 +59,7 @@ void PerformArrivedCommands() {
   PumpRemoteCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(TheApp());
   RedrawFromState();
   BroadcastRemoteState();
 }
