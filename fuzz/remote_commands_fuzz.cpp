@@ -62,7 +62,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   standin::FakeHost& host = *fuzzHost.host;
   if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
   if (ThePractise().active || ThePractise().countingIn) StopPractise();
-  fuzzHost.module.emplace();
+  fuzzHost.module.emplace(nullptr);
   host.Stop();
   host.Project() = MakeProject();
   host.SetRepeat(false);
@@ -72,7 +72,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   host.SetConfigInt("projmetroen", 4);
   host.SetConfigInt("preroll", 2);
   LoadProjectState();
-  ConfigureOperations(TheApp());
+  ConfigureOperations(fuzzHost.module->app);
 }
 
 // The last state line checked; an unchanged one is not sent again, so it need not be read again.
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckAfterStep(expected, "a command changed the setlist against the rules");
     fuzzHost.clock.AdvanceMs(kTickMs);
-    TimerTick();
+    RunTimerTick(*fuzzHost.module);
     CheckAfterStep(expected, "a timer tick changed the setlist's entries");
   }
   return 0;
