@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
@@ -66,7 +67,7 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   if (!loaded_) return;
   host.FireTimer();  // the first tick takes the project in
-  SelectPractiseSong(kStagePractiseRegion);
+  SelectPractiseSong(TheApp(), kStagePractiseRegion);
   host.RunAction("Gigbolt_StartShow");
   host.FireTimer();
 }

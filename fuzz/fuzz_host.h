@@ -5,19 +5,20 @@
 
 #include <optional>
 
-#include "app/module_state.h"
 #include "fuzz/fuzz_check.h"
 #include "host/host_api.h"
+#include "module/module_state.h"
 #include "platform/clock.h"
 #include "standin/fake_host.h"
 
 struct FuzzHost {
   platform::ManualClock clock;
   standin::FakeHost* host = nullptr;
-  // The module's state; StartFresh makes a new one for an input that starts from a fresh load.
+  // The module's state, made without a host record (nothing is registered, and the project is never
+  // switched); StartFresh makes a new one for an input that starts from a fresh load.
   std::optional<ModuleState> module;
   FuzzHost() {
-    module.emplace();
+    module.emplace(nullptr);
     platform::UseManualClock(&clock);
     host = new standin::FakeHost();
     host->SetRecording(false);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_host.h"
@@ -61,7 +62,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   standin::FakeHost& host = *fuzzHost.host;
   if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
   if (ThePractise().active || ThePractise().countingIn) StopPractise();
-  fuzzHost.module.emplace();
+  fuzzHost.module.emplace(nullptr);
   host.Stop();
   host.Project() = MakeProject();
   host.SetRepeat(false);
@@ -71,7 +72,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   host.SetConfigInt("projmetroen", 4);
   host.SetConfigInt("preroll", 2);
   LoadProjectState();
-  ConfigureOperations();
+  ConfigureOperations(fuzzHost.module->app);
 }
 
 // The last state line checked; an unchanged one is not sent again, so it need not be read again.
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setlist expected = before;
     const std::optional<setlist_model::RequestedEdit> edit = setlist_model::SetupEditOf(line);
     // While music plays a phone may not edit the setlist, as the window's setup page may not.
-    const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic());
+    const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic(TheApp()));
     HandleRemoteCommand(line);
     if (edit) {
       if (!editable || !setlist_model::ExpectRequested(*edit, before, expected)) expected = before;
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckAfterStep(expected, "a command changed the setlist against the rules");
     fuzzHost.clock.AdvanceMs(kTickMs);
-    TimerTick();
+    RunTimerTick(*fuzzHost.module);
     CheckAfterStep(expected, "a timer tick changed the setlist's entries");
   }
   return 0;

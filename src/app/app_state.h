@@ -1,7 +1,7 @@
 // Everything the engines and the interface work on: the setlist, the engines, the show clock and its
 // snapshot, the interface state and the project followed. The module's state owns one; a test gets a
-// fresh set by making one. While it lives, its parts are the bound ones; the one it replaced is bound
-// again when it goes.
+// fresh set by making one. While it lives, its settings, show, practise engine and project memory are
+// the bound ones; the ones it replaced are bound again when it goes.
 #pragma once
 
 #include "app/interface_state.h"
@@ -29,7 +29,6 @@ class AppState {
   SettingsKeeper* settingsBefore_;
   ShowState* showBefore_;
   PractiseEngine* practiseBefore_;
-  InterfaceState* uiBefore_;
   ProjectMemory* projectBefore_;
 };
 

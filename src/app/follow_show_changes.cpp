@@ -1,4 +1,5 @@
 // The interface follows what the show's engines noted.
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -12,40 +13,40 @@
 
 namespace {
 
-void OfferLiveButton(LiveTransport wanted) {
-  if (TheInterface().liveTransport == wanted) return;
-  TheInterface().liveTransport = wanted;
-  TheInterface().changed.liveButtons = true;
+void OfferLiveButton(AppState& app, LiveTransport wanted) {
+  if (app.ui.liveTransport == wanted) return;
+  app.ui.liveTransport = wanted;
+  app.ui.changed.liveButtons = true;
 }
 
 }  // namespace
 
-Outcome FollowShowChanges() {
+Outcome FollowShowChanges(AppState& app) {
   Outcome outcome;
   const ShowChanges changes = TakeShowChanges();
-  FollowShowReport(changes);
+  FollowShowReport(app, changes);
   for (const ShowChange& change : changes) {
     switch (change.kind) {
       case ShowChangeKind::SongFinished:
-        MarkPlayed(change.index);
+        MarkPlayed(app, change.index);
         break;
       case ShowChangeKind::SongLeft:
       case ShowChangeKind::SongSought:
-        UnmarkPlayed(change.index);
+        UnmarkPlayed(app, change.index);
         break;
       case ShowChangeKind::OfferNext:
-        OfferLiveButton(LiveTransport::NEXT);
+        OfferLiveButton(app, LiveTransport::NEXT);
         break;
       case ShowChangeKind::OfferReplay:
-        OfferLiveButton(LiveTransport::REPLAY);
+        OfferLiveButton(app, LiveTransport::REPLAY);
         break;
       case ShowChangeKind::ShowStarted:
-        ClearPlayedSet();
-        SetNotice(std::string());
-        EnterLivePage();
+        ClearPlayedSet(app);
+        SetNotice(app, std::string());
+        EnterLivePage(app);
         break;
       case ShowChangeKind::PassedOver:
-        SetNotice(change.text);
+        SetNotice(app, change.text);
         break;
       case ShowChangeKind::Refused:
         if (!outcome) outcome = Refusal{change.text, GIGBOLT_NAME};
@@ -58,33 +59,34 @@ Outcome FollowShowChanges() {
   return outcome;
 }
 
-void FollowLoadedShow() {
-  ClearPlayedSet();
-  const ShowState& show = TheShow();
+void FollowLoadedShow(AppState& app) {
+  ClearPlayedSet(app);
+  const ShowState& show = app.show;
   if (show.clock.status == ShowStatus::PREPARED) return;
-  for (int index : StoredPlayedMarks()) MarkPlayed(index);
+  for (int index : StoredPlayedMarks()) MarkPlayed(app, index);
   // Nothing plays after a project comes back: the band goes on with the song after a played one, or
   // plays the one left unfinished again.
   const int current = show.setlist.currentIndex;
-  const bool carryOn = IsPlayed(current) || show.setlist.items[static_cast<std::size_t>(current)].isPause;
-  TheInterface().liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
-  TheInterface().changed.liveButtons = true;
-  EnterLivePage();
+  const bool carryOn =
+      IsPlayed(app, current) || show.setlist.items[static_cast<std::size_t>(current)].isPause;
+  app.ui.liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
+  app.ui.changed.liveButtons = true;
+  EnterLivePage(app);
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(app);
 }
 
-void RunShowTick(void (*practiseStep)()) {
-  const InterfaceState& ui = TheInterface();
+void RunShowTick(AppState& app, void (*practiseStep)()) {
+  const InterfaceState& ui = app.ui;
   const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute};
   RunShowTickSteps(practiseStep, timedStart);
   // Nobody asked for what the tick did, and nobody waits at the window: a refusal (a timed start that
   // could not begin) is a notice on the live page, never a box that would hold the tick up.
-  if (const Outcome refusal = FollowShowChanges()) {
-    SetNotice(refusal->text);
-    if (!IsLivePage(TheInterface().page)) EnterLivePage();
+  if (const Outcome refusal = FollowShowChanges(app)) {
+    SetNotice(app, refusal->text);
+    if (!IsLivePage(app.ui.page)) EnterLivePage(app);
   }
-  ForgetUnconfirmedExit();
+  ForgetUnconfirmedExit(app);
   // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
-  SaveShowProgress(TheInterface().playedSet);
+  SaveShowProgress(app.ui.playedSet);
 }

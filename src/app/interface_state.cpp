@@ -2,21 +2,8 @@
 
 #include <cstddef>
 
+#include "app/app_state.h"
 #include "show/show_state.h"
-
-namespace {
-
-InterfaceState* g_bound = nullptr;
-
-}  // namespace
-
-InterfaceState& TheInterface() { return *g_bound; }
-
-InterfaceState* BindInterfaceState(InterfaceState* state) {
-  InterfaceState* before = g_bound;
-  g_bound = state;
-  return before;
-}
 
 const char* PageName(int page) {
   switch (page) {
@@ -54,46 +41,46 @@ const char* LiveTransportName(int mode) {
   }
 }
 
-void ClearPlayedSet() {
-  TheInterface().playedSet.clear();
-  TheInterface().liveTransport = LiveTransport::NEXT;
-  TheInterface().changed.liveList = true;
+void ClearPlayedSet(AppState& app) {
+  app.ui.playedSet.clear();
+  app.ui.liveTransport = LiveTransport::NEXT;
+  app.ui.changed.liveList = true;
 }
 
-void MarkPlayed(int index) {
-  if (!IsValidIndex(TheShow().setlist, index) ||
-      TheShow().setlist.items[static_cast<std::size_t>(index)].isPause)
+void MarkPlayed(AppState& app, int index) {
+  if (!IsValidIndex(app.show.setlist, index) ||
+      app.show.setlist.items[static_cast<std::size_t>(index)].isPause)
     return;
-  TheInterface().playedSet.insert(index);
-  TheInterface().changed.liveList = true;
-  TheInterface().changed.liveListNow = true;
+  app.ui.playedSet.insert(index);
+  app.ui.changed.liveList = true;
+  app.ui.changed.liveListNow = true;
 }
 
-void UnmarkPlayed(int index) {
-  if (TheInterface().playedSet.erase(index) == 0) return;
-  TheInterface().changed.liveList = true;
-  TheInterface().changed.liveListNow = true;
+void UnmarkPlayed(AppState& app, int index) {
+  if (app.ui.playedSet.erase(index) == 0) return;
+  app.ui.changed.liveList = true;
+  app.ui.changed.liveListNow = true;
 }
 
-bool IsPlayed(int index) { return TheInterface().playedSet.count(index) != 0; }
+bool IsPlayed(const AppState& app, int index) { return app.ui.playedSet.count(index) != 0; }
 
-void SetNotice(const std::string& text) {
-  if (TheInterface().notice == text) return;
-  TheInterface().notice = text;
-  TheInterface().changed.notice = true;
+void SetNotice(AppState& app, const std::string& text) {
+  if (app.ui.notice == text) return;
+  app.ui.notice = text;
+  app.ui.changed.notice = true;
 }
 
-bool GetAutoStartTime(int& hour, int& minute) {
-  hour = TheInterface().autoStartHour;
-  minute = TheInterface().autoStartMinute;
+bool GetAutoStartTime(const AppState& app, int& hour, int& minute) {
+  hour = app.ui.autoStartHour;
+  minute = app.ui.autoStartMinute;
   // Compared as unsigned so that a negative hour or minute is out of range too.
   return static_cast<unsigned>(hour) <= 23u && static_cast<unsigned>(minute) <= 59u;
 }
 
-void ResetAutoStart() {
-  TheInterface().autoStartEnabled = false;
-  TheInterface().autoStartHour = 0;
-  TheInterface().autoStartMinute = 0;
-  TheInterface().autoStartBanner.clear();
-  TheInterface().changed.autoStartControls = true;
+void ResetAutoStart(AppState& app) {
+  app.ui.autoStartEnabled = false;
+  app.ui.autoStartHour = 0;
+  app.ui.autoStartMinute = 0;
+  app.ui.autoStartBanner.clear();
+  app.ui.changed.autoStartControls = true;
 }

@@ -15,6 +15,8 @@
 #include "show/setlist.h"
 #include "show/snapshot.h"
 
+class AppState;
+
 enum class Page : int {
   MODE_SELECT = 0,
   LIVE = 1,
@@ -110,18 +112,13 @@ struct InterfaceState {
   bool actionPerformed = false;
 };
 
-// The bound interface state; there is one exactly while the module's state exists.
-InterfaceState& TheInterface();
-// Makes `state` (may be null) the bound one and returns the one bound before.
-InterfaceState* BindInterfaceState(InterfaceState* state);
-
-void ClearPlayedSet();
-void MarkPlayed(int index);
-void UnmarkPlayed(int index);
-bool IsPlayed(int index);
+void ClearPlayedSet(AppState& app);
+void MarkPlayed(AppState& app, int index);
+void UnmarkPlayed(AppState& app, int index);
+bool IsPlayed(const AppState& app, int index);
 
 // The page's notice: set, or cleared with an empty text.
-void SetNotice(const std::string& text);
+void SetNotice(AppState& app, const std::string& text);
 
-bool GetAutoStartTime(int& hour, int& minute);
-void ResetAutoStart();
+bool GetAutoStartTime(const AppState& app, int& hour, int& minute);
+void ResetAutoStart(AppState& app);

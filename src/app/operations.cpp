@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "app/setlist_undo.h"
@@ -27,36 +28,36 @@ constexpr const char* kExitAgainNotice = "Click EXIT LIVE MODE again within 3 se
 
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
-void EndPractiseForTheShow() {
-  if (CurrentMusic().practise) EndPractiseRun();
-  LeavePractiseRate();
+void EndPractiseForTheShow(AppState& app) {
+  if (CurrentMusic(app).practise) EndPractiseRun();
+  LeavePractiseRate(app);
 }
 
 // What the live engine did reaches the interface, the snapshot and the views at once.
-Outcome AfterLiveStep() {
-  Outcome outcome = FollowShowChanges();
+Outcome AfterLiveStep(AppState& app) {
+  Outcome outcome = FollowShowChanges(app);
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(app);
   return outcome;
 }
 
-void ChangeShowDuration(double seconds) {
+void ChangeShowDuration(AppState& app, double seconds) {
   SaveShowDuration(seconds);
   if (seconds > 0.0) {
-    TheInterface().snapshot.clock.durationSeconds = seconds;
-    TheInterface().changed.exceedWarning = true;
-    if (TheInterface().page == Page::SETLIST_SETUP) TheInterface().changed.repaint = true;
+    app.ui.snapshot.clock.durationSeconds = seconds;
+    app.ui.changed.exceedWarning = true;
+    if (app.ui.page == Page::SETLIST_SETUP) app.ui.changed.repaint = true;
   }
 }
 
 // A setlist edit is stored at once, and the setup page shows it.
-void SetlistEdited() {
-  SaveSetlist(TheShow().setlist);
+void SetlistEdited(AppState& app) {
+  SaveSetlist(app.show.setlist);
   MarkCurrentProjectDirty();
-  if (TheInterface().page == Page::SETLIST_SETUP)
-    TheInterface().changed.setupPage = true;
+  if (app.ui.page == Page::SETLIST_SETUP)
+    app.ui.changed.setupPage = true;
   else
-    EnterSetupPage();
+    EnterSetupPage(app);
 }
 
 // The row the edited entry stands in afterwards; nothing when the edit does not apply.
@@ -96,233 +97,233 @@ int IndexAfterEdit(RowEdit edit, int row, int index) {
 
 // The played marks, and the song the clock no longer counts, belong to their entry wherever an edit
 // moves it.
-void FollowRowEdit(RowEdit edit, int row) {
+void FollowRowEdit(AppState& app, RowEdit edit, int row) {
   PlayedSet moved;
-  for (int index : TheInterface().playedSet) {
+  for (int index : app.ui.playedSet) {
     const int after = IndexAfterEdit(edit, row, index);
     if (after >= 0) moved.insert(after);
   }
-  if (moved != TheInterface().playedSet) {
-    TheInterface().playedSet = moved;
-    TheInterface().changed.liveList = true;
+  if (moved != app.ui.playedSet) {
+    app.ui.playedSet = moved;
+    app.ui.changed.liveList = true;
   }
-  int& finished = TheShow().live.finishedIndex;
+  int& finished = app.show.live.finishedIndex;
   if (finished >= 0) finished = IndexAfterEdit(edit, row, finished);
 }
 
 // The shown sound-check row of `trackIndex` follows a flag the host took.
-void ShowTrackFlag(int trackIndex, bool solo, bool on) {
-  for (BackingTrackRow& row : TheInterface().trackRows) {
+void ShowTrackFlag(AppState& app, int trackIndex, bool solo, bool on) {
+  for (BackingTrackRow& row : app.ui.trackRows) {
     if (row.trackIndex != trackIndex) continue;
     (solo ? row.soloed : row.muted) = on;
-    TheInterface().changed.trackList = true;
+    app.ui.changed.trackList = true;
   }
 }
 
-bool SetTrackFlag(int trackIndex, bool solo, bool on) {
+bool SetTrackFlag(AppState& app, int trackIndex, bool solo, bool on) {
   const bool taken = solo ? SetTrackSolo(trackIndex, on) : SetTrackMute(trackIndex, on);
   if (taken) {
     MarkCurrentProjectDirty();
-    ShowTrackFlag(trackIndex, solo, on);
+    ShowTrackFlag(app, trackIndex, solo, on);
   }
   // Entering the page would set the rate back and take the window off what plays.
-  const MusicPlaying music = CurrentMusic();
-  if (TheInterface().page != Page::SOUND_CHECK && !music.song && !music.practise) EnterSoundCheckPage();
+  const MusicPlaying music = CurrentMusic(app);
+  if (app.ui.page != Page::SOUND_CHECK && !music.song && !music.practise) EnterSoundCheckPage(app);
   return taken;
 }
 
-void SetDisplayOption(bool& option, bool on) {
+void SetDisplayOption(AppState& app, bool& option, bool on) {
   option = on;
-  TheInterface().changed.optionChecks = true;
+  app.ui.changed.optionChecks = true;
 }
 
 }  // namespace
 
-void ConfigureOperations() {
-  SetBeforeLiveTakesTransport(EndPractiseForTheShow);
-  TheInterface().changed.liveList = true;
+void ConfigureOperations(AppState& app) {
+  // The live engine's hook is a plain function: it works on the state bound while the module runs.
+  SetBeforeLiveTakesTransport([] { EndPractiseForTheShow(TheApp()); });
+  app.ui.changed.liveList = true;
 }
 
-void OpenLiveMode() {
-  if (!TheShow().setlist.items.empty())
-    EnterLivePage();
+void OpenLiveMode(AppState& app) {
+  if (!app.show.setlist.items.empty())
+    EnterLivePage(app);
   else
-    EnterSetupPage();
+    EnterSetupPage(app);
 }
 
-void OpenPractiseMode() { EnterPractisePage(); }
+void OpenPractiseMode(AppState& app) { EnterPractisePage(app); }
 
-void OpenSoundCheck() { EnterSoundCheckPage(); }
+void OpenSoundCheck(AppState& app) { EnterSoundCheckPage(app); }
 
-void OpenSetup() { EnterSetupPage(); }
+void OpenSetup(AppState& app) { EnterSetupPage(app); }
 
-void BackToLive() { EnterLivePage(); }
+void BackToLive(AppState& app) { EnterLivePage(app); }
 
-void ExitMode() {
+void ExitMode(AppState& app) {
   ResetShow();
-  ClearPlayedSet();
-  SetNotice(std::string());
-  ResetAutoStart();
-  EnterModeSelect();
+  ClearPlayedSet(app);
+  SetNotice(app, std::string());
+  ResetAutoStart(app);
+  EnterModeSelect(app);
 }
 
-void ExitLiveModeClicked() {
-  if (TheShow().clock.status == ShowStatus::LIVE &&
-      !TheInterface().exitLiveClick.Click(platform::TickMs())) {
-    SetNotice(kExitAgainNotice);
+void ExitLiveModeClicked(AppState& app) {
+  if (app.show.clock.status == ShowStatus::LIVE && !app.ui.exitLiveClick.Click(platform::TickMs())) {
+    SetNotice(app, kExitAgainNotice);
     return;
   }
-  TheInterface().exitLiveClick = SecondClick{};
-  ExitMode();
+  app.ui.exitLiveClick = SecondClick{};
+  ExitMode(app);
 }
 
-void ExitModeFromPhone() {
-  if (TheShow().clock.status != ShowStatus::LIVE) ExitMode();
+void ExitModeFromPhone(AppState& app) {
+  if (app.show.clock.status != ShowStatus::LIVE) ExitMode(app);
 }
 
-void ForgetUnconfirmedExit() {
-  if (!TheInterface().exitLiveClick.Expired(platform::TickMs())) return;
-  if (TheInterface().notice == kExitAgainNotice) SetNotice(std::string());
+void ForgetUnconfirmedExit(AppState& app) {
+  if (!app.ui.exitLiveClick.Expired(platform::TickMs())) return;
+  if (app.ui.notice == kExitAgainNotice) SetNotice(app, std::string());
 }
 
-void SetShowMarkerNames(bool on) { SetDisplayOption(TheInterface().showMarkerNames, on); }
+void SetShowMarkerNames(AppState& app, bool on) { SetDisplayOption(app, app.ui.showMarkerNames, on); }
 
-void SetShowTimeSigBpm(bool on) { SetDisplayOption(TheInterface().showTimeSigBpm, on); }
+void SetShowTimeSigBpm(AppState& app, bool on) { SetDisplayOption(app, app.ui.showTimeSigBpm, on); }
 
-void CloseWindow() { TheInterface().changed.closeWindow = true; }
+void CloseWindow(AppState& app) { app.ui.changed.closeWindow = true; }
 
-Outcome StartShowFromTheTop() {
-  Setlist& setlist = TheShow().setlist;
+Outcome StartShowFromTheTop(AppState& app) {
+  Setlist& setlist = app.show.setlist;
   if (!setlist.items.empty()) {
     SelectItem(setlist, 0);
     SaveSetlist(setlist);
   }
   StartShow();
-  return AfterLiveStep();
+  return AfterLiveStep(app);
 }
 
-void EndTheShow() {
+void EndTheShow(AppState& app) {
   EndShow();
-  FollowShowChanges();
+  FollowShowChanges(app);
   PublishSnapshot();
   // The live page is shown at the normal rate, from any page; after a show, as the finished page.
-  EnterLivePage();
-  RefreshFromEngine();
+  EnterLivePage(app);
+  RefreshFromEngine(app);
 }
 
-Outcome PlayNextSong() {
+Outcome PlayNextSong(AppState& app) {
   PlayNext();
-  return AfterLiveStep();
+  return AfterLiveStep(app);
 }
 
-void StopSong() {
+void StopSong(AppState& app) {
   StopLive();
-  AfterLiveStep();
+  AfterLiveStep(app);
 }
 
-Outcome PlayCurrentSong() {
+Outcome PlayCurrentSong(AppState& app) {
   PlayCurrent();
-  return AfterLiveStep();
+  return AfterLiveStep(app);
 }
 
-Outcome SelectSong(int index) {
-  if (TheShow().live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
-  if (!SelectItem(TheShow().setlist, index))
+Outcome SelectSong(AppState& app, int index) {
+  if (app.show.live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
+  if (!SelectItem(app.show.setlist, index))
     return Refusal{"Could not select this song.", GIGBOLT_NAME, Refusal::Icon::Error};
-  SaveSetlist(TheShow().setlist);
-  if (TheShow().clock.status == ShowStatus::LIVE) {
-    const bool pause = TheShow().setlist.items[static_cast<std::size_t>(index)].isPause;
+  SaveSetlist(app.show.setlist);
+  if (app.show.clock.status == ShowStatus::LIVE) {
+    const bool pause = app.show.setlist.items[static_cast<std::size_t>(index)].isPause;
     const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
-    if (wanted != TheInterface().liveTransport) {
-      TheInterface().liveTransport = wanted;
-      TheInterface().changed.liveButtons = true;
+    if (wanted != app.ui.liveTransport) {
+      app.ui.liveTransport = wanted;
+      app.ui.changed.liveButtons = true;
     }
   }
   return std::nullopt;
 }
 
-void RefreshFromEngine() {
-  TheInterface().snapshot = TheShow().snapshot;
-  if (TheInterface().snapshot.clock.status == ShowStatus::FINISHED && IsLivePage(TheInterface().page))
-    TheInterface().page = Page::FINISHED;
-  TheInterface().changed.engine = true;
-  TheInterface().changed.practiseStatus = true;
+void RefreshFromEngine(AppState& app) {
+  app.ui.snapshot = app.show.snapshot;
+  if (app.ui.snapshot.clock.status == ShowStatus::FINISHED && IsLivePage(app.ui.page))
+    app.ui.page = Page::FINISHED;
+  app.ui.changed.engine = true;
+  app.ui.changed.practiseStatus = true;
 }
 
-bool AddSongToSetlist(int regionId) {
+bool AddSongToSetlist(AppState& app, int regionId) {
   {
     // A song the project lacks would only ever show as missing.
     const ScopedProjectView view;
     if (FindRegionIn(view.Regions(), regionId) == nullptr) return false;
   }
-  if (!AddSong(TheShow().setlist, regionId)) return false;
-  SetlistEdited();
+  if (!AddSong(app.show.setlist, regionId)) return false;
+  SetlistEdited(app);
   return true;
 }
 
-bool AddPauseToSetlist() {
-  if (!AddPause(TheShow().setlist)) return false;
-  SetlistEdited();
+bool AddPauseToSetlist(AppState& app) {
+  if (!AddPause(app.show.setlist)) return false;
+  SetlistEdited(app);
   return true;
 }
 
-std::optional<int> EditSetlistRow(RowEdit edit, int row) {
+std::optional<int> EditSetlistRow(AppState& app, RowEdit edit, int row) {
   // A removal can be taken back for a while: the list as it was is kept.
   std::optional<Setlist> before;
-  if (edit == RowEdit::Remove) before = TheShow().setlist;
-  const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
+  if (edit == RowEdit::Remove) before = app.show.setlist;
+  const std::optional<int> placed = ApplyRowEdit(app.show.setlist, edit, row);
   if (!placed) return placed;
-  FollowRowEdit(edit, row);
-  SetlistEdited();
-  if (before) OfferRemovalUndo(*before);
+  FollowRowEdit(app, edit, row);
+  SetlistEdited(app);
+  if (before) OfferRemovalUndo(app, *before);
   return placed;
 }
 
-bool UndoRemoval() {
-  std::optional<Setlist> before = TakeRemovalUndo(platform::TickMs());
+bool UndoRemoval(AppState& app) {
+  std::optional<Setlist> before = TakeRemovalUndo(app, platform::TickMs());
   if (!before) return false;
-  TheShow().setlist = std::move(*before);
-  SetlistEdited();
+  app.show.setlist = std::move(*before);
+  SetlistEdited(app);
   return true;
 }
 
-bool SetShowDurationMinutes(int minutes) {
+bool SetShowDurationMinutes(AppState& app, int minutes) {
   if (minutes < 5) return false;
-  ChangeShowDuration(minutes * 60.0);
-  SaveSetlist(TheShow().setlist);
+  ChangeShowDuration(app, minutes * 60.0);
+  SaveSetlist(app.show.setlist);
   MarkCurrentProjectDirty();
-  TheInterface().changed.setupPage = true;
-  TheInterface().changed.repaint = true;
+  app.ui.changed.setupPage = true;
+  app.ui.changed.repaint = true;
   // The phones hear of the new length with the next state line.
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(app);
   return true;
 }
 
-bool SetAutoStartEnabled(bool on) {
-  TheInterface().autoStartEnabled = on;
-  TheInterface().autoStartBanner.clear();
-  TheInterface().changed.autoStartControls = true;
-  TheInterface().changed.repaint = true;
+bool SetAutoStartEnabled(AppState& app, bool on) {
+  app.ui.autoStartEnabled = on;
+  app.ui.autoStartBanner.clear();
+  app.ui.changed.autoStartControls = true;
+  app.ui.changed.repaint = true;
   return true;
 }
 
-bool SetAutoStartTime(int hour, int minute) {
+bool SetAutoStartTime(AppState& app, int hour, int minute) {
   // Compared as unsigned so that a negative hour or minute is out of range too.
   if (static_cast<unsigned>(hour) > 23u || static_cast<unsigned>(minute) > 59u) return false;
-  TheInterface().autoStartHour = hour;
-  TheInterface().autoStartMinute = minute;
-  TheInterface().autoStartBanner.clear();
-  TheInterface().changed.autoStartControls = true;
-  TheInterface().changed.repaint = true;
+  app.ui.autoStartHour = hour;
+  app.ui.autoStartMinute = minute;
+  app.ui.autoStartBanner.clear();
+  app.ui.changed.autoStartControls = true;
+  app.ui.changed.repaint = true;
   return true;
 }
 
 // While a song plays the transport is the show's: no practise run starts, and no practise stop
 // reaches the host.
-Outcome PractisePlay() {
-  if (!Allowed(GuardedAction::PractiseChoice, CurrentMusic())) return std::nullopt;
-  const InterfaceState& ui = TheInterface();
+Outcome PractisePlay(AppState& app) {
+  if (!Allowed(GuardedAction::PractiseChoice, CurrentMusic(app))) return std::nullopt;
+  const InterfaceState& ui = app.ui;
   const PractiseRun run{ui.practiseRegionId, ui.practiseStartChoice, ui.practiseStopChoice, ui.practiseRate,
                         ui.preCountBeats};
   Outcome outcome;
@@ -340,66 +341,70 @@ Outcome PractisePlay() {
       break;
   }
   PublishSnapshot();
-  TheInterface().changed.practiseStatus = true;
+  app.ui.changed.practiseStatus = true;
   return outcome;
 }
 
-void PractiseStop() {
-  if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
+void PractiseStop(AppState& app) {
+  if (Allowed(GuardedAction::PractiseStop, CurrentMusic(app))) EndPractiseRun();
   PublishSnapshot();
-  TheInterface().changed.practiseStatus = true;
+  app.ui.changed.practiseStatus = true;
 }
 
-void SetLoop(bool on) {
-  if (on == TheInterface().loop) return;
-  TheInterface().loop = on;
-  TheInterface().changed.loopButton = true;
-  ThePractise().loop = on;
+void SetLoop(AppState& app, bool on) {
+  if (on == app.ui.loop) return;
+  app.ui.loop = on;
+  app.ui.changed.loopButton = true;
+  app.practise.loop = on;
 }
 
-bool SetPreCount(int beats) {
+bool SetPreCount(AppState& app, int beats) {
   if (beats != 0 && beats != 4 && beats != 8) return false;
-  TheInterface().preCountBeats = beats;
-  TheInterface().changed.preCountButtons = true;
+  app.ui.preCountBeats = beats;
+  app.ui.changed.preCountButtons = true;
   return true;
 }
 
-bool SelectPractiseSong(int regionId) {
+bool SelectPractiseSong(AppState& app, int regionId) {
   if (!FindRegion(regionId)) return false;
-  TheInterface().practiseRegionId = regionId;
-  TheInterface().practiseStartChoice = kStartOfSongChoice;
-  TheInterface().practiseStopChoice = kEndOfSongChoice;
-  TheInterface().changed.practiseChoices = true;
+  app.ui.practiseRegionId = regionId;
+  app.ui.practiseStartChoice = kStartOfSongChoice;
+  app.ui.practiseStopChoice = kEndOfSongChoice;
+  app.ui.changed.practiseChoices = true;
   return true;
 }
 
-bool SetPractiseStart(int choice) {
+bool SetPractiseStart(AppState& app, int choice) {
   if (choice < kStartOfSongChoice) return false;
-  TheInterface().practiseStartChoice = choice;
-  TheInterface().changed.practiseSelection = true;
+  app.ui.practiseStartChoice = choice;
+  app.ui.changed.practiseSelection = true;
   return true;
 }
 
-bool SetPractiseStop(int choice) {
+bool SetPractiseStop(AppState& app, int choice) {
   if (choice < kEndOfSongChoice) return false;
-  TheInterface().practiseStopChoice = choice;
-  TheInterface().changed.practiseSelection = true;
+  app.ui.practiseStopChoice = choice;
+  app.ui.changed.practiseSelection = true;
   return true;
 }
 
-bool SetPractiseRate(double rate) {
+bool SetPractiseRate(AppState& app, double rate) {
   // Whatever the answer, the chooser shows the rate that holds.
-  TheInterface().changed.rate = true;
-  if (std::isnan(rate) || !Allowed(GuardedAction::PractiseRate, CurrentMusic())) return false;
+  app.ui.changed.rate = true;
+  if (std::isnan(rate) || !Allowed(GuardedAction::PractiseRate, CurrentMusic(app))) return false;
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
-  TheInterface().practiseRate = kRateChoices[best];
-  BorrowRate(Borrower::Practise, TheInterface().practiseRate);
+  app.ui.practiseRate = kRateChoices[best];
+  BorrowRate(Borrower::Practise, app.ui.practiseRate);
   return true;
 }
 
 std::vector<BackingTrackRow> TrackRows() { return ListTrackRows(); }
 
-bool MuteTrack(int trackIndex, bool muted) { return SetTrackFlag(trackIndex, false, muted); }
+bool MuteTrack(AppState& app, int trackIndex, bool muted) {
+  return SetTrackFlag(app, trackIndex, false, muted);
+}
 
-bool SoloTrack(int trackIndex, bool soloed) { return SetTrackFlag(trackIndex, true, soloed); }
+bool SoloTrack(AppState& app, int trackIndex, bool soloed) {
+  return SetTrackFlag(app, trackIndex, true, soloed);
+}

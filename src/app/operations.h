@@ -12,6 +12,8 @@
 
 #include "project/tracks.h"
 
+class AppState;
+
 // Why an operation did not do what was asked, for the person at the window.
 struct Refusal {
   enum class Icon { Warning, Error };
@@ -31,7 +33,7 @@ struct MusicPlaying {
 };
 
 // What plays now, as the engines say.
-MusicPlaying CurrentMusic();
+MusicPlaying CurrentMusic(const AppState& app);
 
 enum class GuardedAction {
   StartShow,       // START SHOW: would begin the show again from its first song
@@ -59,88 +61,88 @@ extern const double kRateChoices[kRateChoiceCount];
 int NearestRateIndex(double rate);
 
 // Points the interface at the module's setlist and has a show take the transport from practise.
-void ConfigureOperations();
+void ConfigureOperations(AppState& app);
 
 // Pages.
 // The live page, or the setup page while the setlist is empty.
-void OpenLiveMode();
-void OpenPractiseMode();
-void OpenSoundCheck();
-void OpenSetup();
-void BackToLive();
+void OpenLiveMode(AppState& app);
+void OpenPractiseMode(AppState& app);
+void OpenSoundCheck(AppState& app);
+void OpenSetup(AppState& app);
+void BackToLive(AppState& app);
 // Leaves live, practise or sound-check: the show is reset and the mode menu shown.
-void ExitMode();
+void ExitMode(AppState& app);
 // The window's EXIT LIVE MODE: during a LIVE show only a second click within 3 s leaves (and resets)
 // the show; the first one says so on the live page.
-void ExitLiveModeClicked();
+void ExitLiveModeClicked(AppState& app);
 // A phone's EXIT_MODE: refused during a LIVE show, which a phone ends with END SHOW.
-void ExitModeFromPhone();
+void ExitModeFromPhone(AppState& app);
 // Each tick: an EXIT LIVE MODE left without its second click for 3 s is forgotten, with its notice.
-void ForgetUnconfirmedExit();
+void ForgetUnconfirmedExit(AppState& app);
 
 // The options page.
-void SetShowMarkerNames(bool on);
-void SetShowTimeSigBpm(bool on);
+void SetShowMarkerNames(AppState& app, bool on);
+void SetShowTimeSigBpm(AppState& app, bool on);
 // The window goes (it is made again by the show/hide action).
-void CloseWindow();
+void CloseWindow(AppState& app);
 
 // The live show. Each of these brings the snapshot and the page up to date with what it did, so the
 // views (and the phones' next state line) show it at once.
 // Selects and stores the first entry, then starts the show there; the live page is shown.
-Outcome StartShowFromTheTop();
+Outcome StartShowFromTheTop(AppState& app);
 // Ends a running show; either way the live page is shown, finished when a show ended.
-void EndTheShow();
-Outcome PlayNextSong();
-void StopSong();
+void EndTheShow(AppState& app);
+Outcome PlayNextSong(AppState& app);
+void StopSong(AppState& app);
 // Plays the current entry again (RE-PLAY CURRENT SONG, PLAY SELECTED SONG).
-Outcome PlayCurrentSong();
+Outcome PlayCurrentSong(AppState& app);
 // Makes setlist entry `index` current; refused while a song plays.
-Outcome SelectSong(int index);
+Outcome SelectSong(AppState& app, int index);
 // The snapshot, and the page, follow the engines after a tick or a user's action.
-void RefreshFromEngine();
+void RefreshFromEngine(AppState& app);
 // The played marks, the live button and the page follow what the show's engines noted since the last
 // call; the first song that could not be played is explained. Every caller of an engine calls it.
-Outcome FollowShowChanges();
+Outcome FollowShowChanges(AppState& app);
 // After the project's stored state was read: the played marks, the live button and the page follow a
 // show stored LIVE or FINISHED.
-void FollowLoadedShow();
+void FollowLoadedShow(AppState& app);
 // The show's steps of a timer tick with the interface's auto-start setting, then FollowShowChanges; a
 // refusal of the tick becomes the live page's notice. The show's progress is stored.
-void RunShowTick(void (*practiseStep)());
+void RunShowTick(AppState& app, void (*practiseStep)());
 
 // The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
 // laptop shows what a phone changed.
 // Adds the song of region `regionId` at the end; false (nothing changed) when the project has no such
 // region or the setlist refuses it.
-bool AddSongToSetlist(int regionId);
-bool AddPauseToSetlist();
+bool AddSongToSetlist(AppState& app, int regionId);
+bool AddPauseToSetlist(AppState& app);
 enum class RowEdit { ToggleAutoStart, MoveUp, MoveDown, Remove };
 // Edits entry `row`; the row that holds the edited entry afterwards (-1 when none does), or nothing
 // when the edit does not apply to that row.
-std::optional<int> EditSetlistRow(RowEdit edit, int row);
+std::optional<int> EditSetlistRow(AppState& app, RowEdit edit, int row);
 // Puts back the entry the last removal took, while the setup page offers that (see setlist_undo.h);
 // false when nothing is offered.
-bool UndoRemoval();
-bool SetShowDurationMinutes(int minutes);
+bool UndoRemoval(AppState& app);
+bool SetShowDurationMinutes(AppState& app, int minutes);
 // The auto-start setting is the interface's, so it is set with or without a window.
-bool SetAutoStartEnabled(bool on);
+bool SetAutoStartEnabled(AppState& app, bool on);
 // False, changing nothing, for a time outside the day.
-bool SetAutoStartTime(int hour, int minute);
+bool SetAutoStartTime(AppState& app, int hour, int minute);
 
 // Practise and sound-check.
 // Starts a run with the page's choices; refused while a song plays.
-Outcome PractisePlay();
-void PractiseStop();
-void SetLoop(bool on);
+Outcome PractisePlay(AppState& app);
+void PractiseStop(AppState& app);
+void SetLoop(AppState& app, bool on);
 // 0, 4 or 8 beats; false for any other count.
-bool SetPreCount(int beats);
-bool SelectPractiseSong(int regionId);
-bool SetPractiseStart(int choice);
-bool SetPractiseStop(int choice);
-bool SetPractiseRate(double rate);
+bool SetPreCount(AppState& app, int beats);
+bool SelectPractiseSong(AppState& app, int regionId);
+bool SetPractiseStart(AppState& app, int choice);
+bool SetPractiseStop(AppState& app, int choice);
+bool SetPractiseRate(AppState& app, double rate);
 std::vector<BackingTrackRow> TrackRows();
 // Mutes (or solos) a track and marks the project changed when the host took it; the shown row follows,
 // and, when no music plays, the sound-check page is shown either way. While a song or a practise run
 // plays, the page (and so the rate) stays as it is.
-bool MuteTrack(int trackIndex, bool muted);
-bool SoloTrack(int trackIndex, bool soloed);
+bool MuteTrack(AppState& app, int trackIndex, bool muted);
+bool SoloTrack(AppState& app, int trackIndex, bool soloed);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "project/borrowed_settings.h"
@@ -14,16 +15,16 @@
 namespace {
 
 // The state has changed already; the views show the page as it now is.
-void ShowPage(Page page) {
-  TheInterface().page = page;
-  TheInterface().changed.page = true;
+void ShowPage(AppState& app, Page page) {
+  app.ui.page = page;
+  app.ui.changed.page = true;
 }
 
 }  // namespace
 
-void LeavePractiseRate() {
-  TheInterface().practiseRate = 1.0;
-  if (ThePractise().active || ThePractise().countingIn)
+void LeavePractiseRate(AppState& app) {
+  app.ui.practiseRate = 1.0;
+  if (app.practise.active || app.practise.countingIn)
     BorrowRate(Borrower::Practise, 1.0);
   else
     GiveBack(Borrower::Practise);
@@ -31,41 +32,41 @@ void LeavePractiseRate() {
   SetMasterPlayRate(1.0);
 }
 
-void EnterModeSelect() { ShowPage(Page::MODE_SELECT); }
+void EnterModeSelect(AppState& app) { ShowPage(app, Page::MODE_SELECT); }
 
-void EnterLivePage() {
-  LeavePractiseRate();
+void EnterLivePage(AppState& app) {
+  LeavePractiseRate(app);
   // The show's own status: a show just started has not reached the snapshot yet.
-  if (TheShow().clock.status == ShowStatus::PREPARED) TheInterface().liveTransport = LiveTransport::SELECTED;
-  ShowPage(Page::LIVE);
+  if (app.show.clock.status == ShowStatus::PREPARED) app.ui.liveTransport = LiveTransport::SELECTED;
+  ShowPage(app, Page::LIVE);
 }
 
-void EnterSetupPage() { ShowPage(Page::SETLIST_SETUP); }
+void EnterSetupPage(AppState& app) { ShowPage(app, Page::SETLIST_SETUP); }
 
-void EnterPractisePage() {
-  TheInterface().practiseRegionId = -1;
-  TheInterface().practiseStartChoice = kStartOfSongChoice;
-  TheInterface().practiseStopChoice = kEndOfSongChoice;
-  TheInterface().preCountBeats = 0;
-  TheInterface().loop = false;
-  ThePractise().loop = false;
+void EnterPractisePage(AppState& app) {
+  app.ui.practiseRegionId = -1;
+  app.ui.practiseStartChoice = kStartOfSongChoice;
+  app.ui.practiseStopChoice = kEndOfSongChoice;
+  app.ui.preCountBeats = 0;
+  app.ui.loop = false;
+  app.practise.loop = false;
   const std::vector<Region> regions = ListRegions();
-  if (!regions.empty()) TheInterface().practiseRegionId = regions.front().id;
-  ShowPage(Page::PRACTISE);
+  if (!regions.empty()) app.ui.practiseRegionId = regions.front().id;
+  ShowPage(app, Page::PRACTISE);
 }
 
-void EnterOptionsPage() { ShowPage(Page::OPTIONS); }
+void EnterOptionsPage(AppState& app) { ShowPage(app, Page::OPTIONS); }
 
-void EnterAboutPage() { ShowPage(Page::ABOUT); }
+void EnterAboutPage(AppState& app) { ShowPage(app, Page::ABOUT); }
 
-void EnterSoundCheckPage() {
+void EnterSoundCheckPage(AppState& app) {
   // The chosen song survives unless it is no longer in the project; start, stop, loop and pre-count stay.
   {
     const ScopedProjectView view;
     const std::vector<Region>& regions = view.Regions();
-    if (!regions.empty() && FindRegionIn(regions, TheInterface().practiseRegionId) == nullptr)
-      TheInterface().practiseRegionId = regions.front().id;
+    if (!regions.empty() && FindRegionIn(regions, app.ui.practiseRegionId) == nullptr)
+      app.ui.practiseRegionId = regions.front().id;
   }
-  LeavePractiseRate();
-  ShowPage(Page::SOUND_CHECK);
+  LeavePractiseRate(app);
+  ShowPage(app, Page::SOUND_CHECK);
 }

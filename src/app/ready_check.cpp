@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/clock.h"
@@ -71,8 +72,8 @@ void AddHandOverLines(std::vector<ReadyLine>& lines, const Region& region, int s
   }
 }
 
-void AddSetlistLines(std::vector<ReadyLine>& lines) {
-  const Setlist& setlist = TheShow().setlist;
+void AddSetlistLines(const AppState& app, std::vector<ReadyLine>& lines) {
+  const Setlist& setlist = app.show.setlist;
   const ScopedProjectView view;
   const std::vector<Region>& regions = view.Regions();
   int songNumber = 0;
@@ -95,7 +96,7 @@ void AddSetlistLines(std::vector<ReadyLine>& lines) {
   }
   if (!anySong) return;
   const double music = PlannedMusicSeconds(setlist, regions);
-  const double duration = TheShow().clock.durationSeconds;
+  const double duration = app.show.clock.durationSeconds;
   if (music > duration) {
     ReadyLine line = Line(ReadyIssue::SetTooLong);
     line.amount = music - duration;
@@ -107,16 +108,16 @@ void AddSetlistLines(std::vector<ReadyLine>& lines) {
   }
 }
 
-void Publish(std::vector<ReadyLine> lines) {
-  ReadyCheck& check = TheInterface().ready;
+void Publish(AppState& app, std::vector<ReadyLine> lines) {
+  ReadyCheck& check = app.ui.ready;
   check.read = true;
   check.readAtMs = platform::TickMs();
   if (lines == check.lines) return;
   check.lines = std::move(lines);
-  TheInterface().changed.readyCheck = true;
+  app.ui.changed.readyCheck = true;
 }
 
-bool ClearTrackFlags(bool solo) {
+bool ClearTrackFlags(AppState& app, bool solo) {
   bool all = true;
   bool any = false;
   for (const BackingTrackRow& row : ListTrackRows()) {
@@ -127,27 +128,27 @@ bool ClearTrackFlags(bool solo) {
   if (any) {
     MarkCurrentProjectDirty();
     // The sound-check rows show what the host holds now.
-    TheInterface().trackRows = ListTrackRows();
-    TheInterface().changed.trackList = true;
+    app.ui.trackRows = ListTrackRows();
+    app.ui.changed.trackList = true;
   }
   return all;
 }
 
-bool ApplyFix(ReadyFix fix) {
+bool ApplyFix(AppState& app, ReadyFix fix) {
   switch (fix) {
     case ReadyFix::None:
       return true;
     case ReadyFix::UnmuteTracks:
-      return ClearTrackFlags(false);
+      return ClearTrackFlags(app, false);
     case ReadyFix::UnsoloTracks:
-      return ClearTrackFlags(true);
+      return ClearTrackFlags(app, true);
     case ReadyFix::UnmuteMaster:
       if (!SetMasterMute(false)) return false;
       MarkCurrentProjectDirty();
       return true;
     case ReadyFix::NormalRate:
-      TheInterface().practiseRate = 1.0;
-      TheInterface().changed.rate = true;
+      app.ui.practiseRate = 1.0;
+      app.ui.changed.rate = true;
       return SetMasterPlayRate(1.0);
     case ReadyFix::RepeatOff:
       return SetRepeat(false);
@@ -165,36 +166,36 @@ const char* const kNotTakenRefusal = "The host did not take the change.";
 
 }  // namespace
 
-std::vector<ReadyLine> ReadReadyLines() {
+std::vector<ReadyLine> ReadReadyLines(const AppState& app) {
   std::vector<ReadyLine> lines;
-  AddSetlistLines(lines);
+  AddSetlistLines(app, lines);
   AddTrackLines(lines);
   AddTransportLines(lines);
   return lines;
 }
 
-void RefreshReadyCheck() {
-  if (TheShow().clock.status == ShowStatus::LIVE) return;
-  const ReadyCheck& check = TheInterface().ready;
+void RefreshReadyCheck(AppState& app) {
+  if (app.show.clock.status == ShowStatus::LIVE) return;
+  const ReadyCheck& check = app.ui.ready;
   if (check.read && platform::TickMs() - check.readAtMs < kReadyCheckIntervalMs) return;
-  Publish(ReadReadyLines());
+  Publish(app, ReadReadyLines(app));
 }
 
-void RereadReadyCheck() { Publish(ReadReadyLines()); }
+void RereadReadyCheck(AppState& app) { Publish(app, ReadReadyLines(app)); }
 
-ReadyFixRefusal FixReadyIssue(ReadyFix fix) {
-  if (!Allowed(GuardedAction::ReadyFix, CurrentMusic())) return std::string(kPlayingRefusal);
-  const bool taken = ApplyFix(fix);
-  RereadReadyCheck();
+ReadyFixRefusal FixReadyIssue(AppState& app, ReadyFix fix) {
+  if (!Allowed(GuardedAction::ReadyFix, CurrentMusic(app))) return std::string(kPlayingRefusal);
+  const bool taken = ApplyFix(app, fix);
+  RereadReadyCheck(app);
   if (!taken) return std::string(kNotTakenRefusal);
   return std::nullopt;
 }
 
-ReadyFixRefusal FixAllReadyIssues() {
-  if (!Allowed(GuardedAction::ReadyFix, CurrentMusic())) return std::string(kPlayingRefusal);
+ReadyFixRefusal FixAllReadyIssues(AppState& app) {
+  if (!Allowed(GuardedAction::ReadyFix, CurrentMusic(app))) return std::string(kPlayingRefusal);
   bool taken = true;
-  for (const ReadyLine& line : ReadReadyLines()) taken = ApplyFix(line.fix) && taken;
-  RereadReadyCheck();
+  for (const ReadyLine& line : ReadReadyLines(app)) taken = ApplyFix(app, line.fix) && taken;
+  RereadReadyCheck(app);
   if (!taken) return std::string(kNotTakenRefusal);
   return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class AppState;
+
 enum class ReadyIssue {
   MissingSong,   // a setlist song whose region is not in the project
   TracksMuted,   // `names`: the muted tracks
@@ -60,15 +62,15 @@ constexpr double kMuchShorterShare = 0.2;
 constexpr std::uint64_t kReadyCheckIntervalMs = 1000;
 
 // Reads everything the check looks at, now.
-std::vector<ReadyLine> ReadReadyLines();
+std::vector<ReadyLine> ReadReadyLines(const AppState& app);
 // Before a show (not while one is LIVE) the interface's check is read again once a second has passed
 // since the last reading; the views hear of it when the lines changed.
-void RefreshReadyCheck();
+void RefreshReadyCheck(AppState& app);
 // Reads it again at once (after a fix, or when the live page is entered).
-void RereadReadyCheck();
+void RereadReadyCheck(AppState& app);
 
 // The host setting behind `fix` is put right; refused while music plays, as the window's controls are.
 using ReadyFixRefusal = std::optional<std::string>;
-ReadyFixRefusal FixReadyIssue(ReadyFix fix);
+ReadyFixRefusal FixReadyIssue(AppState& app, ReadyFix fix);
 // Every fix the check offers now.
-ReadyFixRefusal FixAllReadyIssues();
+ReadyFixRefusal FixAllReadyIssues(AppState& app);

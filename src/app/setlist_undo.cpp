@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "platform/clock.h"
 #include "show/show_state.h"
@@ -20,30 +21,30 @@ bool SameSetlist(const Setlist& a, const Setlist& b) {
 
 }  // namespace
 
-void OfferRemovalUndo(const Setlist& before) {
-  RemovalUndo& undo = TheInterface().removalUndo;
+void OfferRemovalUndo(AppState& app, const Setlist& before) {
+  RemovalUndo& undo = app.ui.removalUndo;
   undo.held = true;
   undo.removedAtMs = platform::TickMs();
   undo.before = before;
-  undo.after = TheShow().setlist;
+  undo.after = app.show.setlist;
 }
 
-bool RemovalUndoOffered(std::uint64_t nowMs) {
-  const RemovalUndo& undo = TheInterface().removalUndo;
+bool RemovalUndoOffered(const AppState& app, std::uint64_t nowMs) {
+  const RemovalUndo& undo = app.ui.removalUndo;
   return undo.held && nowMs >= undo.removedAtMs && nowMs - undo.removedAtMs < kRemovalUndoMs &&
-         SameSetlist(undo.after, TheShow().setlist);
+         SameSetlist(undo.after, app.show.setlist);
 }
 
-bool RemovalUndoWithdrawn(std::uint64_t nowMs) {
-  RemovalUndo& undo = TheInterface().removalUndo;
-  if (!undo.held || RemovalUndoOffered(nowMs)) return false;
+bool RemovalUndoWithdrawn(AppState& app, std::uint64_t nowMs) {
+  RemovalUndo& undo = app.ui.removalUndo;
+  if (!undo.held || RemovalUndoOffered(app, nowMs)) return false;
   undo = RemovalUndo{};
   return true;
 }
 
-std::optional<Setlist> TakeRemovalUndo(std::uint64_t nowMs) {
-  if (!RemovalUndoOffered(nowMs)) return std::nullopt;
-  RemovalUndo& undo = TheInterface().removalUndo;
+std::optional<Setlist> TakeRemovalUndo(AppState& app, std::uint64_t nowMs) {
+  if (!RemovalUndoOffered(app, nowMs)) return std::nullopt;
+  RemovalUndo& undo = app.ui.removalUndo;
   Setlist before = std::move(undo.before);
   undo = RemovalUndo{};
   return before;

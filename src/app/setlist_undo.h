@@ -7,6 +7,8 @@
 
 #include "show/setlist.h"
 
+class AppState;
+
 constexpr std::uint64_t kRemovalUndoMs = 10000;
 
 struct RemovalUndo {
@@ -17,10 +19,10 @@ struct RemovalUndo {
 };
 
 // Remembers a removal that just changed the show's setlist from `before`.
-void OfferRemovalUndo(const Setlist& before);
+void OfferRemovalUndo(AppState& app, const Setlist& before);
 // True while the undo is offered at monotonic `nowMs`: within its time and with the setlist unchanged.
-bool RemovalUndoOffered(std::uint64_t nowMs);
+bool RemovalUndoOffered(const AppState& app, std::uint64_t nowMs);
 // True (once) when an offer was withdrawn by time or by another change: the page hides its button.
-bool RemovalUndoWithdrawn(std::uint64_t nowMs);
+bool RemovalUndoWithdrawn(AppState& app, std::uint64_t nowMs);
 // The setlist as it was before the removal, when the undo is offered at `nowMs`; the offer is used up.
-std::optional<Setlist> TakeRemovalUndo(std::uint64_t nowMs);
+std::optional<Setlist> TakeRemovalUndo(AppState& app, std::uint64_t nowMs);

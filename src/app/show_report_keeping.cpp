@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "platform/clock.h"
 #include "platform/new_file.h"
@@ -23,14 +24,14 @@ bool Holds(const ShowChanges& changes, ShowChangeKind kind) {
   return std::any_of(changes.begin(), changes.end(), [kind](const ShowChange& c) { return c.kind == kind; });
 }
 
-std::string ProjectPathNow() {
+std::string ProjectPathNow(const AppState& app) {
   CurrentProject current;
   if (ReadCurrentProject(current)) return current.path;
-  return RememberedProjectPath();
+  return app.project.path;
 }
 
-void WriteReportFile(FinishedReport& finished) {
-  const std::string projectPath = ProjectPathNow();
+void WriteReportFile(AppState& app, FinishedReport& finished) {
+  const std::string projectPath = ProjectPathNow(app);
   finished.file = ReportFileState::NotSaved;
   finished.filePath.clear();
   if (projectPath.empty()) return;
@@ -64,8 +65,8 @@ void TellTheConsole(const FinishedReport& finished) {
   PrintToHostConsole(text);
 }
 
-void KeepFinishedReport(const ShowReport& report) {
-  FinishedReport& finished = TheInterface().finished;
+void KeepFinishedReport(AppState& app, const ShowReport& report) {
+  FinishedReport& finished = app.ui.finished;
   finished = FinishedReport{};
   finished.present = true;
   finished.report = report;
@@ -73,24 +74,24 @@ void KeepFinishedReport(const ShowReport& report) {
   finished.csv = ReportCsv(report, platform::UtcOffsetMs());
   finished.stored = StoreShowReport(report);
   MarkCurrentProjectDirty();
-  WriteReportFile(finished);
+  WriteReportFile(app, finished);
   TellTheConsole(finished);
-  TheInterface().changed.finishedReport = true;
+  app.ui.changed.finishedReport = true;
 }
 
 }  // namespace
 
-void FollowShowReport(const ShowChanges& changes) {
-  ShowRecorder& recorder = TheShow().recorder;
+void FollowShowReport(AppState& app, const ShowChanges& changes) {
+  ShowRecorder& recorder = app.show.recorder;
   if (Holds(changes, ShowChangeKind::ShowStarted)) {
     const ScopedProjectView view;
-    BeginReport(recorder, TheShow().setlist, view.Regions(), TheShow().clock.startMs,
-                TheShow().clock.durationSeconds);
+    BeginReport(recorder, app.show.setlist, view.Regions(), app.show.clock.startMs,
+                app.show.clock.durationSeconds);
   }
   if (!recorder.recording) return;
-  if (TheShow().clock.status != ShowStatus::LIVE && !Holds(changes, ShowChangeKind::ShowEnded)) {
+  if (app.show.clock.status != ShowStatus::LIVE && !Holds(changes, ShowChangeKind::ShowEnded)) {
     recorder = ShowRecorder{};  // reset, or left for another project: no show to report
     return;
   }
-  if (RecordShowChanges(recorder, changes, platform::WallMs())) KeepFinishedReport(recorder.report);
+  if (RecordShowChanges(recorder, changes, platform::WallMs())) KeepFinishedReport(app, recorder.report);
 }

@@ -7,6 +7,8 @@
 #include "show/show_changes.h"
 #include "show/show_report.h"
 
+class AppState;
+
 enum class ReportFileState {
   NotSaved,  // the project was never saved: there is no folder beside it to write to
   Written,
@@ -26,4 +28,4 @@ struct FinishedReport {
 
 // Fed with every batch of the engines' notes, in order: a show that starts begins a report, one that
 // ends has its report stored, written and shown; a show left without ending leaves none.
-void FollowShowReport(const ShowChanges& changes);
+void FollowShowReport(AppState& app, const ShowChanges& changes);

@@ -5,34 +5,26 @@
 
 #include "host/host_api.h"
 
-reaper_plugin_info_t* g_hostRecord = nullptr;
-
 namespace {
 
-struct Withdrawable {
-  const char* key;
-  void* callback;
-  bool registered;
-};
-
-// Order of withdrawal: timer first, so no tick runs while the rest goes.
-Withdrawable g_callbacks[] = {
-    {"timer", nullptr, false},
-    {"hookcustommenu", nullptr, false},
-    {"hookcommand", nullptr, false},
-    {"accelerator", nullptr, false},
-};
+bool LateHostFunctionBound(const char* name) {
+#define GIGBOLT_LATE_BOUND(fn, ret, params) \
+  if (std::strcmp(name, #fn) == 0) return g_host.fn != nullptr;
+  GIGBOLT_HOST_LATE(GIGBOLT_LATE_BOUND)
+#undef GIGBOLT_LATE_BOUND
+  return false;
+}
 
 }  // namespace
 
-bool RegisterWithHost(const char* key, void* info) {
-  if (g_hostRecord == nullptr || g_hostRecord->Register == nullptr) return false;
-  return g_hostRecord->Register(key, info) != 0;
+bool RegisterWithHost(HostRecord& host, const char* key, void* info) {
+  if (host.info == nullptr || host.info->Register == nullptr) return false;
+  return host.info->Register(key, info) != 0;
 }
 
-bool RegisterCallback(const char* key, void* callback) {
-  if (!RegisterWithHost(key, callback)) return false;
-  for (Withdrawable& entry : g_callbacks) {
+bool RegisterCallback(HostRecord& host, const char* key, void* callback) {
+  if (!RegisterWithHost(host, key, callback)) return false;
+  for (HostRecord::Withdrawable& entry : host.callbacks) {
     if (std::strcmp(entry.key, key) == 0) {
       entry.callback = callback;
       entry.registered = true;
@@ -41,20 +33,27 @@ bool RegisterCallback(const char* key, void* callback) {
   return true;
 }
 
-void WithdrawCallbacks(bool includeActionHook) {
-  for (Withdrawable& entry : g_callbacks) {
+void WithdrawCallbacks(HostRecord& host, bool includeActionHook) {
+  for (HostRecord::Withdrawable& entry : host.callbacks) {
     if (!entry.registered) continue;
     if (!includeActionHook && std::strcmp(entry.key, "hookcommand") == 0) continue;
     const std::string key = std::string("-") + entry.key;
-    RegisterWithHost(key.c_str(), entry.callback);
+    RegisterWithHost(host, key.c_str(), entry.callback);
     entry.registered = false;
     entry.callback = nullptr;
   }
 }
 
-bool AddExtensionsMenu() {
-  if (g_hostRecord == nullptr || !BindLateHostFunction(g_hostRecord->GetFunc, "AddExtensionsMainMenu"))
-    return false;
+bool AddExtensionsMenu(const HostRecord& host) {
+  if (!LookUpLateHostFunction(host, "AddExtensionsMainMenu")) return false;
   g_host.AddExtensionsMainMenu();
   return true;
+}
+
+bool LookUpLateHostFunction(const HostRecord& host, const char* name) {
+  return host.info != nullptr && BindLateHostFunction(host.info->GetFunc, name);
+}
+
+bool HaveLateHostFunction(const HostRecord& host, const char* name) {
+  return LateHostFunctionBound(name) || LookUpLateHostFunction(host, name);
 }

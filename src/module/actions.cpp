@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
+#include "host/registration.h"
 #include "module/callbacks.h"
+#include "module/module_state.h"
 #include "platform/browser.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
@@ -34,10 +37,12 @@ const ActionInfo kActions[kActionCount] = {
     {GIGBOLT_NAME "_FixReadyCheck", GIGBOLT_NAME ": Fix Everything The Ready Check Lists"},
 };
 
-int g_actionCommandIds[kActionCount] = {};
-gaccel_register_t g_actionAccels[kActionCount] = {};
-
 namespace {
+
+// The key-binding records handed to the host. The host is not asked to forget them at unload and may
+// read them until the module's binary goes, so they outlive every load's state; a later load writes
+// them afresh.
+gaccel_register_t g_actionAccels[kActionCount] = {};
 
 constexpr const char* kMenuItemText = GIGBOLT_STAGE_NAME;
 constexpr const char* kNoPhonePageText =
@@ -64,8 +69,8 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 
 }  // namespace
 
-std::string SetlistReport() {
-  const Setlist& s = TheShow().setlist;
+std::string SetlistReport(const ShowState& show) {
+  const Setlist& s = show.setlist;
   std::string text = "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: ";
   text += std::to_string(s.items.size());
   text += "\nCurrent Index: " + std::to_string(s.currentIndex) + "\n\n";
@@ -77,12 +82,12 @@ std::string SetlistReport() {
   return text;
 }
 
-std::string ShowStateReport() {
-  const ShowClock& c = TheShow().clock;
+std::string ShowStateReport(const ShowState& show) {
+  const ShowClock& c = show.clock;
   std::string text = "\n=== SHOW STATE ===\nStatus: ";
   text += ShowStatusName(c.status);
   text += "\nCurrent Index: " + std::to_string(c.currentIndex);
-  text += std::string("\nPlaying: ") + YesNo(TheShow().live.playing) + "\n\n";
+  text += std::string("\nPlaying: ") + YesNo(show.live.playing) + "\n\n";
   text += "Show Duration: " + OneDecimal(c.durationSeconds) + "\n";
   text += "Elapsed: " + OneDecimal(c.elapsedSeconds) + "\n";
   text += "Show Remaining: " + OneDecimal(c.remainingSeconds) + "\n";
@@ -92,8 +97,24 @@ std::string ShowStateReport() {
   return text;
 }
 
-int ShowWindowCommandId() { return g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)]; }
-int OpenPhonePageCommandId() { return g_actionCommandIds[static_cast<int>(ActionId::OpenPhonePage)]; }
+bool RegisterActions(ModuleState& module) {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const int id = module.host.info->Register("command_id", const_cast<char*>(kActions[i].idString));
+    if (id == 0) return false;
+    module.actions.ids[i] = id;
+    gaccel_register_t& accel = g_actionAccels[i];
+    accel.accel.fVirt = 0;
+    accel.accel.key = 0;
+    accel.accel.cmd = static_cast<std::uint16_t>(id);
+    accel.desc = kActions[i].description;
+    if (!RegisterWithHost(module.host, "gaccel", &accel)) return false;
+    if (i == 0) {
+      if (!RegisterCallback(module.host, "hookcustommenu", AsHostPointer(&MenuHook))) return false;
+      if (!AddExtensionsMenu(module.host)) return false;
+    }
+  }
+  return true;
+}
 
 std::string LocalPhonePageAddress() {
   const RemoteServer* server = TheRemoteServer();
@@ -112,22 +133,13 @@ void OpenPhonePageHere() {
                                        : GIGBOLT_NAME ": no web browser could be started for " + address + "\n");
 }
 
-}  // namespace
-
-bool ActionHook(int command, int flag) {
-  (void)flag;
-  InCallback inCallback;
-  if (command == 0) return false;  // 0 is what an unregistered action holds
-  std::size_t index = 0;
-  while (index < kActionCount && g_actionCommandIds[index] != command) ++index;
-  if (index == kActionCount) return false;
-  TheInterface().actionPerformed = true;
-  switch (static_cast<ActionId>(index)) {
+void PerformAction(AppState& app, ActionId action) {
+  switch (action) {
     case ActionId::ShowWindow:
       ShowOrToggleWindow();
       break;
     case ActionId::ShowSetlist:
-      PrintToHostConsole(SetlistReport());
+      PrintToHostConsole(SetlistReport(app.show));
       break;
     case ActionId::EnginePlayCurrent:
       PlayCurrent();
@@ -145,31 +157,49 @@ bool ActionHook(int command, int flag) {
       EndShow();
       break;
     case ActionId::ShowState:
-      PrintToHostConsole(ShowStateReport());
+      PrintToHostConsole(ShowStateReport(app.show));
       break;
     case ActionId::OpenPhonePage:
       OpenPhonePageHere();
       break;
     case ActionId::ReadyCheck:
-      RereadReadyCheck();
-      PrintToHostConsole(ReadyCheckReport(TheInterface().ready.lines));
+      RereadReadyCheck(app);
+      PrintToHostConsole(ReadyCheckReport(app.ui.ready.lines));
       break;
     case ActionId::FixReadyCheck: {
-      const ReadyFixRefusal refusal = FixAllReadyIssues();
-      PrintToHostConsole(refusal ? "\n" + *refusal + "\n" : ReadyCheckReport(TheInterface().ready.lines));
+      const ReadyFixRefusal refusal = FixAllReadyIssues(app);
+      PrintToHostConsole(refusal ? "\n" + *refusal + "\n" : ReadyCheckReport(app.ui.ready.lines));
       break;
     }
   }
+}
+
+}  // namespace
+
+bool ActionHook(int command, int flag) {
+  (void)flag;
+  ModuleState* module = LoadedModule();
+  if (module == nullptr) return false;
+  InCallback inCallback(module->callbacks);
+  if (command == 0) return false;  // 0 is what an unregistered action holds
+  std::size_t index = 0;
+  while (index < kActionCount && module->actions.ids[index] != command) ++index;
+  if (index == kActionCount) return false;
+  AppState& app = module->app;
+  app.ui.actionPerformed = true;
+  PerformAction(app, static_cast<ActionId>(index));
   // The engine actions change what the live page shows, as a click would.
-  const Outcome outcome = FollowShowChanges();
+  const Outcome outcome = FollowShowChanges(app);
   RedrawFromState();
   ShowOutcome(outcome);
   return true;
 }
 
 void MenuHook(const char* menuId, void* menu, int flag) {
-  InCallback inCallback;
-  const int command = ShowWindowCommandId();
+  ModuleState* module = LoadedModule();
+  if (module == nullptr) return;
+  InCallback inCallback(module->callbacks);
+  const int command = module->actions.Of(ActionId::ShowWindow);
   if (menuId == nullptr || !EqualsIgnoringCase(menuId, kExtensionsMenuId) || menu == nullptr || flag != 0 ||
       command <= 0)
     return;
@@ -177,7 +207,8 @@ void MenuHook(const char* menuId, void* menu, int flag) {
   for (int i = 0; i < count; ++i)
     if (platform::MenuItemCommand(menu, i) == command) return;
   platform::AppendMenuText(menu, command, kMenuItemText);
-  if (OpenPhonePageCommandId() > 0)
-    platform::AppendMenuText(menu, OpenPhonePageCommandId(),
+  const int phonePage = module->actions.Of(ActionId::OpenPhonePage);
+  if (phonePage > 0)
+    platform::AppendMenuText(menu, phonePage,
                              kActions[static_cast<int>(ActionId::OpenPhonePage)].description);
 }

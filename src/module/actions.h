@@ -6,6 +6,9 @@
 
 #include "host/host_abi.h"
 
+class ModuleState;
+struct ShowState;
+
 enum class ActionId : int {
   ShowWindow = 0,
   ShowSetlist,
@@ -31,19 +34,22 @@ struct ActionInfo {
 extern const ActionInfo kActions[kActionCount];
 
 // Command numbers the host gave the actions at registration; 0 while not registered.
-extern int g_actionCommandIds[kActionCount];
-// The key-binding records handed to the host; the host may read them for the module's lifetime.
-extern gaccel_register_t g_actionAccels[kActionCount];
+struct ActionCommands {
+  int ids[kActionCount] = {};
 
-int ShowWindowCommandId();
-int OpenPhonePageCommandId();
+  int Of(ActionId action) const { return ids[static_cast<std::size_t>(action)]; }
+};
+
+// Registers every action with the host (its command number and its key-binding record), and the menu
+// hook with the Extensions menu after the first; false at the first refusal.
+bool RegisterActions(ModuleState& module);
 
 // The address this computer's browser opens the phone page at ("" while the page is not served).
 std::string LocalPhonePageAddress();
 
 // The texts the two report actions print on the host's console.
-std::string SetlistReport();
-std::string ShowStateReport();
+std::string SetlistReport(const ShowState& show);
+std::string ShowStateReport(const ShowState& show);
 
 // "hookcommand": true when `command` is one of the module's actions.
 bool ActionHook(int command, int flag);

@@ -1,13 +1,6 @@
 #include "module/callbacks.h"
 
-namespace {
+InCallback::InCallback(CallbackNesting& nesting) : nesting_(nesting) { ++nesting_.depth; }
+InCallback::~InCallback() { --nesting_.depth; }
 
-// User-interface thread only; callbacks nest when a host call made inside one calls another.
-int g_depth = 0;
-
-}  // namespace
-
-InCallback::InCallback() { ++g_depth; }
-InCallback::~InCallback() { --g_depth; }
-
-bool InsideCallback() { return g_depth != 0; }
+bool InsideCallback(const CallbackNesting& nesting) { return nesting.depth != 0; }

@@ -26,62 +26,34 @@ namespace {
 // Everything the module keeps, from a load to its unload.
 std::unique_ptr<ModuleState> g_loaded;
 
-template <typename Fn>
-void* AsHostPointer(Fn fn) {
-  return reinterpret_cast<void*>(fn);
-}
-
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
   StopRemoteControl();
   StopCommandsOnArrival();
-  WithdrawCallbacks(true);
-  g_hostRecord = nullptr;
+  WithdrawCallbacks(g_loaded->host, true);
   g_loaded.reset();
   return 0;
-}
-
-bool RegisterActions() {
-  for (std::size_t i = 0; i < kActionCount; ++i) {
-    const int id = g_hostRecord->Register("command_id", const_cast<char*>(kActions[i].idString));
-    if (id == 0) return false;
-    g_actionCommandIds[i] = id;
-    gaccel_register_t& accel = g_actionAccels[i];
-    accel.accel.fVirt = 0;
-    accel.accel.key = 0;
-    accel.accel.cmd = static_cast<std::uint16_t>(id);
-    accel.desc = kActions[i].description;
-    if (!RegisterWithHost("gaccel", &accel)) return false;
-    if (i == 0) {
-      if (!RegisterCallback("hookcustommenu", AsHostPointer(&MenuHook))) return false;
-      if (!AddExtensionsMenu()) return false;
-    }
-  }
-  return true;
 }
 
 int Load(reaper_plugin_info_t* rec) {
   if (rec->caller_version != kHostInterfaceVersion || rec->Register == nullptr || rec->GetFunc == nullptr)
     return 0;
-  g_hostRecord = rec;
-  if (BindHostApi(rec->GetFunc) != BindResult::Ok) {
-    // Nothing was registered by this load, so the host is sent nothing (not even a withdrawal of the
-    // action hook an earlier load left in place).
-    g_hostRecord = nullptr;
-    return 0;
-  }
-  g_loaded = std::make_unique<ModuleState>();
+  // Nothing is registered before the functions are bound, so a refusal here sends the host nothing
+  // (not even a withdrawal of the action hook an earlier load left in place).
+  if (BindHostApi(rec->GetFunc) != BindResult::Ok) return 0;
+  g_loaded = std::make_unique<ModuleState>(rec);
+  ModuleState& module = *g_loaded;
   ForgetProjectReading();
   LoadProjectState();
-  ConfigureOperations();
-  FollowLoadedShow();
+  ConfigureOperations(module.app);
+  FollowLoadedShow(module.app);
   StartRemoteControl();
   StartCommandsOnArrival();
-  if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
-  if (!RegisterActions()) return RefuseLoad();
-  if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
+  if (!RegisterCallback(module.host, "timer", AsHostPointer(&TimerTick))) return RefuseLoad();
+  if (!RegisterActions(module)) return RefuseLoad();
+  if (!RegisterCallback(module.host, "hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
   // Without the key hook the window still works; only its unused keys do not reach the host's shortcuts.
-  if (void* keyHook = WindowKeyHook()) RegisterCallback("accelerator", keyHook);
+  if (void* keyHook = WindowKeyHook()) RegisterCallback(module.host, "accelerator", keyHook);
   return 1;
 }
 
@@ -95,8 +67,7 @@ int Unload() {
   // still be called, not by a destructor after the unload has returned.
   ReleaseCountIn();
 
-  if (g_hostRecord != nullptr) WithdrawCallbacks(false);
-  g_hostRecord = nullptr;
+  if (g_loaded != nullptr) WithdrawCallbacks(g_loaded->host, false);
   // The window's procedure works on the module's state, so the window goes with it.
   DestroyInterface();
   g_loaded.reset();
@@ -105,6 +76,8 @@ int Unload() {
 }
 
 }  // namespace
+
+ModuleState* LoadedModule() { return g_loaded.get(); }
 
 GIGBOLT_EXPORT int ReaperPluginEntry(HostInstance instance, reaper_plugin_info_t* rec) {
   (void)instance;

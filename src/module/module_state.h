@@ -2,12 +2,25 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "host/host_abi.h"
+#include "host/registration.h"
+#include "module/actions.h"
+#include "module/callbacks.h"
 
 class ModuleState {
  public:
-  ModuleState() = default;
+  explicit ModuleState(reaper_plugin_info_t* record) : host(record) {}
   ModuleState(const ModuleState&) = delete;
   ModuleState& operator=(const ModuleState&) = delete;
 
   AppState app;
+  // The load's record and what was registered through it.
+  HostRecord host;
+  ActionCommands actions;
+  CallbackNesting callbacks;
 };
+
+// The state of the current load; null outside one (and while the state is being made or dropped).
+// The host's callbacks into the module have no other way to it, so only they ask; everything they call
+// is given the state.
+ModuleState* LoadedModule();

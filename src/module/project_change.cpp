@@ -3,9 +3,11 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
+#include "host/registration.h"
+#include "module/module_state.h"
 #include "practise/practise_engine.h"
-#include "project/markers.h"
 #include "project/borrowed_settings.h"
+#include "project/markers.h"
 #include "project/project_memory.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
@@ -17,16 +19,16 @@ namespace {
 
 // Takes what the engines borrowed of the project left away from them, so that stopping them changes
 // nothing in the project now current.
-void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
+void TakeBorrowedSettings(ProjectMemory& followed, ReaProject* left, const std::string& path) {
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
   taken.settings = TakeProjectSettings();
-  if (left != nullptr && taken.settings.Any()) FollowedProject().leftBehind = taken;
+  if (left != nullptr && taken.settings.Any()) followed.leftBehind = taken;
 }
 
-void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
-  LeftBehind& b = FollowedProject().leftBehind;
+void GiveBackBorrowedSettings(ProjectMemory& followed, ReaProject* current, const std::string& path) {
+  LeftBehind& b = followed.leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
   GiveBackProjectSettings(b.settings);
   b = LeftBehind{};
@@ -34,31 +36,33 @@ void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
 
 }  // namespace
 
-void ResetForProjectChange() {
+void ResetForProjectChange(AppState& app) {
   EndPractiseRun();
   StopEngine();
   ResetShowClockValues();
-  ResetAutoStart();
-  ClearPlayedSet();
-  SetNotice(std::string());
+  ResetAutoStart(app);
+  ClearPlayedSet(app);
+  SetNotice(app, std::string());
   ResetTimedStartTrigger();
-  TheShow().setlist.items.clear();
-  TheShow().setlist.currentIndex = -1;
+  app.show.setlist.items.clear();
+  app.show.setlist.currentIndex = -1;
 }
 
-void DetectProjectChange() {
+void DetectProjectChange(ModuleState& module) {
+  if (!HaveLateHostFunction(module.host, "EnumProjects")) return;
+  AppState& app = module.app;
   CurrentProject current;
   if (!ReadCurrentProject(current)) return;
   ReaProject* project = current.project;
   const std::string& path = current.path;
-  ProjectMemory& followed = FollowedProject();
+  ProjectMemory& followed = app.project;
   if (project == nullptr) {
     if (followed.project == nullptr && followed.path.empty()) return;
-    TakeBorrowedSettings(nullptr, std::string());
+    TakeBorrowedSettings(followed, nullptr, std::string());
     ForgetProjectReading();
-    ResetForProjectChange();
+    ResetForProjectChange(app);
     ForgetRememberedProject();
-    EnterModeSelect();
+    EnterModeSelect(app);
     return;
   }
   if (project == followed.project && followed.path == path) return;
@@ -67,14 +71,14 @@ void DetectProjectChange() {
     followed.path = path;
     return;
   }
-  TakeBorrowedSettings(followed.project, followed.path);
+  TakeBorrowedSettings(followed, followed.project, followed.path);
   followed.project = project;
   followed.path = path;
   ForgetProjectReading();
-  ResetForProjectChange();
-  GiveBackBorrowedSettings(project, followed.path);
+  ResetForProjectChange(app);
+  GiveBackBorrowedSettings(followed, project, followed.path);
   LoadProjectState();
-  TheInterface().changed.liveList = true;
-  EnterModeSelect();
-  FollowLoadedShow();
+  app.ui.changed.liveList = true;
+  EnterModeSelect(app);
+  FollowLoadedShow(app);
 }

@@ -3,6 +3,7 @@
 #include "app/operations.h"
 #include "app/ready_check.h"
 #include "module/callbacks.h"
+#include "module/module_state.h"
 #include "module/project_change.h"
 #include "platform/ui_wake.h"
 #include "practise/practise_engine.h"
@@ -15,50 +16,60 @@
 
 namespace {
 
-bool g_tickRunning = false;
-
 class TickGuard {
  public:
-  TickGuard() : entered_(!g_tickRunning) { g_tickRunning = true; }
-  ~TickGuard() {
-    if (entered_) g_tickRunning = false;
+  explicit TickGuard(CallbackNesting& nesting) : nesting_(nesting), entered_(!nesting.tickRunning) {
+    nesting_.tickRunning = true;
   }
+  ~TickGuard() {
+    if (entered_) nesting_.tickRunning = false;
+  }
+  TickGuard(const TickGuard&) = delete;
+  TickGuard& operator=(const TickGuard&) = delete;
   bool Entered() const { return entered_; }
 
  private:
+  CallbackNesting& nesting_;
   bool entered_;
 };
 
 }  // namespace
 
 void TimerTick() {
-  TickGuard guard;
+  if (ModuleState* module = LoadedModule()) RunTimerTick(*module);
+}
+
+void RunTimerTick(ModuleState& module) {
+  TickGuard guard(module.callbacks);
   if (!guard.Entered()) return;
-  InCallback inCallback;
+  InCallback inCallback(module.callbacks);
+  AppState& app = module.app;
   // The steps below read the project's markers and regions many times; they share one reading, taken
   // when the first of them asks, and the next tick reads the project afresh.
   ScopedProjectView projectView;
-  DetectProjectChange();
+  DetectProjectChange(module);
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTick(&PractiseTick);
+  RunShowTick(app, &PractiseTick);
   // Reads the project and the host at most once a second, and only before a show.
-  RefreshReadyCheck();
+  RefreshReadyCheck(app);
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(app);
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
   BroadcastRemoteState();
 }
 
 void PerformArrivedCommands() {
-  if (g_tickRunning || InsideCallback()) return;
-  InCallback inCallback;
+  ModuleState* module = LoadedModule();
+  if (module == nullptr || module->callbacks.tickRunning || InsideCallback(module->callbacks)) return;
+  InCallback inCallback(module->callbacks);
+  AppState& app = module->app;
   ScopedProjectView projectView;
   PumpRemoteCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot();
-  RefreshFromEngine();
+  RefreshFromEngine(app);
   RedrawFromState();
   BroadcastRemoteState();
 }

@@ -1,9 +1,13 @@
 // The periodic callback the host calls on its user-interface thread: the module's main loop.
 #pragma once
 
+class ModuleState;
+
 // One tick, steps in their fixed order; registered under "timer". A tick that starts while another is still running (a host
 // call made inside the tick that lets the host run its timers again) returns at once.
 void TimerTick();
+// The tick's steps on `module`, which TimerTick runs on the loaded state.
+void RunTimerTick(ModuleState& module);
 
 // Performs the command lines the phones sent and sends the state they made at once, between the
 // host's callbacks: the window procedure of the module's wake calls it when a line arrives (on

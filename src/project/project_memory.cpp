@@ -1,7 +1,6 @@
 #include "project/project_memory.h"
 
 #include "host/host_api.h"
-#include "host/registration.h"
 
 namespace {
 
@@ -32,9 +31,7 @@ const std::string& RememberedProjectPath() { return g_bound->path; }
 void ForgetRememberedProject() { *g_bound = ProjectMemory{}; }
 
 bool ReadCurrentProject(CurrentProject& current) {
-  if (g_host.EnumProjects == nullptr &&
-      (g_hostRecord == nullptr || !BindLateHostFunction(g_hostRecord->GetFunc, "EnumProjects")))
-    return false;
+  if (g_host.EnumProjects == nullptr) return false;
   char path[4096] = {};
   current.project = g_host.EnumProjects(-1, path, static_cast<int>(sizeof path));
   path[sizeof path - 1] = '\0';

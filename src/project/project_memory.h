@@ -42,6 +42,6 @@ struct CurrentProject {
   ReaProject* project = nullptr;
   std::string path;
 };
-// False while the host's project enumeration cannot be looked up (it is looked up late, at the first
-// ask after the load).
+// False while the host's project enumeration is not bound (the module's timer looks it up late, on its
+// first tick and on every tick after until the host has it).
 bool ReadCurrentProject(CurrentProject& current);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -18,32 +19,32 @@ namespace {
 using Line = std::string_view;
 
 // The display options: the views follow the new value.
-void SetDisplayOption(void (*set)(bool), Line line) {
-  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(*enabled);
+void SetDisplayOption(void (*set)(AppState&, bool), Line line) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(TheApp(), *enabled);
   BroadcastRemoteState();
 }
 
 void EditSetlistAt(RowEdit edit, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) EditSetlistRow(edit, *index);
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) EditSetlistRow(TheApp(), edit, *index);
 }
 
-void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
+void SetTrackState(bool (*set)(AppState&, int, bool), const char* stateKey, Line line) {
   const std::optional<int> trackIndex = ReadIntField(line, kTrackIndexKey);
   const std::optional<bool> state = ReadBoolField(line, stateKey);
-  if (trackIndex && state) set(*trackIndex, *state);
+  if (trackIndex && state) set(TheApp(), *trackIndex, *state);
 }
 
 // Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
 template <typename Setter>
 void PractiseIndexCommand(Setter setter, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(*index);
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(TheApp(), *index);
   BroadcastRemoteState();
 }
 
 void AutoStartTimeCommand(Line line) {
   const std::optional<int> hour = ReadIntField(line, kHourKey);
   const std::optional<int> minute = ReadIntField(line, kMinuteKey);
-  if (hour && minute) SetAutoStartTime(*hour, *minute);
+  if (hour && minute) SetAutoStartTime(TheApp(), *hour, *minute);
 }
 
 // What one command of the protocol's table does.
@@ -69,53 +70,54 @@ const Handler kHandlers[] = {
        PublishSnapshot();
        BroadcastRemoteState();
      }},
-    {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }, kChangePage},
-    {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }, kChangePage},
+    {CommandId::ModeMenu, [](Line) { EnterModeSelect(TheApp()); }, kChangePage},
+    {CommandId::OpenAbout, [](Line) { EnterAboutPage(TheApp()); }, kChangePage},
     {CommandId::OpenOptions,
      [](Line) {
-       EnterOptionsPage();
+       EnterOptionsPage(TheApp());
        BroadcastRemoteState();
      },
      kChangePage},
     {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(SetShowMarkerNames, line); }},
     {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(SetShowTimeSigBpm, line); }},
-    {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }, kChangePage},
-    {CommandId::ClosePlugin, [](Line) { CloseWindow(); }},
-    {CommandId::OpenLiveSetup, [](Line) { OpenSetup(); }, kLeaveShow},
-    {CommandId::ExitMode, [](Line) { ExitModeFromPhone(); }, kLeaveShow},
-    {CommandId::ModeLive, [](Line) { OpenLiveMode(); }, GuardedAction::OpenLive},
-    {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }, kChangePage},
-    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }, kChangePage},
-    {CommandId::LivePlayNext, [](Line) { PlayNextSong(); }, GuardedAction::PlayNext},
+    {CommandId::ExitOptions, [](Line) { EnterModeSelect(TheApp()); }, kChangePage},
+    {CommandId::ClosePlugin, [](Line) { CloseWindow(TheApp()); }},
+    {CommandId::OpenLiveSetup, [](Line) { OpenSetup(TheApp()); }, kLeaveShow},
+    {CommandId::ExitMode, [](Line) { ExitModeFromPhone(TheApp()); }, kLeaveShow},
+    {CommandId::ModeLive, [](Line) { OpenLiveMode(TheApp()); }, GuardedAction::OpenLive},
+    {CommandId::ModePractise, [](Line) { OpenPractiseMode(TheApp()); }, kChangePage},
+    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(TheApp()); }, kChangePage},
+    {CommandId::LivePlayNext, [](Line) { PlayNextSong(TheApp()); }, GuardedAction::PlayNext},
     {CommandId::LiveStop,
      [](Line) {
-       StopSong();
+       StopSong(TheApp());
        BroadcastRemoteState();
      }},
     {CommandId::LiveReplay,
      [](Line) {
-       PlayCurrentSong();
+       PlayCurrentSong(TheApp());
        BroadcastRemoteState();
      },
      GuardedAction::ChooseSong},
-    {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
+    {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(TheApp()); }, GuardedAction::StartShow},
     {CommandId::LiveEndShow,
      [](Line) {
-       EndTheShow();
+       EndTheShow(TheApp());
        BroadcastRemoteState();
      },
      GuardedAction::OpenLive},  // it shows the live page
     {CommandId::LiveSelect,
      [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(*index);
+       if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(TheApp(), *index);
      },
      GuardedAction::ChooseSong},
     {CommandId::SetupAddRegion,
      [](Line line) {
-       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey)) AddSongToSetlist(*regionId);
+       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey))
+         AddSongToSetlist(TheApp(), *regionId);
      },
      kEditSetlist},
-    {CommandId::SetupAddPause, [](Line) { AddPauseToSetlist(); }, kEditSetlist},
+    {CommandId::SetupAddPause, [](Line) { AddPauseToSetlist(TheApp()); }, kEditSetlist},
     {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RowEdit::Remove, line); }, kEditSetlist},
     {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(RowEdit::MoveUp, line); }, kEditSetlist},
     {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(RowEdit::MoveDown, line); }, kEditSetlist},
@@ -124,13 +126,13 @@ const Handler kHandlers[] = {
     {CommandId::SetupDuration,
      [](Line line) {
        if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
-         if (SetShowDurationMinutes(*minutes)) BroadcastRemoteState();
+         if (SetShowDurationMinutes(TheApp(), *minutes)) BroadcastRemoteState();
      },
      kEditSetlist},
     {CommandId::SetupAutoStartShow,
      [](Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey))
-         SetAutoStartEnabled(*enabled);
+         SetAutoStartEnabled(TheApp(), *enabled);
      },
      kEditSetlist},
     {CommandId::SetupAutoStartTime, AutoStartTimeCommand, kEditSetlist},
@@ -138,19 +140,19 @@ const Handler kHandlers[] = {
     {CommandId::ProjectTrackSolo, [](Line line) { SetTrackState(SoloTrack, kSoloedKey, line); }},
     {CommandId::PractisePlay,
      [](Line) {
-       PractisePlay();
+       PractisePlay(TheApp());
        BroadcastRemoteState();
      },
      kPractiseChoice},
     {CommandId::PractiseStop,
      [](Line) {
-       PractiseStop();
+       PractiseStop(TheApp());
        BroadcastRemoteState();
      },
      GuardedAction::PractiseStop},
     {CommandId::PractiseLoop,
      [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(*enabled);
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(TheApp(), *enabled);
        BroadcastRemoteState();
      },
      kPractiseChoice},
@@ -162,13 +164,14 @@ const Handler kHandlers[] = {
      kPractiseChoice},
     {CommandId::PractisePrecount,
      [](Line line) {
-       if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(*beats);
+       if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(TheApp(), *beats);
        BroadcastRemoteState();
      },
      kPractiseChoice},
     {CommandId::PractiseRate,
      [](Line line) {
-       if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(*rate);
+       if (const std::optional<double> rate = ReadNumberField(line, kRateKey))
+         SetPractiseRate(TheApp(), *rate);
        BroadcastRemoteState();
      },
      GuardedAction::PractiseRate},
@@ -177,7 +180,7 @@ const Handler kHandlers[] = {
        const std::optional<int> fix = ReadIntField(line, kFixKey);
        // The page's numbers of the fixes; any other number fixes nothing.
        if (fix && *fix > static_cast<int>(ReadyFix::None) && *fix <= static_cast<int>(ReadyFix::MetronomeOff))
-         FixReadyIssue(static_cast<ReadyFix>(*fix));
+         FixReadyIssue(TheApp(), static_cast<ReadyFix>(*fix));
      },
      GuardedAction::ReadyFix},
 };
@@ -200,8 +203,8 @@ void HandleRemoteCommand(const std::string& line) {
   // Refused without a word, as every refusal towards a phone: whoever sent the command is at the phone,
   // not at this screen, and the next state line shows that nothing changed. So is what an operation
   // says of a refusal; the views redraw from the state after the tick.
-  if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
-  TheInterface().actionPerformed = true;
+  if (handler->guard && !Allowed(*handler->guard, CurrentMusic(TheApp()))) return;
+  TheApp().ui.actionPerformed = true;
   handler->run(line);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "project/project_memory.h"
 #include "remote/commands.h"
@@ -33,7 +34,7 @@ namespace {
 bool g_pumping = false;
 
 void PublishPhoneAccess(const RemoteServer& server) {
-  PhoneAccess& shown = TheInterface().phones;
+  PhoneAccess& shown = TheApp().ui.phones;
   PhoneAccess now;
   now.addresses = server.LocalAddresses();
   if (now.addresses.size() > kMaxPhoneAddresses) now.addresses.resize(kMaxPhoneAddresses);
@@ -43,7 +44,7 @@ void PublishPhoneAccess(const RemoteServer& server) {
       now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
   if (!changed) return;
   shown = std::move(now);
-  if (TheInterface().page == Page::OPTIONS) TheInterface().changed.repaint = true;
+  if (TheApp().ui.page == Page::OPTIONS) TheApp().ui.changed.repaint = true;
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void PumpRemoteCommands() {
 void BroadcastRemoteState() {
   if (g_pumping) return;
   if (RemoteServer* server = TheRemoteServer()) {
-    server->BroadcastState(std::exchange(TheInterface().actionPerformed, false));
+    server->BroadcastState(std::exchange(TheApp().ui.actionPerformed, false));
     PublishPhoneAccess(*server);
   }
 }

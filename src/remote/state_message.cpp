@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -162,7 +163,7 @@ std::int64_t RoundedMinutes(double seconds) {
 // the option is on and a live page is shown.
 std::string CurrentMarkerName(const std::vector<Region>& regions) {
   const ShowSnapshot& snap = TheShow().snapshot;
-  if (!TheInterface().showMarkerNames || !IsLivePage(TheInterface().page)) return {};
+  if (!TheApp().ui.showMarkerNames || !IsLivePage(TheApp().ui.page)) return {};
   if (!IsValidIndex(TheShow().setlist, snap.currentIndex)) return {};
   const SetlistItem& item = TheShow().setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
@@ -205,7 +206,7 @@ void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistI
       entry.name = SongTitle(region, item.regionId);  // the window's name for it
     entry.pause = item.isPause;
     entry.autoStart = item.autoStart;
-    entry.played = IsPlayed(static_cast<int>(i));
+    entry.played = IsPlayed(TheApp(), static_cast<int>(i));
   }
 }
 
@@ -235,10 +236,10 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
 }
 
 void GatherPractise(const std::vector<Region>& regions, StatePractise& practise) {
-  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
+  const Region* song = FindRegionIn(regions, TheApp().ui.practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
-  practise.regionId = TheInterface().practiseRegionId;
+  practise.regionId = TheApp().ui.practiseRegionId;
   if (song != nullptr) {
     practise.songName.assign(song->name);
     practise.songDuration = WireLength(*song);
@@ -253,12 +254,12 @@ void GatherPractise(const std::vector<Region>& regions, StatePractise& practise)
     entry.position = markers[i].position;
     entry.name.assign(markers[i].name);
   }
-  practise.startChoice = TheInterface().practiseStartChoice;
-  practise.stopChoice = TheInterface().practiseStopChoice;
+  practise.startChoice = TheApp().ui.practiseStartChoice;
+  practise.stopChoice = TheApp().ui.practiseStopChoice;
   practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
-  practise.precountBeats = TheInterface().preCountBeats;
-  practise.loop = TheInterface().loop;
-  practise.rate = TheInterface().practiseRate;
+  practise.precountBeats = TheApp().ui.preCountBeats;
+  practise.loop = TheApp().ui.loop;
+  practise.rate = TheApp().ui.practiseRate;
   practise.active = ThePractise().active;
   practise.countingIn = ThePractise().countingIn;
   practise.playing = ThePractise().playing;
@@ -448,13 +449,13 @@ void GatherStateMessage(StateMessage& state) {
   const RemoteServer* server = TheRemoteServer();
   state.instanceId = server != nullptr ? server->InstanceId() : std::string();
   state.projectName = ProjectDisplayName(RememberedProjectPath());
-  state.page = PageName(static_cast<int>(TheInterface().page));
+  state.page = PageName(static_cast<int>(TheApp().ui.page));
   state.showStatus = ShowStatusName(snap.clock.status);
   state.playing = TheShow().live.playing;
   state.position = snap.position;
   state.currentIndex = snap.currentIndex;
-  state.showMarkerNamesInLiveMode = TheInterface().showMarkerNames;
-  state.showTimeSignatureAndBpm = TheInterface().showTimeSigBpm;
+  state.showMarkerNamesInLiveMode = TheApp().ui.showMarkerNames;
+  state.showTimeSignatureAndBpm = TheApp().ui.showTimeSigBpm;
 
   const std::vector<Region>& regions = projectView.Regions();
   state.currentMarkerName = CurrentMarkerName(regions);
@@ -464,17 +465,17 @@ void GatherStateMessage(StateMessage& state) {
   state.playbackRemaining = snap.clock.playbackRemainingSeconds;
   state.hasDelay = snap.clock.hasDelay;
   state.delaySeconds = snap.clock.delaySeconds;
-  state.liveTransport = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
-  state.notice = TheInterface().notice;
+  state.liveTransport = LiveTransportName(static_cast<int>(TheApp().ui.liveTransport));
+  state.notice = TheApp().ui.notice;
   const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
   state.timeSignature = TimeSignatureText(sig);
   state.bpm = sig.valid ? sig.tempo : 0.0;
   state.playbackRate = GetMasterPlayRate();
   state.repeat = IsRepeatOn();
-  state.autoStartShow = TheInterface().autoStartEnabled;
+  state.autoStartShow = TheApp().ui.autoStartEnabled;
   int hour = 0;
   int minute = 0;
-  const bool timeValid = GetAutoStartTime(hour, minute);
+  const bool timeValid = GetAutoStartTime(TheApp(), hour, minute);
   state.autoStartHour = timeValid ? hour : -1;
   state.autoStartMinute = timeValid ? minute : -1;
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "project/transport.h"
 #include "show/show_state.h"
@@ -47,7 +48,7 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 }
 
 std::string CurrentItemTitle() {
-  const bool showSection = TheInterface().showMarkerNames && IsLivePage(TheInterface().page);
+  const bool showSection = TheApp().ui.showMarkerNames && IsLivePage(TheApp().ui.page);
   const ScopedProjectView view;
   return ComposeItemTitle(&TheShow().setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
@@ -141,7 +142,7 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 
 std::vector<LiveRowData> CurrentLiveRows() {
   const ScopedProjectView view;
-  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheInterface().playedSet);
+  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheApp().ui.playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {
@@ -167,7 +168,7 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
 
 std::string CurrentAutoStartBannerText() {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
-                             TheInterface().autoStartMinute, platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(TheApp().ui.autoStartEnabled, TheApp().ui.autoStartHour,
+                             TheApp().ui.autoStartMinute, platform::LocalTimeOfDay());
   return banner ? banner->Text() : std::string();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 
 namespace {
@@ -81,9 +82,8 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
 
 PractiseChoices CurrentPractiseChoices() {
   const ScopedProjectView view;
-  return ComposePractiseChoices(view.Regions(), TheInterface().practiseRegionId,
-                                TheInterface().practiseStartChoice, TheInterface().practiseStopChoice,
-                                ListMarkersInRegion);
+  return ComposePractiseChoices(view.Regions(), TheApp().ui.practiseRegionId, TheApp().ui.practiseStartChoice,
+                                TheApp().ui.practiseStopChoice, ListMarkersInRegion);
 }
 
 int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double position) {
@@ -96,7 +96,7 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
 int CurrentMarkerHighlight(bool playing, double position) {
   if (!playing) return -1;
   const ScopedProjectView view;
-  const std::optional<Region> region = FindRegion(TheInterface().practiseRegionId);
+  const std::optional<Region> region = FindRegion(TheApp().ui.practiseRegionId);
   if (!region) return -1;
   return MarkerHighlightIndex(ListMarkersInRegion(*region), position);
 }

@@ -1,4 +1,5 @@
 // The native module has no window: there is nothing to show, and what changed is forgotten.
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/window_hooks.h"
 
@@ -7,4 +8,4 @@ void DestroyInterface() {}
 bool WindowExists() { return false; }
 void* WindowKeyHook() { return nullptr; }
 void ShowRefusal(const Refusal&) {}
-void RedrawFromState() { TheInterface().changed = ViewChanges{}; }
+void RedrawFromState() { TheApp().ui.changed = ViewChanges{}; }

@@ -35,29 +35,29 @@ TEST_F(InterfaceStateTest, PageAndTransportNamesAreThePhonesTexts) {
 
 TEST_F(InterfaceStateTest, ClearingThePlayedSetOffersNextEvenWhenItWasEmpty) {
   TheInterface().liveTransport = LiveTransport::REPLAY;
-  ClearPlayedSet();
+  ClearPlayedSet(TheApp());
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 
   TheShow().setlist = SetlistFrom("3 P 5");
-  MarkPlayed(0);
-  MarkPlayed(2);
+  MarkPlayed(TheApp(), 0);
+  MarkPlayed(TheApp(), 2);
   TheInterface().liveTransport = LiveTransport::SELECTED;
-  ClearPlayedSet();
-  EXPECT_FALSE(IsPlayed(0));
-  EXPECT_FALSE(IsPlayed(2));
+  ClearPlayedSet(TheApp());
+  EXPECT_FALSE(IsPlayed(TheApp(), 0));
+  EXPECT_FALSE(IsPlayed(TheApp(), 2));
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 }
 
 TEST_F(InterfaceStateTest, OnlySongEntriesOfTheSetlistCanBeMarkedPlayed) {
   TheShow().setlist = SetlistFrom("3 P 5");
-  MarkPlayed(1);   // a pause
-  MarkPlayed(3);   // past the end
-  MarkPlayed(-1);  // before the start
+  MarkPlayed(TheApp(), 1);   // a pause
+  MarkPlayed(TheApp(), 3);   // past the end
+  MarkPlayed(TheApp(), -1);  // before the start
   EXPECT_TRUE(TheInterface().playedSet.empty());
-  MarkPlayed(2);
-  MarkPlayed(2);
-  EXPECT_TRUE(IsPlayed(2));
-  EXPECT_FALSE(IsPlayed(0));
+  MarkPlayed(TheApp(), 2);
+  MarkPlayed(TheApp(), 2);
+  EXPECT_TRUE(IsPlayed(TheApp(), 2));
+  EXPECT_FALSE(IsPlayed(TheApp(), 0));
   EXPECT_EQ(TheInterface().playedSet.size(), 1u);
 }
 
@@ -75,7 +75,7 @@ TEST_F(InterfaceStateTest, AutoStartTimeIsValidOnlyInsideTheDay) {
     TheInterface().autoStartMinute = c.minute;
     int hour = 99;
     int minute = 99;
-    EXPECT_EQ(GetAutoStartTime(hour, minute), c.valid);
+    EXPECT_EQ(GetAutoStartTime(TheApp(), hour, minute), c.valid);
     EXPECT_EQ(hour, c.hour);
     EXPECT_EQ(minute, c.minute);
   }
@@ -87,7 +87,7 @@ TEST_F(InterfaceStateTest, ResetAutoStartWithoutAWindowClearsTheSettingsAndTheBa
   TheInterface().autoStartMinute = 30;
   TheInterface().autoStartBanner = L"SHOW STARTS IN 00:05:00";
   TheInterface().showMarkerNames = false;
-  ResetAutoStart();
+  ResetAutoStart(TheApp());
   EXPECT_FALSE(TheInterface().autoStartEnabled);
   EXPECT_EQ(TheInterface().autoStartHour, 0);
   EXPECT_EQ(TheInterface().autoStartMinute, 0);

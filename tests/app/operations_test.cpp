@@ -47,31 +47,31 @@ class OperationsTest : public ModuleHostFixture {
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
     TheShow().setlist = SetlistFrom("1 P 2");
     ResetLiveEngine(&TheShow().setlist);
-    ConfigureOperations();
+    ConfigureOperations(TheApp());
   }
 };
 
 TEST_F(OperationsTest, PractiseRateMustBeAnOfferedChoice) {
-  EXPECT_FALSE(SetPractiseRate(1.02));
+  EXPECT_FALSE(SetPractiseRate(TheApp(), 1.02));
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
-  EXPECT_FALSE(SetPractiseRate(std::nan("")));
+  EXPECT_FALSE(SetPractiseRate(TheApp(), std::nan("")));
 
   host.SetPlayRate(0.8);
-  ASSERT_TRUE(SetPractiseRate(1.0004));
+  ASSERT_TRUE(SetPractiseRate(TheApp(), 1.0004));
   EXPECT_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.PlayRate(), 1.0) << "the host rate becomes exactly 1.0";
 
-  ASSERT_TRUE(SetPractiseRate(0.7505));
+  ASSERT_TRUE(SetPractiseRate(TheApp(), 0.7505));
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.75);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.75);
 }
 
 TEST_F(OperationsTest, ShowDurationInWholeMinutesOfFiveOrMore) {
-  EXPECT_FALSE(SetShowDurationMinutes(4));
+  EXPECT_FALSE(SetShowDurationMinutes(TheApp(), 4));
   EXPECT_FALSE(Stored("show_duration").has_value());
 
-  ASSERT_TRUE(SetShowDurationMinutes(5));
+  ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 5));
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 300.0);
   EXPECT_DOUBLE_EQ(TheInterface().snapshot.clock.durationSeconds, 300.0);
   EXPECT_EQ(Stored("show_duration").value_or(""), "300.000000");
@@ -80,21 +80,21 @@ TEST_F(OperationsTest, ShowDurationInWholeMinutesOfFiveOrMore) {
 }
 
 TEST_F(OperationsTest, WithoutAWindowTheAutoStartIsSetAndItsTimeKeptInsideTheDay) {
-  EXPECT_TRUE(SetAutoStartEnabled(true));
+  EXPECT_TRUE(SetAutoStartEnabled(TheApp(), true));
   EXPECT_TRUE(TheInterface().autoStartEnabled);
-  EXPECT_TRUE(SetAutoStartTime(23, 59));
-  EXPECT_FALSE(SetAutoStartTime(24, 0));
-  EXPECT_FALSE(SetAutoStartTime(0, -1));
+  EXPECT_TRUE(SetAutoStartTime(TheApp(), 23, 59));
+  EXPECT_FALSE(SetAutoStartTime(TheApp(), 24, 0));
+  EXPECT_FALSE(SetAutoStartTime(TheApp(), 0, -1));
   EXPECT_EQ(TheInterface().autoStartHour, 23);
   EXPECT_EQ(TheInterface().autoStartMinute, 59);
 }
 
 TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton) {
   TheShow().clock.status = ShowStatus::LIVE;
-  SelectSong(1);
+  SelectSong(TheApp(), 1);
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT) << "a pause offers PLAY NEXT SONG";
-  SelectSong(2);
+  SelectSong(TheApp(), 2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 2);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   EXPECT_EQ(Stored("Setlist.Count").value_or(""), "3") << "the selection is stored";
@@ -103,55 +103,55 @@ TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton)
 
 TEST_F(OperationsTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
   ASSERT_TRUE(PlayCurrent());
-  SelectSong(2);
+  SelectSong(TheApp(), 2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   StopEngine();
-  SelectSong(7);
+  SelectSong(TheApp(), 7);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetProjExtState"), 0);
 }
 
 TEST_F(OperationsTest, TheLivePageTurnsIntoTheFinishedPageWhenTheShowHasEnded) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   TheShow().snapshot.clock.status = ShowStatus::FINISHED;
-  RefreshFromEngine();
+  RefreshFromEngine(TheApp());
   EXPECT_EQ(TheInterface().page, Page::FINISHED);
   EXPECT_EQ(TheInterface().snapshot.clock.status, ShowStatus::FINISHED);
 
-  EnterSetupPage();
-  RefreshFromEngine();
+  EnterSetupPage(TheApp());
+  RefreshFromEngine(TheApp());
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP) << "other pages stay";
 }
 
 TEST_F(OperationsTest, PractiseSongAndChoices) {
-  EXPECT_FALSE(SelectPractiseSong(9));
+  EXPECT_FALSE(SelectPractiseSong(TheApp(), 9));
   EXPECT_EQ(TheInterface().practiseRegionId, -1);
   TheInterface().practiseStartChoice = 3;
-  ASSERT_TRUE(SelectPractiseSong(2));
+  ASSERT_TRUE(SelectPractiseSong(TheApp(), 2));
   EXPECT_EQ(TheInterface().practiseRegionId, 2);
   EXPECT_EQ(TheInterface().practiseStartChoice, -2);
   EXPECT_EQ(TheInterface().practiseStopChoice, -1);
 
-  EXPECT_FALSE(SetPractiseStart(-3));
-  EXPECT_TRUE(SetPractiseStart(4));
+  EXPECT_FALSE(SetPractiseStart(TheApp(), -3));
+  EXPECT_TRUE(SetPractiseStart(TheApp(), 4));
   EXPECT_EQ(TheInterface().practiseStartChoice, 4);
-  EXPECT_TRUE(SetPractiseStop(3));
+  EXPECT_TRUE(SetPractiseStop(TheApp(), 3));
   EXPECT_EQ(TheInterface().practiseStopChoice, 3);
-  EXPECT_FALSE(SetPractiseStop(-2));
+  EXPECT_FALSE(SetPractiseStop(TheApp(), -2));
   EXPECT_EQ(TheInterface().practiseStopChoice, 3);
-  EXPECT_TRUE(SetPractiseStop(-1));
+  EXPECT_TRUE(SetPractiseStop(TheApp(), -1));
   EXPECT_EQ(TheInterface().practiseStopChoice, -1);
 }
 
 TEST_F(OperationsTest, LoopAndTrackOperationsReachTheEngineAndTheHost) {
   host.Project().AddTrack("Click");
-  SetLoop(true);
+  SetLoop(TheApp(), true);
   EXPECT_TRUE(TheInterface().loop);
   EXPECT_TRUE(ThePractise().loop);
   ASSERT_EQ(TrackRows().size(), 1u);
-  EXPECT_TRUE(MuteTrack(0, true));
+  EXPECT_TRUE(MuteTrack(TheApp(), 0, true));
   EXPECT_TRUE(host.Project().Track(0).mute);
-  EXPECT_FALSE(SoloTrack(3, true));
+  EXPECT_FALSE(SoloTrack(TheApp(), 3, true));
 }
 
 TEST_F(OperationsTest, ASetlistEditIsStoredAndShownOnTheSetupPageFromWhereverItWasMade) {
@@ -160,11 +160,11 @@ TEST_F(OperationsTest, ASetlistEditIsStoredAndShownOnTheSetupPageFromWhereverItW
     std::function<bool()> edit;
     const char* setlist;  // from "1 P 2"
   } cases[] = {
-      {"add song", [] { return AddSongToSetlist(3); }, "1 P 2 3"},
-      {"add pause", [] { return AddPauseToSetlist(); }, "1 P 2 P"},
-      {"move down", [] { return EditSetlistRow(RowEdit::MoveDown, 0) == 1; }, "P 1 2"},
-      {"remove", [] { return EditSetlistRow(RowEdit::Remove, 2) == 1; }, "1 P"},
-      {"auto-start", [] { return EditSetlistRow(RowEdit::ToggleAutoStart, 0) == 0; }, "1* P 2"},
+      {"add song", [] { return AddSongToSetlist(TheApp(), 3); }, "1 P 2 3"},
+      {"add pause", [] { return AddPauseToSetlist(TheApp()); }, "1 P 2 P"},
+      {"move down", [] { return EditSetlistRow(TheApp(), RowEdit::MoveDown, 0) == 1; }, "P 1 2"},
+      {"remove", [] { return EditSetlistRow(TheApp(), RowEdit::Remove, 2) == 1; }, "1 P"},
+      {"auto-start", [] { return EditSetlistRow(TheApp(), RowEdit::ToggleAutoStart, 0) == 0; }, "1* P 2"},
   };
   host.Project().AddRegion(3, "Three", 120.0, 180.0);
   for (const auto& c : cases) {
@@ -191,12 +191,12 @@ TEST_F(OperationsTest, ASetlistEditIsStoredAndShownOnTheSetupPageFromWhereverItW
 
 TEST_F(OperationsTest, ARowEditThatDoesNotApplyChangesAndStoresNothing) {
   TheInterface().page = Page::LIVE;
-  EXPECT_FALSE(EditSetlistRow(RowEdit::MoveUp, 0).has_value());
-  EXPECT_FALSE(EditSetlistRow(RowEdit::MoveDown, 2).has_value());
-  EXPECT_FALSE(EditSetlistRow(RowEdit::ToggleAutoStart, 1).has_value()) << "a pause";
-  EXPECT_FALSE(EditSetlistRow(RowEdit::Remove, 5).has_value());
-  EXPECT_FALSE(AddSongToSetlist(1)) << "already in the setlist";
-  EXPECT_FALSE(AddSongToSetlist(3)) << "not in the project";
+  EXPECT_FALSE(EditSetlistRow(TheApp(), RowEdit::MoveUp, 0).has_value());
+  EXPECT_FALSE(EditSetlistRow(TheApp(), RowEdit::MoveDown, 2).has_value());
+  EXPECT_FALSE(EditSetlistRow(TheApp(), RowEdit::ToggleAutoStart, 1).has_value()) << "a pause";
+  EXPECT_FALSE(EditSetlistRow(TheApp(), RowEdit::Remove, 5).has_value());
+  EXPECT_FALSE(AddSongToSetlist(TheApp(), 1)) << "already in the setlist";
+  EXPECT_FALSE(AddSongToSetlist(TheApp(), 3)) << "not in the project";
   EXPECT_EQ(Describe(TheShow().setlist), "1 P 2");
   EXPECT_FALSE(Stored("Setlist.Count").has_value());
   EXPECT_FALSE(host.Project().dirty);
@@ -206,14 +206,14 @@ TEST_F(OperationsTest, ARowEditThatDoesNotApplyChangesAndStoresNothing) {
 TEST_F(OperationsTest, AMuteOnTheSoundCheckPageShowsOnItsRowAndLeavesTheRateAlone) {
   host.Project().AddTrack("Click");
   host.Project().AddTrack("Keys");
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   TheInterface().trackRows = TrackRows();
   ASSERT_EQ(TheInterface().trackRows.size(), 2u);
-  ASSERT_TRUE(SetPractiseRate(0.8));
+  ASSERT_TRUE(SetPractiseRate(TheApp(), 0.8));
   TheInterface().changed = ViewChanges{};
 
-  EXPECT_TRUE(MuteTrack(1, true));
-  EXPECT_TRUE(SoloTrack(0, true));
+  EXPECT_TRUE(MuteTrack(TheApp(), 1, true));
+  EXPECT_TRUE(SoloTrack(TheApp(), 0, true));
   EXPECT_TRUE(host.Project().dirty);
   EXPECT_FALSE(TheInterface().trackRows[0].muted);
   EXPECT_TRUE(TheInterface().trackRows[0].soloed);
@@ -225,24 +225,24 @@ TEST_F(OperationsTest, AMuteOnTheSoundCheckPageShowsOnItsRowAndLeavesTheRateAlon
 }
 
 TEST_F(OperationsTest, TheLiveTransportOperationsBringTheSnapshotUpToDateAtOnce) {
-  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  ASSERT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
   EXPECT_EQ(TheInterface().page, Page::LIVE);
   EXPECT_TRUE(TheInterface().snapshot.playing);
-  StopSong();
+  StopSong(TheApp());
   EXPECT_FALSE(TheInterface().snapshot.playing);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
   EXPECT_TRUE(TheInterface().changed.liveButtons);
-  ASSERT_EQ(PlayNextSong(), std::nullopt);
+  ASSERT_EQ(PlayNextSong(TheApp()), std::nullopt);
   EXPECT_TRUE(TheShow().snapshot.playing) << "the phones' next state line shows the next song";
   EXPECT_TRUE(TheInterface().snapshot.playing);
   EXPECT_EQ(TheInterface().snapshot.currentIndex, 2);
-  StopSong();
+  StopSong(TheApp());
 }
 
 TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSeconds) {
   TheShow().setlist = SetlistFrom("1 2");
-  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
-  StopSong();
+  ASSERT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
+  StopSong(TheApp());
   const std::string again = "Click EXIT LIVE MODE again within 3 seconds to end the show.";
   struct Step {
     std::uint64_t afterMs;
@@ -251,23 +251,23 @@ TEST_F(OperationsTest, ExitLiveModeEndsALiveShowOnlyOnASecondClickWithinThreeSec
   // A click, one 3.5 s later (too late: it arms afresh), one 2.9 s after that: the show ends.
   for (const Step& step : {Step{0, false}, Step{3500, false}, Step{2900, true}}) {
     AdvanceMs(step.afterMs);
-    ForgetUnconfirmedExit();
-    ExitLiveModeClicked();
+    ForgetUnconfirmedExit(TheApp());
+    ExitLiveModeClicked(TheApp());
     EXPECT_EQ(TheShow().clock.status, step.exits ? ShowStatus::PREPARED : ShowStatus::LIVE) << step.afterMs;
     EXPECT_EQ(TheInterface().notice, step.exits ? "" : again);
   }
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 
   AdvanceMs(1000);
-  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
-  StopSong();
-  ExitLiveModeClicked();
+  ASSERT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
+  StopSong(TheApp());
+  ExitLiveModeClicked(TheApp());
   AdvanceMs(3100);
-  ForgetUnconfirmedExit();
+  ForgetUnconfirmedExit(TheApp());
   EXPECT_EQ(TheInterface().notice, "") << "the unconfirmed click is forgotten, and its notice";
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
-  EndTheShow();
-  ExitLiveModeClicked();
+  EndTheShow(TheApp());
+  ExitLiveModeClicked(TheApp());
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED) << "after the show one click leaves";
 }
 
@@ -290,25 +290,25 @@ TEST_F(OperationsTest, PlayedMarksFollowTheirEntryThroughEdits) {
     SCOPED_TRACE(c.what);
     TheShow().setlist = SetlistFrom("1 2 3 4");
     TheInterface().playedSet = {0, 2};
-    ASSERT_TRUE(EditSetlistRow(c.edit, c.row).has_value());
+    ASSERT_TRUE(EditSetlistRow(TheApp(), c.edit, c.row).has_value());
     EXPECT_EQ(TheInterface().playedSet, c.after);
   }
 }
 
 TEST_F(OperationsTest, AMissingOpenerIsPassedOverAndTheShowSaysSo) {
   TheShow().setlist = SetlistFrom("7 1");
-  EXPECT_EQ(StartShowFromTheTop(), std::nullopt);
+  EXPECT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_EQ(TheInterface().notice, "Song 1 passed over: its region is not in this project.");
-  EXPECT_FALSE(IsPlayed(0)) << "a song passed over is not played";
-  StopSong();
+  EXPECT_FALSE(IsPlayed(TheApp(), 0)) << "a song passed over is not played";
+  StopSong(TheApp());
 }
 
 TEST_F(OperationsTest, AShowWithoutOneSongInTheProjectIsExplainedToWhoeverAsked) {
   TheShow().setlist = SetlistFrom("7 8");
-  const Outcome outcome = StartShowFromTheTop();
+  const Outcome outcome = StartShowFromTheTop(TheApp());
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->text,
             "Song 1 is not in this project: restore its region or remove it from the setlist.");
@@ -317,10 +317,10 @@ TEST_F(OperationsTest, AShowWithoutOneSongInTheProjectIsExplainedToWhoeverAsked)
 }
 
 TEST_F(OperationsTest, LiveModeOpensTheSetupPageForAnEmptySetlist) {
-  OpenLiveMode();
+  OpenLiveMode(TheApp());
   EXPECT_EQ(TheInterface().page, Page::LIVE);
   TheShow().setlist = Setlist{};
-  OpenLiveMode();
+  OpenLiveMode(TheApp());
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
 }
 

@@ -27,7 +27,7 @@ class PageTransitions : public ModuleHostFixture {
 
 TEST_F(PageTransitions, EveryTransitionDecidesThePageAndHasItShownAfresh) {
   struct Case {
-    void (*enter)();
+    void (*enter)(AppState&);
     Page page;
   };
   const Case cases[] = {
@@ -39,7 +39,7 @@ TEST_F(PageTransitions, EveryTransitionDecidesThePageAndHasItShownAfresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(PageName(static_cast<int>(c.page)));
     TheInterface().changed = ViewChanges{};
-    c.enter();
+    c.enter(TheApp());
     EXPECT_EQ(TheInterface().page, c.page);
     EXPECT_TRUE(TheInterface().changed.page);
   }
@@ -49,7 +49,7 @@ TEST_F(PageTransitions, TheLivePagePlaysAtNormalRateAndOffersTheSelectedSongBefo
   host.SetPlayRate(0.8);
   ChoosePractise();
   TheInterface().liveTransport = LiveTransport::NEXT;
-  EnterLivePage();
+  EnterLivePage(TheApp());
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
@@ -59,7 +59,7 @@ TEST_F(PageTransitions, TheLivePagePlaysAtNormalRateAndOffersTheSelectedSongBefo
     host.SetPlayRate(1.2);
     TheShow().clock.status = running;
     TheInterface().liveTransport = LiveTransport::REPLAY;
-    EnterLivePage();
+    EnterLivePage(TheApp());
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
   }
@@ -69,7 +69,7 @@ TEST_F(PageTransitions, ThePractisePageStartsFromTheWholeFirstSong) {
   host.Project().AddRegion(4, "Second", 100.0, 200.0);
   host.Project().AddRegion(2, "First", 0.0, 90.0);
   ChoosePractise();
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   EXPECT_EQ(TheInterface().practiseRegionId, 2);      // the first region of the project
   EXPECT_EQ(TheInterface().practiseStartChoice, -2);  // start of the song
   EXPECT_EQ(TheInterface().practiseStopChoice, -1);   // end of the song
@@ -81,7 +81,7 @@ TEST_F(PageTransitions, ThePractisePageStartsFromTheWholeFirstSong) {
 
 TEST_F(PageTransitions, ThePractisePageOfAProjectWithoutRegionsHasNoSong) {
   ChoosePractise();
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   EXPECT_EQ(TheInterface().practiseRegionId, -1);
   EXPECT_EQ(TheInterface().practiseStartChoice, -2);
   EXPECT_FALSE(ThePractise().loop);
@@ -92,7 +92,7 @@ TEST_F(PageTransitions, TheSoundCheckPageKeepsTheChosenSongWhileItExists) {
   host.Project().AddRegion(9, "Ninth", 100.0, 200.0);
   host.SetPlayRate(0.6);
   ChoosePractise();
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   EXPECT_EQ(TheInterface().practiseRegionId, 9);
   EXPECT_EQ(TheInterface().practiseStartChoice, 1);
   EXPECT_EQ(TheInterface().practiseStopChoice, 2);
@@ -102,11 +102,11 @@ TEST_F(PageTransitions, TheSoundCheckPageKeepsTheChosenSongWhileItExists) {
   EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
 
   host.Project().DeleteRegion(9);
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   EXPECT_EQ(TheInterface().practiseRegionId, 2);
 
   host.Project().DeleteRegion(2);
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   EXPECT_EQ(TheInterface().practiseRegionId, 2);  // nothing to choose from: it stays
 }
 

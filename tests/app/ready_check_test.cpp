@@ -84,7 +84,7 @@ TEST_F(ReadyCheckTest, AMutedTrackTheRateAndTheMetronomeAreListedAndEachFixClear
     SCOPED_TRACE(static_cast<int>(c.issue));
     const ReadyLine* line = LineFor(TheInterface().ready.lines, c.issue);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(FixReadyIssue(line->fix), std::nullopt);
+    EXPECT_EQ(FixReadyIssue(TheApp(), line->fix), std::nullopt);
     EXPECT_FALSE(c.hostStillWrong());
     EXPECT_EQ(LineFor(TheInterface().ready.lines, c.issue), nullptr);
     EXPECT_EQ(TheInterface().ready.lines.size(), --left);
@@ -117,7 +117,7 @@ TEST_F(ReadyCheckTest, EachHazardIsListedAloneAndItsFixPutsTheHostRight) {
     SCOPED_TRACE(c.what);
     standin::FakeHost& h = host;
     c.arrange(h);
-    RereadReadyCheck();
+    RereadReadyCheck(TheApp());
     ASSERT_EQ(IssuesOf(TheInterface().ready.lines).size(), c.what == std::string("missing song") ? 2u : 1u);
     const ReadyLine* line = LineFor(TheInterface().ready.lines, c.issue);
     ASSERT_NE(line, nullptr);
@@ -125,7 +125,7 @@ TEST_F(ReadyCheckTest, EachHazardIsListedAloneAndItsFixPutsTheHostRight) {
       EXPECT_EQ(line->fix, ReadyFix::None);
       continue;
     }
-    EXPECT_EQ(FixReadyIssue(line->fix), std::nullopt);
+    EXPECT_EQ(FixReadyIssue(TheApp(), line->fix), std::nullopt);
     EXPECT_TRUE(c.fixed(h));
     EXPECT_TRUE(TheInterface().ready.lines.empty());
   }
@@ -133,7 +133,7 @@ TEST_F(ReadyCheckTest, EachHazardIsListedAloneAndItsFixPutsTheHostRight) {
 
 TEST_F(ReadyCheckTest, AMissingSongIsNamedByItsNumberAndRegionAndShortensTheSet) {
   host.Project().DeleteRegion(2);
-  RereadReadyCheck();
+  RereadReadyCheck(TheApp());
   const std::vector<ReadyLine>& lines = TheInterface().ready.lines;
   ASSERT_EQ(IssuesOf(lines), (std::vector<ReadyIssue>{ReadyIssue::MissingSong, ReadyIssue::SetTooShort}));
   EXPECT_EQ(lines[0].songNumber, 2);
@@ -156,7 +156,7 @@ TEST_F(ReadyCheckTest, TheSetTimeIsComparedWithTheMusicBothWays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.durationSeconds);
     TheShow().clock.durationSeconds = c.durationSeconds;
-    RereadReadyCheck();
+    RereadReadyCheck(TheApp());
     EXPECT_EQ(IssuesOf(TheInterface().ready.lines), c.issues);
     if (!c.issues.empty()) {
       EXPECT_DOUBLE_EQ(TheInterface().ready.lines[0].amount, c.amount);
@@ -169,7 +169,7 @@ TEST_F(ReadyCheckTest, AutoStartHandOversIntoASongOffTheBarLineOrShorterThanABar
   host.Project().AddRegion(5, "Sting", 1900.0, 1901.0);         // on a bar line, half a bar long
   TheShow().setlist = SetlistFrom("1 2* 4* 5*");
   TheShow().clock.durationSeconds = 1300.0 + 101.0;
-  RereadReadyCheck();
+  RereadReadyCheck(TheApp());
   const std::vector<ReadyLine>& lines = TheInterface().ready.lines;
   ASSERT_EQ(IssuesOf(lines),
             (std::vector<ReadyIssue>{ReadyIssue::HandOverOffBar, ReadyIssue::HandOverShortRegion}));
@@ -178,19 +178,19 @@ TEST_F(ReadyCheckTest, AutoStartHandOversIntoASongOffTheBarLineOrShorterThanABar
   EXPECT_EQ(lines[1].songNumber, 4);
   // A song started by hand is not handed over to: its start is nobody's business here.
   TheShow().setlist = SetlistFrom("1 2 4 5");
-  RereadReadyCheck();
+  RereadReadyCheck(TheApp());
   EXPECT_TRUE(TheInterface().ready.lines.empty());
 }
 
 TEST_F(ReadyCheckTest, FixesAreRefusedWhileASongPlaysAndChangeNothing) {
   host.SetRepeat(true);
   host.Project().Track(0).mute = true;
-  RereadReadyCheck();
+  RereadReadyCheck(TheApp());
   ASSERT_TRUE(PlayCurrent());
   host.SetRepeat(true);  // the engine switched repeat off for the song; the user put it back on
   const std::vector<ReadyFix> fixes = {ReadyFix::RepeatOff, ReadyFix::UnmuteTracks};
-  for (ReadyFix fix : fixes) EXPECT_NE(FixReadyIssue(fix), std::nullopt);
-  EXPECT_NE(FixAllReadyIssues(), std::nullopt);
+  for (ReadyFix fix : fixes) EXPECT_NE(FixReadyIssue(TheApp(), fix), std::nullopt);
+  EXPECT_NE(FixAllReadyIssues(TheApp()), std::nullopt);
   EXPECT_TRUE(host.RepeatOn());
   EXPECT_TRUE(host.Project().Track(0).mute);
 }
@@ -203,11 +203,11 @@ TEST_F(ReadyCheckTest, FixingEverythingAtOnceLeavesReady) {
   host.SetRepeat(true);
   host.SetTimeSelection(5.0, 9.0);
   host.RunCommand(kMetronome);
-  RereadReadyCheck();
+  RereadReadyCheck(TheApp());
   ASSERT_EQ(TheInterface().ready.lines.size(), 7u);
-  EXPECT_EQ(FixAllReadyIssues(), std::nullopt);
+  EXPECT_EQ(FixAllReadyIssues(TheApp()), std::nullopt);
   EXPECT_TRUE(TheInterface().ready.lines.empty());
-  EXPECT_TRUE(ReadReadyLines().empty());
+  EXPECT_TRUE(ReadReadyLines(TheApp()).empty());
 }
 
 // The check reads tracks, regions and the host's settings (the master's flags only it asks for): never in

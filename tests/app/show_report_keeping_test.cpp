@@ -68,7 +68,7 @@ class ShowReportKeepingTest : public HostFixture {
   double ShowSeconds() const { return static_cast<double>(clock.wallMs - showStartMs) / 1000.0; }
 
   void StartTheShow() {
-    ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+    ASSERT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
     showStartMs = clock.wallMs;
   }
 
@@ -76,9 +76,9 @@ class ShowReportKeepingTest : public HostFixture {
   void PlayAShortShow() {
     StartTheShow();
     RunMs(10500, kTickMs);
-    PlayNextSong();
+    PlayNextSong(TheApp());
     RunMs(2000, kTickMs);
-    EndTheShow();
+    EndTheShow(TheApp());
   }
 
   ScopedTempFolder folder;
@@ -90,22 +90,22 @@ class ShowReportKeepingTest : public HostFixture {
 TEST_F(ShowReportKeepingTest, AShowWithAStopAReplayAndAMissingSongIsStoredAndWrittenAsItHappened) {
   StartTheShow();
   RunMs(4000, kTickMs);
-  StopSong();
+  StopSong(TheApp());
   const double stoppedAt = ShowSeconds();
   RunMs(2000, kTickMs);
-  ASSERT_EQ(PlayCurrentSong(), std::nullopt);
+  ASSERT_EQ(PlayCurrentSong(TheApp()), std::nullopt);
   RunMs(10500, kTickMs);  // the opener plays to its end
   ASSERT_FALSE(TheShow().live.playing);
-  ASSERT_EQ(PlayNextSong(), std::nullopt);
+  ASSERT_EQ(PlayNextSong(TheApp()), std::nullopt);
   const double secondAt = ShowSeconds();
   RunMs(10500, kTickMs);
   RunMs(1000, kTickMs);
   // Song 3's region is not in the project: PLAY NEXT passes over it to the closer.
-  ASSERT_EQ(PlayNextSong(), std::nullopt);
+  ASSERT_EQ(PlayNextSong(TheApp()), std::nullopt);
   ASSERT_EQ(TheShow().setlist.currentIndex, 3);
   const double closerAt = ShowSeconds();
   RunMs(3000, kTickMs);
-  EndTheShow();
+  EndTheShow(TheApp());
   const double endedAt = ShowSeconds();
 
   // What the project keeps.
@@ -234,12 +234,12 @@ TEST_F(ShowReportKeepingTest, TheProjectKeepsTheLastTenShowsNewestFirst) {
 TEST_F(ShowReportKeepingTest, AShowLeftWithoutEndingLeavesNoReport) {
   StartTheShow();
   RunMs(2000, kTickMs);
-  StopSong();
-  ExitMode();
+  StopSong(TheApp());
+  ExitMode(TheApp());
   RunMs(200, kTickMs);
   StartTheShow();
   RunMs(1000, kTickMs);
-  EndTheShow();
+  EndTheShow(TheApp());
   const std::vector<ShowReport> kept = LoadShowReports();
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].entries[0].stops, 0);

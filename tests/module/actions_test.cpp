@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "module/module_state.h"
 #include "platform/browser.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -26,11 +27,13 @@ class Actions : public LiveShowFixture {
     Load();
     UseSetlist("1 2");
   }
+
+  static int ShowWindowCommand() { return LoadedModule()->actions.Of(ActionId::ShowWindow); }
 };
 
 TEST_F(Actions, ACommandThatIsNotOursIsLeftToTheHost) {
   host.ClearCalls();
-  for (int command : {0, 1007, 1016, 1068, ShowWindowCommandId() + 1000}) {
+  for (int command : {0, 1007, 1016, 1068, ShowWindowCommand() + 1000}) {
     SCOPED_TRACE(command);
     EXPECT_FALSE(ActionHook(command, 0));
   }
@@ -145,7 +148,7 @@ TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
 }
 
 TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {
-  const int command = ShowWindowCommandId();
+  const int command = ShowWindowCommand();
   ASSERT_GT(command, 0);
 
   host.FireMenuHook("Main extensions", 1);  // about to be shown: not built now
@@ -171,10 +174,11 @@ TEST_F(Actions, TheMenuItemIsAddedOnceAndOnlyToTheExtensionsMenuAsItIsBuilt) {
   MenuHook("Main extensions", nullptr, 0);
 
   // The host refused the show/hide action a number: there is nothing the item could run.
-  g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)] = 0;
+  int& registered = LoadedModule()->actions.ids[static_cast<int>(ActionId::ShowWindow)];
+  registered = 0;
   host.FireMenuHook("main Extensions", 0);
   EXPECT_TRUE(host.MenuItems("main Extensions").empty());
-  g_actionCommandIds[static_cast<int>(ActionId::ShowWindow)] = command;
+  registered = command;
 }
 
 TEST_F(Actions, ChoosingTheMenuItemRunsTheShowWindowAction) {

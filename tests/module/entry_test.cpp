@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/operations.h"
 #include "host/host_api.h"
 #include "module/actions.h"
+#include "module/module_state.h"
+#include "practise/practise_engine.h"
 #include "remote/server.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
+#include "support/temp_folder.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -198,9 +203,9 @@ TEST_F(EntryTest, AGoodLoadRegistersTimerActionsMenuAndActionHookInOrder) {
     EXPECT_EQ(accel->accel.key, 0);
     EXPECT_EQ(accel->accel.cmd, command);
     EXPECT_STREQ(accel->desc, kDescriptions[i]);
-    EXPECT_EQ(g_actionCommandIds[i], command);
+    EXPECT_EQ(LoadedModule()->actions.ids[i], command);
   }
-  EXPECT_EQ(ShowWindowCommandId(), host.CommandNumber("Gigbolt_ShowWindow"));
+  EXPECT_EQ(LoadedModule()->actions.Of(ActionId::ShowWindow), host.CommandNumber("Gigbolt_ShowWindow"));
   EXPECT_EQ(host.Timers().size(), 1u);
   EXPECT_EQ(host.MenuHooks().size(), 1u);
   EXPECT_EQ(host.CommandHooks().size(), 1u);
@@ -219,6 +224,26 @@ TEST_F(EntryTest, UnloadWithdrawsTheTimerAndMenuHookAndStopsNothingWhenNothingPl
   if (WindowKeyHook() != nullptr) expected.push_back("-accelerator");
   EXPECT_EQ(withdrawn, expected);
   EXPECT_TRUE(host.KeyHooks().empty());
+}
+
+TEST_F(EntryTest, UnloadReleasesAPendingCountInBeforeItReturns) {
+  const ScopedTempFolder folder;
+  host.Project().tempo.SetBase(120.0, 4, 4);
+  host.Project().AddRegion(1, "Song", 10.0, 50.0);
+  ASSERT_TRUE(LoadModule());
+  TheInterface().practiseRegionId = 1;
+  TheInterface().preCountBeats = 4;
+  PractisePlay(TheApp());
+  ASSERT_TRUE(ThePractise().countingIn);
+  ASSERT_TRUE(host.PreviewPlaying());
+  ASSERT_EQ(host.LiveSourceCount(), 1);
+  ASSERT_EQ(folder.FilesStartingWith("").size(), 1u);
+
+  UnloadModule();
+  // After the unload call the host may no longer be called, so nothing of the click is left to free.
+  EXPECT_FALSE(host.PreviewPlaying());
+  EXPECT_EQ(host.LiveSourceCount(), 0);
+  EXPECT_TRUE(folder.FilesStartingWith("").empty());
 }
 
 TEST_F(EntryTest, UnloadWithoutALoadTouchesNothing) {

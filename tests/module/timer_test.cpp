@@ -122,7 +122,7 @@ TEST_F(TimerTest, ASongPlayedBeforeLeavingTheProjectIsStillPlayedWhenItComesBack
   Tick();
   const std::int64_t started = TheShow().clock.startMs;
   ASSERT_TRUE(PlayNext());  // the first song is left for the second
-  MarkPlayed(0);
+  MarkPlayed(TheApp(), 0);
   Tick();
   ASSERT_TRUE(host.SwitchToProject(1));
   Tick();
@@ -132,7 +132,7 @@ TEST_F(TimerTest, ASongPlayedBeforeLeavingTheProjectIsStillPlayedWhenItComesBack
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(TheShow().clock.startMs, started) << "the clock counts from the show's own start";
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
-  EXPECT_TRUE(IsPlayed(0));
+  EXPECT_TRUE(IsPlayed(TheApp(), 0));
   EXPECT_FALSE(TheShow().live.playing);
 }
 
@@ -153,7 +153,7 @@ TEST_F(TimerTest, SavingUnderANewPathKeepsTheShowPlaying) {
 }
 
 TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   host.CloseProject();
   ASSERT_EQ(host.CurrentProject(), nullptr);
   const int stops = host.CallCount("OnStopButton");
@@ -162,7 +162,7 @@ TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
   EXPECT_TRUE(TheShow().setlist.items.empty());
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   Tick(3);
   EXPECT_EQ(host.CallCount("OnStopButton"), stops + 1);
   EXPECT_EQ(TheInterface().page, Page::SETLIST_SETUP);
@@ -173,7 +173,7 @@ TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
   ClearHostApi();
   host.Omit("EnumProjects");
   ASSERT_TRUE(LoadModule());
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   OpenSecondProject();
   Tick(2);
   EXPECT_EQ(Describe(TheShow().setlist), "1 2*");

@@ -78,7 +78,7 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
     TheInterface().practiseRate = c.rate;
     TheInterface().preCountBeats = c.beats;
     const std::uint64_t started = clock.tickMs;
-    PractisePlay();
+    PractisePlay(TheApp());
     ASSERT_TRUE(ThePractise().countingIn);
     EXPECT_EQ(ThePractise().deadlineTick - started, c.deadlineMs);
     ASSERT_TRUE(host.PreviewPlaying());
@@ -124,7 +124,7 @@ TEST_F(PractiseTest, MarkerChoicesPickTheSectionAndAnythingOutsideMeansTheSongsE
     SCOPED_TRACE(::testing::Message() << c.startChoice << " to " << c.stopChoice);
     TheInterface().practiseStartChoice = c.startChoice;
     TheInterface().practiseStopChoice = c.stopChoice;
-    PractisePlay();
+    PractisePlay(TheApp());
     ASSERT_TRUE(ThePractise().playing);
     EXPECT_EQ(ThePractise().startPos, c.start);
     EXPECT_EQ(ThePractise().stopPos, c.stop);
@@ -163,7 +163,7 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
     TheInterface().preCountBeats = c.beats;
     TheInterface().practiseRate = c.rate;
     host.ClearCalls();
-    PractisePlay();
+    PractisePlay(TheApp());
     ExpectIdle();
     // The tempo is read only on the way to the tempo message: before it, nothing could be shown.
     EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), c.tempoRead ? 1 : 0);
@@ -178,7 +178,7 @@ TEST_F(PractiseTest, SelectionsThatCannotRunChangeNothing) {
 TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
   SetTempo(0.0);  // the host reads a divided tempo of 0
   TheInterface().preCountBeats = 4;
-  PractisePlay();
+  PractisePlay(TheApp());
   ExpectIdle();
   EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
@@ -189,7 +189,7 @@ TEST_F(PractiseTest, WithoutATempoAtTheStartNothingRuns) {
 TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndRestoresTheHost) {
   ScopedTempFolder missing(folder.Path() / "not-there");
   TheInterface().preCountBeats = 4;
-  PractisePlay();
+  PractisePlay(TheApp());
   ExpectIdle();
   EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -202,7 +202,7 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
   TheInterface().loop = true;
   TheInterface().practiseStartChoice = 0;
   TheInterface().practiseStopChoice = 1;
-  PractisePlay();
+  PractisePlay(TheApp());
   ASSERT_TRUE(ThePractise().playing);
   EXPECT_EQ(host.SelectionStart(), 20.0);
   EXPECT_EQ(host.SelectionEnd(), 30.0);
@@ -238,7 +238,7 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
   host.SetRepeat(true);
   TheInterface().practiseStartChoice = 0;
   TheInterface().practiseStopChoice = 1;
-  PractisePlay();
+  PractisePlay(TheApp());
   ASSERT_TRUE(ThePractise().playing);
   EXPECT_FALSE(host.RepeatOn()) << "a run that does not loop plays through once";
 
@@ -255,10 +255,10 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
 }
 
 TEST_F(PractiseTest, RunsOnlyOnceAtATime) {
-  PractisePlay();
+  PractisePlay(TheApp());
   ASSERT_TRUE(ThePractise().playing);
   host.ClearCalls();
-  PractisePlay();
+  PractisePlay(TheApp());
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
 }
@@ -270,7 +270,7 @@ TEST_F(PractiseTest, LoopThatCannotBeSetUpRestoresEverythingAndPlaysNothing) {
   ASSERT_TRUE(LoadModule());
   host.ClearCalls();
   ThePractise().loop = true;
-  PractisePlay();
+  PractisePlay(TheApp());
   ExpectIdle();
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
   EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -291,7 +291,7 @@ TEST_F(PractiseWithoutCountInTest, PreCountZeroStillPlaysAndFourOrEightRestoreEv
   for (int beats : {4, 8}) {
     SCOPED_TRACE(beats);
     TheInterface().preCountBeats = beats;
-    PractisePlay();
+    PractisePlay(TheApp());
     ExpectIdle();
     EXPECT_FALSE(host.IsPlaying());
     EXPECT_EQ(host.PreviewsStarted(), 0);
@@ -299,7 +299,7 @@ TEST_F(PractiseWithoutCountInTest, PreCountZeroStillPlaysAndFourOrEightRestoreEv
     ExpectHostSettingsUntouched(true);
   }
   TheInterface().preCountBeats = 0;
-  PractisePlay();
+  PractisePlay(TheApp());
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
 }
@@ -313,7 +313,7 @@ TEST_F(PractiseTest, UnloadStopsThePlayingRunAndRestoresTheHost) {
     SCOPED_TRACE(c.beats);
     TheInterface().preCountBeats = c.beats;
     ThePractise().loop = true;
-    PractisePlay();
+    PractisePlay(TheApp());
     ASSERT_TRUE(ThePractise().active);
     host.ClearCalls();
     UnloadModule();

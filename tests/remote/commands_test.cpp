@@ -52,7 +52,7 @@ class CommandsTest : public HostFixture {
     p.AddTrack("Bass");
     p.AddTrack("Keys");
     ASSERT_TRUE(LoadModule());
-    ConfigureOperations();
+    ConfigureOperations(TheApp());
 
     ASSERT_TRUE(sockets.ok);
     RemoteServer* server = TheRemoteServer();

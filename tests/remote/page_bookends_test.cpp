@@ -30,7 +30,7 @@ class PageBookendsTest : public HostFixture {
     TheShow().setlist = SetlistFrom("1 2");
     TheShow().clock.durationSeconds = 12.0;
     host.SetRepeat(true);
-    RereadReadyCheck();
+    RereadReadyCheck(TheApp());
   }
 
   // The page's field `key` of a view built now, as its JSON text.
@@ -51,10 +51,10 @@ TEST_F(PageBookendsTest, BeforeTheShowThePageGetsTheCheckAndAfterItTheReport) {
   EXPECT_EQ(Field("ready.fixes"), R"("1,5")");
   EXPECT_EQ(Field("report.csv"), R"("")");
 
-  ASSERT_EQ(StartShowFromTheTop(), std::nullopt);
+  ASSERT_EQ(StartShowFromTheTop(TheApp()), std::nullopt);
   EXPECT_EQ(Field("ready.lines"), R"("")");  // not during the show
   RunMs(2000);
-  EndTheShow();
+  EndTheShow(TheApp());
   const std::string csv = Field("report.csv");
   EXPECT_EQ(csv.rfind("\"Entry,Song,", 0), 0u) << csv;
   EXPECT_NE(Field("report.summary").find("SONGS PLAYED: 1 OF 2"), std::string::npos);

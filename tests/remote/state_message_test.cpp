@@ -218,14 +218,14 @@ TEST_F(StateMessageTest, AwkwardShowKeepsTheBytesOfTheFixture) {
 TEST_F(StateMessageTest, ANoticeFollowsTheLiveButtonOnlyWhileThereIsOne) {
   BuildSmallShow();
   const std::string without = BuildStateMessage();
-  SetNotice("Song 2 passed over: its region is not in this project.");
+  SetNotice(TheApp(), "Song 2 passed over: its region is not in this project.");
   const std::string with = BuildStateMessage();
   EXPECT_NE(
       with.find("\"liveTransport\":\"SELECTED\",\"notice\":\"Song 2 passed over: its region is not in this "
                 "project.\",\"timeSignature\""),
       std::string::npos)
       << with;
-  SetNotice(std::string());
+  SetNotice(TheApp(), std::string());
   EXPECT_EQ(BuildStateMessage(), without);
 }
 

@@ -95,8 +95,8 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
   EXPECT_TRUE(Inside(stops[0].prevPos, c.next.start, c.next.end)) << stops[0].prevPos;
   EXPECT_GE(stops[0].pos, c.next.end);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
-  EXPECT_TRUE(IsPlayed(0));
-  EXPECT_TRUE(IsPlayed(1));
+  EXPECT_TRUE(IsPlayed(TheApp(), 0));
+  EXPECT_TRUE(IsPlayed(TheApp(), 1));
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
 }
 
@@ -182,8 +182,8 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
   ASSERT_TRUE(PlayNext());
   RunUntilStopped(20000);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED) << "the last song ends the show";
-  for (int i : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(IsPlayed(i)) << i;
-  EXPECT_FALSE(IsPlayed(5));
+  for (int i : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(IsPlayed(TheApp(), i)) << i;
+  EXPECT_FALSE(IsPlayed(TheApp(), 5));
 }
 
 TEST_F(LiveShow, OutsideAShowAutoStartSongsStillFollowOneAnother) {
@@ -235,7 +235,7 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheShow().setlist.currentIndex, c.currentAfter);
   EXPECT_EQ(TheShow().clock.status, c.statusAfter);
-  EXPECT_TRUE(IsPlayed(0));
+  EXPECT_TRUE(IsPlayed(TheApp(), 0));
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   // Nothing more happens while the band waits.
   RunTicksFor(3000);
@@ -301,7 +301,7 @@ TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes)
     ShowTick();
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
-    EXPECT_FALSE(IsPlayed(0));
+    EXPECT_FALSE(IsPlayed(TheApp(), 0));
     EXPECT_EQ(TheShow().setlist.currentIndex, 0);
     EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
     for (int click = 0; c.clicksAfter && click < 6; ++click) {
@@ -389,7 +389,7 @@ TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHea
     AdvanceMs(c.stallMs);                           // no tick while the thread stands
     RunTicksFor(9000 - c.stallFromMs - c.stallMs);  // 9 s after the start
     EXPECT_EQ(TheShow().setlist.currentIndex, 1);
-    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(IsPlayed(TheApp(), 0));
     EXPECT_TRUE(host.IsPlaying());
     // One second into the second song, give or take a tick and the latency.
     EXPECT_NEAR(host.PlayPosition(), 11.0, 0.3);
@@ -428,7 +428,7 @@ TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {
     for (int tick = 0; tick < 400 && TheShow().setlist.currentIndex == 0; ++tick) RunTicksFor(kTickMs);
     RunTicksFor(1000);
     EXPECT_EQ(TheShow().setlist.currentIndex, 1) << "handed over after the resumed song";
-    EXPECT_TRUE(IsPlayed(0));
+    EXPECT_TRUE(IsPlayed(TheApp(), 0));
     EXPECT_TRUE(TheShow().live.playing);
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_GE(host.PlayPosition(), 8.0);
@@ -473,7 +473,7 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_FALSE(TheShow().live.nextQueued);
     EXPECT_EQ(TheShow().setlist.currentIndex, 0);
-    EXPECT_FALSE(IsPlayed(0));
+    EXPECT_FALSE(IsPlayed(TheApp(), 0));
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "the host's own play button plays the song left";
@@ -506,7 +506,7 @@ TEST_F(LiveShow, OnAHostThatNeverReportsAStopAFrozenPositionStopsTheEngineAfter7
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(host.CallCount("OnStopButton"), 1);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
-  EXPECT_FALSE(IsPlayed(0));
+  EXPECT_FALSE(IsPlayed(TheApp(), 0));
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
 }
@@ -710,8 +710,8 @@ TEST_P(UserStop, AHandOverPassesOverAMissingSongToTheAutoStartSongAfterIt) {
     EXPECT_EQ(TheShow().setlist.currentIndex, 2);
     EXPECT_GE(host.PlayPosition(), 12.0);
     EXPECT_LT(host.PlayPosition(), 14.0);
-    EXPECT_TRUE(IsPlayed(0));
-    EXPECT_FALSE(IsPlayed(1)) << "a song passed over is not played";
+    EXPECT_TRUE(IsPlayed(TheApp(), 0));
+    EXPECT_FALSE(IsPlayed(TheApp(), 1)) << "a song passed over is not played";
     EXPECT_EQ(TheInterface().notice, "Song 2 passed over: its region is not in this project.");
     EndShow();
   }
@@ -725,7 +725,7 @@ TEST_F(LiveShow, StartShowBeginsAtTheFirstSongAndStoresTheShow) {
   UseSetlist("P 2 1");
   TheInterface().playedSet = {0, 2};
   ASSERT_TRUE(StartShow());
-  FollowShowChanges();
+  FollowShowChanges(TheApp());
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(TheShow().clock.startMs, clock.wallMs);
@@ -764,7 +764,7 @@ TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseSetlist(c.setlist);
-    EnterLivePage();  // before a show the live page offers the selected song
+    EnterLivePage(TheApp());  // before a show the live page offers the selected song
     ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
     TheInterface().playedSet = {0};
     c.breakIt();
@@ -780,10 +780,10 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 2");
-  EnterLivePage();
+  EnterLivePage(TheApp());
   ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
   ASSERT_TRUE(StartShow());
-  FollowShowChanges();
+  FollowShowChanges(TheApp());
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   RunTicksFor(4000);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);

@@ -232,7 +232,7 @@ TEST_F(ShowClockTest, LeavingTheModePreparesAFreshShowAndKeepsTheDuration) {
   TheInterface().playedSet = {0};
   TheInterface().liveTransport = LiveTransport::REPLAY;
 
-  ExitMode();
+  ExitMode(TheApp());
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
@@ -290,9 +290,9 @@ TEST_F(TimedStart, TheShowStartsOnAnyTickInsideTheMinuteAndNeverLate) {
   const Case cases[] = {{20, 29, 59, false}, {20, 30, 0, true}, {20, 30, 59, true}, {20, 31, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second));
-    ExitMode();  // as the band leaves a show: the timed start is off and forgotten
+    ExitMode(TheApp());  // as the band leaves a show: the timed start is off and forgotten
     SetTimedStart(true, 20, 30);
-    EnterLivePage();
+    EnterLivePage(TheApp());
     clock.SetLocalTime(c.hour, c.minute, c.second);
     EXPECT_EQ(TicksUntilLive(900), c.starts);  // within the second the clock was set to
     EXPECT_EQ(host.IsPlaying(), c.starts);
@@ -300,7 +300,7 @@ TEST_F(TimedStart, TheShowStartsOnAnyTickInsideTheMinuteAndNeverLate) {
 }
 
 TEST_F(TimedStart, TheShowStartsWhenTheTicksRunIntoTheMinute) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   clock.SetLocalTime(20, 29, 58);
   EXPECT_TRUE(TicksUntilLive(3000));
   const platform::TimeOfDay t = platform::LocalTimeOfDay();
@@ -309,7 +309,7 @@ TEST_F(TimedStart, TheShowStartsWhenTheTicksRunIntoTheMinute) {
 }
 
 TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   clock.SetLocalTime(20, 30, 0);
   ASSERT_TRUE(TicksUntilLive(kTickMs));
   const std::int64_t started = TheShow().clock.startMs;
@@ -321,10 +321,11 @@ TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
 }
 
 TEST_F(TimedStart, TheShowStartsOnAnyPageAndBringsTheLivePage) {
-  for (void (*enter)() : {&EnterModeSelect, &EnterSetupPage, &EnterPractisePage, &EnterSoundCheckPage}) {
-    ExitMode();
+  for (void (*enter)(AppState&) :
+       {&EnterModeSelect, &EnterSetupPage, &EnterPractisePage, &EnterSoundCheckPage}) {
+    ExitMode(TheApp());
     SetTimedStart(true, 20, 30);
-    enter();
+    enter(TheApp());
     clock.SetLocalTime(20, 30, 10);
     EXPECT_TRUE(TicksUntilLive(kTickMs));
     EXPECT_EQ(TheInterface().page, Page::LIVE);
@@ -340,8 +341,8 @@ TEST_F(TimedStart, ATimeEarlierThanNowIsItsNextOccurrence) {
   const Case cases[] = {{20, 30, 20, 31}, {0, 15, 23, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-    ExitMode();
-    EnterLivePage();
+    ExitMode(TheApp());
+    EnterLivePage(TheApp());
     clock.SetLocalTime(c.fromHour, c.fromMinute, 0);
     SetTimedStart(true, c.hour, c.minute);
     EXPECT_FALSE(TicksUntilLive(2000));
@@ -352,13 +353,13 @@ TEST_F(TimedStart, ATimeEarlierThanNowIsItsNextOccurrence) {
 
 TEST_F(TimedStart, ARefusedStartIsTriedAgainWithinTheMinuteButReportedOnceAsANotice) {
   UseSetlist("9");  // its only song is not in the project
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   clock.SetLocalTime(20, 30, 0);
   EXPECT_FALSE(TicksUntilLive(kTickMs));
   EXPECT_EQ(TheInterface().notice,
             "Song 1 is not in this project: restore its region or remove it from the setlist.");
   EXPECT_EQ(TheInterface().page, Page::LIVE) << "the notice is shown where the show would be";
-  SetNotice(std::string());
+  SetNotice(TheApp(), std::string());
   EXPECT_FALSE(TicksUntilLive(20000));
   EXPECT_EQ(TheInterface().notice, "") << "not raised again";
   UseSetlist("1");
@@ -376,7 +377,7 @@ TEST_F(TimedStart, OutOfRangeOrDisabledTimesNeverStartAShow) {
                         {true, -1, 90, 0, 30},
                         {true, 20, -1, 19, 59},
                         {false, 20, 30, 20, 30}};
-  EnterLivePage();
+  EnterLivePage(TheApp());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
     SetTimedStart(c.enabled, c.hour, c.minute);

@@ -2,3 +2,5 @@
 #pragma once
 
 #include "app/app_state.h"
+
+inline InterfaceState& TheInterface() { return TheApp().ui; }

@@ -63,7 +63,7 @@ class LiveShowFixture : public HostFixture {
 
   // The show's steps of one timer tick, then the snapshot the next tick reads, as the timer runs them.
   void ShowTick() {
-    RunShowTick(nullptr);
+    RunShowTick(TheApp(), nullptr);
     PublishSnapshot();
   }
 

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "module/entry.h"
 #include "remote/commands.h"
@@ -281,7 +282,7 @@ int main(int argc, char** argv) {
     if (const auto edit = setlist_model::SetupEditOf(line)) {
       Setlist after;
       // While a song plays the setlist is not edited, from the window or from a phone.
-      if (!Allowed(GuardedAction::EditSetlist, CurrentMusic())) {
+      if (!Allowed(GuardedAction::EditSetlist, CurrentMusic(TheApp()))) {
         ++refusedWhilePlaying;
       } else if (setlist_model::ExpectRequested(*edit, model, after)) {
         model = after;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/win32/about_texts.h"
 #include "ui/win32/pictures.h"
@@ -157,7 +158,7 @@ void PaintAboutPage(HDC dc, int width, int height) {
 }
 
 bool HandleAboutWheel(WPARAM wParam) {
-  if (TheInterface().page != Page::ABOUT || g_windowOnly.aboutScrollMax <= 0) return false;
+  if (TheApp().ui.page != Page::ABOUT || g_windowOnly.aboutScrollMax <= 0) return false;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
   if (delta > 0) g_windowOnly.aboutScroll = std::max(0, g_windowOnly.aboutScroll - kWheelStep);
   if (delta < 0)

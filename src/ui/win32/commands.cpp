@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -34,49 +35,49 @@ void Redrawn(const Outcome& outcome = std::nullopt) {
 }
 
 void StartShowClicked() {
-  Redrawn(StartShowFromTheTop());
+  Redrawn(StartShowFromTheTop(TheApp()));
   ScrollLiveListToCurrent();
 }
 
 // While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
 // for the second.
 void EndShowClicked() {
-  SecondClick& confirm = TheInterface().endShowClick;
-  if (TheInterface().snapshot.playing && !confirm.Click(platform::TickMs())) {
-    TheInterface().changed.liveButtons = true;
+  SecondClick& confirm = TheApp().ui.endShowClick;
+  if (TheApp().ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
+    TheApp().ui.changed.liveButtons = true;
     return;
   }
   confirm.Disarm();
-  EndTheShow();
+  EndTheShow(TheApp());
 }
 
-void PlayNextClicked() { Redrawn(PlayNextSong()); }
+void PlayNextClicked() { Redrawn(PlayNextSong(TheApp())); }
 
-void PlaySelectedClicked() { Redrawn(PlayCurrentSong()); }
+void PlaySelectedClicked() { Redrawn(PlayCurrentSong(TheApp())); }
 
 void LiveListSelectionChanged() {
   const LRESULT selection = SendMessageW(g_controls.liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
-  const bool wasPlaying = TheInterface().snapshot.playing;
-  const int playingIndex = TheInterface().snapshot.currentIndex;
-  Redrawn(SelectSong(static_cast<int>(selection)));
+  const bool wasPlaying = TheApp().ui.snapshot.playing;
+  const int playingIndex = TheApp().ui.snapshot.currentIndex;
+  Redrawn(SelectSong(TheApp(), static_cast<int>(selection)));
   // While a song plays the list goes back to it: the selection was refused.
-  TheInterface().snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
+  TheApp().ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
   ScrollLiveListToCurrent();
 }
 
 void AddSongClicked() {
   LRESULT regionId = 0;
   if (!ComboSelectionData(g_controls.regionCombo, regionId)) return;
-  if (regionId == kNoRegionChoice || !AddSongToSetlist(static_cast<int>(regionId)))
+  if (regionId == kNoRegionChoice || !AddSongToSetlist(TheApp(), static_cast<int>(regionId)))
     Redrawn(Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
 }
 
-void AddPauseClicked() { AddPauseToSetlist(); }
+void AddPauseClicked() { AddPauseToSetlist(TheApp()); }
 
 void AutoStartClicked() {
   const bool on = IsChecked(g_controls.autoStartCheck);
-  SetAutoStartEnabled(on);
+  SetAutoStartEnabled(TheApp(), on);
   Redrawn();
   if (on && g_controls.hourCombo != nullptr) SetFocus(g_controls.hourCombo);
 }
@@ -84,34 +85,34 @@ void AutoStartClicked() {
 void DurationChanged() {
   LRESULT minutes = 0;
   if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
-  SetShowDurationMinutes(static_cast<int>(minutes));
+  SetShowDurationMinutes(TheApp(), static_cast<int>(minutes));
 }
 
 // A chooser with nothing selected keeps the time's part as it was.
 void StartTimeChanged() {
   const LRESULT hour = SendMessageW(g_controls.hourCombo, CB_GETCURSEL, 0, 0);
   const LRESULT minute = SendMessageW(g_controls.minuteCombo, CB_GETCURSEL, 0, 0);
-  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : TheInterface().autoStartHour,
-                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : TheInterface().autoStartMinute);
+  SetAutoStartTime(TheApp(), hour >= 0 && hour <= 23 ? static_cast<int>(hour) : TheApp().ui.autoStartHour,
+                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : TheApp().ui.autoStartMinute);
 }
 
 void PractiseSongChanged() {
   LRESULT regionId = 0;
   if (ComboSelectionData(g_controls.practiseSongCombo, regionId) && regionId != -1)
-    SelectPractiseSong(static_cast<int>(regionId));
+    SelectPractiseSong(TheApp(), static_cast<int>(regionId));
 }
 
-void PractisePlayClicked() { Redrawn(PractisePlay()); }
+void PractisePlayClicked() { Redrawn(PractisePlay(TheApp())); }
 
-void PreCountClicked(int beats) { SetPreCount(TheInterface().preCountBeats == beats ? 0 : beats); }
+void PreCountClicked(int beats) { SetPreCount(TheApp(), TheApp().ui.preCountBeats == beats ? 0 : beats); }
 
-void LoopClicked() { SetLoop(!TheInterface().loop); }
+void LoopClicked() { SetLoop(TheApp(), !TheApp().ui.loop); }
 
 void RateChanged() {
   LRESULT index = -1;
   if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
-    SetPractiseRate(kRateChoices[index]);
+    SetPractiseRate(TheApp(), kRateChoices[index]);
 }
 
 void DonateClicked() {
@@ -121,13 +122,13 @@ void DonateClicked() {
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
-  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  const std::vector<BackingTrackRow>& rows = TheApp().ui.trackRows;
   if (row >= rows.size()) return;
   const BackingTrackRow& track = rows[row];
   if (solo)
-    SoloTrack(track.trackIndex, !track.soloed);
+    SoloTrack(TheApp(), track.trackIndex, !track.soloed);
   else
-    MuteTrack(track.trackIndex, !track.muted);
+    MuteTrack(TheApp(), track.trackIndex, !track.muted);
 }
 
 }  // namespace
@@ -145,12 +146,14 @@ struct CommandRow {
 
 void StartChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
+  if (ComboSelectionData(g_controls.practiseStartCombo, choice))
+    SetPractiseStart(TheApp(), static_cast<int>(choice));
 }
 
 void StopChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
+  if (ComboSelectionData(g_controls.practiseStopCombo, choice))
+    SetPractiseStop(TheApp(), static_cast<int>(choice));
 }
 
 const CommandRow kCommands[] = {
@@ -160,40 +163,42 @@ const CommandRow kCommands[] = {
     {kIdStartShow, When::Clicked, StartShowClicked},
     {kIdEndShow, When::Clicked, EndShowClicked},
     {kIdPlayNext, When::Clicked, PlayNextClicked},
-    {kIdStop, When::Clicked, StopSong},
+    {kIdStop, When::Clicked, [] { StopSong(TheApp()); }},
     {kIdPlaySelected, When::Clicked, PlaySelectedClicked},
-    {kIdShowSetup, When::Any, OpenSetup},
+    {kIdShowSetup, When::Any, [] { OpenSetup(TheApp()); }},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
-    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(); }},
+    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(TheApp()); }},
     {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
     {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
-    {kIdLiveMode, When::Any, OpenLiveMode},
-    {kIdPractiseMode, When::Any, OpenPractiseMode},
-    {kIdAbout, When::Any, EnterAboutPage},
-    {kIdExitPractise, When::Any, ExitMode},
-    {kIdExitLive, When::Any, ExitLiveModeClicked},
-    {kIdOptions, When::Any, EnterOptionsPage},
+    {kIdLiveMode, When::Any, [] { OpenLiveMode(TheApp()); }},
+    {kIdPractiseMode, When::Any, [] { OpenPractiseMode(TheApp()); }},
+    {kIdAbout, When::Any, [] { EnterAboutPage(TheApp()); }},
+    {kIdExitPractise, When::Any, [] { ExitMode(TheApp()); }},
+    {kIdExitLive, When::Any, [] { ExitLiveModeClicked(TheApp()); }},
+    {kIdOptions, When::Any, [] { EnterOptionsPage(TheApp()); }},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
     {kIdPractisePlay, When::Clicked, PractisePlayClicked},
-    {kIdPractiseStopButton, When::Clicked, PractiseStop},
-    {kIdSoundCheck, When::Clicked, OpenSoundCheck},
+    {kIdPractiseStopButton, When::Clicked, [] { PractiseStop(TheApp()); }},
+    {kIdSoundCheck, When::Clicked, [] { OpenSoundCheck(TheApp()); }},
     {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
     {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
     {kIdLoop, When::Clicked, LoopClicked},
     {kIdRateCombo, When::SelChanged, RateChanged},
-    {kIdAboutBack, When::Any, EnterModeSelect},
-    {kIdExitOptions, When::Any, EnterModeSelect},
-    {kIdSoundCheckExit, When::Any, EnterModeSelect},
+    {kIdAboutBack, When::Any, [] { EnterModeSelect(TheApp()); }},
+    {kIdExitOptions, When::Any, [] { EnterModeSelect(TheApp()); }},
+    {kIdSoundCheckExit, When::Any, [] { EnterModeSelect(TheApp()); }},
     {kIdDonate, When::Any, DonateClicked},
-    {kIdHideInterface, When::Any, CloseWindow},
-    {kIdMarkerNamesCheck, When::Clicked, [] { SetShowMarkerNames(IsChecked(g_controls.markerNamesCheck)); }},
-    {kIdTimeSigBpmCheck, When::Clicked, [] { SetShowTimeSigBpm(IsChecked(g_controls.timeSigBpmCheck)); }},
+    {kIdHideInterface, When::Any, [] { CloseWindow(TheApp()); }},
+    {kIdMarkerNamesCheck, When::Clicked,
+     [] { SetShowMarkerNames(TheApp(), IsChecked(g_controls.markerNamesCheck)); }},
+    {kIdTimeSigBpmCheck, When::Clicked,
+     [] { SetShowTimeSigBpm(TheApp(), IsChecked(g_controls.timeSigBpmCheck)); }},
 };
 
 bool Applies(When when, int code) {
@@ -229,7 +234,7 @@ RowEdit AsRowEdit(RowAction action) {
 void RunCommand(int id, int code, HWND control) {
   // The button without an id is known by its handle.
   if (control != nullptr && control == g_controls.backToLiveButton) {
-    BackToLive();
+    BackToLive(TheApp());
     return;
   }
   if (RunReadyFixCommand(id, code)) return;
@@ -251,17 +256,17 @@ void RunCommand(int id, int code, HWND control) {
 }  // namespace
 
 void HandleCommand(int id, int code, HWND control) {
-  TheInterface().actionPerformed = true;
+  TheApp().ui.actionPerformed = true;
   RunCommand(id, code, control);
   RedrawFromState();
   SyncUndoButton();
 }
 
 void HandleRowAction(int row, int action) {
-  TheInterface().actionPerformed = true;
+  TheApp().ui.actionPerformed = true;
   const int count = static_cast<int>(TheShow().setlist.items.size());
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
-  const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
+  const std::optional<int> placed = EditSetlistRow(TheApp(), AsRowEdit(static_cast<RowAction>(action)), row);
   RedrawFromState();
   SyncUndoButton();
   HWND list = g_controls.setupSetlistList;

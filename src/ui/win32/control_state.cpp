@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/clock.h"
@@ -63,8 +64,7 @@ void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false)
 
 void ApplyLiveRules(bool laterItem) {
   const WindowControls& c = g_controls;
-  const LiveButtonStates s =
-      LiveButtonRules(TheInterface().snapshot, TheInterface().liveTransport, laterItem);
+  const LiveButtonStates s = LiveButtonRules(TheApp().ui.snapshot, TheApp().ui.liveTransport, laterItem);
   Apply(c.startShowButton, s.startShow);
   Apply(c.endShowButton, s.endShow);
   Apply(c.playNextButton, s.playNext);
@@ -72,7 +72,7 @@ void ApplyLiveRules(bool laterItem) {
   Apply(c.stopButton, s.stop);
   SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
   if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
-  if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED) return;
+  if (TheApp().ui.snapshot.clock.status == ShowStatus::PREPARED) return;
   Apply(c.showSetupButton, s.showSetup);
   Apply(c.exitLiveButton, s.exitLive);
   Apply(c.liveSetlistList, s.liveList);
@@ -209,10 +209,10 @@ void ForgetAboutScroll() {
 void UpdateButtonLabels() {
   if (g_controls.window == nullptr) return;
   const WindowControls& c = g_controls;
-  switch (TheInterface().page) {
+  switch (TheApp().ui.page) {
     case Page::LIVE:
     case Page::FINISHED: {
-      const int index = TheInterface().snapshot.currentIndex;
+      const int index = TheApp().ui.snapshot.currentIndex;
       ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
       break;
     }
@@ -248,7 +248,7 @@ void ScrollLiveListToCurrent() {
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  const int current = TheInterface().snapshot.currentIndex;
+  const int current = TheApp().ui.snapshot.currentIndex;
   if (current < 0 || current >= count) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
@@ -266,21 +266,21 @@ void ScrollLiveListToCurrent() {
 
 void WindowRefreshFromEngine() {
   if (g_controls.window == nullptr) return;
-  const ShowSnapshot& snap = TheInterface().snapshot;
-  const bool live = IsLivePage(TheInterface().page);
+  const ShowSnapshot& snap = TheApp().ui.snapshot;
+  const bool live = IsLivePage(TheApp().ui.page);
 
   const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
                                       ? Utf8ToWide(CurrentAutoStartBannerText())
                                       : std::wstring();
-  if (wideBanner != TheInterface().autoStartBanner) {
-    TheInterface().autoStartBanner = wideBanner;
+  if (wideBanner != TheApp().ui.autoStartBanner) {
+    TheApp().ui.autoStartBanner = wideBanner;
     const RECT strip = Scaled(RECT{15, 78, 545, 113});
     InvalidateRect(g_controls.window, &strip, FALSE);
   }
 
   RefreshMemory& memory = g_refreshMemory;
   const int status = static_cast<int>(snap.clock.status);
-  const int page = static_cast<int>(TheInterface().page);
+  const int page = static_cast<int>(TheApp().ui.page);
   bool laidOut = false;
   if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
       snap.playing != memory.playing) {
@@ -294,7 +294,7 @@ void WindowRefreshFromEngine() {
 
   SyncUndoButton();
   // An END SHOW left armed goes back to its caption.
-  if (TheInterface().endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
+  if (TheApp().ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
 
   if (live) {
     UpdateLiveTexts();
@@ -306,40 +306,39 @@ void WindowRefreshFromEngine() {
 
   if (laidOut) UpdateButtonLabels();
 
-  if (TheInterface().page == Page::SOUND_CHECK) {
+  if (TheApp().ui.page == Page::SOUND_CHECK) {
     std::vector<BackingTrackRow> rows = TrackRows();
-    if (rows != TheInterface().trackRows) ShowTrackRows(std::move(rows));
+    if (rows != TheApp().ui.trackRows) ShowTrackRows(std::move(rows));
   }
 }
 
 void SyncOptionChecks() {
   const WindowControls& c = g_controls;
   if (c.markerNamesCheck != nullptr)
-    SendMessageW(c.markerNamesCheck, BM_SETCHECK,
-                 TheInterface().showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
-  if (c.timeSigBpmCheck != nullptr)
-    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, TheInterface().showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED,
+    SendMessageW(c.markerNamesCheck, BM_SETCHECK, TheApp().ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED,
                  0);
+  if (c.timeSigBpmCheck != nullptr)
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, TheApp().ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void SyncLoopButton() { SetToggle(g_controls.loopButton, TheInterface().loop); }
+void SyncLoopButton() { SetToggle(g_controls.loopButton, TheApp().ui.loop); }
 
 void SyncPreCountButtons() {
-  SetToggle(g_controls.preCount4Button, TheInterface().preCountBeats == 4);
-  SetToggle(g_controls.preCount8Button, TheInterface().preCountBeats == 8);
+  SetToggle(g_controls.preCount4Button, TheApp().ui.preCountBeats == 4);
+  SetToggle(g_controls.preCount8Button, TheApp().ui.preCountBeats == 8);
 }
 
 void SyncAutoStartControls() {
   const WindowControls& c = g_controls;
-  const bool on = TheInterface().autoStartEnabled;
+  const bool on = TheApp().ui.autoStartEnabled;
   if (c.autoStartCheck != nullptr)
     SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
-    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartHour), 0);
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(TheApp().ui.autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   }
   if (c.minuteCombo != nullptr) {
-    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartMinute), 0);
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(TheApp().ui.autoStartMinute), 0);
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }

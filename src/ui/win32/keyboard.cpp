@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
@@ -108,7 +109,7 @@ void MoveFocus(bool backwards) {
 // The button Escape presses on each page: the one that leaves it.
 HWND PageExitButton() {
   const WindowControls& c = g_controls;
-  switch (TheInterface().page) {
+  switch (TheApp().ui.page) {
     case Page::LIVE:
     case Page::FINISHED:
       return c.exitLiveButton;
@@ -186,11 +187,11 @@ int Decide(WPARAM key, bool character, bool perform) {
   }
   // Ctrl+Z on the setup page is the page's UNDO; with nothing to undo it does nothing (the host's own
   // undo is not the page's business).
-  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && TheInterface().page == Page::SETLIST_SETUP) {
+  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && TheApp().ui.page == Page::SETLIST_SETUP) {
     if (perform && Usable(g_controls.undoRemoveButton)) Press(g_controls.undoRemoveButton);
     return kKeyEaten;
   }
-  if (character && key == 0x1A && TheInterface().page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
+  if (character && key == 0x1A && TheApp().ui.page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
   if (!character && IsNavigationKey(key) && (IsList(focus) || IsChooser(focus))) return kKeyToWindow;
   // A chooser picks entries by their first letters.
   if (IsChooser(focus) && key != VK_SPACE && key != VK_RETURN) return kKeyToWindow;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/setlist_undo.h"
 #include "platform/clock.h"
@@ -93,7 +94,7 @@ int TwoDigitChooserWidth(HWND combo) {
 bool SongAfterCurrent() {
   const Setlist& setlist = TheShow().setlist;
   const int count = static_cast<int>(setlist.items.size());
-  for (int i = std::max(0, TheInterface().snapshot.currentIndex + 1); i < count; ++i)
+  for (int i = std::max(0, TheApp().ui.snapshot.currentIndex + 1); i < count; ++i)
     if (!setlist.items[static_cast<std::size_t>(i)].isPause) return true;
   return false;
 }
@@ -112,12 +113,12 @@ void LayoutMenu(int W, int H) {
 
 void LayoutLive(int W, int H) {
   const WindowControls& c = g_controls;
-  const ShowSnapshot& snap = TheInterface().snapshot;
-  const LiveButtonStates s = LiveButtonRules(snap, TheInterface().liveTransport, SongAfterCurrent());
+  const ShowSnapshot& snap = TheApp().ui.snapshot;
+  const LiveButtonStates s = LiveButtonRules(snap, TheApp().ui.liveTransport, SongAfterCurrent());
   const int half = (W - 40) / 2;
   PlaceWithState(c.startShowButton, 15, 27, half, 44, s.startShow);
   SetText(c.endShowButton,
-          TheInterface().endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
+          TheApp().ui.endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
   PlaceWithState(c.endShowButton, half + 25, 27, half, 44, s.endShow);
   PlaceWithState(c.playNextButton, 15, 235, W - 30, 50, s.playNext);
   PlaceWithState(c.playSelectedButton, 15, 235, W - 30, 50, s.playSelected);
@@ -134,7 +135,7 @@ void LayoutLive(int W, int H) {
 
 void LayoutSetup(int W, int H) {
   const WindowControls& c = g_controls;
-  const bool autoStart = TheInterface().autoStartEnabled;
+  const bool autoStart = TheApp().ui.autoStartEnabled;
   Place(c.showDurationLabel, 33, 46, 125, 26);
   PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
@@ -156,7 +157,7 @@ void LayoutSetup(int W, int H) {
   SetText(c.addSongButton, L"+");
   Place(c.addSongButton, W - 51, H - 140, 36, 34);
   // For a while after a removal UNDO stands beside the pause button.
-  if (RemovalUndoOffered(platform::TickMs())) {
+  if (RemovalUndoOffered(TheApp(), platform::TickMs())) {
     Place(c.addPauseButton, 15, H - 98, W - 148, 40);
     Place(c.undoRemoveButton, W - 125, H - 98, 110, 40);
   } else {
@@ -194,11 +195,11 @@ void PrepareTracksList(HWND list, int listHeight) {
   if (list == nullptr) return;
   SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kTrackRowHeight));
   const int visible = std::max(1, (listHeight - 4) / kTrackRowHeight);
-  const int rows = static_cast<int>(TheInterface().trackRows.size());
+  const int rows = static_cast<int>(TheApp().ui.trackRows.size());
   const int current = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
   const int top = std::clamp(current, 0, std::max(0, rows - visible));
   if (rows > 0) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-  TheInterface().tracksTopIndex = top;
+  TheApp().ui.tracksTopIndex = top;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -258,9 +259,9 @@ int MenuColumnTop(int height) {
 }
 
 void SyncUndoButton() {
-  if (g_controls.window == nullptr || TheInterface().page != Page::SETLIST_SETUP) return;
+  if (g_controls.window == nullptr || TheApp().ui.page != Page::SETLIST_SETUP) return;
   const bool shown = g_controls.undoRemoveButton != nullptr && IsWindowVisible(g_controls.undoRemoveButton);
-  if (RemovalUndoOffered(platform::TickMs()) != shown) LayoutAndRepaint();
+  if (RemovalUndoOffered(TheApp(), platform::TickMs()) != shown) LayoutAndRepaint();
 }
 
 void LayoutPage() {
@@ -272,7 +273,7 @@ void LayoutPage() {
   const int H = Unscaled(client.bottom);
   HWND focused = FocusBeforeLayout();
   ClearPage(window);
-  switch (TheInterface().page) {
+  switch (TheApp().ui.page) {
     case Page::MODE_SELECT:
       LayoutMenu(W, H);
       break;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "ui/win32/dpi.h"
@@ -149,7 +150,7 @@ void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND
 WNDPROC g_liveListPrevious = nullptr;
 
 bool SongsMayBeChosen() {
-  return Allowed(GuardedAction::ChooseSong, MusicPlaying{TheInterface().snapshot.playing, false});
+  return Allowed(GuardedAction::ChooseSong, MusicPlaying{TheApp().ui.snapshot.playing, false});
 }
 
 LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {

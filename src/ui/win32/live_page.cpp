@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/dpi.h"
@@ -56,7 +57,7 @@ void UpdateLiveTexts() {
   HWND window = g_controls.window;
   if (window == nullptr) return;
   std::wstring* caches = g_windowOnly.textCaches;
-  const ShowSnapshot& snap = TheInterface().snapshot;
+  const ShowSnapshot& snap = TheApp().ui.snapshot;
 
   const std::wstring song = Utf8ToWide(CurrentItemTitle());
   const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));

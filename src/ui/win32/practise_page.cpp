@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "ui/practise_texts.h"
@@ -32,7 +33,7 @@ void RefreshPractiseChoices() {
     return;
   const PractiseChoices choices = CurrentPractiseChoices();
   FillChooser(c.practiseSongCombo, choices.songs.entries, choices.songs.selected);
-  TheInterface().practiseRegionId = choices.songs.regionId;
+  TheApp().ui.practiseRegionId = choices.songs.regionId;
   FillChooser(c.practiseStartCombo, choices.markers.start, choices.markers.startSelected);
   FillChooser(c.practiseStopCombo, choices.markers.stop, choices.markers.stopSelected);
   SendMessageW(c.markersList, LB_RESETCONTENT, 0, 0);
@@ -44,10 +45,9 @@ void RefreshPractiseChoices() {
 
 void UpdatePractiseStatus(double position, bool active, bool playing) {
   const WindowControls& c = g_controls;
-  if (c.window == nullptr ||
-      (TheInterface().page != Page::PRACTISE && TheInterface().page != Page::SOUND_CHECK))
+  if (c.window == nullptr || (TheApp().ui.page != Page::PRACTISE && TheApp().ui.page != Page::SOUND_CHECK))
     return;
-  const MusicPlaying music{TheInterface().snapshot.playing, active};
+  const MusicPlaying music{TheApp().ui.snapshot.playing, active};
   EnableWhenDifferent(c.practiseStopButton, active);
   for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
                  c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
@@ -68,19 +68,19 @@ void RefreshTrackList() {
 void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
   const WindowControls& c = g_controls;
   if (c.window == nullptr) return;
-  TheInterface().trackRows = std::move(rowsToShow);
+  TheApp().ui.trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
-  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  const std::vector<BackingTrackRow>& rows = TheApp().ui.trackRows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::wstring name = Utf8ToWide(rows[i].name);
     const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
   }
   if (!rows.empty()) {
-    const int top = std::clamp(TheInterface().tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
+    const int top = std::clamp(TheApp().ui.tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   }
   InvalidateRect(list, nullptr, FALSE);

@@ -1,6 +1,7 @@
 // The window follows the interface state: what the change flags name is redrawn from the state.
 #include <windows.h>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
@@ -29,7 +30,7 @@ void RedrawOptions(Page page) {
 }  // namespace
 
 void RedrawFromState() {
-  InterfaceState& ui = TheInterface();
+  InterfaceState& ui = TheApp().ui;
   const ViewChanges changed = ui.changed;
   ui.changed = ViewChanges{};
   if (g_controls.window == nullptr) return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/product_names.h"
@@ -39,15 +40,15 @@ const FixButton kFixButtons[] = {
 
 // Before the check's first reading there is nothing to say, not even "READY".
 bool PanelShown() {
-  return TheInterface().page == Page::LIVE && TheInterface().snapshot.clock.status == ShowStatus::PREPARED &&
-         TheInterface().ready.read;
+  return TheApp().ui.page == Page::LIVE && TheApp().ui.snapshot.clock.status == ShowStatus::PREPARED &&
+         TheApp().ui.ready.read;
 }
 
 // The lines as the panel lists them: fixable first, each group in the check's order.
 std::vector<const ReadyLine*> ShownLines() {
   std::vector<const ReadyLine*> lines;
   for (bool fixable : {true, false})
-    for (const ReadyLine& line : TheInterface().ready.lines)
+    for (const ReadyLine& line : TheApp().ui.ready.lines)
       if ((line.fix != ReadyFix::None) == fixable) lines.push_back(&line);
   return lines;
 }
@@ -58,7 +59,7 @@ int RowTop(std::size_t row) {
   return ReadyPanelTop() + kHeadlineHeight + static_cast<int>(row) * kLineHeight;
 }
 
-bool FixesAllowed() { return Allowed(GuardedAction::ReadyFix, CurrentMusic()); }
+bool FixesAllowed() { return Allowed(GuardedAction::ReadyFix, CurrentMusic(TheApp())); }
 
 void Text(HDC dc, theme::Font font, const std::wstring& text, const RECT& rect, COLORREF colour, UINT align) {
   theme::SelectedFont selected(dc, font);
@@ -67,11 +68,11 @@ void Text(HDC dc, theme::Font font, const std::wstring& text, const RECT& rect, 
 
 }  // namespace
 
-int ReadyPanelTop() { return TheInterface().autoStartEnabled ? 112 : 73; }
+int ReadyPanelTop() { return TheApp().ui.autoStartEnabled ? 112 : 73; }
 
 int ReadyPanelHeight() {
   if (!PanelShown()) return 0;
-  const std::size_t rows = RowCount(TheInterface().ready.lines.size());
+  const std::size_t rows = RowCount(TheApp().ui.ready.lines.size());
   return kHeadlineHeight + static_cast<int>(rows) * kLineHeight + kPanelPadding;
 }
 
@@ -118,8 +119,8 @@ void PaintReadyPanel(HDC dc, int width) {
 }
 
 int FinishedSummaryHeight() {
-  if (TheInterface().page != Page::FINISHED) return 0;
-  const std::size_t lines = FinishedSummaryLines(TheInterface().finished).size();
+  if (TheApp().ui.page != Page::FINISHED) return 0;
+  const std::size_t lines = FinishedSummaryLines(TheApp().ui.finished).size();
   return lines == 0 ? 0 : static_cast<int>(lines) * kSummaryLineHeight + 2 * kPanelPadding;
 }
 
@@ -128,7 +129,7 @@ void PaintFinishedSummary(HDC dc, int width, int top) {
   if (height == 0) return;
   theme::DrawPanel(dc, {15, top, width - 15, top + height - 4});
   int y = top + kPanelPadding - 2;
-  for (const std::string& line : FinishedSummaryLines(TheInterface().finished)) {
+  for (const std::string& line : FinishedSummaryLines(TheApp().ui.finished)) {
     Text(dc, theme::Font::SetupSummary, Utf8ToWide(line), {27, y, width - 27, y + kSummaryLineHeight},
          theme::kSetupText, DT_LEFT | DT_END_ELLIPSIS);
     y += kSummaryLineHeight;
@@ -136,7 +137,7 @@ void PaintFinishedSummary(HDC dc, int width, int top) {
 }
 
 void RedrawShowBookends(bool readyChanged, bool reportChanged) {
-  const Page page = TheInterface().page;
+  const Page page = TheApp().ui.page;
   if ((readyChanged && page == Page::LIVE) || (reportChanged && page == Page::FINISHED)) {
     LayoutAndRepaint();
     return;
@@ -154,7 +155,7 @@ bool RunReadyFixCommand(int id, int code) {
   for (const FixButton& button : kFixButtons) {
     if (ReadyFixButtonId(button.fix) != id) continue;
     if (code != BN_CLICKED) return true;
-    if (const ReadyFixRefusal refusal = FixReadyIssue(button.fix)) {
+    if (const ReadyFixRefusal refusal = FixReadyIssue(TheApp(), button.fix)) {
       RedrawFromState();
       ShowRefusal(Refusal{*refusal, GIGBOLT_NAME});
     }

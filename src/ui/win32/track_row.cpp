@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/owner_draw.h"
@@ -36,7 +37,7 @@ RECT FlagRect(const RECT& row, const FromRightEdge& area) {
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
   const std::optional<TrackRowData> track =
-      ComposeTrackRow(TheInterface().trackRows, static_cast<int>(item.itemID));
+      ComposeTrackRow(TheApp().ui.trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;

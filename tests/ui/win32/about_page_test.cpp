@@ -25,7 +25,7 @@ class AboutPageTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    EnterAboutPage();
+    EnterAboutPage(TheApp());
     RedrawFromState();
     const SIZE client = ClientSize();
     width_ = client.cx;
@@ -206,7 +206,7 @@ TEST_F(AboutPageTest, OtherPagesDoNotTakeTheWheel) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
   ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
-  EnterModeSelect();
+  EnterModeSelect(TheApp());
   RedrawFromState();
   EXPECT_FALSE(Wheel(-120));
   EXPECT_EQ(g_windowOnly.aboutScroll, 0);
@@ -217,8 +217,8 @@ TEST_F(AboutPageTest, ThePageOpensScrolledToTheTopWhereverItWasLeft) {
   Paint(canvas);
   ASSERT_TRUE(Wheel(-120));
   ASSERT_GT(g_windowOnly.aboutScroll, 0);
-  EnterModeSelect();
-  EnterAboutPage();
+  EnterModeSelect(TheApp());
+  EnterAboutPage(TheApp());
   RedrawFromState();
   EXPECT_EQ(g_windowOnly.aboutScroll, 0);
   EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);

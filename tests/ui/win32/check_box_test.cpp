@@ -16,7 +16,7 @@ class OptionBoxes : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    EnterOptionsPage();
+    EnterOptionsPage(TheApp());
     RedrawFromState();
   }
 

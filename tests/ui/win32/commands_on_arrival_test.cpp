@@ -9,6 +9,7 @@
 #include "support/app_access.h"
 #include "app/interface_state.h"
 #include "module/callbacks.h"
+#include "module/module_state.h"
 #include "module/timer.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -56,7 +57,7 @@ TEST_F(CommandsOnArrival, APhonesLineIsPerformedAndItsStateSentWithoutATick) {
 TEST_F(CommandsOnArrival, InsideACallbackTheLineWaitsForTheTick) {
   ASSERT_TRUE(phone->Send("{\"cmd\":\"OPTIONS_TIME_SIG_BPM\",\"enabled\":false}\n"));
   {
-    InCallback hook;  // as if an action of the host ran a message loop of its own
+    InCallback hook(LoadedModule()->callbacks);  // as if an action of the host ran a message loop of its own
     for (int i = 0; i < 20 && TheInterface().showTimeSigBpm; ++i) {
       Pump();
       Sleep(5);

@@ -115,21 +115,21 @@ TEST_P(LabelFit, TheWindowAndItsFontsScaleWithTheDpi) {
 
 TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   ExpectShownLabelsFit("menu");
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
   RedrawFromState();
   ExpectShownLabelsFit("options");
-  EnterAboutPage();
+  EnterAboutPage(TheApp());
   RedrawFromState();
   ExpectShownLabelsFit("about");
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   ExpectShownLabelsFit("setup");
-  ASSERT_TRUE(SetAutoStartEnabled(true));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), true));
   RunMs(100);
   ExpectShownLabelsFit("setup, auto-start on");
-  ASSERT_TRUE(SetAutoStartEnabled(false));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), false));
 
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RunMs(100);
   ExpectShownLabelsFit("live, before the show");
   Click(g_controls.startShowButton);
@@ -146,7 +146,7 @@ TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   ExpectShownLabelsFit("live, finished");
   Click(g_controls.exitLiveButton);
 
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   RunMs(100);
   ExpectShownLabelsFit("practise");
   Click(g_controls.practisePlayButton);
@@ -155,13 +155,13 @@ TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   Click(g_controls.practiseStopButton);
   RunMs(100);
 
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RunMs(100);
   ExpectShownLabelsFit("sound-check");
 }
 
 TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   RedrawFromState();
   HWND label = g_controls.practiseSongLabel;
   const HFONT given = g_controls.fonts.regular22;
@@ -191,7 +191,7 @@ TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
 // Moved to a monitor of another DPI, the window is told so and follows at once: size, fonts, rows.
 TEST_P(LabelFit, MovedToAMonitorOfAnotherDpiTheWindowFollowsIt) {
   const int other = GetParam() == 96 ? 144 : 96;
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   RECT suggested{0, 0, MulDiv(560, other, 96), MulDiv(800, other, 96)};
   SendMessageW(g_controls.window, WM_DPICHANGED, MAKEWPARAM(other, other),

@@ -25,7 +25,7 @@ class SetupListClicks : public WindowFixture {
   }
   void Start(const std::string& setlist) {
     TheShow().setlist = SetlistFrom(setlist);
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     list_ = g_controls.setupSetlistList;
     RECT client{};

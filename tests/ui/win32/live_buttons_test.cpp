@@ -162,11 +162,11 @@ TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStays
 
 TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTimeHasCome) {
   clock.SetLocalTime(19, 59, 0);
-  ASSERT_TRUE(SetAutoStartEnabled(true));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), true));
   RedrawFromState();
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 0;
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   // The banner, then the ready check's panel ("READY") above the list.
   EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 150);
@@ -222,8 +222,8 @@ TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) 
   for (const DoubleClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     // A show whose first song plays: each of these buttons does something there.
-    ExitMode();
-    EnterLivePage();
+    ExitMode(TheApp());
+    EnterLivePage(TheApp());
     Click(g_controls.startShowButton);
     RunMs(33);
     ASSERT_TRUE(TheShow().live.playing);

@@ -97,7 +97,7 @@ TEST_F(OwnerDraw, OnlyPlayNextSongHasRoundedCornersOnTheWindowBackground) {
 
 TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAgain) {
   TheShow().setlist = SetlistFrom("1 2 3");
-  EnterLivePage();
+  EnterLivePage(TheApp());
   Click(g_controls.startShowButton);
   RunMs(100);
   Click(g_controls.stopButton);
@@ -117,7 +117,7 @@ TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAga
 
 TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   constexpr COLORREF kRing = RGB(255, 205, 0);
-  EnterPractisePage();  // the toggles wait for the next tick to be enabled
+  EnterPractisePage(TheApp());  // the toggles wait for the next tick to be enabled
   RedrawFromState();
   HWND loop = g_controls.loopButton;
   ASSERT_FALSE(IsWindowEnabled(loop));
@@ -147,9 +147,9 @@ class LiveRows : public OwnerDraw {
   void SetUp() override {
     OwnerDraw::SetUp();
     TheShow().setlist = SetlistFrom("1 2* P 3", 1);
-    EnterLivePage();
+    EnterLivePage(TheApp());
     RedrawFromState();
-    MarkPlayed(0);
+    MarkPlayed(TheApp(), 0);
     RedrawFromState();
     list_ = g_controls.liveSetlistList;
     width_ = ClientSizeOf(list_).cx;
@@ -229,7 +229,7 @@ class SetupRows : public OwnerDraw {
   void SetUp() override {
     OwnerDraw::SetUp();
     TheShow().setlist = SetlistFrom("1 2* P 3");
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     list_ = g_controls.setupSetlistList;
     width_ = ClientSizeOf(list_).cx;
@@ -275,14 +275,14 @@ TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists
   TheShow().setlist = SetlistFrom("1 7 2");
   struct Case {
     const char* name;
-    void (*enter)();
+    void (*enter)(AppState&);
     HWND WindowControls::*list;
   };
   const Case cases[] = {{"setup", EnterSetupPage, &WindowControls::setupSetlistList},
                         {"live", EnterLivePage, &WindowControls::liveSetlistList}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.enter();
+    c.enter(TheApp());
     RedrawFromState();
     HWND list = g_controls.*c.list;
     const int width = ClientSizeOf(list).cx;
@@ -329,12 +329,12 @@ TEST_F(SetupRows, ThreeDigitNumbersKeepAGapBeforeTheTitle) {
     SCOPED_TRACE(row);
     const int region = 101 + row;
     host.Project().RenameRegion(region, " ");
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     Canvas blank(width_, 48);
     DrawItemInto(blank, list_, row, 0);
     host.Project().RenameRegion(region, "Wonderwall");
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     Canvas titled(width_, 48);
     DrawItemInto(titled, list_, row, 0);
@@ -360,7 +360,7 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
   p.AddTrack("Band", 1);             // level 0, opens a folder
   p.AddTrack("Band", 1, true);       // level 1, muted, opens another
   p.AddTrack("Band", -2, false, 1);  // level 2, soloed, closes both
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RedrawFromState();
   ASSERT_EQ(TheInterface().trackRows.size(), 3u);
   HWND list = g_controls.tracksList;

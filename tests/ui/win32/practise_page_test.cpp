@@ -23,7 +23,7 @@ class PractiseStatus : public WindowFixture {
     p.AddRegion(1, "Long Song", kSongStart, kSongStart + 10.0 * kMarkers + 10.0);
     // A marker every 10 s from 10 s into the song: more than the list shows at once.
     for (int i = 0; i < kMarkers; ++i) p.AddMarker(i + 1, "Part " + std::to_string(i + 1), MarkerAt(i));
-    EnterPractisePage();
+    EnterPractisePage(TheApp());
     RunMs(33);
     list_ = g_controls.markersList;
   }

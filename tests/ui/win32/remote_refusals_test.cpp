@@ -40,7 +40,7 @@ class RemoteRefusals : public WindowFixture {
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
     ASSERT_TRUE(AddSong(TheShow().setlist, 1));
     ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-    EnterLivePage();
+    EnterLivePage(TheApp());
     RedrawFromState();
     ASSERT_NE(TheRemoteServer(), nullptr);
     ASSERT_GT(TheRemoteServer()->Port(), 0);
@@ -115,7 +115,7 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   StopEngine();
 
   host.Project().tempo.SetBase(0.0, 4, 4);
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   Click(g_controls.practisePlayButton);
   ASSERT_EQ(catcher.Messages().size(), 2u);
   EXPECT_EQ(catcher.Messages()[1].text, L"Could not determine the BPM at the selected start position.");
@@ -129,7 +129,7 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
   TheShow().setlist = Setlist{};
   ASSERT_TRUE(AddSong(TheShow().setlist, 7));
   ASSERT_TRUE(AddSong(TheShow().setlist, 8));
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
   {
@@ -160,7 +160,7 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   ScopedTempFolder missing(parent.Path() / "not-there");
   MessageBoxCatcher catcher;
   TheInterface().practiseRegionId = 1;
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   RedrawFromState();
   if (TheInterface().preCountBeats != 4) Click(g_controls.preCount4Button);
   ASSERT_EQ(TheInterface().preCountBeats, 4);

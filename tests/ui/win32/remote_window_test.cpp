@@ -19,7 +19,7 @@ namespace {
 class RemoteWindow : public WindowFixture {};
 
 TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_TIME","hour":20,"minute":45})");
   RedrawFromState();
@@ -58,7 +58,7 @@ TEST_F(RemoteWindow, AWindowActionsStateLeavesInTheNextTick) {
   AdvanceMs(60);
   Tick();
   ASSERT_TRUE(phone.ReadLine().has_value());
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
   AdvanceMs(10);
   Tick();
   const int before = builds;

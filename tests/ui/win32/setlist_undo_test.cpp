@@ -29,7 +29,7 @@ class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterfa
       host.Project().AddRegion(i, "Song " + std::to_string(i), i * 100.0, i * 100.0 + 60);
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(AddSong(TheShow().setlist, i));
     TheShow().setlist.items[1].autoStart = true;
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     BringWindowToTop();
     list = g_controls.setupSetlistList;

@@ -33,7 +33,7 @@ class SetupPageAndPhone : public WindowFixture {
   // The setlist "1 2 3" on the setup page, as if just loaded.
   void Begin() {
     TheShow().setlist = SetlistFrom("1 2 3");
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     BringWindowToTop();
   }

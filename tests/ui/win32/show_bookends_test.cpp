@@ -30,7 +30,7 @@ class ShowBookendsTest : public WindowFixture {
     host.RunCommand(kMetronome);
     ASSERT_TRUE(AddSong(TheShow().setlist, 1));
     ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-    ASSERT_TRUE(SetShowDurationMinutes(5));
+    ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 5));
     TheShow().clock.durationSeconds = 12.0;  // the set fills its time exactly
     Click(g_controls.liveModeButton);
     // The live page puts the rate back to normal when it is entered; the host's own rate control can

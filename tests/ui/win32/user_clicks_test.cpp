@@ -33,7 +33,7 @@ class SetupListUnderTheMouse : public WindowFixture {
       songs += (i > 1 ? " " : "") + std::to_string(i);
     }
     TheShow().setlist = SetlistFrom(songs);
-    EnterSetupPage();
+    EnterSetupPage(TheApp());
     RedrawFromState();
     BringWindowToTop();
     list_ = g_controls.setupSetlistList;
@@ -124,7 +124,7 @@ class TracksUnderTheMouse : public WindowFixture {
     host.Project().AddRegion(1, "Song", 10.0, 100.0);
     host.Project().AddTrack("Drums");
     host.Project().AddTrack("Bass");
-    EnterSoundCheckPage();
+    EnterSoundCheckPage(TheApp());
     RunMs(100);
     BringWindowToTop();
   }

@@ -62,7 +62,7 @@ TEST_F(LatinNames, ARegionNamedInLatin1IsListedWithItsAccent) {
   host.Project().AddRegion(1, "Caf\xE9 Noir", 0.0, 180.0);
   host.Project().AddRegion(2, "Fin", 180.0, 300.0);
   Tick();
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
   const std::wstring listed = ComboText(g_controls.regionCombo, 0);

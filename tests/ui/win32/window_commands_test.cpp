@@ -30,7 +30,7 @@ class WindowCommands : public WindowFixture {
 };
 
 TEST_F(WindowCommands, StartShowWithAnEmptySetlistStartsNothingAndStoresNothing) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   host.ClearCalls();
   Click(g_controls.startShowButton);
@@ -45,7 +45,7 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
   ASSERT_TRUE(SelectItem(TheShow().setlist, 1));
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   host.ClearCalls();
   Click(g_controls.startShowButton);
@@ -56,7 +56,7 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
 }
 
 TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   Click(g_controls.preCount4Button);
   EXPECT_EQ(TheInterface().preCountBeats, 4);
   EXPECT_TRUE(ToggleOn(g_controls.preCount4Button));
@@ -73,7 +73,7 @@ TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
 }
 
 TEST_F(WindowCommands, LoopButtonTogglesThePractiseLoop) {
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   Click(g_controls.loopButton);
   EXPECT_TRUE(TheInterface().loop);
   EXPECT_TRUE(ToggleOn(g_controls.loopButton));
@@ -83,7 +83,7 @@ TEST_F(WindowCommands, LoopButtonTogglesThePractiseLoop) {
 }
 
 TEST_F(WindowCommands, TheRateChooserSetsTheHostRateAndNormalGivesExactlyOne) {
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   ChooseEntry(g_controls.rateCombo, 6);  // 20% slower
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.8);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
@@ -98,7 +98,7 @@ TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing)
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   ASSERT_TRUE(AddPause(TheShow().setlist));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   host.ClearCalls();
   RowAction(1, 0);  // the pause
@@ -118,7 +118,7 @@ TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing)
 TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
   AddRegions(3);
   for (int id = 1; id <= 3; ++id) ASSERT_TRUE(AddSong(TheShow().setlist, id));
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   RowAction(0, 2);  // down
   EXPECT_EQ(TheShow().setlist.items[1].regionId, 1);
@@ -143,7 +143,7 @@ TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
 
 TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere) {
   AddRegions(2);
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
   ChooseEntry(g_controls.regionCombo, 1);
@@ -168,7 +168,7 @@ TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere)
 }
 
 TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   MessageBoxCatcher catcher;
   Click(g_controls.addSongButton);
@@ -180,7 +180,7 @@ TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
 TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   AddRegions(1);
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   const int hour = 11;  // the 60-minute entry
   ASSERT_EQ(ComboText(g_controls.durationCombo, hour), L"1h00min");
@@ -197,7 +197,7 @@ class TrackCommands : public WindowCommands {
     WindowCommands::SetUp();
     host.Project().AddTrack("Drums");
     host.Project().AddTrack("Bass");
-    EnterSoundCheckPage();
+    EnterSoundCheckPage(TheApp());
     RedrawFromState();
     ASSERT_EQ(TheInterface().trackRows.size(), 2u);
     host.ClearCalls();

@@ -122,7 +122,7 @@ TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
 }
 
 void StartTheShow(WindowLayout& test) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   Click(g_controls.startShowButton);
   test.Run(33);
 }
@@ -137,7 +137,7 @@ std::vector<Shows> AboutControls() {
 const PageCase kPages[] = {
     {"ModeSelect",
      Page::MODE_SELECT,
-     [](WindowLayout&) { EnterModeSelect(); },
+     [](WindowLayout&) { EnterModeSelect(TheApp()); },
      {{&W::liveModeButton, true},
       {&W::practiseModeButton, true},
       {&W::soundCheckButton, true},
@@ -146,7 +146,7 @@ const PageCase kPages[] = {
       {&W::hideInterfaceButton, true}}},
     {"LiveBeforeTheShow",
      Page::LIVE,
-     [](WindowLayout&) { EnterLivePage(); },
+     [](WindowLayout&) { EnterLivePage(TheApp()); },
      {{&W::startShowButton, true},
       {&W::endShowButton, false},
       {&W::liveSetlistList, true},
@@ -156,7 +156,7 @@ const PageCase kPages[] = {
      Page::LIVE,
      [](WindowLayout&) {
        TheInterface().autoStartEnabled = true;
-       EnterLivePage();
+       EnterLivePage(TheApp());
        RedrawFromState();
      },
      {}},
@@ -181,7 +181,7 @@ const PageCase kPages[] = {
      {}},
     {"SetlistSetup",
      Page::SETLIST_SETUP,
-     [](WindowLayout&) { EnterSetupPage(); },
+     [](WindowLayout&) { EnterSetupPage(TheApp()); },
      {{&W::showDurationLabel, true},
       {&W::durationCombo, true},
       {&W::startTimeLabel, true},
@@ -198,7 +198,7 @@ const PageCase kPages[] = {
       {&W::backToLiveButton, true}}},
     {"Practise",
      Page::PRACTISE,
-     [](WindowLayout&) { EnterPractisePage(); },
+     [](WindowLayout&) { EnterPractisePage(TheApp()); },
      {{&W::practiseSongLabel, true},
       {&W::practiseSongCombo, true},
       {&W::markersLabel, true},
@@ -217,7 +217,7 @@ const PageCase kPages[] = {
       {&W::exitPractiseButton, true}}},
     {"SoundCheck",
      Page::SOUND_CHECK,
-     [](WindowLayout&) { EnterSoundCheckPage(); },
+     [](WindowLayout&) { EnterSoundCheckPage(TheApp()); },
      {{&W::practiseSongLabel, true},
       {&W::practiseSongCombo, true},
       {&W::practiseStartLabel, true},
@@ -234,12 +234,9 @@ const PageCase kPages[] = {
       {&W::soundCheckExitButton, true}}},
     {"Options",
      Page::OPTIONS,
-     [](WindowLayout&) { EnterOptionsPage(); },
+     [](WindowLayout&) { EnterOptionsPage(TheApp()); },
      {{&W::markerNamesCheck, true}, {&W::timeSigBpmCheck, true}, {&W::exitOptionsButton, true}}},
-    {"About",
-     Page::ABOUT,
-     [](WindowLayout&) { EnterAboutPage(); },
-     AboutControls()},
+    {"About", Page::ABOUT, [](WindowLayout&) { EnterAboutPage(TheApp()); }, AboutControls()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, WindowLayout, testing::ValuesIn(kPages),
@@ -252,11 +249,11 @@ using WindowLayoutDetails = WindowFixture;
 RECT LiveListRect() { return PlacedRect(g_controls.liveSetlistList); }
 
 TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileThatIsOn) {
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   const RECT plain = LiveListRect();
 
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   SendMessageW(g_controls.autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
   Click(g_controls.autoStartCheck);
@@ -266,7 +263,7 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
 
   // The banner is painted between the show buttons and the list: the list starts lower and keeps its
   // bottom, so nothing below it moves.
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   const RECT withBanner = LiveListRect();
   EXPECT_GT(withBanner.top, plain.top);
@@ -283,7 +280,7 @@ TEST_F(WindowLayoutDetails, TheSetupPageEnablesTheStartTimeWithAutoStart) {
   TheInterface().autoStartEnabled = true;
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 30;
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(Enabled(g_controls.hourCombo));
@@ -302,7 +299,7 @@ SCROLLINFO VerticalScroll(HWND list) {
 
 TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARangeOfItsRows) {
   for (const char* name : {"Drums", "Bass", "Keys"}) host.Project().AddTrack(name);
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RedrawFromState();
   HWND list = g_controls.tracksList;
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
@@ -316,7 +313,7 @@ TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARan
 
 TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByTheRowsThatFit) {
   for (int i = 0; i < 40; ++i) host.Project().AddTrack("Track " + std::to_string(i));
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RedrawFromState();
   HWND list = g_controls.tracksList;
   // The rows that fit wholly in the list's inside.
@@ -338,7 +335,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
 }
 
 TEST_F(WindowLayoutDetails, ADropDownListOpensWithRoomForItsEntries) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   HWND duration = g_controls.durationCombo;
   SendMessageW(duration, CB_SHOWDROPDOWN, TRUE, 0);
@@ -356,7 +353,7 @@ TEST_F(WindowLayoutDetails, ADropDownListOpensWithRoomForItsEntries) {
 TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
   TheInterface().preCountBeats = 8;
   TheInterface().loop = true;
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RedrawFromState();
   EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
   EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
@@ -367,7 +364,7 @@ TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
 using WindowRefresh = WindowFixture;
 
 TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
-  EnterPractisePage();
+  EnterPractisePage(TheApp());
   RedrawFromState();
   ASSERT_FALSE(Enabled(g_controls.loopButton));
   Tick();
@@ -379,7 +376,7 @@ TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
 
 TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTick) {
   host.Project().AddTrack("Drums");
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RedrawFromState();
   ASSERT_EQ(TheInterface().trackRows.size(), 1u);
   ASSERT_FALSE(TheInterface().trackRows[0].muted);
@@ -394,7 +391,7 @@ TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTi
 // The system's drop-down arrow grows with the screen's DPI; the hour and minute choosers grow with it, so
 // their fields always show "00" whole (not "0(").
 TEST_F(WindowFixture, TheStartTimeChoosersLeaveRoomForTwoDigitsBesideTheirArrow) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   for (HWND combo : {g_controls.hourCombo, g_controls.minuteCombo}) {
     COMBOBOXINFO info{};

@@ -52,7 +52,7 @@ TEST_F(WindowLifetime, TheFirstActionCreatesTheWindowTheNextOnesHideAndShowTheSa
 TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
   ShowHideAction();
   HWND window = g_controls.window;
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
   RedrawFromState();
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(IsWindow(window));
@@ -69,7 +69,7 @@ TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
 TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSamePageWithTheOptions) {
   ShowHideAction();
   HWND window = g_controls.window;
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
   RedrawFromState();
   SendMessageW(g_controls.markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
   Click(g_controls.markerNamesCheck);
@@ -96,7 +96,7 @@ TEST_F(WindowLifetime, APageChosenWhileNoWindowExistsIsThePageTheWindowOpensOn) 
   Click(g_controls.hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
   TheInterface().showTimeSigBpm = false;
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
 
   ShowHideAction();
   ASSERT_TRUE(WindowExists());

@@ -126,8 +126,8 @@ TEST_F(WindowPaint, TheOptionsPageTellsPhonesWhereToGoOneLinePerAddress) {
 
 TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTheMusicIsLonger) {
   TheShow().setlist = SetlistFrom("1 2");  // 50:30 of music
-  EnterSetupPage();
-  ASSERT_TRUE(SetShowDurationMinutes(45));
+  EnterSetupPage(TheApp());
+  ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 45));
   RedrawFromState();
   Canvas warned(R(), H());
   Paint(warned);
@@ -141,7 +141,7 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
   EXPECT_GT(CountOf(warned, {33, 143, R() - 33, 167}, kSetupText), 0);  // music time
   EXPECT_GT(CountOf(warned, {33, 171, R() - 33, 195}, kWarning), 0);
 
-  ASSERT_TRUE(SetShowDurationMinutes(55));
+  ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 55));
   RedrawFromState();
   Canvas fits(R(), H());
   Paint(fits);
@@ -150,7 +150,7 @@ TEST_F(WindowPaint, TheSetupPageHasItsPanelHeadingSummaryAndTheWarningOnlyWhenTh
 }
 
 TEST_F(WindowPaint, AnEmptySetlistStillGetsTheSetupPanel) {
-  EnterSetupPage();
+  EnterSetupPage(TheApp());
   RedrawFromState();
   Canvas canvas(R(), H());
   Paint(canvas);
@@ -225,7 +225,7 @@ TEST_F(WindowPaint, TheFinishedPageIsPaintedLikeTheLivePage) {
 
 TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDisappears) {
   TheShow().setlist = SetlistFrom("1 2", 0);
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RedrawFromState();
   const RECT strip{15, 79, R() - 15, 105};
   // The scheduled time starts at the left end, the countdown ends at the right end.
@@ -238,7 +238,7 @@ TEST_F(WindowPaint, BeforeTheShowTheBannerCountsDownToTheScheduledStartAndThenDi
     EXPECT_EQ(RgbAt(canvas, 20, 235), Rgb(kWindowBackground)) << "no show panel before the show";
   }
   clock.SetLocalTime(19, 59, 30);
-  ASSERT_TRUE(SetAutoStartEnabled(true));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), true));
   RedrawFromState();
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 0;

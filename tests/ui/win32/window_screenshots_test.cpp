@@ -155,18 +155,18 @@ class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInter
 
 TEST_P(WindowScreenshots, EveryPage) {
   EXPECT_GT(Take("01-menu"), 2u);
-  EnterOptionsPage();
+  EnterOptionsPage(TheApp());
   RedrawFromState();
   // The machine's own addresses differ from one run to the next; the picture shows a band's laptop.
   TheInterface().phones = PhoneAccess{{0xC0A80114u, 0x0A2A0007u}, 48194, 3};
   EXPECT_GT(Take("02-options"), 2u);
-  EnterAboutPage();
+  EnterAboutPage(TheApp());
   RedrawFromState();
   EXPECT_GT(Take("03-about"), 2u);
 
   // A set planned shorter than its music: the setup page warns, and the show runs late.
-  EnterSetupPage();
-  ASSERT_TRUE(SetShowDurationMinutes(20));
+  EnterSetupPage(TheApp());
+  ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 20));
   RedrawFromState();
   EXPECT_GT(Take("04-setlist-setup"), 2u);
   ASSERT_FALSE(Enabled(g_controls.hourCombo));
@@ -175,20 +175,20 @@ TEST_P(WindowScreenshots, EveryPage) {
   // What the ready check says of a project left as the sound-check and a practise run left it.
   host.Project().Track(3).mute = true;
   host.RunCommand(40364);
-  EnterLivePage();
+  EnterLivePage(TheApp());
   host.SetPlayRate(0.8);  // the host's own rate control, after the live page set the normal rate
   RunMs(1100, 100);
   ASSERT_EQ(TheInterface().ready.lines.size(), 4u);  // and the set is longer than its 20 minutes
   EXPECT_GT(Take("05-live-ready-check"), 2u);
-  ASSERT_EQ(FixAllReadyIssues(), std::nullopt);
+  ASSERT_EQ(FixAllReadyIssues(TheApp()), std::nullopt);
 
   clock.SetLocalTime(19, 45, 0);
-  ASSERT_TRUE(SetAutoStartEnabled(true));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), true));
   ChooseEntry(g_controls.hourCombo, 20);
-  EnterLivePage();
+  EnterLivePage(TheApp());
   RunMs(100);
   EXPECT_GT(Take("05-live-scheduled"), 2u);
-  ASSERT_TRUE(SetAutoStartEnabled(false));
+  ASSERT_TRUE(SetAutoStartEnabled(TheApp(), false));
   RedrawFromState();
 
   // Through the first song and the hand-over into the second, which starts by itself.
@@ -206,9 +206,9 @@ TEST_P(WindowScreenshots, EveryPage) {
   Click(g_controls.exitLiveButton);
 
   // A song chosen to practise from its chorus, playing into the next section.
-  EnterPractisePage();
-  ASSERT_TRUE(SelectPractiseSong(2));
-  ASSERT_TRUE(SetPractiseStart(2));
+  EnterPractisePage(TheApp());
+  ASSERT_TRUE(SelectPractiseSong(TheApp(), 2));
+  ASSERT_TRUE(SetPractiseStart(TheApp(), 2));
   Click(g_controls.preCount4Button);
   RunMs(100);
   Click(g_controls.practisePlayButton);
@@ -219,7 +219,7 @@ TEST_P(WindowScreenshots, EveryPage) {
   Click(g_controls.practiseStopButton);
   RunMs(100);
 
-  EnterSoundCheckPage();
+  EnterSoundCheckPage(TheApp());
   RunMs(100);
   EXPECT_GT(Take("10-sound-check"), 2u);
   ExpectDarkChooserFields("sound-check");
