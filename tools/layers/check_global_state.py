@@ -129,7 +129,10 @@ def declared_constant(prefix):
 
 
 def declaration(source, name, local):
-    """The words before `name` on the line that declares it in `source`; None when no line does."""
+    """The words before `name` on the line that declares it in `source`; None when no line does. A
+    function-local object is declared static; one at namespace scope at the start of its line (the
+    code's style: a namespace's contents are not indented), which keeps a function's own locals of
+    the same name out."""
     pattern = re.compile(r"^(?P<prefix>[^=;(){}]*?[\w>*&\s])(?:\w+::)*" + re.escape(name) + r"\s*(=|\{|\(|;|\[)")
     try:
         with open(source, encoding="utf-8", errors="replace") as f:
@@ -144,6 +147,8 @@ def declaration(source, name, local):
         if not prefix or re.match(r"^(return|case|else|do)\b", prefix):
             continue
         if local and not re.search(r"\bstatic\b", prefix):
+            continue
+        if not local and text[:1].isspace():
             continue
         return prefix
     return None
