@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "project/transport.h"
 #include "show/show_state.h"
@@ -46,10 +47,10 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
   return title;
 }
 
-std::string CurrentItemTitle() {
-  const bool showSection = TheInterface().showMarkerNames && IsLivePage(TheInterface().page);
+std::string CurrentItemTitle(const AppState& app) {
+  const bool showSection = app.ui.showMarkerNames && IsLivePage(app.ui.page);
   const ScopedProjectView view;
-  return ComposeItemTitle(&TheShow().setlist, view.Regions(), showSection,
+  return ComposeItemTitle(&app.show.setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -139,9 +140,9 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
   return rows;
 }
 
-std::vector<LiveRowData> CurrentLiveRows() {
+std::vector<LiveRowData> CurrentLiveRows(const AppState& app) {
   const ScopedProjectView view;
-  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheInterface().playedSet);
+  return ComposeLiveRows(&app.show.setlist, view.Regions(), app.ui.playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {
@@ -165,9 +166,9 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
   return banner;
 }
 
-std::string CurrentAutoStartBannerText() {
+std::string CurrentAutoStartBannerText(const AppState& app) {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
-                             TheInterface().autoStartMinute, platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(app.ui.autoStartEnabled, app.ui.autoStartHour, app.ui.autoStartMinute,
+                             platform::LocalTimeOfDay());
   return banner ? banner->Text() : std::string();
 }

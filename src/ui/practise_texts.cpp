@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 
 namespace {
@@ -79,10 +80,10 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
   return choices;
 }
 
-PractiseChoices CurrentPractiseChoices() {
+PractiseChoices CurrentPractiseChoices(const AppState& app) {
   const ScopedProjectView view;
-  return ComposePractiseChoices(view.Regions(), TheInterface().practiseRegionId,
-                                TheInterface().practiseStartChoice, TheInterface().practiseStopChoice,
+  return ComposePractiseChoices(view.Regions(), app.ui.practiseRegionId, app.ui.practiseStartChoice,
+                                app.ui.practiseStopChoice,
                                 ListMarkersInRegion);
 }
 
@@ -93,10 +94,10 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
   return reached;
 }
 
-int CurrentMarkerHighlight(bool playing, double position) {
+int CurrentMarkerHighlight(const AppState& app, bool playing, double position) {
   if (!playing) return -1;
   const ScopedProjectView view;
-  const std::optional<Region> region = FindRegion(TheInterface().practiseRegionId);
+  const std::optional<Region> region = FindRegion(app.ui.practiseRegionId);
   if (!region) return -1;
   return MarkerHighlightIndex(ListMarkersInRegion(*region), position);
 }

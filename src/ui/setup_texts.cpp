@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "show/set_plan.h"
 #include "show/show_state.h"
@@ -126,14 +127,14 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
   return page;
 }
 
-SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
+SetupPageTexts CurrentSetupPage(const AppState& app, const std::vector<int>& durationEntryMinutes) {
   const ScopedProjectView view;
-  return ComposeSetupPage(&TheShow().setlist, view.Regions(), TheInterface().snapshot.clock.durationSeconds,
+  return ComposeSetupPage(&app.show.setlist, view.Regions(), app.ui.snapshot.clock.durationSeconds,
                           durationEntryMinutes);
 }
 
-std::string CurrentExceedWarningText() {
+std::string CurrentExceedWarningText(const AppState& app) {
   const ScopedProjectView view;
-  return ExceedWarningText(MusicTime(&TheShow().setlist, view.Regions()),
-                           TheInterface().snapshot.clock.durationSeconds);
+  return ExceedWarningText(MusicTime(&app.show.setlist, view.Regions()),
+                           app.ui.snapshot.clock.durationSeconds);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/clock.h"
@@ -270,7 +271,7 @@ void WindowRefreshFromEngine() {
   const bool live = IsLivePage(TheInterface().page);
 
   const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
-                                      ? Utf8ToWide(CurrentAutoStartBannerText())
+                                      ? Utf8ToWide(CurrentAutoStartBannerText(TheApp()))
                                       : std::wstring();
   if (wideBanner != TheInterface().autoStartBanner) {
     TheInterface().autoStartBanner = wideBanner;

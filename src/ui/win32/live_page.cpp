@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/live_texts.h"
 #include "ui/win32/dpi.h"
@@ -32,7 +33,7 @@ void InvalidateLine(HWND window, int width, int top, int bottom) {
 void RefreshLiveList() {
   HWND list = g_controls.liveSetlistList;
   if (list == nullptr) return;
-  const std::vector<LiveRowData> rows = CurrentLiveRows();
+  const std::vector<LiveRowData> rows = CurrentLiveRows(TheApp());
   std::vector<RowRecord> records;
   records.reserve(rows.size());
   int current = -1;
@@ -58,7 +59,7 @@ void UpdateLiveTexts() {
   std::wstring* caches = g_windowOnly.textCaches;
   const ShowSnapshot& snap = TheInterface().snapshot;
 
-  const std::wstring song = Utf8ToWide(CurrentItemTitle());
+  const std::wstring song = Utf8ToWide(CurrentItemTitle(TheApp()));
   const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));
 
   const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());

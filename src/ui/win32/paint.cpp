@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "platform/clock.h"
 #include "ui/live_texts.h"
@@ -72,7 +73,7 @@ void PaintShowPanel(HDC dc, int R) {
   Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.clock.status, snap.playing)),
        {15, 83, R - 15, 108}, theme::kStatusText, DT_CENTER);
   // A song name too long for the line keeps its beginning and ends in an ellipsis.
-  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
+  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle(TheApp())), {15, 118, R - 15, 150}, theme::kSongText,
        DT_CENTER | DT_END_ELLIPSIS);
   const std::string line = ShowTimeLine(snap.clock.elapsedSeconds, TheInterface().showTimeSigBpm,
                                         WideToUtf8(g_windowOnly.textCaches[kTimeSigText]),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "ui/practise_texts.h"
@@ -30,7 +31,7 @@ void RefreshPractiseChoices() {
   if (c.window == nullptr || c.practiseSongCombo == nullptr || c.practiseStartCombo == nullptr ||
       c.practiseStopCombo == nullptr || c.markersList == nullptr)
     return;
-  const PractiseChoices choices = CurrentPractiseChoices();
+  const PractiseChoices choices = CurrentPractiseChoices(TheApp());
   FillChooser(c.practiseSongCombo, choices.songs.entries, choices.songs.selected);
   TheInterface().practiseRegionId = choices.songs.regionId;
   FillChooser(c.practiseStartCombo, choices.markers.start, choices.markers.startSelected);
@@ -55,7 +56,7 @@ void UpdatePractiseStatus(double position, bool active, bool playing) {
   for (HWND h : {c.exitPractiseButton, c.soundCheckExitButton})
     EnableWhenDifferent(h, Allowed(GuardedAction::LeaveShow, music));
   if (c.markersList == nullptr) return;
-  const int reached = CurrentMarkerHighlight(playing, position);
+  const int reached = CurrentMarkerHighlight(TheApp(), playing, position);
   SendMessageW(c.markersList, LB_SETCURSEL, static_cast<WPARAM>(reached), 0);
   if (reached >= 0) SendMessageW(c.markersList, LB_SETTOPINDEX, static_cast<WPARAM>(reached), 0);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "ui/setup_texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/row_records.h"
@@ -46,7 +47,7 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
 void RefreshSetupPage() {
   const WindowControls& c = g_controls;
   if (c.window == nullptr || c.regionCombo == nullptr || c.setupSetlistList == nullptr) return;
-  const SetupPageTexts page = CurrentSetupPage(DurationEntryMinutes());
+  const SetupPageTexts page = CurrentSetupPage(TheApp(), DurationEntryMinutes());
   FillChooser(c.regionCombo, page.regionChoices, 0);
   FillSetupRows(c.setupSetlistList, page.rows);
   // The duration chooser holds the same entries in the same order.
@@ -66,6 +67,6 @@ void RefreshSetupPage() {
 void UpdateExceedWarning() {
   const WindowControls& c = g_controls;
   if (c.window == nullptr || c.exceedLabel == nullptr) return;
-  SetWideText(c.exceedLabel, CurrentExceedWarningText());
+  SetWideText(c.exceedLabel, CurrentExceedWarningText(TheApp()));
   InvalidateRect(c.window, nullptr, TRUE);
 }

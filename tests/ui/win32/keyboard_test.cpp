@@ -24,14 +24,7 @@ class KeyboardTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    host.Project().tempo.SetBase(120.0, 4, 4);
-    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
-    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
-    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
-    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
-    ASSERT_TRUE(AddPause(TheShow().setlist));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
+    SetlistWithPause();
     SetForegroundWindow(g_controls.window);
     SetFocus(g_controls.window);
     PumpAsHost(host);

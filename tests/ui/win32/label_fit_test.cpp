@@ -56,13 +56,10 @@ int MeasuredWidth(HWND control, const std::wstring& text) {
 }
 
 // At each of the usual screen DPIs: the window is made for it, so its fonts and places scale together.
-class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class LabelFit : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
+    DpiWindowFixture::SetUp();
     ASSERT_EQ(WindowDpi(), GetParam());
     standin::FakeProject& p = host.Project();
     p.tempo.SetBase(120.0, 4, 4);
@@ -87,11 +84,6 @@ class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int>
       ++checked;
     }
     EXPECT_GT(checked, 0) << page;
-  }
-
-  void TearDown() override {
-    ModuleFixture::TearDown();
-    UseDpiForTests(0);
   }
 };
 

@@ -25,10 +25,7 @@ class OwnerDraw : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    host.Project().tempo.SetBase(120.0, 4, 4);
-    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
-    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
-    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+    AddThreeSongs();
   }
   static UINT EnabledState(HWND control) { return IsWindowEnabled(control) ? 0u : ODS_DISABLED; }
 };

@@ -17,14 +17,10 @@
 namespace {
 
 // At 96 DPI and at 144, where the rows and their buttons are half as big again.
-class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class SetlistUndoTest : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
-    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DpiWindowFixture::SetUp();
     for (int i = 1; i <= 3; ++i)
       host.Project().AddRegion(i, "Song " + std::to_string(i), i * 100.0, i * 100.0 + 60);
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(AddSong(TheShow().setlist, i));
@@ -51,11 +47,6 @@ class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterfa
       text += (item.isPause ? std::string("P") : std::to_string(item.regionId)) +
               (item.autoStart ? "*" : "") + " ";
     return text;
-  }
-
-  void TearDown() override {
-    ModuleFixture::TearDown();
-    UseDpiForTests(0);
   }
 
   bool UndoShown() const {

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
+#include "show/setlist.h"
+#include "show/show_state.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/window_hooks.h"
@@ -187,5 +191,39 @@ class WindowFixture : public ModuleFixture {
     ModuleFixture::SetUp();
     ShowHideAction();
     ASSERT_TRUE(WindowExists());
+  }
+
+  // 120 BPM in 4/4, three one-minute songs: "Opener", "Ballad" and "Closer".
+  void AddThreeSongs() {
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
+    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
+    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+  }
+  // The three songs in a setlist of song, pause, song, song.
+  void SetlistWithPause() {
+    AddThreeSongs();
+    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+    ASSERT_TRUE(AddPause(TheShow().setlist));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
+  }
+};
+
+// The window made for the DPI the test is given, at the screen's top left so all of it is on the screen;
+// the system's DPI again afterwards.
+class DpiWindowFixture : public ModuleFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    UseDpiForTests(GetParam());
+    ModuleFixture::SetUp();
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+
+  void TearDown() override {
+    ModuleFixture::TearDown();
+    UseDpiForTests(0);
   }
 };

@@ -49,15 +49,10 @@ void MakeFolders(const std::wstring& path) {
 }
 
 // At 96 DPI into the screens folder, at other DPIs into a folder of its own ("144dpi").
-class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class WindowScreenshots : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
-    // The whole window on the screen, whatever its size.
-    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DpiWindowFixture::SetUp();
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr), Gdiplus::Ok);
     folder_ = ScreensFolder();
@@ -76,9 +71,8 @@ class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInter
   }
 
   void TearDown() override {
-    ModuleFixture::TearDown();
+    DpiWindowFixture::TearDown();
     Gdiplus::GdiplusShutdown(gdiplusToken_);
-    UseDpiForTests(0);
   }
 
   // Takes the window as it is on screen now into `name`.png; returns how many distinct colours it has.
