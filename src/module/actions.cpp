@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
 #include "module/callbacks.h"
+#include "module/module_state.h"
 #include "platform/browser.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
@@ -124,7 +126,7 @@ bool ActionHook(int command, int flag) {
   TheInterface().actionPerformed = true;
   switch (static_cast<ActionId>(index)) {
     case ActionId::ShowWindow:
-      ShowOrToggleWindow();
+      LoadedModule()->window.ShowOrToggle(TheApp());
       break;
     case ActionId::ShowSetlist:
       PrintToHostConsole(SetlistReport());
@@ -162,8 +164,8 @@ bool ActionHook(int command, int flag) {
   }
   // The engine actions change what the live page shows, as a click would.
   const Outcome outcome = FollowShowChanges();
-  RedrawFromState();
-  ShowOutcome(outcome);
+  LoadedModule()->window.RedrawFromState(TheApp());
+  LoadedModule()->window.ShowOutcome(outcome);
   return true;
 }
 

@@ -26,6 +26,12 @@ namespace {
 // Everything the module keeps, from a load to its unload.
 std::unique_ptr<ModuleState> g_loaded;
 
+}  // namespace
+
+ModuleState* LoadedModule() { return g_loaded.get(); }
+
+namespace {
+
 template <typename Fn>
 void* AsHostPointer(Fn fn) {
   return reinterpret_cast<void*>(fn);
@@ -81,7 +87,7 @@ int Load(reaper_plugin_info_t* rec) {
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
   // Without the key hook the window still works; only its unused keys do not reach the host's shortcuts.
-  if (void* keyHook = WindowKeyHook()) RegisterCallback("accelerator", keyHook);
+  if (void* keyHook = g_loaded->window.KeyHook()) RegisterCallback("accelerator", keyHook);
   return 1;
 }
 
@@ -98,7 +104,7 @@ int Unload() {
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;
   // The window's procedure works on the module's state, so the window goes with it.
-  DestroyInterface();
+  if (g_loaded != nullptr) g_loaded->window.Destroy();
   g_loaded.reset();
   ForgetProjectReading();
   return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "ui/window_hooks.h"
 
 class ModuleState {
  public:
@@ -10,4 +11,9 @@ class ModuleState {
   ModuleState& operator=(const ModuleState&) = delete;
 
   AppState app;
+  // The window and its key hook record; it goes before the state it shows.
+  InterfaceWindow window;
 };
+
+// The module's state from the host's load call to its unload call; null outside them.
+ModuleState* LoadedModule();

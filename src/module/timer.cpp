@@ -2,7 +2,9 @@
 
 #include "app/operations.h"
 #include "app/ready_check.h"
+#include "app/app_state.h"
 #include "module/callbacks.h"
+#include "module/module_state.h"
 #include "module/project_change.h"
 #include "platform/ui_wake.h"
 #include "practise/practise_engine.h"
@@ -47,7 +49,7 @@ void TimerTick() {
   PublishSnapshot();
   RefreshFromEngine();
   // The window follows whatever the phones' commands and the engines changed in this tick.
-  RedrawFromState();
+  LoadedModule()->window.RedrawFromState(TheApp());
   BroadcastRemoteState();
 }
 
@@ -59,7 +61,7 @@ void PerformArrivedCommands() {
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot();
   RefreshFromEngine();
-  RedrawFromState();
+  LoadedModule()->window.RedrawFromState(TheApp());
   BroadcastRemoteState();
 }
 

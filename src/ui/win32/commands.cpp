@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -18,6 +19,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -29,8 +31,10 @@ bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHEC
 // The window's steps after an operation (a selection, a scroll, the focus) act on controls drawn from
 // the state first.
 void Redrawn(const Outcome& outcome = std::nullopt) {
-  RedrawFromState();
-  ShowOutcome(outcome);
+  // The redraw may take the window (and its state) away; its keeper stays.
+  InterfaceWindow& owner = OpenWindowState()->owner;
+  owner.RedrawFromState(ShownApp());
+  owner.ShowOutcome(outcome);
 }
 
 void StartShowClicked() {
@@ -41,9 +45,9 @@ void StartShowClicked() {
 // While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
 // for the second.
 void EndShowClicked() {
-  SecondClick& confirm = TheInterface().endShowClick;
-  if (TheInterface().snapshot.playing && !confirm.Click(platform::TickMs())) {
-    TheInterface().changed.liveButtons = true;
+  SecondClick& confirm = ShownApp().ui.endShowClick;
+  if (ShownApp().ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
+    ShownApp().ui.changed.liveButtons = true;
     return;
   }
   confirm.Disarm();
@@ -55,19 +59,19 @@ void PlayNextClicked() { Redrawn(PlayNextSong()); }
 void PlaySelectedClicked() { Redrawn(PlayCurrentSong()); }
 
 void LiveListSelectionChanged() {
-  const LRESULT selection = SendMessageW(g_controls.liveSetlistList, LB_GETCURSEL, 0, 0);
+  const LRESULT selection = SendMessageW(Controls().liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
-  const bool wasPlaying = TheInterface().snapshot.playing;
-  const int playingIndex = TheInterface().snapshot.currentIndex;
+  const bool wasPlaying = ShownApp().ui.snapshot.playing;
+  const int playingIndex = ShownApp().ui.snapshot.currentIndex;
   Redrawn(SelectSong(static_cast<int>(selection)));
   // While a song plays the list goes back to it: the selection was refused.
-  TheInterface().snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
+  ShownApp().ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
   ScrollLiveListToCurrent();
 }
 
 void AddSongClicked() {
   LRESULT regionId = 0;
-  if (!ComboSelectionData(g_controls.regionCombo, regionId)) return;
+  if (!ComboSelectionData(Controls().regionCombo, regionId)) return;
   if (regionId == kNoRegionChoice || !AddSongToSetlist(static_cast<int>(regionId)))
     Redrawn(Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
 }
@@ -75,53 +79,53 @@ void AddSongClicked() {
 void AddPauseClicked() { AddPauseToSetlist(); }
 
 void AutoStartClicked() {
-  const bool on = IsChecked(g_controls.autoStartCheck);
+  const bool on = IsChecked(Controls().autoStartCheck);
   SetAutoStartEnabled(on);
   Redrawn();
-  if (on && g_controls.hourCombo != nullptr) SetFocus(g_controls.hourCombo);
+  if (on && Controls().hourCombo != nullptr) SetFocus(Controls().hourCombo);
 }
 
 void DurationChanged() {
   LRESULT minutes = 0;
-  if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
+  if (!ComboSelectionData(Controls().durationCombo, minutes) || minutes <= 0) return;
   SetShowDurationMinutes(static_cast<int>(minutes));
 }
 
 // A chooser with nothing selected keeps the time's part as it was.
 void StartTimeChanged() {
-  const LRESULT hour = SendMessageW(g_controls.hourCombo, CB_GETCURSEL, 0, 0);
-  const LRESULT minute = SendMessageW(g_controls.minuteCombo, CB_GETCURSEL, 0, 0);
-  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : TheInterface().autoStartHour,
-                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : TheInterface().autoStartMinute);
+  const LRESULT hour = SendMessageW(Controls().hourCombo, CB_GETCURSEL, 0, 0);
+  const LRESULT minute = SendMessageW(Controls().minuteCombo, CB_GETCURSEL, 0, 0);
+  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : ShownApp().ui.autoStartHour,
+                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : ShownApp().ui.autoStartMinute);
 }
 
 void PractiseSongChanged() {
   LRESULT regionId = 0;
-  if (ComboSelectionData(g_controls.practiseSongCombo, regionId) && regionId != -1)
+  if (ComboSelectionData(Controls().practiseSongCombo, regionId) && regionId != -1)
     SelectPractiseSong(static_cast<int>(regionId));
 }
 
 void PractisePlayClicked() { Redrawn(PractisePlay()); }
 
-void PreCountClicked(int beats) { SetPreCount(TheInterface().preCountBeats == beats ? 0 : beats); }
+void PreCountClicked(int beats) { SetPreCount(ShownApp().ui.preCountBeats == beats ? 0 : beats); }
 
-void LoopClicked() { SetLoop(!TheInterface().loop); }
+void LoopClicked() { SetLoop(!ShownApp().ui.loop); }
 
 void RateChanged() {
   LRESULT index = -1;
-  if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
+  if (ComboSelectionData(Controls().rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
     SetPractiseRate(kRateChoices[index]);
 }
 
 void DonateClicked() {
   const std::wstring address = Utf8ToWide(kDonationAddress);
-  ShellExecuteW(g_controls.window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(Controls().window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
 void TrackFlagClicked(std::size_t row, bool solo) {
-  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  const std::vector<BackingTrackRow>& rows = ShownApp().ui.trackRows;
   if (row >= rows.size()) return;
   const BackingTrackRow& track = rows[row];
   if (solo)
@@ -145,12 +149,12 @@ struct CommandRow {
 
 void StartChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
+  if (ComboSelectionData(Controls().practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
 }
 
 void StopChoiceChanged() {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
+  if (ComboSelectionData(Controls().practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
 }
 
 const CommandRow kCommands[] = {
@@ -192,8 +196,8 @@ const CommandRow kCommands[] = {
     {kIdSoundCheckExit, When::Any, EnterModeSelect},
     {kIdDonate, When::Any, DonateClicked},
     {kIdHideInterface, When::Any, CloseWindow},
-    {kIdMarkerNamesCheck, When::Clicked, [] { SetShowMarkerNames(IsChecked(g_controls.markerNamesCheck)); }},
-    {kIdTimeSigBpmCheck, When::Clicked, [] { SetShowTimeSigBpm(IsChecked(g_controls.timeSigBpmCheck)); }},
+    {kIdMarkerNamesCheck, When::Clicked, [] { SetShowMarkerNames(IsChecked(Controls().markerNamesCheck)); }},
+    {kIdTimeSigBpmCheck, When::Clicked, [] { SetShowTimeSigBpm(IsChecked(Controls().timeSigBpmCheck)); }},
 };
 
 bool Applies(When when, int code) {
@@ -228,7 +232,7 @@ RowEdit AsRowEdit(RowAction action) {
 
 void RunCommand(int id, int code, HWND control) {
   // The button without an id is known by its handle.
-  if (control != nullptr && control == g_controls.backToLiveButton) {
+  if (control != nullptr && control == Controls().backToLiveButton) {
     BackToLive();
     return;
   }
@@ -250,23 +254,29 @@ void RunCommand(int id, int code, HWND control) {
 
 }  // namespace
 
-void HandleCommand(int id, int code, HWND control) {
-  TheInterface().actionPerformed = true;
+void HandleCommand(WindowState& w, int id, int code, HWND control) {
+  // A command may take the window (and `w`) away: what comes after it holds on to the keeper and the state.
+  InterfaceWindow& owner = w.owner;
+  AppState& app = w.app;
+  app.ui.actionPerformed = true;
   RunCommand(id, code, control);
-  RedrawFromState();
-  SyncUndoButton();
+  owner.RedrawFromState(app);
+  if (owner.Exists()) SyncUndoButton();
 }
 
-void HandleRowAction(int row, int action) {
-  TheInterface().actionPerformed = true;
-  const int count = static_cast<int>(TheShow().setlist.items.size());
+void HandleRowAction(WindowState& w, int row, int action) {
+  InterfaceWindow& owner = w.owner;
+  AppState& app = w.app;
+  app.ui.actionPerformed = true;
+  const int count = static_cast<int>(app.show.setlist.items.size());
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
-  RedrawFromState();
+  owner.RedrawFromState(app);
+  if (!owner.Exists()) return;
   SyncUndoButton();
-  HWND list = g_controls.setupSetlistList;
+  HWND list = Controls().setupSetlistList;
   if (!placed || list == nullptr) return;
-  if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))
+  if (*placed >= 0 && *placed < static_cast<int>(app.show.setlist.items.size()))
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*placed), 0);
   InvalidateRect(list, nullptr, FALSE);
 }

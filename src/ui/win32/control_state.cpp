@@ -20,23 +20,15 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
 
 constexpr wchar_t kPlaySelectedText[] = L"PLAY SELECTED SONG";
 constexpr wchar_t kReplayText[] = L"RE-PLAY CURRENT SONG";
-constexpr int kNeverIndex = -999999;
 
-// What the per-tick refresh last acted on; the first tick after a window appears always acts.
-struct RefreshMemory {
-  int status = -1;
-  int page = -1;
-  int currentIndex = kNeverIndex;
-  bool playing = false;
-  int scrolledIndex = kNeverIndex;
-};
-RefreshMemory g_refreshMemory;
+
 
 void Apply(HWND control, const ButtonState& state) { SetShownEnabled(control, state.shown, state.enabled); }
 
@@ -49,7 +41,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   FitLabel(control);
 }
 
-int SetlistCount() { return static_cast<int>(TheShow().setlist.items.size()); }
+int SetlistCount() { return static_cast<int>(ShownApp().show.setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
 void HideControlsWhere(unsigned pages, bool onThem) {
@@ -63,9 +55,9 @@ void HideControlsWhere(unsigned pages, bool onThem) {
 void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false); }
 
 void ApplyLiveRules(bool laterItem) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   const LiveButtonStates s =
-      LiveButtonRules(TheInterface().snapshot, TheInterface().liveTransport, laterItem);
+      LiveButtonRules(ShownApp().ui.snapshot, ShownApp().ui.liveTransport, laterItem);
   Apply(c.startShowButton, s.startShow);
   Apply(c.endShowButton, s.endShow);
   Apply(c.playNextButton, s.playNext);
@@ -73,7 +65,7 @@ void ApplyLiveRules(bool laterItem) {
   Apply(c.stopButton, s.stop);
   SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
   if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
-  if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED) return;
+  if (ShownApp().ui.snapshot.clock.status == ShowStatus::PREPARED) return;
   Apply(c.showSetupButton, s.showSetup);
   Apply(c.exitLiveButton, s.exitLive);
   Apply(c.liveSetlistList, s.liveList);
@@ -139,7 +131,7 @@ void ShowAll(std::initializer_list<HWND> controls) {
 }
 
 LiveGroup LiveGroupControls() {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   return {c.startShowButton,    c.endShowButton,   c.playNextButton, c.stopButton,
           c.playSelectedButton, c.liveSetlistList, c.showSetupButton};
 }
@@ -196,24 +188,29 @@ void SelectNearestRate(HWND combo, double rate) {
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(NearestRateIndex(rate)), 0);
 }
 
-void ForgetRefreshMemory() { g_refreshMemory = RefreshMemory{}; }
+void ForgetRefreshMemory() {
+  if (WindowState* w = OpenWindowState()) w->refresh = RefreshMemory{};
+}
 
 void ForgetTextCaches() {
-  for (std::wstring& cache : g_windowOnly.textCaches) cache.clear();
+  if (WindowState* w = OpenWindowState())
+    for (std::wstring& cache : w->textCaches) cache.clear();
 }
 
 void ForgetAboutScroll() {
-  g_windowOnly.aboutScroll = 0;
-  g_windowOnly.aboutScrollMax = 0;
+  if (WindowState* w = OpenWindowState()) {
+    w->aboutScroll = 0;
+    w->aboutScrollMax = 0;
+  }
 }
 
 void UpdateButtonLabels() {
-  if (g_controls.window == nullptr) return;
-  const WindowControls& c = g_controls;
-  switch (TheInterface().page) {
+  if (Controls().window == nullptr) return;
+  const WindowControls& c = Controls();
+  switch (ShownApp().ui.page) {
     case Page::LIVE:
     case Page::FINISHED: {
-      const int index = TheInterface().snapshot.currentIndex;
+      const int index = ShownApp().ui.snapshot.currentIndex;
       ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
       break;
     }
@@ -244,12 +241,12 @@ void UpdateButtonLabels() {
 }
 
 void ScrollLiveListToCurrent() {
-  HWND list = g_controls.liveSetlistList;
+  HWND list = Controls().liveSetlistList;
   if (list == nullptr) return;
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  const int current = TheInterface().snapshot.currentIndex;
+  const int current = ShownApp().ui.snapshot.currentIndex;
   if (current < 0 || current >= count) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
@@ -266,22 +263,22 @@ void ScrollLiveListToCurrent() {
 }
 
 void WindowRefreshFromEngine() {
-  if (g_controls.window == nullptr) return;
-  const ShowSnapshot& snap = TheInterface().snapshot;
-  const bool live = IsLivePage(TheInterface().page);
+  if (Controls().window == nullptr) return;
+  const ShowSnapshot& snap = ShownApp().ui.snapshot;
+  const bool live = IsLivePage(ShownApp().ui.page);
 
   const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
-                                      ? Utf8ToWide(CurrentAutoStartBannerText(TheApp()))
+                                      ? Utf8ToWide(CurrentAutoStartBannerText(ShownApp()))
                                       : std::wstring();
-  if (wideBanner != TheInterface().autoStartBanner) {
-    TheInterface().autoStartBanner = wideBanner;
+  if (wideBanner != ShownApp().ui.autoStartBanner) {
+    ShownApp().ui.autoStartBanner = wideBanner;
     const RECT strip = Scaled(RECT{15, 78, 545, 113});
-    InvalidateRect(g_controls.window, &strip, FALSE);
+    InvalidateRect(Controls().window, &strip, FALSE);
   }
 
-  RefreshMemory& memory = g_refreshMemory;
+  RefreshMemory& memory = OpenWindowState()->refresh;
   const int status = static_cast<int>(snap.clock.status);
-  const int page = static_cast<int>(TheInterface().page);
+  const int page = static_cast<int>(ShownApp().ui.page);
   bool laidOut = false;
   if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
       snap.playing != memory.playing) {
@@ -295,7 +292,7 @@ void WindowRefreshFromEngine() {
 
   SyncUndoButton();
   // An END SHOW left armed goes back to its caption.
-  if (TheInterface().endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
+  if (ShownApp().ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
 
   if (live) {
     UpdateLiveTexts();
@@ -307,53 +304,53 @@ void WindowRefreshFromEngine() {
 
   if (laidOut) UpdateButtonLabels();
 
-  if (TheInterface().page == Page::SOUND_CHECK) {
+  if (ShownApp().ui.page == Page::SOUND_CHECK) {
     std::vector<BackingTrackRow> rows = TrackRows();
-    if (rows != TheInterface().trackRows) ShowTrackRows(std::move(rows));
+    if (rows != ShownApp().ui.trackRows) ShowTrackRows(std::move(rows));
   }
 }
 
 void SyncOptionChecks() {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.markerNamesCheck != nullptr)
     SendMessageW(c.markerNamesCheck, BM_SETCHECK,
-                 TheInterface().showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
+                 ShownApp().ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.timeSigBpmCheck != nullptr)
-    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, TheInterface().showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED,
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, ShownApp().ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED,
                  0);
 }
 
-void SyncLoopButton() { SetToggle(g_controls.loopButton, TheInterface().loop); }
+void SyncLoopButton() { SetToggle(Controls().loopButton, ShownApp().ui.loop); }
 
 void SyncPreCountButtons() {
-  SetToggle(g_controls.preCount4Button, TheInterface().preCountBeats == 4);
-  SetToggle(g_controls.preCount8Button, TheInterface().preCountBeats == 8);
+  SetToggle(Controls().preCount4Button, ShownApp().ui.preCountBeats == 4);
+  SetToggle(Controls().preCount8Button, ShownApp().ui.preCountBeats == 8);
 }
 
 void SyncAutoStartControls() {
-  const WindowControls& c = g_controls;
-  const bool on = TheInterface().autoStartEnabled;
+  const WindowControls& c = Controls();
+  const bool on = ShownApp().ui.autoStartEnabled;
   if (c.autoStartCheck != nullptr)
     SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
-    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartHour), 0);
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(ShownApp().ui.autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   }
   if (c.minuteCombo != nullptr) {
-    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(TheInterface().autoStartMinute), 0);
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(ShownApp().ui.autoStartMinute), 0);
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }
 
 bool SelectPractiseStartEntry(int choice) {
-  return SelectComboEntryByData(g_controls.practiseStartCombo, choice);
+  return SelectComboEntryByData(Controls().practiseStartCombo, choice);
 }
 
 bool SelectPractiseStopEntry(int choice) {
-  return SelectComboEntryByData(g_controls.practiseStopCombo, choice);
+  return SelectComboEntryByData(Controls().practiseStopCombo, choice);
 }
 
 void SelectRateEntry(int index) {
-  if (g_controls.rateCombo != nullptr)
-    SendMessageW(g_controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (Controls().rateCombo != nullptr)
+    SendMessageW(Controls().rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

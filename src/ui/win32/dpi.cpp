@@ -1,19 +1,17 @@
 #include "ui/win32/dpi.h"
 
-namespace {
+#include "ui/win32/window_state.h"
 
-int g_dpi = 96;
-int g_testDpi = 0;
+int WindowDpi() {
+  const WindowState* w = OpenWindowState();
+  return w != nullptr ? w->dpi : 96;
+}
 
-}  // namespace
-
-int WindowDpi() { return g_dpi; }
-
-int SystemDpiFor(HWND window) {
-  if (g_testDpi > 0) return g_testDpi;
+int SystemDpiFor(const WindowState& w, HWND window) {
+  if (w.testDpi > 0) return w.testDpi;
   // Per-monitor DPI where the system has it (Windows 10 and later); looked up, so older systems load us.
   using DpiForWindow = UINT(WINAPI*)(HWND);
-  static const DpiForWindow forWindow = reinterpret_cast<DpiForWindow>(
+  const DpiForWindow forWindow = reinterpret_cast<DpiForWindow>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (window != nullptr && forWindow != nullptr) {
     const UINT dpi = forWindow(window);
@@ -25,13 +23,11 @@ int SystemDpiFor(HWND window) {
   return dpi > 0 ? dpi : 96;
 }
 
-bool SetWindowDpi(int dpi) {
-  if (dpi <= 0 || dpi == g_dpi) return false;
-  g_dpi = dpi;
+bool SetWindowDpi(WindowState& w, int dpi) {
+  if (dpi <= 0 || dpi == w.dpi) return false;
+  w.dpi = dpi;
   return true;
 }
-
-void UseDpiForTests(int dpi) { g_testDpi = dpi; }
 
 RECT Scaled(const RECT& r) { return {Scaled(r.left), Scaled(r.top), Scaled(r.right), Scaled(r.bottom)}; }
 RECT Unscaled(const RECT& r) {

@@ -4,15 +4,15 @@
 
 #include <windows.h>
 
-// The DPI the window is laid out for (96 until a window was made).
+struct WindowState;
+
+// The DPI the open window is laid out for (96 while there is none).
 int WindowDpi();
 // The DPI of `window`'s monitor as the system gives it (the system's DPI where it has no per-monitor
-// one); a DPI set by UseDpiForTests stands in for it.
-int SystemDpiFor(HWND window);
+// one); a DPI the window's state was made with for tests stands in for it.
+int SystemDpiFor(const WindowState& w, HWND window);
 // Makes `dpi` the window's; returns true when it changed.
-bool SetWindowDpi(int dpi);
-// A DPI the system's answers give way to (0: the system's again), for tests of other screens.
-void UseDpiForTests(int dpi);
+bool SetWindowDpi(WindowState& w, int dpi);
 
 // A 96-DPI figure in the window's pixels, and back.
 inline int Scaled(int logical) { return MulDiv(logical, WindowDpi(), 96); }

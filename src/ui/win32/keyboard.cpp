@@ -4,20 +4,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
+#include "ui/window_hooks.h"
 
 namespace {
 
-// The control the keys last focused; the focus mark shows only while it still has the focus.
-HWND g_keyFocus = nullptr;
-// A relayout under way hides every control for a moment: the focus is settled after it.
-int g_layoutDepth = 0;
-
 bool IsOurs(HWND control) {
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   return window != nullptr && control != nullptr && (control == window || IsChild(window, control));
 }
 
@@ -43,7 +41,7 @@ std::vector<HWND> FocusOrder() {
     RECT rect;
   };
   std::vector<Placed> placed;
-  for (HWND child = GetWindow(g_controls.window, GW_CHILD); child != nullptr;
+  for (HWND child = GetWindow(Controls().window, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     if (!Usable(child) || !(IsButton(child) || IsList(child) || IsChooser(child))) continue;
     RECT r{};
@@ -63,7 +61,7 @@ std::vector<HWND> FocusOrder() {
 // The control that holds the focus: a chooser's own edit or list counts as the chooser.
 HWND FocusedControl() {
   HWND focus = GetFocus();
-  if (focus != nullptr && focus != g_controls.window && IsChooser(GetParent(focus))) return GetParent(focus);
+  if (focus != nullptr && focus != Controls().window && IsChooser(GetParent(focus))) return GetParent(focus);
   return focus;
 }
 
@@ -71,14 +69,16 @@ HWND FocusedControl() {
 RECT RingAround(HWND control) {
   RECT r{};
   GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
+  MapWindowPoints(nullptr, Controls().window, reinterpret_cast<POINT*>(&r), 2);
   InflateRect(&r, 3, 3);
   return r;
 }
 
 void GiveKeyFocus(HWND control) {
-  HWND before = g_keyFocus;
-  g_keyFocus = control;
+  WindowState* w = OpenWindowState();
+  if (w == nullptr) return;
+  HWND before = w->keyFocus;
+  w->keyFocus = control;
   if (control != nullptr) SetFocus(control);
   // The marks are drawn with the controls (a chooser's by the window around it): the one that lost it
   // and the one that got it repaint.
@@ -87,7 +87,7 @@ void GiveKeyFocus(HWND control) {
     InvalidateRect(c, nullptr, FALSE);
     if (IsChooser(c)) {
       const RECT ring = RingAround(c);
-      InvalidateRect(g_controls.window, &ring, FALSE);
+      InvalidateRect(Controls().window, &ring, FALSE);
     }
   }
 }
@@ -107,8 +107,8 @@ void MoveFocus(bool backwards) {
 
 // The button Escape presses on each page: the one that leaves it.
 HWND PageExitButton() {
-  const WindowControls& c = g_controls;
-  switch (TheInterface().page) {
+  const WindowControls& c = Controls();
+  switch (ShownApp().ui.page) {
     case Page::LIVE:
     case Page::FINISHED:
       return c.exitLiveButton;
@@ -135,7 +135,7 @@ void Press(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
     return;
   }
-  SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+  SendMessageW(Controls().window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
 }
 
@@ -179,26 +179,30 @@ int Decide(WPARAM key, bool character, bool perform) {
     return kKeyEaten;
   }
   // Enter in the live list plays the song it points at, as its button below does.
-  if (key == VK_RETURN && focus != nullptr && focus == g_controls.liveSetlistList &&
-      Usable(g_controls.playSelectedButton)) {
-    if (perform) Press(g_controls.playSelectedButton);
+  if (key == VK_RETURN && focus != nullptr && focus == Controls().liveSetlistList &&
+      Usable(Controls().playSelectedButton)) {
+    if (perform) Press(Controls().playSelectedButton);
     return kKeyEaten;
   }
   // Ctrl+Z on the setup page is the page's UNDO; with nothing to undo it does nothing (the host's own
   // undo is not the page's business).
-  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && TheInterface().page == Page::SETLIST_SETUP) {
-    if (perform && Usable(g_controls.undoRemoveButton)) Press(g_controls.undoRemoveButton);
+  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && ShownApp().ui.page == Page::SETLIST_SETUP) {
+    if (perform && Usable(Controls().undoRemoveButton)) Press(Controls().undoRemoveButton);
     return kKeyEaten;
   }
-  if (character && key == 0x1A && TheInterface().page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
+  if (character && key == 0x1A && ShownApp().ui.page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
   if (!character && IsNavigationKey(key) && (IsList(focus) || IsChooser(focus))) return kKeyToWindow;
   // A chooser picks entries by their first letters.
   if (IsChooser(focus) && key != VK_SPACE && key != VK_RETURN) return kKeyToWindow;
   return kKeyToHostShortcuts;
 }
 
-int TranslateKey(HostMessage* msg, accelerator_register_t*) {
-  if (msg == nullptr || !IsOurs(msg->hwnd)) return kKeyNotOurs;
+}  // namespace
+
+int TranslateWindowKey(HostMessage* msg, accelerator_register_t* self) {
+  const auto* owner = self != nullptr ? static_cast<const InterfaceWindow*>(self->user) : nullptr;
+  if (msg == nullptr || owner == nullptr || owner->State() == nullptr || !IsOurs(msg->hwnd))
+    return kKeyNotOurs;
   switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -214,57 +218,62 @@ int TranslateKey(HostMessage* msg, accelerator_register_t*) {
   }
 }
 
-accelerator_register_t g_keyHook{&TranslateKey, true, nullptr};
-
-}  // namespace
-
-accelerator_register_t* WindowKeyHookRecord() { return &g_keyHook; }
-
-void* WindowKeyHook() { return WindowKeyHookRecord(); }
-
 bool ShowsKeyFocus(HWND control) {
-  return control != nullptr && control == g_keyFocus && GetFocus() == control;
+  return control != nullptr && control == KeyFocusedControl() && GetFocus() == control;
 }
 
-HWND KeyFocusedControl() { return g_keyFocus; }
+HWND KeyFocusedControl() {
+  const WindowState* w = OpenWindowState();
+  return w != nullptr ? w->keyFocus : nullptr;
+}
 
 void ForgetKeyFocus() {
-  g_keyFocus = nullptr;
-  g_layoutDepth = 0;
+  if (WindowState* w = OpenWindowState()) {
+    w->keyFocus = nullptr;
+    w->layoutDepth = 0;
+  }
 }
 
 void PaintKeyFocusRing(HDC dc) {
-  if (!IsChooser(g_keyFocus) || !ShowsKeyFocus(g_keyFocus) || !IsWindowVisible(g_keyFocus)) return;
-  const RECT ring = RingAround(g_keyFocus);
+  HWND focus = KeyFocusedControl();
+  if (!IsChooser(focus) || !ShowsKeyFocus(focus) || !IsWindowVisible(focus)) return;
+  const RECT ring = RingAround(focus);
   theme::RoundOutline(dc, ring, theme::kFocusMark, theme::kFocusMarkWidth, 6);
 }
 
 HWND FocusBeforeLayout() {
-  ++g_layoutDepth;
+  WindowState* w = OpenWindowState();
+  if (w == nullptr) return nullptr;
+  ++w->layoutDepth;
   HWND focus = FocusedControl();
-  return IsOurs(focus) && focus != g_controls.window ? focus : nullptr;
+  return IsOurs(focus) && focus != Controls().window ? focus : nullptr;
 }
 
 void FocusAfterLayout(HWND before) {
-  if (g_layoutDepth > 0) --g_layoutDepth;
-  if (g_layoutDepth > 0) return;
+  WindowState* w = OpenWindowState();
+  if (w == nullptr) return;
+  if (w->layoutDepth > 0) --w->layoutDepth;
+  if (w->layoutDepth > 0) return;
   if (before != nullptr && Usable(before) && FocusedControl() != before) SetFocus(before);
   KeepKeyFocus();
 }
 
 void KeepKeyFocus() {
-  HWND window = g_controls.window;
-  if (g_keyFocus == nullptr || window == nullptr || g_layoutDepth > 0 || GetActiveWindow() != window) return;
+  WindowState* w = OpenWindowState();
+  if (w == nullptr) return;
+  HWND window = w->controls.window;
+  HWND keyFocus = w->keyFocus;
+  if (keyFocus == nullptr || window == nullptr || w->layoutDepth > 0 || GetActiveWindow() != window) return;
   HWND focus = FocusedControl();
-  if (focus != nullptr && focus != window && focus != g_keyFocus) return;  // a click moved it
-  if (Usable(g_keyFocus)) {
-    if (focus != g_keyFocus) SetFocus(g_keyFocus);
+  if (focus != nullptr && focus != window && focus != keyFocus) return;  // a click moved it
+  if (Usable(keyFocus)) {
+    if (focus != keyFocus) SetFocus(keyFocus);
     return;
   }
   // The keys go on from the page's list where it has one, so a show runs from the keyboard: after START
   // SHOW the arrows are in the setlist at once, not on END SHOW.
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
-                    g_controls.tracksList}) {
+  for (HWND list : {Controls().liveSetlistList, Controls().setupSetlistList, Controls().markersList,
+                    Controls().tracksList}) {
     if (Usable(list)) {
       GiveKeyFocus(list);
       return;

@@ -7,8 +7,9 @@
 
 #include "host/host_abi.h"
 
-// The record registered with the host as "accelerator".
-accelerator_register_t* WindowKeyHookRecord();
+// The procedure of the record registered with the host as "accelerator"; the record's user pointer is the
+// InterfaceWindow that keeps it.
+int TranslateWindowKey(HostMessage* msg, accelerator_register_t* self);
 
 // True while `control` has the focus and the keyboard put it there: it shows the focus mark, and Enter
 // and Space act on it. A click elsewhere takes the focus away from the keys.

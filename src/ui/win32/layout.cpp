@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/setlist_undo.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -91,15 +93,15 @@ int TwoDigitChooserWidth(HWND combo) {
 
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
-  const Setlist& setlist = TheShow().setlist;
+  const Setlist& setlist = ShownApp().show.setlist;
   const int count = static_cast<int>(setlist.items.size());
-  for (int i = std::max(0, TheInterface().snapshot.currentIndex + 1); i < count; ++i)
+  for (int i = std::max(0, ShownApp().ui.snapshot.currentIndex + 1); i < count; ++i)
     if (!setlist.items[static_cast<std::size_t>(i)].isPause) return true;
   return false;
 }
 
 void LayoutMenu(int W, int H) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   SetText(c.soundCheckButton, L"SOUND-CHECK MODE");
   const HWND column[] = {c.liveModeButton, c.practiseModeButton, c.soundCheckButton,
                          c.optionsButton,  c.aboutButton,        c.hideInterfaceButton};
@@ -111,13 +113,13 @@ void LayoutMenu(int W, int H) {
 }
 
 void LayoutLive(int W, int H) {
-  const WindowControls& c = g_controls;
-  const ShowSnapshot& snap = TheInterface().snapshot;
-  const LiveButtonStates s = LiveButtonRules(snap, TheInterface().liveTransport, SongAfterCurrent());
+  const WindowControls& c = Controls();
+  const ShowSnapshot& snap = ShownApp().ui.snapshot;
+  const LiveButtonStates s = LiveButtonRules(snap, ShownApp().ui.liveTransport, SongAfterCurrent());
   const int half = (W - 40) / 2;
   PlaceWithState(c.startShowButton, 15, 27, half, 44, s.startShow);
   SetText(c.endShowButton,
-          TheInterface().endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
+          ShownApp().ui.endShowClick.Armed(platform::TickMs()) ? kEndShowConfirmText : kEndShowText);
   PlaceWithState(c.endShowButton, half + 25, 27, half, 44, s.endShow);
   PlaceWithState(c.playNextButton, 15, 235, W - 30, 50, s.playNext);
   PlaceWithState(c.playSelectedButton, 15, 235, W - 30, 50, s.playSelected);
@@ -133,8 +135,8 @@ void LayoutLive(int W, int H) {
 }
 
 void LayoutSetup(int W, int H) {
-  const WindowControls& c = g_controls;
-  const bool autoStart = TheInterface().autoStartEnabled;
+  const WindowControls& c = Controls();
+  const bool autoStart = ShownApp().ui.autoStartEnabled;
   Place(c.showDurationLabel, 33, 46, 125, 26);
   PlaceChooser(c.durationCombo, 158, 47, 100, 24);
   Place(c.startTimeLabel, 280, 46, 90, 26);
@@ -166,7 +168,7 @@ void LayoutSetup(int W, int H) {
 }
 
 void LayoutPractise(int W, int H) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   Place(c.practiseSongLabel, 15, 64, 100, 26);
   PlaceChooser(c.practiseSongCombo, 120, 62, W - 135, 34);
   Place(c.markersLabel, 15, 106, 190, 24);
@@ -194,11 +196,11 @@ void PrepareTracksList(HWND list, int listHeight) {
   if (list == nullptr) return;
   SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kTrackRowHeight));
   const int visible = std::max(1, (listHeight - 4) / kTrackRowHeight);
-  const int rows = static_cast<int>(TheInterface().trackRows.size());
+  const int rows = static_cast<int>(ShownApp().ui.trackRows.size());
   const int current = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
   const int top = std::clamp(current, 0, std::max(0, rows - visible));
   if (rows > 0) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-  TheInterface().tracksTopIndex = top;
+  ShownApp().ui.tracksTopIndex = top;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -210,7 +212,7 @@ void PrepareTracksList(HWND list, int listHeight) {
 }
 
 void LayoutSoundCheck(int W, int H) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   Place(c.practiseSongLabel, 15, 42, 70, 34);
   PlaceChooser(c.practiseSongCombo, 93, 38, W - 108, 34);
   Place(c.practiseStartLabel, 15, 83, 70, 34);
@@ -234,7 +236,7 @@ void LayoutSoundCheck(int W, int H) {
 }
 
 void LayoutOptions(int W, int H) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   Place(c.markerNamesCheck, 43, 105, W - 75, 36);
   Place(c.timeSigBpmCheck, 43, 150, W - 75, 36);
   Place(c.exitOptionsButton, 15, H - 48, W - 30, 38);
@@ -244,7 +246,7 @@ void LayoutOptions(int W, int H) {
 constexpr bool kDonateShown = sizeof(GIGBOLT_DONATION_URL) > 1;
 
 void LayoutAbout(int W, int H) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   const int half = (W - 38) / 2;
   Place(c.aboutBackButton, 15, H - 48, half, 38);
   if (kDonateShown) Place(c.donateButton, half + 23, H - 48, half, 38);
@@ -258,13 +260,13 @@ int MenuColumnTop(int height) {
 }
 
 void SyncUndoButton() {
-  if (g_controls.window == nullptr || TheInterface().page != Page::SETLIST_SETUP) return;
-  const bool shown = g_controls.undoRemoveButton != nullptr && IsWindowVisible(g_controls.undoRemoveButton);
+  if (Controls().window == nullptr || ShownApp().ui.page != Page::SETLIST_SETUP) return;
+  const bool shown = Controls().undoRemoveButton != nullptr && IsWindowVisible(Controls().undoRemoveButton);
   if (RemovalUndoOffered(platform::TickMs()) != shown) LayoutAndRepaint();
 }
 
 void LayoutPage() {
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   if (window == nullptr) return;
   RECT client{};
   GetClientRect(window, &client);
@@ -272,7 +274,7 @@ void LayoutPage() {
   const int H = Unscaled(client.bottom);
   HWND focused = FocusBeforeLayout();
   ClearPage(window);
-  switch (TheInterface().page) {
+  switch (ShownApp().ui.page) {
     case Page::MODE_SELECT:
       LayoutMenu(W, H);
       break;

@@ -12,37 +12,19 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
 // The command ids leave room for this many rows of each kind.
 constexpr int kTrackClickRows = kIdTrackMuteLast - kIdTrackMuteFirst + 1;
-
-// An in-row button: its row and which of the row's buttons; button < 0 is none.
-struct RowButton {
-  int row = -1;
-  int button = -1;
-};
-
-bool operator==(const RowButton& a, const RowButton& b) { return a.row == b.row && a.button == b.button; }
-
-// One subclassed list: the procedure it had, where its buttons are, what a click on one does, and the
-// button a press went down on (none while no click is under way).
-struct ListInput {
-  WNDPROC previous = nullptr;
-  RowButton (*hit)(HWND list, LPARAM point) = nullptr;
-  void (*act)(HWND list, RowButton button) = nullptr;
-  RowButton pressed;
-};
-
-ListInput g_setupInput;
-ListInput g_tracksInput;
 
 LRESULT PassOn(const ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return input.previous != nullptr ? CallWindowProcW(input.previous, list, message, wParam, lParam)
@@ -129,11 +111,15 @@ void SendTrackCommand(HWND list, RowButton button) {
 }
 
 LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleMouse(g_setupInput, list, message, wParam, lParam);
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  return HandleMouse(w->setupInput, list, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TracksListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleMouse(g_tracksInput, list, message, wParam, lParam);
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  return HandleMouse(w->tracksInput, list, message, wParam, lParam);
 }
 
 void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND, LPARAM),
@@ -146,14 +132,14 @@ void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
-WNDPROC g_liveListPrevious = nullptr;
-
-bool SongsMayBeChosen() {
-  return Allowed(GuardedAction::ChooseSong, MusicPlaying{TheInterface().snapshot.playing, false});
+bool SongsMayBeChosen(const WindowState& w) {
+  return Allowed(GuardedAction::ChooseSong, MusicPlaying{w.app.ui.snapshot.playing, false});
 }
 
 LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!SongsMayBeChosen()) {
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  if (!SongsMayBeChosen(*w)) {
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
@@ -168,8 +154,8 @@ LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
   }
-  return g_liveListPrevious != nullptr ? CallWindowProcW(g_liveListPrevious, list, message, wParam, lParam)
-                                       : DefWindowProcW(list, message, wParam, lParam);
+  return w->liveListPrevious != nullptr ? CallWindowProcW(w->liveListPrevious, list, message, wParam, lParam)
+                                        : DefWindowProcW(list, message, wParam, lParam);
 }
 
 }  // namespace
@@ -211,10 +197,10 @@ bool ScrollListByKey(HWND list, WPARAM key) {
   return true;
 }
 
-void InstallLiveListInput(HWND liveList) {
-  g_liveListPrevious = nullptr;
+void InstallLiveListInput(WindowState& w, HWND liveList) {
+  w.liveListPrevious = nullptr;
   if (liveList == nullptr) return;
-  g_liveListPrevious = reinterpret_cast<WNDPROC>(
+  w.liveListPrevious = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(liveList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LiveListProc)));
 }
 
@@ -226,7 +212,7 @@ int SetupRowActionAt(int x, int width, bool hasAutoStartButton) {
   return offset / kRowButtonStep + (hasAutoStartButton ? 0 : 1);
 }
 
-void InstallListInput(HWND setupList, HWND tracksList) {
-  Install(g_setupInput, setupList, SetupListProc, SetupButtonAt, PostRowAction);
-  Install(g_tracksInput, tracksList, TracksListProc, TrackButtonAt, SendTrackCommand);
+void InstallListInput(WindowState& w, HWND setupList, HWND tracksList) {
+  Install(w.setupInput, setupList, SetupListProc, SetupButtonAt, PostRowAction);
+  Install(w.tracksInput, tracksList, TracksListProc, TrackButtonAt, SendTrackCommand);
 }

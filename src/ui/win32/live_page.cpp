@@ -13,6 +13,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -31,9 +32,9 @@ void InvalidateLine(HWND window, int width, int top, int bottom) {
 }  // namespace
 
 void RefreshLiveList() {
-  HWND list = g_controls.liveSetlistList;
+  HWND list = Controls().liveSetlistList;
   if (list == nullptr) return;
-  const std::vector<LiveRowData> rows = CurrentLiveRows(TheApp());
+  const std::vector<LiveRowData> rows = CurrentLiveRows(ShownApp());
   std::vector<RowRecord> records;
   records.reserve(rows.size());
   int current = -1;
@@ -54,12 +55,12 @@ void RefreshLiveList() {
 }
 
 void UpdateLiveTexts() {
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   if (window == nullptr) return;
-  std::wstring* caches = g_windowOnly.textCaches;
-  const ShowSnapshot& snap = TheInterface().snapshot;
+  std::wstring* caches = OpenWindowState()->textCaches;
+  const ShowSnapshot& snap = ShownApp().ui.snapshot;
 
-  const std::wstring song = Utf8ToWide(CurrentItemTitle(TheApp()));
+  const std::wstring song = Utf8ToWide(CurrentItemTitle(ShownApp()));
   const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));
 
   const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());

@@ -128,7 +128,7 @@ void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
     DRAWITEMSTRUCT row = item;
     row.rcItem = Unscaled(item.rcItem);
     const LogicalUnits units(item.hDC);
-    if (row.hwndItem != nullptr && row.hwndItem == g_controls.tracksList)
+    if (row.hwndItem != nullptr && row.hwndItem == Controls().tracksList)
       DrawTrackRow(row);
     else if (row.CtlID == kIdLiveSetlist)
       DrawLiveRow(row);
@@ -142,7 +142,7 @@ void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
 }
 
 void ApplySetlistRowHeights() {
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList})
+  for (HWND list : {Controls().liveSetlistList, Controls().setupSetlistList})
     if (list != nullptr) SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kSetlistRowHeight));
 }
 

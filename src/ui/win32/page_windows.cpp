@@ -18,7 +18,7 @@ void RedrawNow(HWND window) {
 }
 
 void EnterLiveWindow(HWND window) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   HideControlsOfPages(PageBit(Page::MODE_SELECT) | PageBit(Page::SETLIST_SETUP) | PageBit(Page::PRACTISE));
   ShowAll({c.exitLiveButton, c.startShowButton, c.endShowButton});
   RefreshLiveList();
@@ -31,9 +31,9 @@ void EnterLiveWindow(HWND window) {
 }  // namespace
 
 void WindowEnterPage(Page page) {
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   if (window == nullptr) return;
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   switch (page) {
     case Page::MODE_SELECT:
       ParkLiveGroup();

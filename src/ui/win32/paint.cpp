@@ -18,6 +18,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -61,41 +62,41 @@ std::wstring HeldText(HWND control) {
 void PaintPhonesSection(HDC dc, int R) {
   Text(dc, Font::OptionsHeading, L"PHONES", {30, 205, R - 30, 237}, theme::kHeadingText, DT_LEFT);
   int top = 245;
-  for (const std::string& line : PhoneSectionLines(TheInterface().phones)) {
+  for (const std::string& line : PhoneSectionLines(ShownApp().ui.phones)) {
     Text(dc, Font::SetupSummary, Utf8ToWide(line), {43, top, R - 30, top + 24}, theme::kSetupText, DT_LEFT);
     top += 28;
   }
 }
 
 void PaintShowPanel(HDC dc, int R) {
-  const ShowSnapshot& snap = TheInterface().snapshot;
+  const ShowSnapshot& snap = ShownApp().ui.snapshot;
   theme::DrawPanel(dc, {15, 75, R - 15, 240});
   Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.clock.status, snap.playing)),
        {15, 83, R - 15, 108}, theme::kStatusText, DT_CENTER);
   // A song name too long for the line keeps its beginning and ends in an ellipsis.
-  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle(TheApp())), {15, 118, R - 15, 150}, theme::kSongText,
+  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle(ShownApp())), {15, 118, R - 15, 150}, theme::kSongText,
        DT_CENTER | DT_END_ELLIPSIS);
-  const std::string line = ShowTimeLine(snap.clock.elapsedSeconds, TheInterface().showTimeSigBpm,
-                                        WideToUtf8(g_windowOnly.textCaches[kTimeSigText]),
-                                        WideToUtf8(g_windowOnly.textCaches[kBpmText]));
+  const std::string line = ShowTimeLine(snap.clock.elapsedSeconds, ShownApp().ui.showTimeSigBpm,
+                                        WideToUtf8(OpenWindowState()->textCaches[kTimeSigText]),
+                                        WideToUtf8(OpenWindowState()->textCaches[kBpmText]));
   Text(dc, Font::LiveShowTime, Utf8ToWide(line), {15, 164, R - 15, 194}, theme::kShowTimeText, DT_CENTER);
   if (snap.clock.hasDelay)
     Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.clock.delaySeconds)), {15, 201, R - 15, 226},
          theme::kDelayText, DT_CENTER);
-  else if (!TheInterface().notice.empty())
-    Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), {15, 201, R - 15, 226},
+  else if (!ShownApp().ui.notice.empty())
+    Text(dc, Font::BannerLabel, Utf8ToWide(ShownApp().ui.notice), {15, 201, R - 15, 226},
          theme::kWarningText, DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void PaintAutoStartBanner(HDC dc, int R) {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(TheInterface().autoStartEnabled, TheInterface().autoStartHour,
-                             TheInterface().autoStartMinute, platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(ShownApp().ui.autoStartEnabled, ShownApp().ui.autoStartHour,
+                             ShownApp().ui.autoStartMinute, platform::LocalTimeOfDay());
   const RECT strip{15, 79, R - 15, 105};
   if (!banner) {
     // Without a countdown the strip tells what the show did by itself (a timed start refused).
-    if (!TheInterface().notice.empty())
-      Text(dc, Font::BannerLabel, Utf8ToWide(TheInterface().notice), strip, theme::kWarningText,
+    if (!ShownApp().ui.notice.empty())
+      Text(dc, Font::BannerLabel, Utf8ToWide(ShownApp().ui.notice), strip, theme::kWarningText,
            DT_CENTER | DT_END_ELLIPSIS);
     return;
   }
@@ -104,7 +105,7 @@ void PaintAutoStartBanner(HDC dc, int R) {
 }
 
 void PaintSetupSummary(HDC dc, int R) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   theme::DrawPanel(dc, {15, 31, R - 15, 198});
   Text(dc, Font::SetupHeading, L"SETLIST", {15, 204, R - 15, 232}, theme::kSetupText, DT_LEFT);
   SelectedFont font(dc, Font::SetupSummary);
@@ -119,10 +120,10 @@ void PaintSetupSummary(HDC dc, int R) {
 void PaintPage(HDC dc) {
   const LogicalUnits units(dc);
   RECT client{};
-  GetClientRect(g_controls.window, &client);
+  GetClientRect(Controls().window, &client);
   client = Unscaled(client);
   const int R = client.right;
-  const Page page = TheInterface().page;
+  const Page page = ShownApp().ui.page;
   theme::Fill(dc, client, page == Page::MODE_SELECT ? theme::kMenuBackground : theme::kWindowBackground);
   if (const wchar_t* title = PageTitle(page))
     Text(dc, Font::PageTitle, title, {15, 2, R - 15, 20}, theme::kPageTitle, DT_CENTER);
@@ -143,7 +144,7 @@ void PaintPage(HDC dc) {
       break;
     case Page::LIVE:
     case Page::FINISHED:
-      if (TheInterface().snapshot.clock.status == ShowStatus::PREPARED) {
+      if (ShownApp().ui.snapshot.clock.status == ShowStatus::PREPARED) {
         PaintAutoStartBanner(dc, R);
         PaintReadyPanel(dc, R);
       } else {

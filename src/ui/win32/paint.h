@@ -8,4 +8,5 @@ void PaintWindow(HDC dc);
 
 // The answer to a WM_CTLCOLOR* message for `control` drawing on `dc`: the brush to return, with the DC's
 // text and background set. False when the message gets the default processing.
-bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush);
+struct WindowState;
+bool AnswerControlColour(WindowState& w, UINT message, HDC dc, HWND control, LRESULT& brush);

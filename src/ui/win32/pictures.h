@@ -25,13 +25,12 @@ struct WindowPictures {
   ULONG_PTR gdiplusToken = 0;
   bool gdiplusStarted = false;
 };
-extern WindowPictures g_pictures;
 
 // Starts GDI+ unless it is started and then decodes both embedded pictures; when GDI+ does not start
 // the pictures stay null. Run by the show/hide action before the window is made.
-void StartPictures();
-// Deletes both pictures and shuts GDI+ down when it was started. Run by "HIDE PLUGIN INTERFACE".
-void StopPictures();
+void StartPictures(WindowPictures& pictures);
+// Deletes both pictures and shuts GDI+ down when it was started. Run when the window goes.
+void StopPictures(WindowPictures& pictures);
 
 // Decodes an encoded picture (PNG, JPEG, ...) held in memory; null when `bytes` is null or the bytes
 // do not decode. The result no longer refers to `bytes`.

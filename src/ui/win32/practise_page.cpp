@@ -15,6 +15,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -27,13 +28,13 @@ void EnableWhenDifferent(HWND control, bool enabled) {
 }  // namespace
 
 void RefreshPractiseChoices() {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.window == nullptr || c.practiseSongCombo == nullptr || c.practiseStartCombo == nullptr ||
       c.practiseStopCombo == nullptr || c.markersList == nullptr)
     return;
-  const PractiseChoices choices = CurrentPractiseChoices(TheApp());
+  const PractiseChoices choices = CurrentPractiseChoices(ShownApp());
   FillChooser(c.practiseSongCombo, choices.songs.entries, choices.songs.selected);
-  TheInterface().practiseRegionId = choices.songs.regionId;
+  ShownApp().ui.practiseRegionId = choices.songs.regionId;
   FillChooser(c.practiseStartCombo, choices.markers.start, choices.markers.startSelected);
   FillChooser(c.practiseStopCombo, choices.markers.stop, choices.markers.stopSelected);
   SendMessageW(c.markersList, LB_RESETCONTENT, 0, 0);
@@ -44,11 +45,11 @@ void RefreshPractiseChoices() {
 }
 
 void UpdatePractiseStatus(double position, bool active, bool playing) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.window == nullptr ||
-      (TheInterface().page != Page::PRACTISE && TheInterface().page != Page::SOUND_CHECK))
+      (ShownApp().ui.page != Page::PRACTISE && ShownApp().ui.page != Page::SOUND_CHECK))
     return;
-  const MusicPlaying music{TheInterface().snapshot.playing, active};
+  const MusicPlaying music{ShownApp().ui.snapshot.playing, active};
   EnableWhenDifferent(c.practiseStopButton, active);
   for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
                  c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
@@ -56,32 +57,32 @@ void UpdatePractiseStatus(double position, bool active, bool playing) {
   for (HWND h : {c.exitPractiseButton, c.soundCheckExitButton})
     EnableWhenDifferent(h, Allowed(GuardedAction::LeaveShow, music));
   if (c.markersList == nullptr) return;
-  const int reached = CurrentMarkerHighlight(TheApp(), playing, position);
+  const int reached = CurrentMarkerHighlight(ShownApp(), playing, position);
   SendMessageW(c.markersList, LB_SETCURSEL, static_cast<WPARAM>(reached), 0);
   if (reached >= 0) SendMessageW(c.markersList, LB_SETTOPINDEX, static_cast<WPARAM>(reached), 0);
 }
 
 void RefreshTrackList() {
-  if (g_controls.window == nullptr) return;
+  if (Controls().window == nullptr) return;
   ShowTrackRows(TrackRows());
 }
 
 void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.window == nullptr) return;
-  TheInterface().trackRows = std::move(rowsToShow);
+  ShownApp().ui.trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
-  const std::vector<BackingTrackRow>& rows = TheInterface().trackRows;
+  const std::vector<BackingTrackRow>& rows = ShownApp().ui.trackRows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::wstring name = Utf8ToWide(rows[i].name);
     const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
   }
   if (!rows.empty()) {
-    const int top = std::clamp(TheInterface().tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
+    const int top = std::clamp(ShownApp().ui.tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   }
   InvalidateRect(list, nullptr, FALSE);

@@ -1,6 +1,7 @@
 // The window follows the interface state: what the change flags name is redrawn from the state.
 #include <windows.h>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
@@ -14,7 +15,7 @@
 namespace {
 
 void RedrawOptions(Page page) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   SyncOptionChecks();
   LayoutPage();
   if (page == Page::OPTIONS) {
@@ -28,13 +29,13 @@ void RedrawOptions(Page page) {
 
 }  // namespace
 
-void RedrawFromState() {
-  InterfaceState& ui = TheInterface();
+void InterfaceWindow::RedrawFromState(AppState& app) {
+  InterfaceState& ui = app.ui;
   const ViewChanges changed = ui.changed;
   ui.changed = ViewChanges{};
-  if (g_controls.window == nullptr) return;
+  if (!Exists()) return;
   if (changed.closeWindow) {
-    DestroyInterface();
+    Destroy();
     return;
   }
   const Page page = ui.page;
@@ -55,9 +56,9 @@ void RedrawFromState() {
     SelectPractiseStopEntry(ui.practiseStopChoice);
   }
   if (changed.rate) SelectRateEntry(NearestRateIndex(ui.practiseRate));
-  if (changed.trackList && g_controls.tracksList != nullptr) {
-    InvalidateRect(g_controls.tracksList, nullptr, FALSE);
-    UpdateWindow(g_controls.tracksList);
+  if (changed.trackList && Controls().tracksList != nullptr) {
+    InvalidateRect(Controls().tracksList, nullptr, FALSE);
+    UpdateWindow(Controls().tracksList);
   }
   if (changed.optionChecks) RedrawOptions(page);
   if (changed.loopButton) SyncLoopButton();
@@ -65,7 +66,7 @@ void RedrawFromState() {
   if (changed.autoStartControls) SyncAutoStartControls();
   if (changed.engine) WindowRefreshFromEngine();
   if (changed.practiseStatus)
-    UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
+    UpdatePractiseStatus(HostPlayPosition(), app.practise.active, app.practise.playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
   RedrawShowBookends(changed.readyCheck, changed.finishedReport);
   if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(false);

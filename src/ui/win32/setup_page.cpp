@@ -12,6 +12,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -45,9 +46,9 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
 }  // namespace
 
 void RefreshSetupPage() {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.window == nullptr || c.regionCombo == nullptr || c.setupSetlistList == nullptr) return;
-  const SetupPageTexts page = CurrentSetupPage(TheApp(), DurationEntryMinutes());
+  const SetupPageTexts page = CurrentSetupPage(ShownApp(), DurationEntryMinutes());
   FillChooser(c.regionCombo, page.regionChoices, 0);
   FillSetupRows(c.setupSetlistList, page.rows);
   // The duration chooser holds the same entries in the same order.
@@ -65,8 +66,8 @@ void RefreshSetupPage() {
 }
 
 void UpdateExceedWarning() {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   if (c.window == nullptr || c.exceedLabel == nullptr) return;
-  SetWideText(c.exceedLabel, CurrentExceedWarningText(TheApp()));
+  SetWideText(c.exceedLabel, CurrentExceedWarningText(ShownApp()));
   InvalidateRect(c.window, nullptr, TRUE);
 }

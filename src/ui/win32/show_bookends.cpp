@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/product_names.h"
@@ -11,6 +12,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -39,15 +41,15 @@ const FixButton kFixButtons[] = {
 
 // Before the check's first reading there is nothing to say, not even "READY".
 bool PanelShown() {
-  return TheInterface().page == Page::LIVE && TheInterface().snapshot.clock.status == ShowStatus::PREPARED &&
-         TheInterface().ready.read;
+  return ShownApp().ui.page == Page::LIVE && ShownApp().ui.snapshot.clock.status == ShowStatus::PREPARED &&
+         ShownApp().ui.ready.read;
 }
 
 // The lines as the panel lists them: fixable first, each group in the check's order.
 std::vector<const ReadyLine*> ShownLines() {
   std::vector<const ReadyLine*> lines;
   for (bool fixable : {true, false})
-    for (const ReadyLine& line : TheInterface().ready.lines)
+    for (const ReadyLine& line : ShownApp().ui.ready.lines)
       if ((line.fix != ReadyFix::None) == fixable) lines.push_back(&line);
   return lines;
 }
@@ -67,11 +69,11 @@ void Text(HDC dc, theme::Font font, const std::wstring& text, const RECT& rect, 
 
 }  // namespace
 
-int ReadyPanelTop() { return TheInterface().autoStartEnabled ? 112 : 73; }
+int ReadyPanelTop() { return ShownApp().ui.autoStartEnabled ? 112 : 73; }
 
 int ReadyPanelHeight() {
   if (!PanelShown()) return 0;
-  const std::size_t rows = RowCount(TheInterface().ready.lines.size());
+  const std::size_t rows = RowCount(ShownApp().ui.ready.lines.size());
   return kHeadlineHeight + static_cast<int>(rows) * kLineHeight + kPanelPadding;
 }
 
@@ -79,7 +81,7 @@ void PlaceReadyFixButtons(int width) {
   const std::vector<const ReadyLine*> lines = PanelShown() ? ShownLines() : std::vector<const ReadyLine*>{};
   const bool allowed = FixesAllowed();
   for (const FixButton& button : kFixButtons) {
-    HWND control = g_controls.*button.slot;
+    HWND control = Controls().*button.slot;
     if (control == nullptr) continue;
     int row = -1;
     for (std::size_t i = 0; i < RowCount(lines.size()); ++i)
@@ -118,8 +120,8 @@ void PaintReadyPanel(HDC dc, int width) {
 }
 
 int FinishedSummaryHeight() {
-  if (TheInterface().page != Page::FINISHED) return 0;
-  const std::size_t lines = FinishedSummaryLines(TheInterface().finished).size();
+  if (ShownApp().ui.page != Page::FINISHED) return 0;
+  const std::size_t lines = FinishedSummaryLines(ShownApp().ui.finished).size();
   return lines == 0 ? 0 : static_cast<int>(lines) * kSummaryLineHeight + 2 * kPanelPadding;
 }
 
@@ -128,7 +130,7 @@ void PaintFinishedSummary(HDC dc, int width, int top) {
   if (height == 0) return;
   theme::DrawPanel(dc, {15, top, width - 15, top + height - 4});
   int y = top + kPanelPadding - 2;
-  for (const std::string& line : FinishedSummaryLines(TheInterface().finished)) {
+  for (const std::string& line : FinishedSummaryLines(ShownApp().ui.finished)) {
     Text(dc, theme::Font::SetupSummary, Utf8ToWide(line), {27, y, width - 27, y + kSummaryLineHeight},
          theme::kSetupText, DT_LEFT | DT_END_ELLIPSIS);
     y += kSummaryLineHeight;
@@ -136,7 +138,7 @@ void PaintFinishedSummary(HDC dc, int width, int top) {
 }
 
 void RedrawShowBookends(bool readyChanged, bool reportChanged) {
-  const Page page = TheInterface().page;
+  const Page page = ShownApp().ui.page;
   if ((readyChanged && page == Page::LIVE) || (reportChanged && page == Page::FINISHED)) {
     LayoutAndRepaint();
     return;
@@ -144,7 +146,7 @@ void RedrawShowBookends(bool readyChanged, bool reportChanged) {
   if (!PanelShown()) return;
   const bool allowed = FixesAllowed();
   for (const FixButton& button : kFixButtons) {
-    HWND control = g_controls.*button.slot;
+    HWND control = Controls().*button.slot;
     if (control != nullptr && IsWindowVisible(control) && (IsWindowEnabled(control) != FALSE) != allowed)
       EnableWindow(control, allowed ? TRUE : FALSE);
   }
@@ -155,8 +157,9 @@ bool RunReadyFixCommand(int id, int code) {
     if (ReadyFixButtonId(button.fix) != id) continue;
     if (code != BN_CLICKED) return true;
     if (const ReadyFixRefusal refusal = FixReadyIssue(button.fix)) {
-      RedrawFromState();
-      ShowRefusal(Refusal{*refusal, GIGBOLT_NAME});
+      InterfaceWindow& owner = OpenWindowState()->owner;
+      owner.RedrawFromState(ShownApp());
+      owner.ShowRefusal(Refusal{*refusal, GIGBOLT_NAME});
     }
     return true;
   }

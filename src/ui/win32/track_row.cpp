@@ -4,12 +4,14 @@
 
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/practise_texts.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ RECT FlagRect(const RECT& row, const FromRightEdge& area) {
 void DrawTrackRow(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
   const std::optional<TrackRowData> track =
-      ComposeTrackRow(TheInterface().trackRows, static_cast<int>(item.itemID));
+      ComposeTrackRow(ShownApp().ui.trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;

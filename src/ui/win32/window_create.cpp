@@ -18,10 +18,9 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
-WindowControls g_controls;
-WindowOnlyState g_windowOnly;
 
 namespace {
 
@@ -83,8 +82,8 @@ void FillChoosers(const WindowControls& c) {
 
 }  // namespace
 
-void CreateChildControls(HWND window) {
-  WindowControls& c = g_controls;
+void CreateChildControls(WindowState& w, HWND window) {
+  WindowControls& c = w.controls;
   CreateFonts(c.fonts);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < kControlEntryCount; ++i) {
@@ -103,12 +102,12 @@ void CreateChildControls(HWND window) {
   FillChoosers(c);
   // A window made again while auto-start is set shows that setting, not the defaults.
   SyncAutoStartControls();
-  InstallListInput(c.setupSetlistList, c.tracksList);
-  InstallLiveListInput(c.liveSetlistList);
+  InstallListInput(w, c.setupSetlistList, c.tracksList);
+  InstallLiveListInput(w, c.liveSetlistList);
 }
 
-void RenewWindowFonts() {
-  WindowControls& c = g_controls;
+void RenewWindowFonts(WindowState& w) {
+  WindowControls& c = w.controls;
   const WindowFonts old = c.fonts;
   CreateFonts(c.fonts);
   ReleaseFittedFonts();
@@ -121,8 +120,8 @@ void RenewWindowFonts() {
   DeleteFonts(gone);
 }
 
-void ReleaseChildControls() {
-  WindowControls& c = g_controls;
+void ReleaseChildControls(WindowState& w) {
+  WindowControls& c = w.controls;
   FreeRowRecords(c.liveSetlistList);
   FreeRowRecords(c.setupSetlistList);
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.

@@ -24,14 +24,15 @@ LRESULT CALLBACK GigboltWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 // Creation and release of the children (WM_CREATE / WM_DESTROY); the release forgets every handle,
 // the window's too.
-void CreateChildControls(HWND window);
+struct WindowState;
+void CreateChildControls(WindowState& w, HWND window);
 // The controls' fonts made afresh for the window's DPI.
-void RenewWindowFonts();
-void ReleaseChildControls();
+void RenewWindowFonts(WindowState& w);
+void ReleaseChildControls(WindowState& w);
 
 // WM_COMMAND and WM_SETLIST_ROW_ACTION.
-void HandleCommand(int id, int code, HWND control);
-void HandleRowAction(int row, int action);
+void HandleCommand(WindowState& w, int id, int code, HWND control);
+void HandleRowAction(WindowState& w, int row, int action);
 
 // The live page's texts, repainting only the lines whose text changed.
 void UpdateLiveTexts();

@@ -25,7 +25,7 @@ class PractiseStatus : public WindowFixture {
     for (int i = 0; i < kMarkers; ++i) p.AddMarker(i + 1, "Part " + std::to_string(i + 1), MarkerAt(i));
     EnterPractisePage();
     RunMs(33);
-    list_ = g_controls.markersList;
+    list_ = Controls().markersList;
   }
   static double MarkerAt(int i) { return kSongStart + 10.0 * (i + 1); }
   int Top() const { return static_cast<int>(SendMessageW(list_, LB_GETTOPINDEX, 0, 0)); }
@@ -34,7 +34,7 @@ class PractiseStatus : public WindowFixture {
 };
 
 TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   ASSERT_TRUE(Enabled(c.practisePlayButton));
   ASSERT_FALSE(Enabled(c.practiseStopButton));
   Click(c.practisePlayButton);
@@ -54,13 +54,13 @@ TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
 }
 
 TEST_F(PractiseStatus, TheMarkerBeingPlayedIsSelectedAndScrolledToTheTop) {
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   RunMs(95000, 500);  // from the song start to 195 s: the ninth marker (190 s) was passed last
   ASSERT_TRUE(host.IsPlaying());
   EXPECT_EQ(Selection(list_), 8);
   EXPECT_EQ(Top(), 8);
 
-  Click(g_controls.practiseStopButton);
+  Click(Controls().practiseStopButton);
   RunMs(33);
   EXPECT_EQ(Selection(list_), LB_ERR) << "nothing is highlighted once playback stopped";
 }

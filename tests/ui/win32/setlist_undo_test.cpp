@@ -28,7 +28,7 @@ class SetlistUndoTest : public DpiWindowFixture {
     EnterSetupPage();
     RedrawFromState();
     BringWindowToTop();
-    list = g_controls.setupSetlistList;
+    list = Controls().setupSetlistList;
   }
 
   // A click on the "×" of `row`, as the mouse gives it.
@@ -50,7 +50,7 @@ class SetlistUndoTest : public DpiWindowFixture {
   }
 
   bool UndoShown() const {
-    return Shown(g_controls.undoRemoveButton) && Enabled(g_controls.undoRemoveButton);
+    return Shown(Controls().undoRemoveButton) && Enabled(Controls().undoRemoveButton);
   }
 
   HWND list = nullptr;
@@ -62,7 +62,7 @@ TEST_P(SetlistUndoTest, UndoAndCtrlZPutTheRemovedEntryBackAsItWas) {
   RemoveRow(1);
   ASSERT_EQ(Regions(), "1 3 ");
   EXPECT_TRUE(UndoShown());
-  ClickOn(g_controls.undoRemoveButton);
+  ClickOn(Controls().undoRemoveButton);
   Tick();
   EXPECT_EQ(Regions(), "1 2* 3 ");
   EXPECT_FALSE(UndoShown());
@@ -92,7 +92,7 @@ TEST_P(SetlistUndoTest, TheOfferEndsAfterTenSecondsOrWhenTheListChangesAgain) {
 
   RemoveRow(0);
   ASSERT_EQ(Regions(), "2* ");
-  Click(g_controls.addPauseButton);
+  Click(Controls().addPauseButton);
   Tick();
   EXPECT_FALSE(UndoShown()) << "the list changed after the removal";
   ASSERT_TRUE(PressKey(host, 'Z', false, true));

@@ -15,8 +15,10 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "ui/win32/dpi.h"
+#include "module/module_state.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 // Under Wine on a display without a window manager, taking a managed window off the screen waits two
@@ -44,9 +46,17 @@ inline bool LeaveTestWindowsUnmanaged() {
 }
 inline const bool kTestWindowsUnmanaged = LeaveTestWindowsUnmanaged();
 
+// The loaded module's window, as the module's own steps reach it.
+inline InterfaceWindow& TheWindow() { return LoadedModule()->window; }
+inline bool WindowExists() { return LoadedModule() != nullptr && TheWindow().Exists(); }
+inline void DestroyInterface() {
+  if (LoadedModule() != nullptr) TheWindow().Destroy();
+}
+inline void RedrawFromState() { TheWindow().RedrawFromState(TheApp()); }
+
 using ControlSlot = HWND WindowControls::*;
 
-inline HWND Ctl(ControlSlot slot) { return g_controls.*slot; }
+inline HWND Ctl(ControlSlot slot) { return Controls().*slot; }
 
 inline bool IsChooser(HWND control) {
   wchar_t className[32] = {};
@@ -59,7 +69,7 @@ inline bool IsChooser(HWND control) {
 inline RECT PlacedRect(HWND control) {
   RECT r{};
   GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
+  MapWindowPoints(nullptr, Controls().window, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
@@ -76,14 +86,14 @@ inline std::wstring TextOf(HWND control) {
 
 inline SIZE ClientSize() {
   RECT r{};
-  GetClientRect(g_controls.window, &r);
+  GetClientRect(Controls().window, &r);
   return SIZE{r.right, r.bottom};
 }
 
 // What a control sends its parent.
 inline void Notify(HWND control, int code) {
   const int id = GetDlgCtrlID(control);
-  SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+  SendMessageW(Controls().window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 inline void Click(HWND button) { Notify(button, BN_CLICKED); }
 // Selects a list row as the user does and tells the window.
@@ -210,20 +220,15 @@ class WindowFixture : public ModuleFixture {
   }
 };
 
-// The window made for the DPI the test is given, at the screen's top left so all of it is on the screen;
-// the system's DPI again afterwards.
+// The window made for the DPI the test is given (the module's next load answers with the system's again),
+// at the screen's top left so all of it is on the screen.
 class DpiWindowFixture : public ModuleFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
     ModuleFixture::SetUp();
+    TheWindow().UseDpiForTests(GetParam());
     ShowHideAction();
     ASSERT_TRUE(WindowExists());
-    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  }
-
-  void TearDown() override {
-    ModuleFixture::TearDown();
-    UseDpiForTests(0);
+    SetWindowPos(Controls().window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
 };
