@@ -116,10 +116,10 @@ void DrawVersionLine(HDC dc, const AboutFonts& fonts) {
 
 }  // namespace
 
-void PaintAboutPage(HDC dc, int width, int height) {
+void PaintAboutPage(WindowState& w, HDC dc, int width, int height) {
   const int right = width - 33;
   const int bottom = height - 62;
-  DrawImageFit(dc, OpenWindowState()->pictures.portraitImage, kPortraitBox);
+  DrawImageFit(dc, w.pictures.portraitImage, kPortraitBox);
 
   AboutFonts fonts;
   const int saved = SaveDC(dc);
@@ -135,7 +135,6 @@ void PaintAboutPage(HDC dc, int width, int height) {
   const int view = std::max(1, y2 - y1);
   // The limit follows the text and the window; a position past it (a shorter text) moves back to it
   // before anything is drawn, so the view never shows the text scrolled past its end.
-  WindowState& w = *OpenWindowState();
   w.aboutScrollMax = std::max(0, content - view);
   w.aboutScroll = std::clamp(w.aboutScroll, 0, w.aboutScrollMax);
 
@@ -153,18 +152,17 @@ void PaintAboutPage(HDC dc, int width, int height) {
   if (w.aboutScrollMax > 0) {
     theme::Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
     const int thumb = std::max(24, view * view / std::max(content, view));
-    const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) *
-                                        w.aboutScroll / w.aboutScrollMax);
+    const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) * w.aboutScroll /
+                                        w.aboutScrollMax);
     theme::Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
   }
 }
 
-bool HandleAboutWheel(WPARAM wParam) {
-  WindowState* w = OpenWindowState();
-  if (w == nullptr || w->app.ui.page != Page::ABOUT || w->aboutScrollMax <= 0) return false;
+bool HandleAboutWheel(WindowState& w, WPARAM wParam) {
+  if (w.app.ui.page != Page::ABOUT || w.aboutScrollMax <= 0) return false;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  if (delta > 0) w->aboutScroll = std::max(0, w->aboutScroll - kWheelStep);
-  if (delta < 0) w->aboutScroll = std::min(w->aboutScrollMax, w->aboutScroll + kWheelStep);
-  InvalidateWindow(true);
+  if (delta > 0) w.aboutScroll = std::max(0, w.aboutScroll - kWheelStep);
+  if (delta < 0) w.aboutScroll = std::min(w.aboutScrollMax, w.aboutScroll + kWheelStep);
+  InvalidateWindow(w, true);
   return true;
 }

@@ -29,103 +29,104 @@ constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The window's steps after an operation (a selection, a scroll, the focus) act on controls drawn from
-// the state first.
-void Redrawn(const Outcome& outcome = std::nullopt) {
-  // The redraw may take the window (and its state) away; its keeper stays.
-  InterfaceWindow& owner = OpenWindowState()->owner;
-  owner.RedrawFromState(ShownApp());
+// the state first. False when `w` went meanwhile: the redraw, or a tick while the message box was up,
+// took the window away (a phone closed it); its keeper stays.
+bool Redrawn(WindowState& w, const Outcome& outcome = std::nullopt) {
+  InterfaceWindow& owner = w.owner;
+  const WindowState* const shown = &w;
+  owner.RedrawFromState(w.app);
+  if (owner.State() != shown) return false;
   owner.ShowOutcome(outcome);
+  return owner.State() == shown;
 }
 
-void StartShowClicked() {
-  Redrawn(StartShowFromTheTop());
-  ScrollLiveListToCurrent();
+void StartShowClicked(WindowState& w) {
+  if (Redrawn(w, StartShowFromTheTop())) ScrollLiveListToCurrent(w);
 }
 
 // While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
 // for the second.
-void EndShowClicked() {
-  SecondClick& confirm = ShownApp().ui.endShowClick;
-  if (ShownApp().ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
-    ShownApp().ui.changed.liveButtons = true;
+void EndShowClicked(WindowState& w) {
+  SecondClick& confirm = w.app.ui.endShowClick;
+  if (w.app.ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
+    w.app.ui.changed.liveButtons = true;
     return;
   }
   confirm.Disarm();
   EndTheShow();
 }
 
-void PlayNextClicked() { Redrawn(PlayNextSong()); }
+void PlayNextClicked(WindowState& w) { Redrawn(w, PlayNextSong()); }
 
-void PlaySelectedClicked() { Redrawn(PlayCurrentSong()); }
+void PlaySelectedClicked(WindowState& w) { Redrawn(w, PlayCurrentSong()); }
 
-void LiveListSelectionChanged() {
-  const LRESULT selection = SendMessageW(Controls().liveSetlistList, LB_GETCURSEL, 0, 0);
+void LiveListSelectionChanged(WindowState& w) {
+  const LRESULT selection = SendMessageW(w.controls.liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
-  const bool wasPlaying = ShownApp().ui.snapshot.playing;
-  const int playingIndex = ShownApp().ui.snapshot.currentIndex;
-  Redrawn(SelectSong(static_cast<int>(selection)));
+  const bool wasPlaying = w.app.ui.snapshot.playing;
+  const int playingIndex = w.app.ui.snapshot.currentIndex;
+  if (!Redrawn(w, SelectSong(static_cast<int>(selection)))) return;
   // While a song plays the list goes back to it: the selection was refused.
-  ShownApp().ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
-  ScrollLiveListToCurrent();
+  w.app.ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
+  ScrollLiveListToCurrent(w);
 }
 
-void AddSongClicked() {
+void AddSongClicked(WindowState& w) {
   LRESULT regionId = 0;
-  if (!ComboSelectionData(Controls().regionCombo, regionId)) return;
+  if (!ComboSelectionData(w.controls.regionCombo, regionId)) return;
   if (regionId == kNoRegionChoice || !AddSongToSetlist(static_cast<int>(regionId)))
-    Redrawn(Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
+    Redrawn(w, Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
 }
 
 void AddPauseClicked() { AddPauseToSetlist(); }
 
-void AutoStartClicked() {
-  const bool on = IsChecked(Controls().autoStartCheck);
+void AutoStartClicked(WindowState& w) {
+  const bool on = IsChecked(w.controls.autoStartCheck);
   SetAutoStartEnabled(on);
-  Redrawn();
-  if (on && Controls().hourCombo != nullptr) SetFocus(Controls().hourCombo);
+  if (Redrawn(w) && on && w.controls.hourCombo != nullptr) SetFocus(w.controls.hourCombo);
 }
 
-void DurationChanged() {
+void DurationChanged(WindowState& w) {
   LRESULT minutes = 0;
-  if (!ComboSelectionData(Controls().durationCombo, minutes) || minutes <= 0) return;
+  if (!ComboSelectionData(w.controls.durationCombo, minutes) || minutes <= 0) return;
   SetShowDurationMinutes(static_cast<int>(minutes));
 }
 
 // A chooser with nothing selected keeps the time's part as it was.
-void StartTimeChanged() {
-  const LRESULT hour = SendMessageW(Controls().hourCombo, CB_GETCURSEL, 0, 0);
-  const LRESULT minute = SendMessageW(Controls().minuteCombo, CB_GETCURSEL, 0, 0);
-  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : ShownApp().ui.autoStartHour,
-                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : ShownApp().ui.autoStartMinute);
+void StartTimeChanged(WindowState& w) {
+  const LRESULT hour = SendMessageW(w.controls.hourCombo, CB_GETCURSEL, 0, 0);
+  const LRESULT minute = SendMessageW(w.controls.minuteCombo, CB_GETCURSEL, 0, 0);
+  SetAutoStartTime(hour >= 0 && hour <= 23 ? static_cast<int>(hour) : w.app.ui.autoStartHour,
+                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : w.app.ui.autoStartMinute);
 }
 
-void PractiseSongChanged() {
+void PractiseSongChanged(WindowState& w) {
   LRESULT regionId = 0;
-  if (ComboSelectionData(Controls().practiseSongCombo, regionId) && regionId != -1)
+  if (ComboSelectionData(w.controls.practiseSongCombo, regionId) && regionId != -1)
     SelectPractiseSong(static_cast<int>(regionId));
 }
 
-void PractisePlayClicked() { Redrawn(PractisePlay()); }
+void PractisePlayClicked(WindowState& w) { Redrawn(w, PractisePlay()); }
 
-void PreCountClicked(int beats) { SetPreCount(ShownApp().ui.preCountBeats == beats ? 0 : beats); }
+void PreCountClicked(WindowState& w, int beats) { SetPreCount(w.app.ui.preCountBeats == beats ? 0 : beats); }
 
-void LoopClicked() { SetLoop(!ShownApp().ui.loop); }
+void LoopClicked(WindowState& w) { SetLoop(!w.app.ui.loop); }
 
-void RateChanged() {
+void RateChanged(WindowState& w) {
   LRESULT index = -1;
-  if (ComboSelectionData(Controls().rateCombo, index) && index >= 0 &&
+  if (ComboSelectionData(w.controls.rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
     SetPractiseRate(kRateChoices[index]);
 }
 
-void DonateClicked() {
+void DonateClicked(WindowState& w) {
   const std::wstring address = Utf8ToWide(kDonationAddress);
-  ShellExecuteW(Controls().window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(w.controls.window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
-void TrackFlagClicked(std::size_t row, bool solo) {
-  const std::vector<BackingTrackRow>& rows = ShownApp().ui.trackRows;
+void TrackFlagClicked(WindowState& w, std::size_t row, bool solo) {
+  const std::vector<BackingTrackRow>& rows = w.app.ui.trackRows;
   if (row >= rows.size()) return;
   const BackingTrackRow& track = rows[row];
   if (solo)
@@ -144,17 +145,17 @@ enum class When { Any, Clicked, SelChanged };
 struct CommandRow {
   int id;
   When when;
-  void (*action)();
+  void (*action)(WindowState& w);
 };
 
-void StartChoiceChanged() {
+void StartChoiceChanged(WindowState& w) {
   LRESULT choice = 0;
-  if (ComboSelectionData(Controls().practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
+  if (ComboSelectionData(w.controls.practiseStartCombo, choice)) SetPractiseStart(static_cast<int>(choice));
 }
 
-void StopChoiceChanged() {
+void StopChoiceChanged(WindowState& w) {
   LRESULT choice = 0;
-  if (ComboSelectionData(Controls().practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
+  if (ComboSelectionData(w.controls.practiseStopCombo, choice)) SetPractiseStop(static_cast<int>(choice));
 }
 
 const CommandRow kCommands[] = {
@@ -164,40 +165,42 @@ const CommandRow kCommands[] = {
     {kIdStartShow, When::Clicked, StartShowClicked},
     {kIdEndShow, When::Clicked, EndShowClicked},
     {kIdPlayNext, When::Clicked, PlayNextClicked},
-    {kIdStop, When::Clicked, StopSong},
+    {kIdStop, When::Clicked, [](WindowState&) { StopSong(); }},
     {kIdPlaySelected, When::Clicked, PlaySelectedClicked},
-    {kIdShowSetup, When::Any, OpenSetup},
+    {kIdShowSetup, When::Any, [](WindowState&) { OpenSetup(); }},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
-    {kIdAddPause, When::Clicked, AddPauseClicked},
-    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(); }},
+    {kIdAddPause, When::Clicked, [](WindowState&) { AddPauseClicked(); }},
+    {kIdUndoRemove, When::Clicked, [](WindowState&) { UndoRemoval(); }},
     {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
     {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
-    {kIdLiveMode, When::Any, OpenLiveMode},
-    {kIdPractiseMode, When::Any, OpenPractiseMode},
-    {kIdAbout, When::Any, EnterAboutPage},
-    {kIdExitPractise, When::Any, ExitMode},
-    {kIdExitLive, When::Any, ExitLiveModeClicked},
-    {kIdOptions, When::Any, EnterOptionsPage},
+    {kIdLiveMode, When::Any, [](WindowState&) { OpenLiveMode(); }},
+    {kIdPractiseMode, When::Any, [](WindowState&) { OpenPractiseMode(); }},
+    {kIdAbout, When::Any, [](WindowState&) { EnterAboutPage(); }},
+    {kIdExitPractise, When::Any, [](WindowState&) { ExitMode(); }},
+    {kIdExitLive, When::Any, [](WindowState&) { ExitLiveModeClicked(); }},
+    {kIdOptions, When::Any, [](WindowState&) { EnterOptionsPage(); }},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
     {kIdPractisePlay, When::Clicked, PractisePlayClicked},
-    {kIdPractiseStopButton, When::Clicked, PractiseStop},
-    {kIdSoundCheck, When::Clicked, OpenSoundCheck},
-    {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
-    {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
+    {kIdPractiseStopButton, When::Clicked, [](WindowState&) { PractiseStop(); }},
+    {kIdSoundCheck, When::Clicked, [](WindowState&) { OpenSoundCheck(); }},
+    {kIdPreCount4, When::Clicked, [](WindowState& w) { PreCountClicked(w, 4); }},
+    {kIdPreCount8, When::Clicked, [](WindowState& w) { PreCountClicked(w, 8); }},
     {kIdLoop, When::Clicked, LoopClicked},
     {kIdRateCombo, When::SelChanged, RateChanged},
-    {kIdAboutBack, When::Any, EnterModeSelect},
-    {kIdExitOptions, When::Any, EnterModeSelect},
-    {kIdSoundCheckExit, When::Any, EnterModeSelect},
+    {kIdAboutBack, When::Any, [](WindowState&) { EnterModeSelect(); }},
+    {kIdExitOptions, When::Any, [](WindowState&) { EnterModeSelect(); }},
+    {kIdSoundCheckExit, When::Any, [](WindowState&) { EnterModeSelect(); }},
     {kIdDonate, When::Any, DonateClicked},
-    {kIdHideInterface, When::Any, CloseWindow},
-    {kIdMarkerNamesCheck, When::Clicked, [] { SetShowMarkerNames(IsChecked(Controls().markerNamesCheck)); }},
-    {kIdTimeSigBpmCheck, When::Clicked, [] { SetShowTimeSigBpm(IsChecked(Controls().timeSigBpmCheck)); }},
+    {kIdHideInterface, When::Any, [](WindowState&) { CloseWindow(); }},
+    {kIdMarkerNamesCheck, When::Clicked,
+     [](WindowState& w) { SetShowMarkerNames(IsChecked(w.controls.markerNamesCheck)); }},
+    {kIdTimeSigBpmCheck, When::Clicked,
+     [](WindowState& w) { SetShowTimeSigBpm(IsChecked(w.controls.timeSigBpmCheck)); }},
 };
 
 bool Applies(When when, int code) {
@@ -230,24 +233,24 @@ RowEdit AsRowEdit(RowAction action) {
   return RowEdit::Remove;
 }
 
-void RunCommand(int id, int code, HWND control) {
+void RunCommand(WindowState& w, int id, int code, HWND control) {
   // The button without an id is known by its handle.
-  if (control != nullptr && control == Controls().backToLiveButton) {
+  if (control != nullptr && control == w.controls.backToLiveButton) {
     BackToLive();
     return;
   }
-  if (RunReadyFixCommand(id, code)) return;
+  if (RunReadyFixCommand(w, id, code)) return;
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {
-    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
+    if (code == BN_CLICKED) TrackFlagClicked(w, static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
     return;
   }
   if (id >= kIdTrackSoloFirst && id <= kIdTrackSoloLast) {
-    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
+    if (code == BN_CLICKED) TrackFlagClicked(w, static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
     return;
   }
   for (const CommandRow& row : kCommands) {
     if (row.id != id) continue;
-    if (Applies(row.when, code)) row.action();
+    if (Applies(row.when, code)) row.action(w);
     return;
   }
 }
@@ -259,9 +262,9 @@ void HandleCommand(WindowState& w, int id, int code, HWND control) {
   InterfaceWindow& owner = w.owner;
   AppState& app = w.app;
   app.ui.actionPerformed = true;
-  RunCommand(id, code, control);
+  RunCommand(w, id, code, control);
   owner.RedrawFromState(app);
-  if (owner.Exists()) SyncUndoButton();
+  if (owner.Exists()) SyncUndoButton(*owner.State());
 }
 
 void HandleRowAction(WindowState& w, int row, int action) {
@@ -273,8 +276,9 @@ void HandleRowAction(WindowState& w, int row, int action) {
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
   owner.RedrawFromState(app);
   if (!owner.Exists()) return;
-  SyncUndoButton();
-  HWND list = Controls().setupSetlistList;
+  WindowState& shown = *owner.State();
+  SyncUndoButton(shown);
+  HWND list = shown.controls.setupSetlistList;
   if (!placed || list == nullptr) return;
   if (*placed >= 0 && *placed < static_cast<int>(app.show.setlist.items.size()))
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*placed), 0);

@@ -28,44 +28,41 @@ namespace {
 constexpr wchar_t kPlaySelectedText[] = L"PLAY SELECTED SONG";
 constexpr wchar_t kReplayText[] = L"RE-PLAY CURRENT SONG";
 
-
-
 void Apply(HWND control, const ButtonState& state) { SetShownEnabled(control, state.shown, state.enabled); }
 
-void SetTextWhenDifferent(HWND control, const wchar_t* text) {
+void SetTextWhenDifferent(WindowState& w, HWND control, const wchar_t* text) {
   if (control == nullptr || text == nullptr) return;
   wchar_t current[128] = {};
   GetWindowTextW(control, current, 128);
   if (wcscmp(current, text) == 0) return;
   SetWindowTextW(control, text);
-  FitLabel(control);
+  FitLabel(w, control);
 }
 
-int SetlistCount() { return static_cast<int>(ShownApp().show.setlist.items.size()); }
+int SetlistCount(WindowState& w) { return static_cast<int>(w.app.show.setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
-void HideControlsWhere(unsigned pages, bool onThem) {
+void HideControlsWhere(WindowState& w, unsigned pages, bool onThem) {
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND h = ControlOf(kControlTable[i]);
+    HWND h = ControlOf(w.controls, kControlTable[i]);
     if (h != nullptr && ((kControlTable[i].pages & pages) != 0) == onThem) ShowWindow(h, SW_HIDE);
   }
 }
 
 // Hides every control that the current page does not own.
-void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false); }
+void HideOtherPagesControls(WindowState& w, Page page) { HideControlsWhere(w, PageBit(page), false); }
 
-void ApplyLiveRules(bool laterItem) {
-  const WindowControls& c = Controls();
-  const LiveButtonStates s =
-      LiveButtonRules(ShownApp().ui.snapshot, ShownApp().ui.liveTransport, laterItem);
+void ApplyLiveRules(WindowState& w, bool laterItem) {
+  const WindowControls& c = w.controls;
+  const LiveButtonStates s = LiveButtonRules(w.app.ui.snapshot, w.app.ui.liveTransport, laterItem);
   Apply(c.startShowButton, s.startShow);
   Apply(c.endShowButton, s.endShow);
   Apply(c.playNextButton, s.playNext);
   Apply(c.playSelectedButton, s.playSelected);
   Apply(c.stopButton, s.stop);
-  SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
+  SetTextWhenDifferent(w, c.playSelectedButton, s.playSelectedText);
   if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
-  if (ShownApp().ui.snapshot.clock.status == ShowStatus::PREPARED) return;
+  if (w.app.ui.snapshot.clock.status == ShowStatus::PREPARED) return;
   Apply(c.showSetupButton, s.showSetup);
   Apply(c.exitLiveButton, s.exitLive);
   Apply(c.liveSetlistList, s.liveList);
@@ -123,15 +120,15 @@ void SetShownEnabled(HWND control, bool shown, bool enabled) {
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
-void HideControlsOfPages(unsigned pages) { HideControlsWhere(pages, true); }
+void HideControlsOfPages(WindowState& w, unsigned pages) { HideControlsWhere(w, pages, true); }
 
 void ShowAll(std::initializer_list<HWND> controls) {
   for (HWND h : controls)
     if (h != nullptr) ShowWindow(h, SW_SHOW);
 }
 
-LiveGroup LiveGroupControls() {
-  const WindowControls& c = Controls();
+LiveGroup LiveGroupControls(WindowState& w) {
+  const WindowControls& c = w.controls;
   return {c.startShowButton,    c.endShowButton,   c.playNextButton, c.stopButton,
           c.playSelectedButton, c.liveSetlistList, c.showSetupButton};
 }
@@ -188,50 +185,45 @@ void SelectNearestRate(HWND combo, double rate) {
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(NearestRateIndex(rate)), 0);
 }
 
-void ForgetRefreshMemory() {
-  if (WindowState* w = OpenWindowState()) w->refresh = RefreshMemory{};
+void ForgetRefreshMemory(WindowState& w) { w.refresh = RefreshMemory{}; }
+
+void ForgetTextCaches(WindowState& w) {
+  for (std::wstring& cache : w.textCaches) cache.clear();
 }
 
-void ForgetTextCaches() {
-  if (WindowState* w = OpenWindowState())
-    for (std::wstring& cache : w->textCaches) cache.clear();
+void ForgetAboutScroll(WindowState& w) {
+  w.aboutScroll = 0;
+  w.aboutScrollMax = 0;
 }
 
-void ForgetAboutScroll() {
-  if (WindowState* w = OpenWindowState()) {
-    w->aboutScroll = 0;
-    w->aboutScrollMax = 0;
-  }
-}
-
-void UpdateButtonLabels() {
-  if (Controls().window == nullptr) return;
-  const WindowControls& c = Controls();
-  switch (ShownApp().ui.page) {
+void UpdateButtonLabels(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  const WindowControls& c = w.controls;
+  switch (w.app.ui.page) {
     case Page::LIVE:
     case Page::FINISHED: {
-      const int index = ShownApp().ui.snapshot.currentIndex;
-      ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
+      const int index = w.app.ui.snapshot.currentIndex;
+      ApplyLiveRules(w, index >= 0 && index < SetlistCount(w) - 1);
       break;
     }
     case Page::MODE_SELECT:
     case Page::PRACTISE:
     case Page::SETLIST_SETUP:
-      for (HWND h : LiveGroupControls())
+      for (HWND h : LiveGroupControls(w))
         if (h != nullptr) ShowWindow(h, SW_HIDE);
       break;
     case Page::ABOUT:
-      HideOtherPagesControls(Page::ABOUT);
+      HideOtherPagesControls(w, Page::ABOUT);
       SetShownEnabled(c.aboutBackButton, true, true);
       break;
     case Page::OPTIONS:
-      HideOtherPagesControls(Page::OPTIONS);
+      HideOtherPagesControls(w, Page::OPTIONS);
       SetShownEnabled(c.exitOptionsButton, true, true);
       SetShownEnabled(c.markerNamesCheck, true, true);
       SetShownEnabled(c.timeSigBpmCheck, true, true);
       break;
     case Page::SOUND_CHECK:
-      HideControlsOfPages(kLivePages);
+      HideControlsOfPages(w, kLivePages);
       ShowAll({c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton});
       if (c.soundCheckExitButton != nullptr)
         EnableWindow(c.soundCheckExitButton,
@@ -240,13 +232,13 @@ void UpdateButtonLabels() {
   }
 }
 
-void ScrollLiveListToCurrent() {
-  HWND list = Controls().liveSetlistList;
+void ScrollLiveListToCurrent(WindowState& w) {
+  HWND list = w.controls.liveSetlistList;
   if (list == nullptr) return;
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  const int current = ShownApp().ui.snapshot.currentIndex;
+  const int current = w.app.ui.snapshot.currentIndex;
   if (current < 0 || current >= count) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
@@ -262,27 +254,27 @@ void ScrollLiveListToCurrent() {
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, target - visible + 1)), 0);
 }
 
-void WindowRefreshFromEngine() {
-  if (Controls().window == nullptr) return;
-  const ShowSnapshot& snap = ShownApp().ui.snapshot;
-  const bool live = IsLivePage(ShownApp().ui.page);
+void WindowRefreshFromEngine(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  const ShowSnapshot& snap = w.app.ui.snapshot;
+  const bool live = IsLivePage(w.app.ui.page);
 
   const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
-                                      ? Utf8ToWide(CurrentAutoStartBannerText(ShownApp()))
+                                      ? Utf8ToWide(CurrentAutoStartBannerText(w.app))
                                       : std::wstring();
-  if (wideBanner != ShownApp().ui.autoStartBanner) {
-    ShownApp().ui.autoStartBanner = wideBanner;
-    const RECT strip = Scaled(RECT{15, 78, 545, 113});
-    InvalidateRect(Controls().window, &strip, FALSE);
+  if (wideBanner != w.app.ui.autoStartBanner) {
+    w.app.ui.autoStartBanner = wideBanner;
+    const RECT strip = Scaled(w, RECT{15, 78, 545, 113});
+    InvalidateRect(w.controls.window, &strip, FALSE);
   }
 
-  RefreshMemory& memory = OpenWindowState()->refresh;
+  RefreshMemory& memory = w.refresh;
   const int status = static_cast<int>(snap.clock.status);
-  const int page = static_cast<int>(ShownApp().ui.page);
+  const int page = static_cast<int>(w.app.ui.page);
   bool laidOut = false;
   if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
       snap.playing != memory.playing) {
-    LayoutPage();
+    LayoutPage(w);
     memory.status = status;
     memory.page = page;
     memory.currentIndex = snap.currentIndex;
@@ -290,67 +282,65 @@ void WindowRefreshFromEngine() {
     laidOut = true;
   }
 
-  SyncUndoButton();
+  SyncUndoButton(w);
   // An END SHOW left armed goes back to its caption.
-  if (ShownApp().ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
+  if (w.app.ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint(w);
 
   if (live) {
-    UpdateLiveTexts();
+    UpdateLiveTexts(w);
     if (snap.currentIndex != memory.scrolledIndex) {
-      ScrollLiveListToCurrent();
+      ScrollLiveListToCurrent(w);
       memory.scrolledIndex = snap.currentIndex;
     }
   }
 
-  if (laidOut) UpdateButtonLabels();
+  if (laidOut) UpdateButtonLabels(w);
 
-  if (ShownApp().ui.page == Page::SOUND_CHECK) {
+  if (w.app.ui.page == Page::SOUND_CHECK) {
     std::vector<BackingTrackRow> rows = TrackRows();
-    if (rows != ShownApp().ui.trackRows) ShowTrackRows(std::move(rows));
+    if (rows != w.app.ui.trackRows) ShowTrackRows(w, std::move(rows));
   }
 }
 
-void SyncOptionChecks() {
-  const WindowControls& c = Controls();
+void SyncOptionChecks(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.markerNamesCheck != nullptr)
-    SendMessageW(c.markerNamesCheck, BM_SETCHECK,
-                 ShownApp().ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(c.markerNamesCheck, BM_SETCHECK, w.app.ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.timeSigBpmCheck != nullptr)
-    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, ShownApp().ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED,
-                 0);
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, w.app.ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void SyncLoopButton() { SetToggle(Controls().loopButton, ShownApp().ui.loop); }
+void SyncLoopButton(WindowState& w) { SetToggle(w.controls.loopButton, w.app.ui.loop); }
 
-void SyncPreCountButtons() {
-  SetToggle(Controls().preCount4Button, ShownApp().ui.preCountBeats == 4);
-  SetToggle(Controls().preCount8Button, ShownApp().ui.preCountBeats == 8);
+void SyncPreCountButtons(WindowState& w) {
+  SetToggle(w.controls.preCount4Button, w.app.ui.preCountBeats == 4);
+  SetToggle(w.controls.preCount8Button, w.app.ui.preCountBeats == 8);
 }
 
-void SyncAutoStartControls() {
-  const WindowControls& c = Controls();
-  const bool on = ShownApp().ui.autoStartEnabled;
+void SyncAutoStartControls(WindowState& w) {
+  const WindowControls& c = w.controls;
+  const bool on = w.app.ui.autoStartEnabled;
   if (c.autoStartCheck != nullptr)
     SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
-    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(ShownApp().ui.autoStartHour), 0);
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(w.app.ui.autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   }
   if (c.minuteCombo != nullptr) {
-    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(ShownApp().ui.autoStartMinute), 0);
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(w.app.ui.autoStartMinute), 0);
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }
 
-bool SelectPractiseStartEntry(int choice) {
-  return SelectComboEntryByData(Controls().practiseStartCombo, choice);
+bool SelectPractiseStartEntry(WindowState& w, int choice) {
+  return SelectComboEntryByData(w.controls.practiseStartCombo, choice);
 }
 
-bool SelectPractiseStopEntry(int choice) {
-  return SelectComboEntryByData(Controls().practiseStopCombo, choice);
+bool SelectPractiseStopEntry(WindowState& w, int choice) {
+  return SelectComboEntryByData(w.controls.practiseStopCombo, choice);
 }
 
-void SelectRateEntry(int index) {
-  if (Controls().rateCombo != nullptr)
-    SendMessageW(Controls().rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+void SelectRateEntry(WindowState& w, int index) {
+  if (w.controls.rateCombo != nullptr)
+    SendMessageW(w.controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -2,10 +2,7 @@
 
 #include "ui/win32/window_state.h"
 
-int WindowDpi() {
-  const WindowState* w = OpenWindowState();
-  return w != nullptr ? w->dpi : 96;
-}
+int WindowDpi(WindowState& w) { return w.dpi; }
 
 int SystemDpiFor(const WindowState& w, HWND window) {
   if (w.testDpi > 0) return w.testDpi;
@@ -29,14 +26,16 @@ bool SetWindowDpi(WindowState& w, int dpi) {
   return true;
 }
 
-RECT Scaled(const RECT& r) { return {Scaled(r.left), Scaled(r.top), Scaled(r.right), Scaled(r.bottom)}; }
-RECT Unscaled(const RECT& r) {
-  return {Unscaled(r.left), Unscaled(r.top), Unscaled(r.right), Unscaled(r.bottom)};
+RECT Scaled(WindowState& w, const RECT& r) {
+  return {Scaled(w, r.left), Scaled(w, r.top), Scaled(w, r.right), Scaled(w, r.bottom)};
+}
+RECT Unscaled(WindowState& w, const RECT& r) {
+  return {Unscaled(w, r.left), Unscaled(w, r.top), Unscaled(w, r.right), Unscaled(w, r.bottom)};
 }
 
-LogicalUnits::LogicalUnits(HDC dc) : dc_(dc), previousMode_(SetMapMode(dc, MM_ANISOTROPIC)) {
+LogicalUnits::LogicalUnits(WindowState& w, HDC dc) : dc_(dc), previousMode_(SetMapMode(dc, MM_ANISOTROPIC)) {
   SetWindowExtEx(dc, 96, 96, &previousWindow_);
-  SetViewportExtEx(dc, WindowDpi(), WindowDpi(), &previousViewport_);
+  SetViewportExtEx(dc, WindowDpi(w), WindowDpi(w), &previousViewport_);
 }
 
 LogicalUnits::~LogicalUnits() {

@@ -16,7 +16,6 @@ constexpr int kButtonTextMargin = 6;
 // Smaller than this a label is no longer read on a stage; it is drawn at this size whatever is left.
 constexpr int kSmallestHeight = 9;
 
-
 enum class LabelKind { None, Static, OwnerDrawnButton, CheckBox };
 
 LabelKind KindOf(HWND control) {
@@ -91,9 +90,8 @@ HFONT GivenFont(FitState& fit, HWND control) {
 
 }  // namespace
 
-void FitLabel(HWND control) {
-  WindowState* w = OpenWindowState();
-  if (control == nullptr || w == nullptr) return;
+void FitLabel(WindowState& w, HWND control) {
+  if (control == nullptr) return;
   const LabelKind kind = KindOf(control);
   if (kind == LabelKind::None) return;
   RECT client{};
@@ -101,7 +99,7 @@ void FitLabel(HWND control) {
   const int room = client.right - TextInset(kind);
   if (room <= 0) return;
   const std::wstring text = TextOf(control);
-  const HFONT given = GivenFont(w->fit, control);
+  const HFONT given = GivenFont(w.fit, control);
 
   HFONT chosen = given;
   if (!text.empty() && TextWidth(control, given, text) > room) {
@@ -110,7 +108,7 @@ void FitLabel(HWND control) {
     HGDIOBJ source = given != nullptr ? static_cast<HGDIOBJ>(given) : GetStockObject(SYSTEM_FONT);
     if (GetObjectW(source, sizeof face, &face) == sizeof face) {
       for (int height = std::abs(face.lfHeight) - 1; height >= kSmallestHeight; --height) {
-        HFONT smaller = SmallerFont(w->fit, given, face, height);
+        HFONT smaller = SmallerFont(w.fit, given, face, height);
         if (smaller == nullptr) break;
         chosen = smaller;
         if (TextWidth(control, smaller, text) <= room) break;
@@ -121,16 +119,14 @@ void FitLabel(HWND control) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
 }
 
-void FitShownLabels(HWND window) {
+void FitShownLabels(WindowState& w, HWND window) {
   if (window == nullptr) return;
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0) FitLabel(child);
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0) FitLabel(w, child);
 }
 
-void ReleaseFittedFonts() {
-  WindowState* w = OpenWindowState();
-  if (w == nullptr) return;
-  for (auto& entry : w->fit.smallerFonts)
+void ReleaseFittedFonts(WindowState& w) {
+  for (auto& entry : w.fit.smallerFonts)
     if (entry.second != nullptr) DeleteObject(entry.second);
-  w->fit = FitState{};
+  w.fit = FitState{};
 }

@@ -31,10 +31,10 @@ LRESULT PassOn(const ListInput& input, HWND list, UINT message, WPARAM wParam, L
                                    : DefWindowProcW(list, message, wParam, lParam);
 }
 
-LRESULT HandleMouse(ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMouse(WindowState& w, ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      input.pressed = input.hit(list, lParam);
+      input.pressed = input.hit(w, list, lParam);
       break;
     case WM_LBUTTONDBLCLK:
       input.pressed = RowButton{};
@@ -42,7 +42,7 @@ LRESULT HandleMouse(ListInput& input, HWND list, UINT message, WPARAM wParam, LP
     case WM_LBUTTONUP: {
       const RowButton pressed = input.pressed;
       input.pressed = RowButton{};
-      const RowButton released = input.hit(list, lParam);
+      const RowButton released = input.hit(w, list, lParam);
       // The list hears of the release first, so it has let go of the mouse before the action.
       const LRESULT result = PassOn(input, list, message, wParam, lParam);
       if (released.button >= 0 && released == pressed) input.act(list, released);
@@ -73,14 +73,14 @@ int ClientWidth(HWND list) {
 }
 
 // The in-row buttons' places are 96-DPI figures, as the rows are painted.
-RowButton SetupButtonAt(HWND list, LPARAM point) {
+RowButton SetupButtonAt(WindowState& w, HWND list, LPARAM point) {
   const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
-  const int x = Unscaled(GET_X_LPARAM(point));
+  const int x = Unscaled(w, GET_X_LPARAM(point));
   if (row < 0) return {};
   const RowRecord* record = RowRecordOf(list, row);
   // Pauses never have the "A" button.
   const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
-  const int action = SetupRowActionAt(x, Unscaled(ClientWidth(list)), hasAutoStartButton);
+  const int action = SetupRowActionAt(x, Unscaled(w, ClientWidth(list)), hasAutoStartButton);
   return action >= 0 ? RowButton{row, action} : RowButton{};
 }
 
@@ -92,11 +92,11 @@ void PostRowAction(HWND list, RowButton button) {
 
 enum TrackButton { kMute = 0, kSolo = 1 };
 
-RowButton TrackButtonAt(HWND list, LPARAM point) {
+RowButton TrackButtonAt(WindowState& w, HWND list, LPARAM point) {
   const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
-  const int x = Unscaled(GET_X_LPARAM(point));
+  const int x = Unscaled(w, GET_X_LPARAM(point));
   if (row < 0) return {};
-  const int W = Unscaled(ClientWidth(list));
+  const int W = Unscaled(w, ClientWidth(list));
   if (InArea(kMuteArea, x, W)) return {row, kMute};
   if (InArea(kSoloArea, x, W)) return {row, kSolo};
   return {};
@@ -113,16 +113,16 @@ void SendTrackCommand(HWND list, RowButton button) {
 LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* w = StateOf(GetParent(list));
   if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
-  return HandleMouse(w->setupInput, list, message, wParam, lParam);
+  return HandleMouse(*w, w->setupInput, list, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TracksListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* w = StateOf(GetParent(list));
   if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
-  return HandleMouse(w->tracksInput, list, message, wParam, lParam);
+  return HandleMouse(*w, w->tracksInput, list, message, wParam, lParam);
 }
 
-void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND, LPARAM),
+void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(WindowState&, HWND, LPARAM),
              void (*act)(HWND, RowButton)) {
   input = ListInput{};
   input.hit = hit;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+struct WindowState;
+
 // An in-row button: its row and which of the row's buttons; button < 0 is none.
 struct RowButton {
   int row = -1;
@@ -18,13 +20,12 @@ inline bool operator==(const RowButton& a, const RowButton& b) {
 // button a press went down on (none while no click is under way).
 struct ListInput {
   WNDPROC previous = nullptr;
-  RowButton (*hit)(HWND list, LPARAM point) = nullptr;
+  RowButton (*hit)(WindowState& w, HWND list, LPARAM point) = nullptr;
   void (*act)(HWND list, RowButton button) = nullptr;
   RowButton pressed;
 };
 
 // Subclasses the lists right after they are created.
-struct WindowState;
 void InstallListInput(WindowState& w, HWND setupList, HWND tracksList);
 // The live list: while no song may be chosen (a song plays), a click only gives it the focus and the
 // arrow and page keys scroll it; the wheel and the scroll bar scroll it as ever.

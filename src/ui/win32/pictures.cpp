@@ -157,6 +157,6 @@ void DrawImageFit(HDC dc, Picture* picture, const RECT& logicalBox) {
   gp::GdipDisposeImage(scaled);
 }
 
-void DrawMenuLogo(HDC dc, int width, int bottom) {
-  DrawImageFit(dc, OpenWindowState()->pictures.logoImage, RECT{30, 25, width - 30, bottom});
+void DrawMenuLogo(WindowState& w, HDC dc, int width, int bottom) {
+  DrawImageFit(dc, w.pictures.logoImage, RECT{30, 25, width - 30, bottom});
 }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+struct WindowState;
+
 namespace Gdiplus {
 class GpImage;
 }
@@ -42,13 +44,13 @@ void DeletePicture(Picture* picture);
 void DrawImageFit(HDC dc, Picture* picture, const RECT& box);
 
 // The menu page's logo, fitted into (30, 25)-(width - 30, bottom).
-void DrawMenuLogo(HDC dc, int width, int bottom);
+void DrawMenuLogo(WindowState& w, HDC dc, int width, int bottom);
 
 // The About page's own drawing over the page background: the portrait, the introduction beside it and
 // the scrolling "HOW TO USE" text with its scroll bar. Recomputes the scroll limit and keeps the scroll
 // position inside it.
-void PaintAboutPage(HDC dc, int width, int height);
+void PaintAboutPage(WindowState& w, HDC dc, int width, int height);
 
 // The mouse wheel on the About page: scrolls by 48 px per message and repaints; false (the message is
 // not handled) on any other page or when the text fits without scrolling.
-bool HandleAboutWheel(WPARAM wParam);
+bool HandleAboutWheel(WindowState& w, WPARAM wParam);

@@ -45,10 +45,10 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
 
 }  // namespace
 
-void RefreshSetupPage() {
-  const WindowControls& c = Controls();
+void RefreshSetupPage(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr || c.regionCombo == nullptr || c.setupSetlistList == nullptr) return;
-  const SetupPageTexts page = CurrentSetupPage(ShownApp(), DurationEntryMinutes());
+  const SetupPageTexts page = CurrentSetupPage(w.app, DurationEntryMinutes());
   FillChooser(c.regionCombo, page.regionChoices, 0);
   FillSetupRows(c.setupSetlistList, page.rows);
   // The duration chooser holds the same entries in the same order.
@@ -60,14 +60,14 @@ void RefreshSetupPage() {
   SetWideText(c.exceedLabel, page.exceedText);
   InvalidateRect(c.window, nullptr, TRUE);
   // The summary panel is repainted before returning.
-  const RECT summary = Scaled(RECT{0, 82, 560, 180});
+  const RECT summary = Scaled(w, RECT{0, 82, 560, 180});
   InvalidateRect(c.window, &summary, FALSE);
   UpdateWindow(c.window);
 }
 
-void UpdateExceedWarning() {
-  const WindowControls& c = Controls();
+void UpdateExceedWarning(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr || c.exceedLabel == nullptr) return;
-  SetWideText(c.exceedLabel, CurrentExceedWarningText(ShownApp()));
+  SetWideText(c.exceedLabel, CurrentExceedWarningText(w.app));
   InvalidateRect(c.window, nullptr, TRUE);
 }

@@ -160,6 +160,3 @@ struct WindowControls {
 
   WindowFonts fonts;
 };
-
-// The open window's handles; all null while no window exists.
-const WindowControls& Controls();

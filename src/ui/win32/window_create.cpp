@@ -21,17 +21,16 @@
 #include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
-
 namespace {
 
 constexpr int kInitialShowMinutes = 45;
 
-void CreateFonts(WindowFonts& fonts) {
-  fonts.plain22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, false);
-  fonts.bold22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_BOLD, true);
-  fonts.regular22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, true);
-  fonts.small18 = theme::MakeFont(theme::kUiFace, Scaled(18), FW_NORMAL, true);
-  fonts.medium20 = theme::MakeFont(theme::kUiFace, Scaled(20), FW_NORMAL, true);
+void CreateFonts(WindowState& w, WindowFonts& fonts) {
+  fonts.plain22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_NORMAL, false);
+  fonts.bold22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_BOLD, true);
+  fonts.regular22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_NORMAL, true);
+  fonts.small18 = theme::MakeFont(theme::kUiFace, Scaled(w, 18), FW_NORMAL, true);
+  fonts.medium20 = theme::MakeFont(theme::kUiFace, Scaled(w, 20), FW_NORMAL, true);
 }
 
 HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
@@ -84,7 +83,7 @@ void FillChoosers(const WindowControls& c) {
 
 void CreateChildControls(WindowState& w, HWND window) {
   WindowControls& c = w.controls;
-  CreateFonts(c.fonts);
+  CreateFonts(w, c.fonts);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
@@ -96,12 +95,12 @@ void CreateChildControls(WindowState& w, HWND window) {
     if (HFONT font = FontFor(entry.font, c.fonts))
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SyncOptionChecks();  // before the check boxes' own procedure, which is installed on a set check state
+  SyncOptionChecks(w);  // before the check boxes' own procedure, which is installed on a set check state
   InstallCheckBoxProc(c.markerNamesCheck);
   InstallCheckBoxProc(c.timeSigBpmCheck);
   FillChoosers(c);
   // A window made again while auto-start is set shows that setting, not the defaults.
-  SyncAutoStartControls();
+  SyncAutoStartControls(w);
   InstallListInput(w, c.setupSetlistList, c.tracksList);
   InstallLiveListInput(w, c.liveSetlistList);
 }
@@ -109,10 +108,10 @@ void CreateChildControls(WindowState& w, HWND window) {
 void RenewWindowFonts(WindowState& w) {
   WindowControls& c = w.controls;
   const WindowFonts old = c.fonts;
-  CreateFonts(c.fonts);
-  ReleaseFittedFonts();
+  CreateFonts(w, c.fonts);
+  ReleaseFittedFonts(w);
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(w.controls, kControlTable[i]);
     if (HFONT font = FontFor(kControlTable[i].font, c.fonts))
       if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
@@ -127,7 +126,7 @@ void ReleaseChildControls(WindowState& w) {
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
   c = WindowControls{};
-  ForgetKeyFocus();
-  ReleaseFittedFonts();
+  ForgetKeyFocus(w);
+  ReleaseFittedFonts(w);
   DeleteFonts(fonts);
 }

@@ -7,11 +7,11 @@
 #include "app/app_state.h"
 #include "platform/product_names.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
-#include "ui/win32/keyboard.h"
 #include "ui/win32/window_ops.h"
 #include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
@@ -21,19 +21,7 @@ namespace {
 constexpr char kClassName[] = GIGBOLT_NAME "Window";
 constexpr char kTitle[] = GIGBOLT_STAGE_NAME;
 
-// The window the window's files act on: the one the module's InterfaceWindow made, while it exists.
-WindowState* g_open = nullptr;
-
 }  // namespace
-
-WindowState* OpenWindowState() { return g_open; }
-
-AppState& ShownApp() { return g_open->app; }
-
-const WindowControls& Controls() {
-  static const WindowControls kNoWindow{};
-  return g_open != nullptr ? g_open->controls : kNoWindow;
-}
 
 WindowState::~WindowState() {
   for (auto& entry : brushes)
@@ -81,27 +69,27 @@ void InterfaceWindow::ShowOrToggle(AppState& app) {
   }
   if (!EnsureClassRegistered()) return;
   window_ = std::make_unique<WindowState>(app, *this, testDpi_);
-  g_open = window_.get();
+  WindowState& w = *window_;
   // The pictures live as long as the window's GDI+ session: a failed start leaves them null and the
   // window is made all the same.
-  StartPictures(window_->pictures);
+  StartPictures(w.pictures);
   // A window made again comes back where the last one was; it is made for the system's DPI (and
   // takes its monitor's in WM_CREATE).
-  SetWindowDpi(*window_, SystemDpiFor(*window_, nullptr));
+  SetWindowDpi(w, SystemDpiFor(w, nullptr));
   HWND window = CreateWindowExA(
       WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-      hasPlace_ ? placeX_ : CW_USEDEFAULT, hasPlace_ ? placeY_ : CW_USEDEFAULT, Scaled(kWindowWidth),
-      Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), window_.get());
+      hasPlace_ ? placeX_ : CW_USEDEFAULT, hasPlace_ ? placeY_ : CW_USEDEFAULT, Scaled(w, kWindowWidth),
+      Scaled(w, kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), &w);
   if (window == nullptr) {
     WindowGone();
     return;
   }
   ShowWindow(window, SW_SHOW);
-  UpdateLiveTexts();
-  RefreshSetupPage();
-  RefreshPractiseChoices();
-  RefreshLiveList();
-  UpdateButtonLabels();
+  UpdateLiveTexts(w);
+  RefreshSetupPage(w);
+  RefreshPractiseChoices(w);
+  RefreshLiveList(w);
+  UpdateButtonLabels(w);
 }
 
 void InterfaceWindow::Destroy() {
@@ -111,10 +99,7 @@ void InterfaceWindow::Destroy() {
   WindowGone();
 }
 
-void InterfaceWindow::WindowGone() {
-  if (g_open == window_.get()) g_open = nullptr;
-  window_.reset();
-}
+void InterfaceWindow::WindowGone() { window_.reset(); }
 
 bool InterfaceWindow::Exists() const { return window_ != nullptr && window_->controls.window != nullptr; }
 
@@ -128,19 +113,19 @@ void InterfaceWindow::ShowRefusal(const Refusal& refusal) {
               MB_OK | (refusal.icon == Refusal::Icon::Error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
-void InvalidateWindow(bool erase) {
-  if (Controls().window != nullptr) InvalidateRect(Controls().window, nullptr, erase ? TRUE : FALSE);
+void InvalidateWindow(WindowState& w, bool erase) {
+  if (w.controls.window != nullptr) InvalidateRect(w.controls.window, nullptr, erase ? TRUE : FALSE);
 }
 
-void LayoutAndRepaint() {
-  if (Controls().window == nullptr) return;
-  LayoutPage();
-  InvalidateRect(Controls().window, nullptr, FALSE);
-  UpdateWindow(Controls().window);
+void LayoutAndRepaint(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  LayoutPage(w);
+  InvalidateRect(w.controls.window, nullptr, FALSE);
+  UpdateWindow(w.controls.window);
 }
 
-void InvalidateLiveList(bool update) {
-  HWND list = Controls().liveSetlistList;
+void InvalidateLiveList(WindowState& w, bool update) {
+  HWND list = w.controls.liveSetlistList;
   if (list == nullptr) return;
   InvalidateRect(list, nullptr, FALSE);
   if (update) UpdateWindow(list);

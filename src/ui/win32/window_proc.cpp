@@ -28,33 +28,34 @@ LRESULT HandleMessage(WindowState& w, HWND window, UINT message, WPARAM wParam, 
       // Made on another monitor than the system's first, the window takes that monitor's DPI at once; it
       // is never taller than that monitor's work area.
       SetWindowDpi(w, SystemDpiFor(w, window));
-      SetWindowPos(window, nullptr, 0, 0, Scaled(kWindowWidth),
-                   std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window)),
+      SetWindowPos(window, nullptr, 0, 0, Scaled(w, kWindowWidth),
+                   std::min<LONG>(Scaled(w, kWindowHeight), WorkAreaHeight(window)),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       CreateChildControls(w, window);
-      LayoutPage();
+      LayoutPage(w);
       return 0;
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI: fonts, size and places follow it.
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       if (SetWindowDpi(w, HIWORD(wParam))) {
         RenewWindowFonts(w);
-        ApplySetlistRowHeights();
+        ApplySetlistRowHeights(w);
       }
-      SetWindowPos(window, nullptr, suggested->left, suggested->top, Scaled(kWindowWidth),
-                   std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window)),
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, Scaled(w, kWindowWidth),
+                   std::min<LONG>(Scaled(w, kWindowHeight), WorkAreaHeight(window)),
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      LayoutPage();
+      LayoutPage(w);
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     }
     case WM_SIZE:
-      LayoutPage();
+      LayoutPage(w);
       return 0;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
       // Fixed, at the window's DPI; never taller than the screen it is on (the lists give way).
-      const POINT size{Scaled(kWindowWidth), std::min<LONG>(Scaled(kWindowHeight), WorkAreaHeight(window))};
+      const POINT size{Scaled(w, kWindowWidth),
+                       std::min<LONG>(Scaled(w, kWindowHeight), WorkAreaHeight(window))};
       info->ptMinTrackSize = size;
       info->ptMaxTrackSize = size;
       return 0;
@@ -84,17 +85,17 @@ LRESULT HandleMessage(WindowState& w, HWND window, UINT message, WPARAM wParam, 
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);
-      PaintWindow(dc);
+      PaintWindow(w, dc);
       EndPaint(window, &ps);
       return 0;
     }
     case WM_ERASEBKGND:
       return 1;  // the painter fills the background itself
     case WM_DRAWITEM:
-      DrawOwnerItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      DrawOwnerItem(w, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_MEASUREITEM:
-      if (MeasureOwnerItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+      if (MeasureOwnerItem(w, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -107,7 +108,7 @@ LRESULT HandleMessage(WindowState& w, HWND window, UINT message, WPARAM wParam, 
       break;
     }
     case WM_MOUSEWHEEL:
-      if (HandleAboutWheel(wParam)) return 0;
+      if (HandleAboutWheel(w, wParam)) return 0;
       break;
     case WM_COMMAND:
       HandleCommand(w, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));

@@ -62,12 +62,9 @@ struct WindowState {
   int layoutDepth = 0;
 };
 
-// The window the window's files act on while one exists (null otherwise).
-WindowState* OpenWindowState();
-// The state the open window shows; only while a window exists.
-AppState& ShownApp();
 // The state of our window `window` (or of the window a child belongs to), kept in its user data; null
 // before it is bound and after it went.
 inline WindowState* StateOf(HWND window) {
-  return window != nullptr ? reinterpret_cast<WindowState*>(GetWindowLongPtrA(window, GWLP_USERDATA)) : nullptr;
+  return window != nullptr ? reinterpret_cast<WindowState*>(GetWindowLongPtrA(window, GWLP_USERDATA))
+                           : nullptr;
 }

@@ -34,7 +34,7 @@ class AboutPageTest : public WindowFixture {
 
   void Paint(Canvas& canvas) {
     canvas.Clear();
-    PaintAboutPage(canvas.dc(), canvas.width(), canvas.height());
+    PaintAboutPage(Win(), canvas.dc(), canvas.width(), canvas.height());
   }
 
   int Right() const { return width_ - 33; }

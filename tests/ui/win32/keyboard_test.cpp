@@ -1,7 +1,6 @@
 // The window from the keyboard alone, with real key presses: the focus mark, Tab and Shift+Tab in reading
 // order, Enter and Space on the focused control only, Escape as the page's way out, the arrows in the
 // lists, and the keys the window does not use reaching the host's own shortcuts (Space = play/stop).
-#include "support/app_access.h"
 #include "ui/win32/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +13,15 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "ui/win32/keys.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
+
+// The control the keys focused in the open window; null while there is none.
+HWND KeyFocused() { return OpenWindowState() != nullptr ? KeyFocusedControl(Win()) : nullptr; }
 
 class KeyboardTest : public WindowFixture {
  protected:
@@ -60,10 +63,10 @@ class KeyboardTest : public WindowFixture {
   // Tabs until `control` has the keys' focus; false when a round through the page never reached it.
   bool TabTo(HWND control) {
     for (int i = 0; i < 40; ++i) {
-      if (ShowsKeyFocus(control)) return true;
+      if (ShowsKeyFocus(Win(), control)) return true;
       if (!Key(VK_TAB)) return false;
     }
-    return ShowsKeyFocus(control);
+    return ShowsKeyFocus(Win(), control);
   }
 };
 
@@ -75,7 +78,7 @@ TEST_F(KeyboardTest, AShowRunsFromTheKeyboardAlone) {
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_TRUE(host.IsPlaying());
   // The keys went on into the setlist, not onto END SHOW.
-  EXPECT_TRUE(ShowsKeyFocus(Controls().liveSetlistList));
+  EXPECT_TRUE(ShowsKeyFocus(Win(), Controls().liveSetlistList));
   // Space is the host's play/stop: the window hands it over.
   ASSERT_TRUE(Key(VK_SPACE));
   EXPECT_FALSE(host.IsPlaying());
@@ -84,7 +87,7 @@ TEST_F(KeyboardTest, AShowRunsFromTheKeyboardAlone) {
   for (int row : {1, 2}) {
     ASSERT_TRUE(Key(VK_DOWN));
     EXPECT_EQ(Selection(Controls().liveSetlistList), row);
-    EXPECT_TRUE(ShowsKeyFocus(Controls().liveSetlistList));
+    EXPECT_TRUE(ShowsKeyFocus(Win(), Controls().liveSetlistList));
   }
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_TRUE(host.IsPlaying());
@@ -111,7 +114,7 @@ TEST_F(KeyboardTest, TabVisitsEveryControlInReadingOrderAndShiftTabGoesBack) {
     for (int i = 0; i < 30; ++i) {
       ASSERT_TRUE(Key(VK_TAB));
       HWND focus = GetFocus();
-      ASSERT_TRUE(ShowsKeyFocus(focus));
+      ASSERT_TRUE(ShowsKeyFocus(Win(), focus));
       if (!visited.empty() && focus == visited.front()) break;
       visited.push_back(focus);
     }
@@ -171,7 +174,7 @@ TEST_F(KeyboardTest, AButtonTheMouseClickedLastIsNotPressedAgainBySpaceOrEnter) 
   SetFocus(Controls().addPauseButton);
   Click(Controls().addPauseButton);
   ASSERT_EQ(TheShow().setlist.items.size(), entries + 1);
-  EXPECT_FALSE(ShowsKeyFocus(Controls().addPauseButton));
+  EXPECT_FALSE(ShowsKeyFocus(Win(), Controls().addPauseButton));
   ASSERT_TRUE(Key(VK_SPACE));
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_EQ(TheShow().setlist.items.size(), entries + 1);
@@ -220,7 +223,7 @@ TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
     UpdateWindow(control);
     EXPECT_EQ(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
     ASSERT_TRUE(Key(VK_TAB));
-    ASSERT_FALSE(ShowsKeyFocus(control));
+    ASSERT_FALSE(ShowsKeyFocus(Win(), control));
     UpdateWindow(Controls().window);
     UpdateWindow(control);
     EXPECT_NE(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
@@ -243,13 +246,13 @@ TEST_F(KeyboardTest, AltF4HidesTheWindowAndDoesNotReachTheHost) {
 
 TEST_F(KeyboardTest, AWindowMadeAgainStartsWithoutTheOldWindowsKeyFocus) {
   ASSERT_TRUE(Key(VK_TAB));
-  ASSERT_NE(KeyFocusedControl(), nullptr);
+  ASSERT_NE(KeyFocused(), nullptr);
   Click(Controls().hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
-  EXPECT_EQ(KeyFocusedControl(), nullptr);
+  EXPECT_EQ(KeyFocused(), nullptr);
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  EXPECT_EQ(KeyFocusedControl(), nullptr);
+  EXPECT_EQ(KeyFocused(), nullptr);
 }
 
 TEST_F(KeyboardTest, TheKeyHookIsRegisteredWithTheHostAndWithdrawnAtUnload) {

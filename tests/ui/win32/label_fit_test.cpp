@@ -2,7 +2,6 @@
 // a face of its own stands in for the one asked for): every shown static, owner-drawn button and check
 // box, whoever added it, on every page and in the live page's states. A label too wide is drawn smaller,
 // never cut.
-#include "support/app_access.h"
 #include "ui/win32/label_fit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/setlist_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/window_fixture.h"
@@ -60,7 +60,7 @@ class LabelFit : public DpiWindowFixture {
  protected:
   void SetUp() override {
     DpiWindowFixture::SetUp();
-    ASSERT_EQ(WindowDpi(), GetParam());
+    ASSERT_EQ(WindowDpi(Win()), GetParam());
     standin::FakeProject& p = host.Project();
     p.tempo.SetBase(120.0, 4, 4);
     p.AddRegion(1, "A song whose name is much too long for any one line of this window", 0.0, 60.0);
@@ -158,11 +158,11 @@ TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   HWND label = Controls().practiseSongLabel;
   const HFONT given = Controls().fonts.regular22;
   SetWindowTextW(label, L"S");
-  FitLabel(label);
+  FitLabel(Win(), label);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 
   SetWindowTextW(label, L"SONG AND SECTION");
-  FitLabel(label);
+  FitLabel(Win(), label);
   const HFONT smaller = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   ASSERT_NE(smaller, given);
   LOGFONTW givenFace{}, smallerFace{};
@@ -176,7 +176,7 @@ TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EXPECT_LE(MeasuredWidth(label, L"SONG AND SECTION"), client.right);
 
   SetWindowTextW(label, L"SONG");
-  FitLabel(label);
+  FitLabel(Win(), label);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 }
 
@@ -188,7 +188,7 @@ TEST_P(LabelFit, MovedToAMonitorOfAnotherDpiTheWindowFollowsIt) {
   RECT suggested{0, 0, MulDiv(560, other, 96), MulDiv(800, other, 96)};
   SendMessageW(Controls().window, WM_DPICHANGED, MAKEWPARAM(other, other),
                reinterpret_cast<LPARAM>(&suggested));
-  EXPECT_EQ(WindowDpi(), other);
+  EXPECT_EQ(WindowDpi(Win()), other);
   RECT outer{};
   GetWindowRect(Controls().window, &outer);
   EXPECT_EQ(outer.right - outer.left, MulDiv(560, other, 96));

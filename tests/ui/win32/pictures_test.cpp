@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PictureFit, ::testing::ValuesIn(kFits));
 
 TEST_F(PicturesTest, TheMenuLogoFillsItsBoxAcrossTheWindowWidth) {
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560, 325);
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(PicturesTest, NothingIsDrawnWithoutAPictureOrIntoAnEmptyBox) {
   DrawImageFit(canvas.dc(), OpenWindowState()->pictures.logoImage, RECT{30, 25, 530, 24});
   Picture* logo = OpenWindowState()->pictures.logoImage;
   OpenWindowState()->pictures.logoImage = nullptr;  // as after a failed decode
-  DrawMenuLogo(canvas.dc(), 560, 325);
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
   OpenWindowState()->pictures.logoImage = logo;
   EXPECT_EQ(canvas.CountPainted(kWholeCanvas), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(PicturesTest,
   ASSERT_NE(OpenWindowState()->pictures.portraitImage, nullptr);
   // Decoded in the new session: both draw.
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560, 325);
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
   canvas.Clear();
   DrawImageFit(canvas.dc(), OpenWindowState()->pictures.portraitImage, RECT{33, 24, 233, 224});

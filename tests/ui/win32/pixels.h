@@ -10,7 +10,7 @@
 
 #include "ui/win32/canvas.h"
 #include "ui/win32/window_controls.h"
-#include "ui/win32/window_state.h"
+#include "ui/win32/window_fixture.h"
 
 // A colour as the tests print it: "(r,g,b)".
 inline std::string Rgb(COLORREF c) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "support/app_access.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -66,14 +66,14 @@ TEST_F(PractiseStatus, TheMarkerBeingPlayedIsSelectedAndScrolledToTheTop) {
 }
 
 TEST_F(PractiseStatus, HalfAMillisecondBeforeAMarkerAlreadyHighlightsItBeforeTheFirstNothingIs) {
-  UpdatePractiseStatus(MarkerAt(4) - 0.0004, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(4) - 0.0004, true, true);
   EXPECT_EQ(Selection(list_), 4);
   EXPECT_EQ(Top(), 4);
-  UpdatePractiseStatus(MarkerAt(4) - 0.0006, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(4) - 0.0006, true, true);
   EXPECT_EQ(Selection(list_), 3);
-  UpdatePractiseStatus(MarkerAt(0) - 1.0, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(0) - 1.0, true, true);
   EXPECT_EQ(Selection(list_), LB_ERR);
-  UpdatePractiseStatus(MarkerAt(6), true, false);
+  UpdatePractiseStatus(Win(), MarkerAt(6), true, false);
   EXPECT_EQ(Selection(list_), LB_ERR) << "not playing";
 }
 

@@ -41,7 +41,7 @@ bool In(HWND control, const ControlSlot (&slots)[3]) {
 TEST_F(WindowControlsTest, EveryControlIsAChildOfTheWindowWithAnIdOfItsOwn) {
   std::set<int> ids;
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     ASSERT_NE(control, nullptr);
     SCOPED_TRACE(testing::Message() << "entry " << i);
     EXPECT_EQ(GetParent(control), Controls().window);
@@ -56,7 +56,7 @@ TEST_F(WindowControlsTest, EveryControlIsAChildOfTheWindowWithAnIdOfItsOwn) {
 
 TEST_F(WindowControlsTest, ButtonsAreDrawnByTheWindowExceptTheCheckBoxes) {
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     if (!HasClass(control, L"Button")) continue;
     SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control));
     // A button's type is a value in its low bits, not a set of flags.
@@ -92,7 +92,7 @@ TEST_F(WindowControlsTest, ListsAndChoosersHaveTheStylesTheirBehaviourNeeds) {
 
   // Every chooser offers only its entries: nothing can be typed into it.
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     if (!HasClass(control, L"ComboBox")) continue;
     EXPECT_EQ(StyleOf(control) & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << GetDlgCtrlID(control);
   }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/interface_state.h"
-#include "support/app_access.h"
-#include "support/host_fixture.h"
+#include "module/module_state.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
+#include "support/host_fixture.h"
 #include "ui/win32/dpi.h"
-#include "module/module_state.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
 #include "ui/win32/window_state.h"
@@ -53,6 +53,16 @@ inline void DestroyInterface() {
   if (LoadedModule() != nullptr) TheWindow().Destroy();
 }
 inline void RedrawFromState() { TheWindow().RedrawFromState(TheApp()); }
+// The open window's own state; null while there is none.
+inline WindowState* OpenWindowState() { return LoadedModule() != nullptr ? TheWindow().State() : nullptr; }
+// The open window, for the window's own steps a test runs directly.
+inline WindowState& Win() { return *OpenWindowState(); }
+// The open window's handles; all null while there is none.
+inline const WindowControls& Controls() {
+  static const WindowControls kNoWindow{};
+  const WindowState* state = OpenWindowState();
+  return state != nullptr ? state->controls : kNoWindow;
+}
 
 using ControlSlot = HWND WindowControls::*;
 

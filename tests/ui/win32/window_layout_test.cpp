@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
 
@@ -82,7 +82,7 @@ TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
   std::vector<HWND> visible;
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
-    HWND control = ControlOf(entry);
+    HWND control = ControlOf(Controls(), entry);
     ASSERT_NE(control, nullptr);
     SCOPED_TRACE(Describe(control));
     if (!Shown(control)) {
@@ -236,10 +236,7 @@ const PageCase kPages[] = {
      Page::OPTIONS,
      [](WindowLayout&) { EnterOptionsPage(); },
      {{&W::markerNamesCheck, true}, {&W::timeSigBpmCheck, true}, {&W::exitOptionsButton, true}}},
-    {"About",
-     Page::ABOUT,
-     [](WindowLayout&) { EnterAboutPage(); },
-     AboutControls()},
+    {"About", Page::ABOUT, [](WindowLayout&) { EnterAboutPage(); }, AboutControls()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, WindowLayout, testing::ValuesIn(kPages),
@@ -274,7 +271,7 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   EXPECT_GE(withBanner.top, PlacedRect(Controls().startShowButton).bottom);
 
   TheInterface().autoStartEnabled = false;
-  LayoutPage();
+  LayoutPage(Win());
   EXPECT_EQ(LiveListRect().top, plain.top);
   EXPECT_EQ(LiveListRect().bottom, plain.bottom);
 }
@@ -328,7 +325,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
   ASSERT_GT(visible, 0);
   ASSERT_LT(visible, 40);
   SendMessageW(list, LB_SETTOPINDEX, 39, 0);
-  LayoutPage();
+  LayoutPage(Win());
   EXPECT_EQ(TheInterface().tracksTopIndex, 40 - visible);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 40 - visible);
   const SCROLLINFO info = VerticalScroll(list);
