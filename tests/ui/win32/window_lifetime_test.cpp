@@ -160,4 +160,23 @@ TEST_F(WindowLifetime, WhatTheSystemErasesIsTheWindowsDarkNeverWhite) {
   EXPECT_EQ(brush.lbColor, RGB(26, 26, 26));
 }
 
+// The window class names the module's own procedure: it goes with the unload, as the window does, and the
+// next load makes both again.
+TEST_F(WindowLifetime, TheUnloadTakesTheWindowAndItsClassAndTheNextLoadMakesThemAgain) {
+  ShowHideAction();
+  HWND window = Controls().window;
+  ASSERT_NE(window, nullptr);
+  WNDCLASSA registered{};
+  ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
+  UnloadModule();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
+
+  ASSERT_TRUE(LoadModule());
+  Tick();
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
+}
+
 }  // namespace
