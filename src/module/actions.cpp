@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
@@ -133,10 +134,11 @@ void OpenPhonePageHere() {
                                        : GIGBOLT_NAME ": no web browser could be started for " + address + "\n");
 }
 
-void PerformAction(AppState& app, ActionId action) {
+void PerformAction(ModuleState& module, ActionId action) {
+  AppState& app = module.app;
   switch (action) {
     case ActionId::ShowWindow:
-      ShowOrToggleWindow();
+      module.window.ShowOrToggle(app);
       break;
     case ActionId::ShowSetlist:
       PrintToHostConsole(SetlistReport(app.show));
@@ -187,11 +189,11 @@ bool ActionHook(int command, int flag) {
   if (index == kActionCount) return false;
   AppState& app = module->app;
   app.ui.actionPerformed = true;
-  PerformAction(app, static_cast<ActionId>(index));
+  PerformAction(*module, static_cast<ActionId>(index));
   // The engine actions change what the live page shows, as a click would.
   const Outcome outcome = FollowShowChanges(app);
-  RedrawFromState();
-  ShowOutcome(outcome);
+  module->window.RedrawFromState(app);
+  module->window.ShowOutcome(outcome);
   return true;
 }
 

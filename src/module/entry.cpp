@@ -53,7 +53,7 @@ int Load(reaper_plugin_info_t* rec) {
   if (!RegisterActions(module)) return RefuseLoad();
   if (!RegisterCallback(module.host, "hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
   // Without the key hook the window still works; only its unused keys do not reach the host's shortcuts.
-  if (void* keyHook = WindowKeyHook()) RegisterCallback(module.host, "accelerator", keyHook);
+  if (void* keyHook = module.window.KeyHook()) RegisterCallback(module.host, "accelerator", keyHook);
   return 1;
 }
 
@@ -69,7 +69,7 @@ int Unload() {
 
   if (g_loaded != nullptr) WithdrawCallbacks(g_loaded->host, false);
   // The window's procedure works on the module's state, so the window goes with it.
-  DestroyInterface();
+  if (g_loaded != nullptr) g_loaded->window.Destroy();
   g_loaded.reset();
   ForgetProjectReading();
   return 0;

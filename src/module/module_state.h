@@ -6,6 +6,7 @@
 #include "host/registration.h"
 #include "module/actions.h"
 #include "module/callbacks.h"
+#include "ui/window_hooks.h"
 
 class ModuleState {
  public:
@@ -18,6 +19,8 @@ class ModuleState {
   HostRecord host;
   ActionCommands actions;
   CallbackNesting callbacks;
+  // The window and its key hook record; it goes before the state it shows.
+  InterfaceWindow window;
 };
 
 // The state of the current load; null outside one (and while the state is being made or dropped).

@@ -2,6 +2,7 @@
 
 #include "app/operations.h"
 #include "app/ready_check.h"
+#include "app/app_state.h"
 #include "module/callbacks.h"
 #include "module/module_state.h"
 #include "module/project_change.h"
@@ -56,7 +57,7 @@ void RunTimerTick(ModuleState& module) {
   PublishSnapshot();
   RefreshFromEngine(app);
   // The window follows whatever the phones' commands and the engines changed in this tick.
-  RedrawFromState();
+  module.window.RedrawFromState(app);
   BroadcastRemoteState();
 }
 
@@ -70,7 +71,7 @@ void PerformArrivedCommands() {
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot();
   RefreshFromEngine(app);
-  RedrawFromState();
+  module->window.RedrawFromState(app);
   BroadcastRemoteState();
 }
 

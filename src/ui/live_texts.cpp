@@ -47,10 +47,10 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
   return title;
 }
 
-std::string CurrentItemTitle() {
-  const bool showSection = TheApp().ui.showMarkerNames && IsLivePage(TheApp().ui.page);
+std::string CurrentItemTitle(const AppState& app) {
+  const bool showSection = app.ui.showMarkerNames && IsLivePage(app.ui.page);
   const ScopedProjectView view;
-  return ComposeItemTitle(&TheShow().setlist, view.Regions(), showSection,
+  return ComposeItemTitle(&app.show.setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -140,9 +140,9 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
   return rows;
 }
 
-std::vector<LiveRowData> CurrentLiveRows() {
+std::vector<LiveRowData> CurrentLiveRows(const AppState& app) {
   const ScopedProjectView view;
-  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheApp().ui.playedSet);
+  return ComposeLiveRows(&app.show.setlist, view.Regions(), app.ui.playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {
@@ -166,9 +166,9 @@ std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, in
   return banner;
 }
 
-std::string CurrentAutoStartBannerText() {
+std::string CurrentAutoStartBannerText(const AppState& app) {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(TheApp().ui.autoStartEnabled, TheApp().ui.autoStartHour,
-                             TheApp().ui.autoStartMinute, platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(app.ui.autoStartEnabled, app.ui.autoStartHour, app.ui.autoStartMinute,
+                             platform::LocalTimeOfDay());
   return banner ? banner->Text() : std::string();
 }

@@ -16,6 +16,8 @@
 #include "show/show_clock.h"
 #include "ui/text_format.h"
 
+class AppState;
+
 // The section being played: the index of the marker with the greatest position not after `position`; on equal
 // positions the later marker in the list. -1 when every marker lies after `position`.
 int CurrentSectionIndex(const std::vector<ProjectMarker>& markers, double position);
@@ -26,7 +28,7 @@ int CurrentSectionIndex(const std::vector<ProjectMarker>& markers, double positi
 std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& regions, bool showSection,
                              double position, const MarkerLister& markersOf);
 // The song line for the interface's setlist, options and page, from the host's regions, markers and position.
-std::string CurrentItemTitle();
+std::string CurrentItemTitle(const AppState& app);
 
 // "PLAYING" / "STOPPED" while LIVE, "SHOW FINISHED", otherwise "SHOW READY".
 std::string LiveStatusText(ShowStatus status, bool playing);
@@ -69,7 +71,7 @@ struct LiveRowData {
 std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vector<Region>& regions,
                                          const PlayedSet& played);
 // The rows for the interface's setlist and played set, from the host's regions.
-std::vector<LiveRowData> CurrentLiveRows();
+std::vector<LiveRowData> CurrentLiveRows(const AppState& app);
 // The title as a song row draws it: "↳ " before it when the song starts by itself.
 std::string LiveRowTitleText(const LiveRowData& row);
 
@@ -84,4 +86,4 @@ struct AutoStartBanner {
 std::optional<AutoStartBanner> ComposeAutoStartBanner(bool enabled, int hour, int minute,
                                                       const platform::TimeOfDay& now);
 // The banner's line for the interface's settings and the local time now; empty when no banner is shown.
-std::string CurrentAutoStartBannerText();
+std::string CurrentAutoStartBannerText(const AppState& app);

@@ -80,10 +80,11 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
   return choices;
 }
 
-PractiseChoices CurrentPractiseChoices() {
+PractiseChoices CurrentPractiseChoices(const AppState& app) {
   const ScopedProjectView view;
-  return ComposePractiseChoices(view.Regions(), TheApp().ui.practiseRegionId, TheApp().ui.practiseStartChoice,
-                                TheApp().ui.practiseStopChoice, ListMarkersInRegion);
+  return ComposePractiseChoices(view.Regions(), app.ui.practiseRegionId, app.ui.practiseStartChoice,
+                                app.ui.practiseStopChoice,
+                                ListMarkersInRegion);
 }
 
 int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double position) {
@@ -93,10 +94,10 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
   return reached;
 }
 
-int CurrentMarkerHighlight(bool playing, double position) {
+int CurrentMarkerHighlight(const AppState& app, bool playing, double position) {
   if (!playing) return -1;
   const ScopedProjectView view;
-  const std::optional<Region> region = FindRegion(TheApp().ui.practiseRegionId);
+  const std::optional<Region> region = FindRegion(app.ui.practiseRegionId);
   if (!region) return -1;
   return MarkerHighlightIndex(ListMarkersInRegion(*region), position);
 }

@@ -11,6 +11,8 @@
 #include "project/tracks.h"
 #include "ui/text_format.h"
 
+class AppState;
+
 // The song chooser: one entry per region (item data = region number) and the entry to select. `regionId` is
 // the song to keep as the practise song: the wanted one when a region has it, else the first region's number;
 // with no regions the wanted one unchanged and `selected` -1.
@@ -51,14 +53,14 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
                                        int startChoice, int stopChoice, const MarkerLister& markersOf);
 // The same for the interface's practise selection, from the host's regions and markers. The caller stores
 // songs.regionId as the practise song.
-PractiseChoices CurrentPractiseChoices();
+PractiseChoices CurrentPractiseChoices(const AppState& app);
 
 // The marker row to highlight at `position`: walking the markers in list order while position + 0.5 ms
 // reaches them, the last one reached; the walk ends at the first marker beyond. -1 when the first is already
 // beyond.
 int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double position);
 // The row for the interface's practise song: -1 unless playing and the song's region exists.
-int CurrentMarkerHighlight(bool playing, double position);
+int CurrentMarkerHighlight(const AppState& app, bool playing, double position);
 
 // What one row of the sound-check track list shows.
 struct TrackRowData {

@@ -127,14 +127,14 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
   return page;
 }
 
-SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
+SetupPageTexts CurrentSetupPage(const AppState& app, const std::vector<int>& durationEntryMinutes) {
   const ScopedProjectView view;
-  return ComposeSetupPage(&TheShow().setlist, view.Regions(), TheApp().ui.snapshot.clock.durationSeconds,
+  return ComposeSetupPage(&app.show.setlist, view.Regions(), app.ui.snapshot.clock.durationSeconds,
                           durationEntryMinutes);
 }
 
-std::string CurrentExceedWarningText() {
+std::string CurrentExceedWarningText(const AppState& app) {
   const ScopedProjectView view;
-  return ExceedWarningText(MusicTime(&TheShow().setlist, view.Regions()),
-                           TheApp().ui.snapshot.clock.durationSeconds);
+  return ExceedWarningText(MusicTime(&app.show.setlist, view.Regions()),
+                           app.ui.snapshot.clock.durationSeconds);
 }

@@ -10,6 +10,8 @@
 #include "show/setlist.h"
 #include "ui/text_format.h"
 
+class AppState;
+
 // The item data of the add chooser's entry that stands for no region: region numbers start at 0.
 constexpr int kNoRegionChoice = -1;
 
@@ -69,6 +71,6 @@ struct SetupPageTexts {
 SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region>& regions,
                                 double showDurationSeconds, const std::vector<int>& durationEntryMinutes);
 // The same for the interface's setlist and show duration, from the host's regions.
-SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes);
+SetupPageTexts CurrentSetupPage(const AppState& app, const std::vector<int>& durationEntryMinutes);
 // The warning for the interface's setlist and show duration, from the host's regions.
-std::string CurrentExceedWarningText();
+std::string CurrentExceedWarningText(const AppState& app);

@@ -3,9 +3,14 @@
 #include "app/interface_state.h"
 #include "ui/window_hooks.h"
 
-void ShowOrToggleWindow() {}
-void DestroyInterface() {}
-bool WindowExists() { return false; }
-void* WindowKeyHook() { return nullptr; }
-void ShowRefusal(const Refusal&) {}
-void RedrawFromState() { TheApp().ui.changed = ViewChanges{}; }
+struct WindowState {};
+
+InterfaceWindow::InterfaceWindow() = default;
+InterfaceWindow::~InterfaceWindow() = default;
+void InterfaceWindow::ShowOrToggle(AppState&) {}
+void InterfaceWindow::Destroy() {}
+bool InterfaceWindow::Exists() const { return false; }
+void* InterfaceWindow::KeyHook() { return nullptr; }
+void InterfaceWindow::ShowRefusal(const Refusal&) {}
+void InterfaceWindow::RedrawFromState(AppState& app) { app.ui.changed = ViewChanges{}; }
+void InterfaceWindow::WindowGone() {}

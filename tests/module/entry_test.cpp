@@ -190,7 +190,7 @@ TEST_F(EntryTest, AGoodLoadRegistersTimerActionsMenuAndActionHookInOrder) {
   }
   expected.push_back("hookcommand");
   // The window's key hook, where there is a window.
-  if (WindowKeyHook() != nullptr) expected.push_back("accelerator");
+  if (InterfaceWindow().KeyHook() != nullptr) expected.push_back("accelerator");
   EXPECT_EQ(RegistrationSequence(), expected);
 
   ASSERT_EQ(host.Accels().size(), kActionCount);
@@ -221,7 +221,7 @@ TEST_F(EntryTest, UnloadWithdrawsTheTimerAndMenuHookAndStopsNothingWhenNothingPl
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
   const std::vector<std::string> withdrawn = RegistrationSequence();
   std::vector<std::string> expected{"-timer", "-hookcustommenu"};
-  if (WindowKeyHook() != nullptr) expected.push_back("-accelerator");
+  if (InterfaceWindow().KeyHook() != nullptr) expected.push_back("-accelerator");
   EXPECT_EQ(withdrawn, expected);
   EXPECT_TRUE(host.KeyHooks().empty());
 }

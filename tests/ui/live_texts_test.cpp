@@ -251,7 +251,7 @@ TEST_F(LiveTextsFromHost, SectionOnlyOnLivePagesWithTheOptionOn) {
   for (const auto& c : cases) {
     TheInterface().page = c.page;
     TheInterface().showMarkerNames = c.option;
-    EXPECT_EQ(CurrentItemTitle(), c.title) << static_cast<int>(c.page);
+    EXPECT_EQ(CurrentItemTitle(TheApp()), c.title) << static_cast<int>(c.page);
   }
 }
 
@@ -288,13 +288,13 @@ TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
 
 TEST_F(LiveTextsFromHost, RowsFromTheInterfaceSetlistAndPlayedSet) {
   TheInterface().playedSet = {0};
-  const std::vector<LiveRowData> rows = CurrentLiveRows();
+  const std::vector<LiveRowData> rows = CurrentLiveRows(TheApp());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].title, "Opener");
   EXPECT_EQ(rows[0].duration, "01:40");
   EXPECT_TRUE(rows[0].played);
   TheShow().setlist = Setlist{};
-  EXPECT_TRUE(CurrentLiveRows().empty());
+  EXPECT_TRUE(CurrentLiveRows(TheApp()).empty());
 }
 
 TEST_F(LiveTextsFromHost, BannerFromTheSettingsAndTheLocalClock) {
@@ -302,11 +302,11 @@ TEST_F(LiveTextsFromHost, BannerFromTheSettingsAndTheLocalClock) {
   TheInterface().autoStartEnabled = true;
   TheInterface().autoStartHour = 20;
   TheInterface().autoStartMinute = 0;
-  EXPECT_EQ(CurrentAutoStartBannerText(), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
+  EXPECT_EQ(CurrentAutoStartBannerText(TheApp()), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   clock.AdvanceMs(29000);
-  EXPECT_EQ(CurrentAutoStartBannerText(), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:01");
+  EXPECT_EQ(CurrentAutoStartBannerText(TheApp()), "AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:01");
   clock.AdvanceMs(1000);
-  EXPECT_EQ(CurrentAutoStartBannerText(), "");
+  EXPECT_EQ(CurrentAutoStartBannerText(TheApp()), "");
 }
 
 }  // namespace

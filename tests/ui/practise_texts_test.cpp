@@ -150,7 +150,7 @@ TEST_F(PractiseTextsFromHost, ChoicesForTheStoredSelection) {
   TheInterface().practiseRegionId = 3;
   TheInterface().practiseStartChoice = 1;
   TheInterface().practiseStopChoice = 0;
-  const PractiseChoices c = CurrentPractiseChoices();
+  const PractiseChoices c = CurrentPractiseChoices(TheApp());
   EXPECT_EQ(c.songs.selected, 0);
   EXPECT_EQ(c.songs.regionId, 3);
   EXPECT_EQ(c.markers.markerTexts, (std::vector<std::string>{"00:00:30 - Verse", "00:01:10 - Chorus"}));
@@ -158,18 +158,18 @@ TEST_F(PractiseTextsFromHost, ChoicesForTheStoredSelection) {
   EXPECT_EQ(c.markers.stopSelected, 1);
 
   TheInterface().practiseRegionId = 5;
-  const PractiseChoices ballad = CurrentPractiseChoices();
+  const PractiseChoices ballad = CurrentPractiseChoices(TheApp());
   EXPECT_EQ(ballad.songs.selected, 1);
   EXPECT_EQ(ballad.markers.markerTexts, std::vector<std::string>{"(NO MARKERS IN SONG)"});
 }
 
 TEST_F(PractiseTextsFromHost, HighlightOnlyWhilePlayingAnExistingSong) {
   TheInterface().practiseRegionId = 3;
-  EXPECT_EQ(CurrentMarkerHighlight(true, 171.0), 1);
-  EXPECT_EQ(CurrentMarkerHighlight(true, 120.0), -1);
-  EXPECT_EQ(CurrentMarkerHighlight(false, 171.0), -1);
+  EXPECT_EQ(CurrentMarkerHighlight(TheApp(), true, 171.0), 1);
+  EXPECT_EQ(CurrentMarkerHighlight(TheApp(), true, 120.0), -1);
+  EXPECT_EQ(CurrentMarkerHighlight(TheApp(), false, 171.0), -1);
   TheInterface().practiseRegionId = 8;
-  EXPECT_EQ(CurrentMarkerHighlight(true, 171.0), -1);
+  EXPECT_EQ(CurrentMarkerHighlight(TheApp(), true, 171.0), -1);
 }
 
 }  // namespace

@@ -155,10 +155,10 @@ TEST_F(SetupTextsFromHost, ReadsTheInterfaceSetlistAndShowDuration) {
   Setlist setlist{{{1, false, false}, {2, false, false}}, 0};
   TheShow().setlist = setlist;
   TheInterface().snapshot.clock.durationSeconds = 45 * 60;
-  EXPECT_EQ(CurrentExceedWarningText(), "THE SETLIST EXCEEDS THE SET TIME BY 00:05:30");
-  EXPECT_EQ(CurrentSetupPage(DurationEntryMinutes()).musicTimeText, "MUSIC TIME: 00:50:30");
+  EXPECT_EQ(CurrentExceedWarningText(TheApp()), "THE SETLIST EXCEEDS THE SET TIME BY 00:05:30");
+  EXPECT_EQ(CurrentSetupPage(TheApp(), DurationEntryMinutes()).musicTimeText, "MUSIC TIME: 00:50:30");
   TheInterface().snapshot.clock.durationSeconds = 3030.0;
-  EXPECT_EQ(CurrentExceedWarningText(), "");
+  EXPECT_EQ(CurrentExceedWarningText(TheApp()), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -115,10 +116,10 @@ void DrawVersionLine(HDC dc, const AboutFonts& fonts) {
 
 }  // namespace
 
-void PaintAboutPage(HDC dc, int width, int height) {
+void PaintAboutPage(WindowState& w, HDC dc, int width, int height) {
   const int right = width - 33;
   const int bottom = height - 62;
-  DrawImageFit(dc, g_pictures.portraitImage, kPortraitBox);
+  DrawImageFit(dc, w.pictures.portraitImage, kPortraitBox);
 
   AboutFonts fonts;
   const int saved = SaveDC(dc);
@@ -134,11 +135,11 @@ void PaintAboutPage(HDC dc, int width, int height) {
   const int view = std::max(1, y2 - y1);
   // The limit follows the text and the window; a position past it (a shorter text) moves back to it
   // before anything is drawn, so the view never shows the text scrolled past its end.
-  g_windowOnly.aboutScrollMax = std::max(0, content - view);
-  g_windowOnly.aboutScroll = std::clamp(g_windowOnly.aboutScroll, 0, g_windowOnly.aboutScrollMax);
+  w.aboutScrollMax = std::max(0, content - view);
+  w.aboutScroll = std::clamp(w.aboutScroll, 0, w.aboutScrollMax);
 
   IntersectClipRect(dc, kLeft, y1, right, y2);
-  const int origin = y1 - g_windowOnly.aboutScroll;
+  const int origin = y1 - w.aboutScroll;
   for (const Piece& piece : pieces) {
     RECT r{kLeft, origin + piece.top, textRight, origin + piece.bottom};
     if (r.bottom < y1 || r.top > y2) continue;  // wholly outside the view
@@ -148,21 +149,20 @@ void PaintAboutPage(HDC dc, int width, int height) {
   }
   RestoreDC(dc, saved);  // the clipping, fonts and colours as the caller had them
 
-  if (g_windowOnly.aboutScrollMax > 0) {
+  if (w.aboutScrollMax > 0) {
     theme::Fill(dc, RECT{right - 5, y1, right - 1, y2}, kTrackColour);
     const int thumb = std::max(24, view * view / std::max(content, view));
-    const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) *
-                                        g_windowOnly.aboutScroll / g_windowOnly.aboutScrollMax);
+    const int offset = static_cast<int>(static_cast<std::int64_t>(std::max(0, view - thumb)) * w.aboutScroll /
+                                        w.aboutScrollMax);
     theme::Fill(dc, RECT{right - 5, y1 + offset, right - 1, y1 + offset + thumb}, kThumbColour);
   }
 }
 
-bool HandleAboutWheel(WPARAM wParam) {
-  if (TheApp().ui.page != Page::ABOUT || g_windowOnly.aboutScrollMax <= 0) return false;
+bool HandleAboutWheel(WindowState& w, WPARAM wParam) {
+  if (w.app.ui.page != Page::ABOUT || w.aboutScrollMax <= 0) return false;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-  if (delta > 0) g_windowOnly.aboutScroll = std::max(0, g_windowOnly.aboutScroll - kWheelStep);
-  if (delta < 0)
-    g_windowOnly.aboutScroll = std::min(g_windowOnly.aboutScrollMax, g_windowOnly.aboutScroll + kWheelStep);
-  InvalidateWindow(true);
+  if (delta > 0) w.aboutScroll = std::max(0, w.aboutScroll - kWheelStep);
+  if (delta < 0) w.aboutScroll = std::min(w.aboutScrollMax, w.aboutScroll + kWheelStep);
+  InvalidateWindow(w, true);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "ui/win32/keyboard.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/theme.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ LRESULT PassOn(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
                           : DefWindowProcW(box, message, wParam, lParam);
 }
 
-void Paint(HWND box) {
+void Paint(WindowState& w, HWND box) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(box, &ps);
   RECT client{};
@@ -46,7 +47,7 @@ void Paint(HWND box) {
   theme::DrawTextLine(dc, caption, {kCheckBoxTextLeft, client.top, client.right, client.bottom},
                       theme::kCheckBoxText, DT_LEFT);
   // The focus mark rings the caption, clear of the box.
-  if (ShowsKeyFocus(box))
+  if (ShowsKeyFocus(w, box))
     theme::DrawFocusMark(dc, {kCheckBoxTextLeft - 8, client.top, client.right, client.bottom});
   EndPaint(box, &ps);
 }
@@ -79,8 +80,12 @@ LRESULT CALLBACK CheckBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      Paint(box);
-      return 0;
+      // The box belongs to the window, whose state its paint reads.
+      if (WindowState* w = StateOf(GetParent(box))) {
+        Paint(*w, box);
+        return 0;
+      }
+      break;
     default:
       break;
   }

@@ -19,6 +19,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -28,107 +29,110 @@ constexpr char kDonationAddress[] = GIGBOLT_DONATION_URL;
 bool IsChecked(HWND box) { return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // The window's steps after an operation (a selection, a scroll, the focus) act on controls drawn from
-// the state first.
-void Redrawn(const Outcome& outcome = std::nullopt) {
-  RedrawFromState();
-  ShowOutcome(outcome);
+// the state first. False when `w` went meanwhile: the redraw, or a tick while the message box was up,
+// took the window away (a phone closed it); its keeper stays.
+bool Redrawn(WindowState& w, const Outcome& outcome = std::nullopt) {
+  InterfaceWindow& owner = w.owner;
+  const WindowState* const shown = &w;
+  owner.RedrawFromState(w.app);
+  if (owner.State() != shown) return false;
+  owner.ShowOutcome(outcome);
+  return owner.State() == shown;
 }
 
-void StartShowClicked() {
-  Redrawn(StartShowFromTheTop(TheApp()));
-  ScrollLiveListToCurrent();
+void StartShowClicked(WindowState& w) {
+  if (Redrawn(w, StartShowFromTheTop(w.app))) ScrollLiveListToCurrent(w);
 }
 
 // While a song plays, END SHOW stops the band: the first click only arms the button, which then asks
 // for the second.
-void EndShowClicked() {
-  SecondClick& confirm = TheApp().ui.endShowClick;
-  if (TheApp().ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
-    TheApp().ui.changed.liveButtons = true;
+void EndShowClicked(WindowState& w) {
+  SecondClick& confirm = w.app.ui.endShowClick;
+  if (w.app.ui.snapshot.playing && !confirm.Click(platform::TickMs())) {
+    w.app.ui.changed.liveButtons = true;
     return;
   }
   confirm.Disarm();
-  EndTheShow(TheApp());
+  EndTheShow(w.app);
 }
 
-void PlayNextClicked() { Redrawn(PlayNextSong(TheApp())); }
+void PlayNextClicked(WindowState& w) { Redrawn(w, PlayNextSong(w.app)); }
 
-void PlaySelectedClicked() { Redrawn(PlayCurrentSong(TheApp())); }
+void PlaySelectedClicked(WindowState& w) { Redrawn(w, PlayCurrentSong(w.app)); }
 
-void LiveListSelectionChanged() {
-  const LRESULT selection = SendMessageW(g_controls.liveSetlistList, LB_GETCURSEL, 0, 0);
+void LiveListSelectionChanged(WindowState& w) {
+  const LRESULT selection = SendMessageW(w.controls.liveSetlistList, LB_GETCURSEL, 0, 0);
   if (selection == LB_ERR) return;
-  const bool wasPlaying = TheApp().ui.snapshot.playing;
-  const int playingIndex = TheApp().ui.snapshot.currentIndex;
-  Redrawn(SelectSong(TheApp(), static_cast<int>(selection)));
+  const bool wasPlaying = w.app.ui.snapshot.playing;
+  const int playingIndex = w.app.ui.snapshot.currentIndex;
+  if (!Redrawn(w, SelectSong(w.app, static_cast<int>(selection)))) return;
   // While a song plays the list goes back to it: the selection was refused.
-  TheApp().ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
-  ScrollLiveListToCurrent();
+  w.app.ui.snapshot.currentIndex = wasPlaying ? playingIndex : static_cast<int>(selection);
+  ScrollLiveListToCurrent(w);
 }
 
-void AddSongClicked() {
+void AddSongClicked(WindowState& w) {
   LRESULT regionId = 0;
-  if (!ComboSelectionData(g_controls.regionCombo, regionId)) return;
-  if (regionId == kNoRegionChoice || !AddSongToSetlist(TheApp(), static_cast<int>(regionId)))
-    Redrawn(Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
+  if (!ComboSelectionData(w.controls.regionCombo, regionId)) return;
+  if (regionId == kNoRegionChoice || !AddSongToSetlist(w.app, static_cast<int>(regionId)))
+    Redrawn(w, Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
 }
 
-void AddPauseClicked() { AddPauseToSetlist(TheApp()); }
+void AddPauseClicked(WindowState& w) { AddPauseToSetlist(w.app); }
 
-void AutoStartClicked() {
-  const bool on = IsChecked(g_controls.autoStartCheck);
-  SetAutoStartEnabled(TheApp(), on);
-  Redrawn();
-  if (on && g_controls.hourCombo != nullptr) SetFocus(g_controls.hourCombo);
+void AutoStartClicked(WindowState& w) {
+  const bool on = IsChecked(w.controls.autoStartCheck);
+  SetAutoStartEnabled(w.app, on);
+  if (Redrawn(w) && on && w.controls.hourCombo != nullptr) SetFocus(w.controls.hourCombo);
 }
 
-void DurationChanged() {
+void DurationChanged(WindowState& w) {
   LRESULT minutes = 0;
-  if (!ComboSelectionData(g_controls.durationCombo, minutes) || minutes <= 0) return;
-  SetShowDurationMinutes(TheApp(), static_cast<int>(minutes));
+  if (!ComboSelectionData(w.controls.durationCombo, minutes) || minutes <= 0) return;
+  SetShowDurationMinutes(w.app, static_cast<int>(minutes));
 }
 
 // A chooser with nothing selected keeps the time's part as it was.
-void StartTimeChanged() {
-  const LRESULT hour = SendMessageW(g_controls.hourCombo, CB_GETCURSEL, 0, 0);
-  const LRESULT minute = SendMessageW(g_controls.minuteCombo, CB_GETCURSEL, 0, 0);
-  SetAutoStartTime(TheApp(), hour >= 0 && hour <= 23 ? static_cast<int>(hour) : TheApp().ui.autoStartHour,
-                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : TheApp().ui.autoStartMinute);
+void StartTimeChanged(WindowState& w) {
+  const LRESULT hour = SendMessageW(w.controls.hourCombo, CB_GETCURSEL, 0, 0);
+  const LRESULT minute = SendMessageW(w.controls.minuteCombo, CB_GETCURSEL, 0, 0);
+  SetAutoStartTime(w.app, hour >= 0 && hour <= 23 ? static_cast<int>(hour) : w.app.ui.autoStartHour,
+                   minute >= 0 && minute <= 59 ? static_cast<int>(minute) : w.app.ui.autoStartMinute);
 }
 
-void PractiseSongChanged() {
+void PractiseSongChanged(WindowState& w) {
   LRESULT regionId = 0;
-  if (ComboSelectionData(g_controls.practiseSongCombo, regionId) && regionId != -1)
-    SelectPractiseSong(TheApp(), static_cast<int>(regionId));
+  if (ComboSelectionData(w.controls.practiseSongCombo, regionId) && regionId != -1)
+    SelectPractiseSong(w.app, static_cast<int>(regionId));
 }
 
-void PractisePlayClicked() { Redrawn(PractisePlay(TheApp())); }
+void PractisePlayClicked(WindowState& w) { Redrawn(w, PractisePlay(w.app)); }
 
-void PreCountClicked(int beats) { SetPreCount(TheApp(), TheApp().ui.preCountBeats == beats ? 0 : beats); }
+void PreCountClicked(WindowState& w, int beats) { SetPreCount(w.app, w.app.ui.preCountBeats == beats ? 0 : beats); }
 
-void LoopClicked() { SetLoop(TheApp(), !TheApp().ui.loop); }
+void LoopClicked(WindowState& w) { SetLoop(w.app, !w.app.ui.loop); }
 
-void RateChanged() {
+void RateChanged(WindowState& w) {
   LRESULT index = -1;
-  if (ComboSelectionData(g_controls.rateCombo, index) && index >= 0 &&
+  if (ComboSelectionData(w.controls.rateCombo, index) && index >= 0 &&
       index < static_cast<LRESULT>(kRateChoiceCount))
-    SetPractiseRate(TheApp(), kRateChoices[index]);
+    SetPractiseRate(w.app, kRateChoices[index]);
 }
 
-void DonateClicked() {
+void DonateClicked(WindowState& w) {
   const std::wstring address = Utf8ToWide(kDonationAddress);
-  ShellExecuteW(g_controls.window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(w.controls.window, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // A mute or solo click on track row `row`; the row's flag flips only when the host took the change.
-void TrackFlagClicked(std::size_t row, bool solo) {
-  const std::vector<BackingTrackRow>& rows = TheApp().ui.trackRows;
+void TrackFlagClicked(WindowState& w, std::size_t row, bool solo) {
+  const std::vector<BackingTrackRow>& rows = w.app.ui.trackRows;
   if (row >= rows.size()) return;
   const BackingTrackRow& track = rows[row];
   if (solo)
-    SoloTrack(TheApp(), track.trackIndex, !track.soloed);
+    SoloTrack(w.app, track.trackIndex, !track.soloed);
   else
-    MuteTrack(TheApp(), track.trackIndex, !track.muted);
+    MuteTrack(w.app, track.trackIndex, !track.muted);
 }
 
 }  // namespace
@@ -141,19 +145,17 @@ enum class When { Any, Clicked, SelChanged };
 struct CommandRow {
   int id;
   When when;
-  void (*action)();
+  void (*action)(WindowState& w);
 };
 
-void StartChoiceChanged() {
+void StartChoiceChanged(WindowState& w) {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStartCombo, choice))
-    SetPractiseStart(TheApp(), static_cast<int>(choice));
+  if (ComboSelectionData(w.controls.practiseStartCombo, choice)) SetPractiseStart(w.app, static_cast<int>(choice));
 }
 
-void StopChoiceChanged() {
+void StopChoiceChanged(WindowState& w) {
   LRESULT choice = 0;
-  if (ComboSelectionData(g_controls.practiseStopCombo, choice))
-    SetPractiseStop(TheApp(), static_cast<int>(choice));
+  if (ComboSelectionData(w.controls.practiseStopCombo, choice)) SetPractiseStop(w.app, static_cast<int>(choice));
 }
 
 const CommandRow kCommands[] = {
@@ -163,42 +165,42 @@ const CommandRow kCommands[] = {
     {kIdStartShow, When::Clicked, StartShowClicked},
     {kIdEndShow, When::Clicked, EndShowClicked},
     {kIdPlayNext, When::Clicked, PlayNextClicked},
-    {kIdStop, When::Clicked, [] { StopSong(TheApp()); }},
+    {kIdStop, When::Clicked, [](WindowState& w) { StopSong(w.app); }},
     {kIdPlaySelected, When::Clicked, PlaySelectedClicked},
-    {kIdShowSetup, When::Any, [] { OpenSetup(TheApp()); }},
+    {kIdShowSetup, When::Any, [](WindowState& w) { OpenSetup(w.app); }},
     {kIdLiveSetlist, When::SelChanged, LiveListSelectionChanged},
     {kIdAddSong, When::Clicked, AddSongClicked},
     {kIdAddPause, When::Clicked, AddPauseClicked},
-    {kIdUndoRemove, When::Clicked, [] { UndoRemoval(TheApp()); }},
+    {kIdUndoRemove, When::Clicked, [](WindowState& w) { UndoRemoval(w.app); }},
     {kIdAutoStartCheck, When::Clicked, AutoStartClicked},
     {kIdDurationCombo, When::SelChanged, DurationChanged},
     {kIdHourCombo, When::SelChanged, StartTimeChanged},
     {kIdMinuteCombo, When::SelChanged, StartTimeChanged},
-    {kIdLiveMode, When::Any, [] { OpenLiveMode(TheApp()); }},
-    {kIdPractiseMode, When::Any, [] { OpenPractiseMode(TheApp()); }},
-    {kIdAbout, When::Any, [] { EnterAboutPage(TheApp()); }},
-    {kIdExitPractise, When::Any, [] { ExitMode(TheApp()); }},
-    {kIdExitLive, When::Any, [] { ExitLiveModeClicked(TheApp()); }},
-    {kIdOptions, When::Any, [] { EnterOptionsPage(TheApp()); }},
+    {kIdLiveMode, When::Any, [](WindowState& w) { OpenLiveMode(w.app); }},
+    {kIdPractiseMode, When::Any, [](WindowState& w) { OpenPractiseMode(w.app); }},
+    {kIdAbout, When::Any, [](WindowState& w) { EnterAboutPage(w.app); }},
+    {kIdExitPractise, When::Any, [](WindowState& w) { ExitMode(w.app); }},
+    {kIdExitLive, When::Any, [](WindowState& w) { ExitLiveModeClicked(w.app); }},
+    {kIdOptions, When::Any, [](WindowState& w) { EnterOptionsPage(w.app); }},
     {kIdPractiseSongCombo, When::SelChanged, PractiseSongChanged},
     {kIdPractiseStartCombo, When::SelChanged, StartChoiceChanged},
     {kIdPractiseStopCombo, When::SelChanged, StopChoiceChanged},
     {kIdPractisePlay, When::Clicked, PractisePlayClicked},
-    {kIdPractiseStopButton, When::Clicked, [] { PractiseStop(TheApp()); }},
-    {kIdSoundCheck, When::Clicked, [] { OpenSoundCheck(TheApp()); }},
-    {kIdPreCount4, When::Clicked, [] { PreCountClicked(4); }},
-    {kIdPreCount8, When::Clicked, [] { PreCountClicked(8); }},
+    {kIdPractiseStopButton, When::Clicked, [](WindowState& w) { PractiseStop(w.app); }},
+    {kIdSoundCheck, When::Clicked, [](WindowState& w) { OpenSoundCheck(w.app); }},
+    {kIdPreCount4, When::Clicked, [](WindowState& w) { PreCountClicked(w, 4); }},
+    {kIdPreCount8, When::Clicked, [](WindowState& w) { PreCountClicked(w, 8); }},
     {kIdLoop, When::Clicked, LoopClicked},
     {kIdRateCombo, When::SelChanged, RateChanged},
-    {kIdAboutBack, When::Any, [] { EnterModeSelect(TheApp()); }},
-    {kIdExitOptions, When::Any, [] { EnterModeSelect(TheApp()); }},
-    {kIdSoundCheckExit, When::Any, [] { EnterModeSelect(TheApp()); }},
+    {kIdAboutBack, When::Any, [](WindowState& w) { EnterModeSelect(w.app); }},
+    {kIdExitOptions, When::Any, [](WindowState& w) { EnterModeSelect(w.app); }},
+    {kIdSoundCheckExit, When::Any, [](WindowState& w) { EnterModeSelect(w.app); }},
     {kIdDonate, When::Any, DonateClicked},
-    {kIdHideInterface, When::Any, [] { CloseWindow(TheApp()); }},
+    {kIdHideInterface, When::Any, [](WindowState& w) { CloseWindow(w.app); }},
     {kIdMarkerNamesCheck, When::Clicked,
-     [] { SetShowMarkerNames(TheApp(), IsChecked(g_controls.markerNamesCheck)); }},
+     [](WindowState& w) { SetShowMarkerNames(w.app, IsChecked(w.controls.markerNamesCheck)); }},
     {kIdTimeSigBpmCheck, When::Clicked,
-     [] { SetShowTimeSigBpm(TheApp(), IsChecked(g_controls.timeSigBpmCheck)); }},
+     [](WindowState& w) { SetShowTimeSigBpm(w.app, IsChecked(w.controls.timeSigBpmCheck)); }},
 };
 
 bool Applies(When when, int code) {
@@ -231,47 +233,54 @@ RowEdit AsRowEdit(RowAction action) {
   return RowEdit::Remove;
 }
 
-void RunCommand(int id, int code, HWND control) {
+void RunCommand(WindowState& w, int id, int code, HWND control) {
   // The button without an id is known by its handle.
-  if (control != nullptr && control == g_controls.backToLiveButton) {
-    BackToLive(TheApp());
+  if (control != nullptr && control == w.controls.backToLiveButton) {
+    BackToLive(w.app);
     return;
   }
-  if (RunReadyFixCommand(id, code)) return;
+  if (RunReadyFixCommand(w, id, code)) return;
   if (id >= kIdTrackMuteFirst && id <= kIdTrackMuteLast) {
-    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
+    if (code == BN_CLICKED) TrackFlagClicked(w, static_cast<std::size_t>(id - kIdTrackMuteFirst), false);
     return;
   }
   if (id >= kIdTrackSoloFirst && id <= kIdTrackSoloLast) {
-    if (code == BN_CLICKED) TrackFlagClicked(static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
+    if (code == BN_CLICKED) TrackFlagClicked(w, static_cast<std::size_t>(id - kIdTrackSoloFirst), true);
     return;
   }
   for (const CommandRow& row : kCommands) {
     if (row.id != id) continue;
-    if (Applies(row.when, code)) row.action();
+    if (Applies(row.when, code)) row.action(w);
     return;
   }
 }
 
 }  // namespace
 
-void HandleCommand(int id, int code, HWND control) {
-  TheApp().ui.actionPerformed = true;
-  RunCommand(id, code, control);
-  RedrawFromState();
-  SyncUndoButton();
+void HandleCommand(WindowState& w, int id, int code, HWND control) {
+  // A command may take the window (and `w`) away: what comes after it holds on to the keeper and the state.
+  InterfaceWindow& owner = w.owner;
+  AppState& app = w.app;
+  app.ui.actionPerformed = true;
+  RunCommand(w, id, code, control);
+  owner.RedrawFromState(app);
+  if (owner.Exists()) SyncUndoButton(*owner.State());
 }
 
-void HandleRowAction(int row, int action) {
-  TheApp().ui.actionPerformed = true;
-  const int count = static_cast<int>(TheShow().setlist.items.size());
+void HandleRowAction(WindowState& w, int row, int action) {
+  InterfaceWindow& owner = w.owner;
+  AppState& app = w.app;
+  app.ui.actionPerformed = true;
+  const int count = static_cast<int>(app.show.setlist.items.size());
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
-  const std::optional<int> placed = EditSetlistRow(TheApp(), AsRowEdit(static_cast<RowAction>(action)), row);
-  RedrawFromState();
-  SyncUndoButton();
-  HWND list = g_controls.setupSetlistList;
+  const std::optional<int> placed = EditSetlistRow(w.app, AsRowEdit(static_cast<RowAction>(action)), row);
+  owner.RedrawFromState(app);
+  if (!owner.Exists()) return;
+  WindowState& shown = *owner.State();
+  SyncUndoButton(shown);
+  HWND list = shown.controls.setupSetlistList;
   if (!placed || list == nullptr) return;
-  if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))
+  if (*placed >= 0 && *placed < static_cast<int>(app.show.setlist.items.size()))
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*placed), 0);
   InvalidateRect(list, nullptr, FALSE);
 }

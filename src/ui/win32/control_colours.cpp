@@ -5,6 +5,7 @@
 #include "ui/win32/paint.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ constexpr COLORREF kStaticText = RGB(190, 190, 190);
 LRESULT AsResult(HGDIOBJ brush) { return reinterpret_cast<LRESULT>(brush); }
 
 // Statics that stand on the painted panels, or only hold a text the painter draws.
-bool SeeThroughStatic(HWND control) {
-  const WindowControls& c = g_controls;
+bool SeeThroughStatic(const WindowControls& c, HWND control) {
   for (HWND h : {c.showDurationLabel, c.startTimeLabel, c.hourUnitLabel, c.minuteUnitLabel, c.autoStartLabel,
                  c.songsLabel, c.musicTimeLabel, c.exceedLabel})
     if (h != nullptr && h == control) return true;
@@ -33,8 +33,8 @@ bool IsChooser(HWND control) {
 
 }  // namespace
 
-bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush) {
-  const WindowControls& c = g_controls;
+bool AnswerControlColour(WindowState& w, UINT message, HDC dc, HWND control, LRESULT& brush) {
+  const WindowControls& c = w.controls;
   switch (message) {
     case WM_CTLCOLOREDIT:
       SetTextColor(dc, kEditText);
@@ -44,14 +44,14 @@ bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush) {
     case WM_CTLCOLORLISTBOX:
       SetTextColor(dc, kListText);
       SetBkColor(dc, theme::kInputBackground);
-      brush = AsResult(theme::ControlBrush(theme::kInputBackground));
+      brush = AsResult(theme::ControlBrush(w.brushes, theme::kInputBackground));
       return true;
     case WM_CTLCOLORBTN:
       if (control != nullptr && control == c.autoStartCheck) {
         SetTextColor(dc, theme::kCheckBoxText);
         SetBkMode(dc, TRANSPARENT);
         SetBkColor(dc, theme::kWindowBackground);
-        brush = AsResult(theme::ControlBrush(theme::kWindowBackground));
+        brush = AsResult(theme::ControlBrush(w.brushes, theme::kWindowBackground));
         return true;
       }
       if (control != nullptr && (control == c.markerNamesCheck || control == c.timeSigBpmCheck)) {
@@ -63,13 +63,13 @@ bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush) {
       if (IsChooser(control)) {
         SetTextColor(dc, theme::kDisabledText);
         SetBkColor(dc, theme::kDisabledFill);
-        brush = AsResult(theme::ControlBrush(theme::kDisabledFill));
+        brush = AsResult(theme::ControlBrush(w.brushes, theme::kDisabledFill));
         return true;
       }
       SetTextColor(dc, kStaticText);
       SetBkMode(dc, TRANSPARENT);
-      brush = SeeThroughStatic(control) ? AsResult(GetStockObject(HOLLOW_BRUSH))
-                                        : AsResult(theme::ControlBrush(theme::kPanelFill));
+      brush = SeeThroughStatic(c, control) ? AsResult(GetStockObject(HOLLOW_BRUSH))
+                                        : AsResult(theme::ControlBrush(w.brushes, theme::kPanelFill));
       return true;
     default:
       return false;

@@ -20,59 +20,49 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
 
 constexpr wchar_t kPlaySelectedText[] = L"PLAY SELECTED SONG";
 constexpr wchar_t kReplayText[] = L"RE-PLAY CURRENT SONG";
-constexpr int kNeverIndex = -999999;
-
-// What the per-tick refresh last acted on; the first tick after a window appears always acts.
-struct RefreshMemory {
-  int status = -1;
-  int page = -1;
-  int currentIndex = kNeverIndex;
-  bool playing = false;
-  int scrolledIndex = kNeverIndex;
-};
-RefreshMemory g_refreshMemory;
 
 void Apply(HWND control, const ButtonState& state) { SetShownEnabled(control, state.shown, state.enabled); }
 
-void SetTextWhenDifferent(HWND control, const wchar_t* text) {
+void SetTextWhenDifferent(WindowState& w, HWND control, const wchar_t* text) {
   if (control == nullptr || text == nullptr) return;
   wchar_t current[128] = {};
   GetWindowTextW(control, current, 128);
   if (wcscmp(current, text) == 0) return;
   SetWindowTextW(control, text);
-  FitLabel(control);
+  FitLabel(w, control);
 }
 
-int SetlistCount() { return static_cast<int>(TheShow().setlist.items.size()); }
+int SetlistCount(WindowState& w) { return static_cast<int>(w.app.show.setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
-void HideControlsWhere(unsigned pages, bool onThem) {
+void HideControlsWhere(WindowState& w, unsigned pages, bool onThem) {
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND h = ControlOf(kControlTable[i]);
+    HWND h = ControlOf(w.controls, kControlTable[i]);
     if (h != nullptr && ((kControlTable[i].pages & pages) != 0) == onThem) ShowWindow(h, SW_HIDE);
   }
 }
 
 // Hides every control that the current page does not own.
-void HideOtherPagesControls(Page page) { HideControlsWhere(PageBit(page), false); }
+void HideOtherPagesControls(WindowState& w, Page page) { HideControlsWhere(w, PageBit(page), false); }
 
-void ApplyLiveRules(bool laterItem) {
-  const WindowControls& c = g_controls;
-  const LiveButtonStates s = LiveButtonRules(TheApp().ui.snapshot, TheApp().ui.liveTransport, laterItem);
+void ApplyLiveRules(WindowState& w, bool laterItem) {
+  const WindowControls& c = w.controls;
+  const LiveButtonStates s = LiveButtonRules(w.app.ui.snapshot, w.app.ui.liveTransport, laterItem);
   Apply(c.startShowButton, s.startShow);
   Apply(c.endShowButton, s.endShow);
   Apply(c.playNextButton, s.playNext);
   Apply(c.playSelectedButton, s.playSelected);
   Apply(c.stopButton, s.stop);
-  SetTextWhenDifferent(c.playSelectedButton, s.playSelectedText);
+  SetTextWhenDifferent(w, c.playSelectedButton, s.playSelectedText);
   if (c.stopButton != nullptr) InvalidateRect(c.stopButton, nullptr, TRUE);
-  if (TheApp().ui.snapshot.clock.status == ShowStatus::PREPARED) return;
+  if (w.app.ui.snapshot.clock.status == ShowStatus::PREPARED) return;
   Apply(c.showSetupButton, s.showSetup);
   Apply(c.exitLiveButton, s.exitLive);
   Apply(c.liveSetlistList, s.liveList);
@@ -130,15 +120,15 @@ void SetShownEnabled(HWND control, bool shown, bool enabled) {
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
-void HideControlsOfPages(unsigned pages) { HideControlsWhere(pages, true); }
+void HideControlsOfPages(WindowState& w, unsigned pages) { HideControlsWhere(w, pages, true); }
 
 void ShowAll(std::initializer_list<HWND> controls) {
   for (HWND h : controls)
     if (h != nullptr) ShowWindow(h, SW_SHOW);
 }
 
-LiveGroup LiveGroupControls() {
-  const WindowControls& c = g_controls;
+LiveGroup LiveGroupControls(WindowState& w) {
+  const WindowControls& c = w.controls;
   return {c.startShowButton,    c.endShowButton,   c.playNextButton, c.stopButton,
           c.playSelectedButton, c.liveSetlistList, c.showSetupButton};
 }
@@ -195,45 +185,45 @@ void SelectNearestRate(HWND combo, double rate) {
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(NearestRateIndex(rate)), 0);
 }
 
-void ForgetRefreshMemory() { g_refreshMemory = RefreshMemory{}; }
+void ForgetRefreshMemory(WindowState& w) { w.refresh = RefreshMemory{}; }
 
-void ForgetTextCaches() {
-  for (std::wstring& cache : g_windowOnly.textCaches) cache.clear();
+void ForgetTextCaches(WindowState& w) {
+  for (std::wstring& cache : w.textCaches) cache.clear();
 }
 
-void ForgetAboutScroll() {
-  g_windowOnly.aboutScroll = 0;
-  g_windowOnly.aboutScrollMax = 0;
+void ForgetAboutScroll(WindowState& w) {
+  w.aboutScroll = 0;
+  w.aboutScrollMax = 0;
 }
 
-void UpdateButtonLabels() {
-  if (g_controls.window == nullptr) return;
-  const WindowControls& c = g_controls;
-  switch (TheApp().ui.page) {
+void UpdateButtonLabels(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  const WindowControls& c = w.controls;
+  switch (w.app.ui.page) {
     case Page::LIVE:
     case Page::FINISHED: {
-      const int index = TheApp().ui.snapshot.currentIndex;
-      ApplyLiveRules(index >= 0 && index < SetlistCount() - 1);
+      const int index = w.app.ui.snapshot.currentIndex;
+      ApplyLiveRules(w, index >= 0 && index < SetlistCount(w) - 1);
       break;
     }
     case Page::MODE_SELECT:
     case Page::PRACTISE:
     case Page::SETLIST_SETUP:
-      for (HWND h : LiveGroupControls())
+      for (HWND h : LiveGroupControls(w))
         if (h != nullptr) ShowWindow(h, SW_HIDE);
       break;
     case Page::ABOUT:
-      HideOtherPagesControls(Page::ABOUT);
+      HideOtherPagesControls(w, Page::ABOUT);
       SetShownEnabled(c.aboutBackButton, true, true);
       break;
     case Page::OPTIONS:
-      HideOtherPagesControls(Page::OPTIONS);
+      HideOtherPagesControls(w, Page::OPTIONS);
       SetShownEnabled(c.exitOptionsButton, true, true);
       SetShownEnabled(c.markerNamesCheck, true, true);
       SetShownEnabled(c.timeSigBpmCheck, true, true);
       break;
     case Page::SOUND_CHECK:
-      HideControlsOfPages(kLivePages);
+      HideControlsOfPages(w, kLivePages);
       ShowAll({c.tracksTitleLabel, c.tracksList, c.soundCheckExitButton});
       if (c.soundCheckExitButton != nullptr)
         EnableWindow(c.soundCheckExitButton,
@@ -242,13 +232,13 @@ void UpdateButtonLabels() {
   }
 }
 
-void ScrollLiveListToCurrent() {
-  HWND list = g_controls.liveSetlistList;
+void ScrollLiveListToCurrent(WindowState& w) {
+  HWND list = w.controls.liveSetlistList;
   if (list == nullptr) return;
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   if (count <= 0) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  const int current = TheApp().ui.snapshot.currentIndex;
+  const int current = w.app.ui.snapshot.currentIndex;
   if (current < 0 || current >= count) return;
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
@@ -264,27 +254,27 @@ void ScrollLiveListToCurrent() {
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, target - visible + 1)), 0);
 }
 
-void WindowRefreshFromEngine() {
-  if (g_controls.window == nullptr) return;
-  const ShowSnapshot& snap = TheApp().ui.snapshot;
-  const bool live = IsLivePage(TheApp().ui.page);
+void WindowRefreshFromEngine(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  const ShowSnapshot& snap = w.app.ui.snapshot;
+  const bool live = IsLivePage(w.app.ui.page);
 
   const std::wstring wideBanner = live && snap.clock.status == ShowStatus::PREPARED
-                                      ? Utf8ToWide(CurrentAutoStartBannerText())
+                                      ? Utf8ToWide(CurrentAutoStartBannerText(w.app))
                                       : std::wstring();
-  if (wideBanner != TheApp().ui.autoStartBanner) {
-    TheApp().ui.autoStartBanner = wideBanner;
-    const RECT strip = Scaled(RECT{15, 78, 545, 113});
-    InvalidateRect(g_controls.window, &strip, FALSE);
+  if (wideBanner != w.app.ui.autoStartBanner) {
+    w.app.ui.autoStartBanner = wideBanner;
+    const RECT strip = Scaled(w, RECT{15, 78, 545, 113});
+    InvalidateRect(w.controls.window, &strip, FALSE);
   }
 
-  RefreshMemory& memory = g_refreshMemory;
+  RefreshMemory& memory = w.refresh;
   const int status = static_cast<int>(snap.clock.status);
-  const int page = static_cast<int>(TheApp().ui.page);
+  const int page = static_cast<int>(w.app.ui.page);
   bool laidOut = false;
   if (status != memory.status || page != memory.page || snap.currentIndex != memory.currentIndex ||
       snap.playing != memory.playing) {
-    LayoutPage();
+    LayoutPage(w);
     memory.status = status;
     memory.page = page;
     memory.currentIndex = snap.currentIndex;
@@ -292,66 +282,65 @@ void WindowRefreshFromEngine() {
     laidOut = true;
   }
 
-  SyncUndoButton();
+  SyncUndoButton(w);
   // An END SHOW left armed goes back to its caption.
-  if (TheApp().ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint();
+  if (w.app.ui.endShowClick.Expired(platform::TickMs()) && live) LayoutAndRepaint(w);
 
   if (live) {
-    UpdateLiveTexts();
+    UpdateLiveTexts(w);
     if (snap.currentIndex != memory.scrolledIndex) {
-      ScrollLiveListToCurrent();
+      ScrollLiveListToCurrent(w);
       memory.scrolledIndex = snap.currentIndex;
     }
   }
 
-  if (laidOut) UpdateButtonLabels();
+  if (laidOut) UpdateButtonLabels(w);
 
-  if (TheApp().ui.page == Page::SOUND_CHECK) {
+  if (w.app.ui.page == Page::SOUND_CHECK) {
     std::vector<BackingTrackRow> rows = TrackRows();
-    if (rows != TheApp().ui.trackRows) ShowTrackRows(std::move(rows));
+    if (rows != w.app.ui.trackRows) ShowTrackRows(w, std::move(rows));
   }
 }
 
-void SyncOptionChecks() {
-  const WindowControls& c = g_controls;
+void SyncOptionChecks(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.markerNamesCheck != nullptr)
-    SendMessageW(c.markerNamesCheck, BM_SETCHECK, TheApp().ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED,
-                 0);
+    SendMessageW(c.markerNamesCheck, BM_SETCHECK, w.app.ui.showMarkerNames ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.timeSigBpmCheck != nullptr)
-    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, TheApp().ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(c.timeSigBpmCheck, BM_SETCHECK, w.app.ui.showTimeSigBpm ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void SyncLoopButton() { SetToggle(g_controls.loopButton, TheApp().ui.loop); }
+void SyncLoopButton(WindowState& w) { SetToggle(w.controls.loopButton, w.app.ui.loop); }
 
-void SyncPreCountButtons() {
-  SetToggle(g_controls.preCount4Button, TheApp().ui.preCountBeats == 4);
-  SetToggle(g_controls.preCount8Button, TheApp().ui.preCountBeats == 8);
+void SyncPreCountButtons(WindowState& w) {
+  SetToggle(w.controls.preCount4Button, w.app.ui.preCountBeats == 4);
+  SetToggle(w.controls.preCount8Button, w.app.ui.preCountBeats == 8);
 }
 
-void SyncAutoStartControls() {
-  const WindowControls& c = g_controls;
-  const bool on = TheApp().ui.autoStartEnabled;
+void SyncAutoStartControls(WindowState& w) {
+  const WindowControls& c = w.controls;
+  const bool on = w.app.ui.autoStartEnabled;
   if (c.autoStartCheck != nullptr)
     SendMessageW(c.autoStartCheck, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   if (c.hourCombo != nullptr) {
-    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(TheApp().ui.autoStartHour), 0);
+    SendMessageW(c.hourCombo, CB_SETCURSEL, static_cast<WPARAM>(w.app.ui.autoStartHour), 0);
     EnableWindow(c.hourCombo, on ? TRUE : FALSE);
   }
   if (c.minuteCombo != nullptr) {
-    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(TheApp().ui.autoStartMinute), 0);
+    SendMessageW(c.minuteCombo, CB_SETCURSEL, static_cast<WPARAM>(w.app.ui.autoStartMinute), 0);
     EnableWindow(c.minuteCombo, on ? TRUE : FALSE);
   }
 }
 
-bool SelectPractiseStartEntry(int choice) {
-  return SelectComboEntryByData(g_controls.practiseStartCombo, choice);
+bool SelectPractiseStartEntry(WindowState& w, int choice) {
+  return SelectComboEntryByData(w.controls.practiseStartCombo, choice);
 }
 
-bool SelectPractiseStopEntry(int choice) {
-  return SelectComboEntryByData(g_controls.practiseStopCombo, choice);
+bool SelectPractiseStopEntry(WindowState& w, int choice) {
+  return SelectComboEntryByData(w.controls.practiseStopCombo, choice);
 }
 
-void SelectRateEntry(int index) {
-  if (g_controls.rateCombo != nullptr)
-    SendMessageW(g_controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+void SelectRateEntry(WindowState& w, int index) {
+  if (w.controls.rateCombo != nullptr)
+    SendMessageW(w.controls.rateCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

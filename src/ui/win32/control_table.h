@@ -28,5 +28,5 @@ struct ControlEntry {
 extern const ControlEntry kControlTable[];
 extern const int kControlEntryCount;
 
-// The control's handle in g_controls (null while no window exists).
-inline HWND ControlOf(const ControlEntry& entry) { return g_controls.*entry.slot; }
+// The control's handle among `c` (null while no window exists).
+inline HWND ControlOf(const WindowControls& c, const ControlEntry& entry) { return c.*entry.slot; }

@@ -1,19 +1,14 @@
 #include "ui/win32/dpi.h"
 
-namespace {
+#include "ui/win32/window_state.h"
 
-int g_dpi = 96;
-int g_testDpi = 0;
+int WindowDpi(WindowState& w) { return w.dpi; }
 
-}  // namespace
-
-int WindowDpi() { return g_dpi; }
-
-int SystemDpiFor(HWND window) {
-  if (g_testDpi > 0) return g_testDpi;
+int SystemDpiFor(const WindowState& w, HWND window) {
+  if (w.testDpi > 0) return w.testDpi;
   // Per-monitor DPI where the system has it (Windows 10 and later); looked up, so older systems load us.
   using DpiForWindow = UINT(WINAPI*)(HWND);
-  static const DpiForWindow forWindow = reinterpret_cast<DpiForWindow>(
+  const DpiForWindow forWindow = reinterpret_cast<DpiForWindow>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (window != nullptr && forWindow != nullptr) {
     const UINT dpi = forWindow(window);
@@ -25,22 +20,22 @@ int SystemDpiFor(HWND window) {
   return dpi > 0 ? dpi : 96;
 }
 
-bool SetWindowDpi(int dpi) {
-  if (dpi <= 0 || dpi == g_dpi) return false;
-  g_dpi = dpi;
+bool SetWindowDpi(WindowState& w, int dpi) {
+  if (dpi <= 0 || dpi == w.dpi) return false;
+  w.dpi = dpi;
   return true;
 }
 
-void UseDpiForTests(int dpi) { g_testDpi = dpi; }
-
-RECT Scaled(const RECT& r) { return {Scaled(r.left), Scaled(r.top), Scaled(r.right), Scaled(r.bottom)}; }
-RECT Unscaled(const RECT& r) {
-  return {Unscaled(r.left), Unscaled(r.top), Unscaled(r.right), Unscaled(r.bottom)};
+RECT Scaled(WindowState& w, const RECT& r) {
+  return {Scaled(w, r.left), Scaled(w, r.top), Scaled(w, r.right), Scaled(w, r.bottom)};
+}
+RECT Unscaled(WindowState& w, const RECT& r) {
+  return {Unscaled(w, r.left), Unscaled(w, r.top), Unscaled(w, r.right), Unscaled(w, r.bottom)};
 }
 
-LogicalUnits::LogicalUnits(HDC dc) : dc_(dc), previousMode_(SetMapMode(dc, MM_ANISOTROPIC)) {
+LogicalUnits::LogicalUnits(WindowState& w, HDC dc) : dc_(dc), previousMode_(SetMapMode(dc, MM_ANISOTROPIC)) {
   SetWindowExtEx(dc, 96, 96, &previousWindow_);
-  SetViewportExtEx(dc, WindowDpi(), WindowDpi(), &previousViewport_);
+  SetViewportExtEx(dc, WindowDpi(w), WindowDpi(w), &previousViewport_);
 }
 
 LogicalUnits::~LogicalUnits() {

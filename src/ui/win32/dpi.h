@@ -4,26 +4,26 @@
 
 #include <windows.h>
 
-// The DPI the window is laid out for (96 until a window was made).
-int WindowDpi();
+struct WindowState;
+
+// The DPI the window is laid out for.
+int WindowDpi(WindowState& w);
 // The DPI of `window`'s monitor as the system gives it (the system's DPI where it has no per-monitor
-// one); a DPI set by UseDpiForTests stands in for it.
-int SystemDpiFor(HWND window);
+// one); a DPI the window's state was made with for tests stands in for it.
+int SystemDpiFor(const WindowState& w, HWND window);
 // Makes `dpi` the window's; returns true when it changed.
-bool SetWindowDpi(int dpi);
-// A DPI the system's answers give way to (0: the system's again), for tests of other screens.
-void UseDpiForTests(int dpi);
+bool SetWindowDpi(WindowState& w, int dpi);
 
 // A 96-DPI figure in the window's pixels, and back.
-inline int Scaled(int logical) { return MulDiv(logical, WindowDpi(), 96); }
-inline int Unscaled(int pixels) { return MulDiv(pixels, 96, WindowDpi()); }
-RECT Scaled(const RECT& logical);
-RECT Unscaled(const RECT& pixels);
+inline int Scaled(WindowState& w, int logical) { return MulDiv(logical, WindowDpi(w), 96); }
+inline int Unscaled(WindowState& w, int pixels) { return MulDiv(pixels, 96, WindowDpi(w)); }
+RECT Scaled(WindowState& w, const RECT& logical);
+RECT Unscaled(WindowState& w, const RECT& pixels);
 
 // While alive, `dc` takes 96-DPI coordinates (and font heights) and draws them at the window's DPI.
 class LogicalUnits {
  public:
-  explicit LogicalUnits(HDC dc);
+  LogicalUnits(WindowState& w, HDC dc);
   ~LogicalUnits();
   LogicalUnits(const LogicalUnits&) = delete;
   LogicalUnits& operator=(const LogicalUnits&) = delete;

@@ -9,16 +9,13 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
+#include "ui/window_hooks.h"
 
 namespace {
 
-// The control the keys last focused; the focus mark shows only while it still has the focus.
-HWND g_keyFocus = nullptr;
-// A relayout under way hides every control for a moment: the focus is settled after it.
-int g_layoutDepth = 0;
-
-bool IsOurs(HWND control) {
-  HWND window = g_controls.window;
+bool IsOurs(WindowState& w, HWND control) {
+  HWND window = w.controls.window;
   return window != nullptr && control != nullptr && (control == window || IsChild(window, control));
 }
 
@@ -38,13 +35,13 @@ bool IsChooser(HWND control) { return HasClass(control, L"ComboBox"); }
 
 // The focusable children in reading order: line by line from the top, left to right on a line. Controls
 // whose tops lie within a few pixels share a line.
-std::vector<HWND> FocusOrder() {
+std::vector<HWND> FocusOrder(WindowState& w) {
   struct Placed {
     HWND control;
     RECT rect;
   };
   std::vector<Placed> placed;
-  for (HWND child = GetWindow(g_controls.window, GW_CHILD); child != nullptr;
+  for (HWND child = GetWindow(w.controls.window, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     if (!Usable(child) || !(IsButton(child) || IsList(child) || IsChooser(child))) continue;
     RECT r{};
@@ -62,54 +59,54 @@ std::vector<HWND> FocusOrder() {
 }
 
 // The control that holds the focus: a chooser's own edit or list counts as the chooser.
-HWND FocusedControl() {
+HWND FocusedControl(WindowState& w) {
   HWND focus = GetFocus();
-  if (focus != nullptr && focus != g_controls.window && IsChooser(GetParent(focus))) return GetParent(focus);
+  if (focus != nullptr && focus != w.controls.window && IsChooser(GetParent(focus))) return GetParent(focus);
   return focus;
 }
 
 // A chooser's ring lies just outside it, on the window.
-RECT RingAround(HWND control) {
+RECT RingAround(WindowState& w, HWND control) {
   RECT r{};
   GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
+  MapWindowPoints(nullptr, w.controls.window, reinterpret_cast<POINT*>(&r), 2);
   InflateRect(&r, 3, 3);
   return r;
 }
 
-void GiveKeyFocus(HWND control) {
-  HWND before = g_keyFocus;
-  g_keyFocus = control;
+void GiveKeyFocus(WindowState& w, HWND control) {
+  HWND before = w.keyFocus;
+  w.keyFocus = control;
   if (control != nullptr) SetFocus(control);
   // The marks are drawn with the controls (a chooser's by the window around it): the one that lost it
   // and the one that got it repaint.
   for (HWND c : {before, control}) {
-    if (c == nullptr || !IsOurs(c)) continue;
+    if (c == nullptr || !IsOurs(w, c)) continue;
     InvalidateRect(c, nullptr, FALSE);
     if (IsChooser(c)) {
-      const RECT ring = RingAround(c);
-      InvalidateRect(g_controls.window, &ring, FALSE);
+      const RECT ring = RingAround(w, c);
+      InvalidateRect(w.controls.window, &ring, FALSE);
     }
   }
 }
 
-void MoveFocus(bool backwards) {
-  const std::vector<HWND> order = FocusOrder();
+void MoveFocus(WindowState& w, bool backwards) {
+  const std::vector<HWND> order = FocusOrder(w);
   if (order.empty()) return;
-  const auto at = std::find(order.begin(), order.end(), FocusedControl());
+  const auto at = std::find(order.begin(), order.end(), FocusedControl(w));
   const int n = static_cast<int>(order.size());
   int next = backwards ? n - 1 : 0;
   if (at != order.end()) {
     const int i = static_cast<int>(at - order.begin());
     next = backwards ? (i + n - 1) % n : (i + 1) % n;
   }
-  GiveKeyFocus(order[static_cast<std::size_t>(next)]);
+  GiveKeyFocus(w, order[static_cast<std::size_t>(next)]);
 }
 
 // The button Escape presses on each page: the one that leaves it.
-HWND PageExitButton() {
-  const WindowControls& c = g_controls;
-  switch (TheApp().ui.page) {
+HWND PageExitButton(WindowState& w) {
+  const WindowControls& c = w.controls;
+  switch (w.app.ui.page) {
     case Page::LIVE:
     case Page::FINISHED:
       return c.exitLiveButton;
@@ -130,13 +127,13 @@ HWND PageExitButton() {
 }
 
 // A press of a button as a click gives it: a check box changes its check first.
-void Press(HWND button) {
+void Press(WindowState& w, HWND button) {
   const LONG_PTR type = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
   if (type == BS_AUTOCHECKBOX) {
     SendMessageW(button, BM_CLICK, 0, 0);
     return;
   }
-  SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+  SendMessageW(w.controls.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
 }
 
@@ -159,118 +156,119 @@ bool IsNavigationKey(WPARAM key) {
 // Where a key goes, and (with `perform`, on its key-down) what the window does with it. `character`:
 // `key` is a character message's character, not a virtual key; Tab, Enter, Escape and Space are the
 // same number either way.
-int Decide(WPARAM key, bool character, bool perform) {
-  HWND focus = FocusedControl();
+int Decide(WindowState& w, WPARAM key, bool character, bool perform) {
+  HWND focus = FocusedControl(w);
   // An open drop-down list takes every key: arrows, Enter and Escape pick or close it.
   if (IsChooser(focus) && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != 0) return kKeyToWindow;
   // The window's own system keys: Alt+F4 closes (hides) it, Alt+Space opens its system menu.
   if (GetKeyState(VK_MENU) < 0 && (key == VK_F4 || key == VK_SPACE)) return kKeyToWindow;
   if (key == VK_TAB) {
-    if (perform) MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    if (perform) MoveFocus(w, GetKeyState(VK_SHIFT) < 0);
     return kKeyEaten;
   }
   if (key == VK_ESCAPE) {
-    HWND exit = PageExitButton();
+    HWND exit = PageExitButton(w);
     if (!Usable(exit)) return kKeyToWindow;
-    if (perform) Press(exit);
+    if (perform) Press(w, exit);
     return kKeyEaten;
   }
-  if ((key == VK_RETURN || key == VK_SPACE) && IsButton(focus) && ShowsKeyFocus(focus)) {
-    if (perform) Press(focus);
+  if ((key == VK_RETURN || key == VK_SPACE) && IsButton(focus) && ShowsKeyFocus(w, focus)) {
+    if (perform) Press(w, focus);
     return kKeyEaten;
   }
   // Enter in the live list plays the song it points at, as its button below does.
-  if (key == VK_RETURN && focus != nullptr && focus == g_controls.liveSetlistList &&
-      Usable(g_controls.playSelectedButton)) {
-    if (perform) Press(g_controls.playSelectedButton);
+  if (key == VK_RETURN && focus != nullptr && focus == w.controls.liveSetlistList &&
+      Usable(w.controls.playSelectedButton)) {
+    if (perform) Press(w, w.controls.playSelectedButton);
     return kKeyEaten;
   }
   // Ctrl+Z on the setup page is the page's UNDO; with nothing to undo it does nothing (the host's own
   // undo is not the page's business).
-  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && TheApp().ui.page == Page::SETLIST_SETUP) {
-    if (perform && Usable(g_controls.undoRemoveButton)) Press(g_controls.undoRemoveButton);
+  if (!character && key == 'Z' && GetKeyState(VK_CONTROL) < 0 && w.app.ui.page == Page::SETLIST_SETUP) {
+    if (perform && Usable(w.controls.undoRemoveButton)) Press(w, w.controls.undoRemoveButton);
     return kKeyEaten;
   }
-  if (character && key == 0x1A && TheApp().ui.page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
+  if (character && key == 0x1A && w.app.ui.page == Page::SETLIST_SETUP) return kKeyEaten;  // its Ctrl+Z
   if (!character && IsNavigationKey(key) && (IsList(focus) || IsChooser(focus))) return kKeyToWindow;
   // A chooser picks entries by their first letters.
   if (IsChooser(focus) && key != VK_SPACE && key != VK_RETURN) return kKeyToWindow;
   return kKeyToHostShortcuts;
 }
 
-int TranslateKey(HostMessage* msg, accelerator_register_t*) {
-  if (msg == nullptr || !IsOurs(msg->hwnd)) return kKeyNotOurs;
+}  // namespace
+
+int TranslateWindowKey(HostMessage* msg, accelerator_register_t* self) {
+  const auto* owner = self != nullptr ? static_cast<const InterfaceWindow*>(self->user) : nullptr;
+  if (msg == nullptr || owner == nullptr || owner->State() == nullptr) return kKeyNotOurs;
+  WindowState& w = *owner->State();
+  if (!IsOurs(w, msg->hwnd)) return kKeyNotOurs;
   switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      return Decide(msg->wParam, false, true);
+      return Decide(w, msg->wParam, false, true);
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      return Decide(msg->wParam, false, false);
+      return Decide(w, msg->wParam, false, false);
     case WM_CHAR:
     case WM_SYSCHAR:
-      return Decide(msg->wParam, true, false);
+      return Decide(w, msg->wParam, true, false);
     default:
       return kKeyToWindow;
   }
 }
 
-accelerator_register_t g_keyHook{&TranslateKey, true, nullptr};
-
-}  // namespace
-
-accelerator_register_t* WindowKeyHookRecord() { return &g_keyHook; }
-
-void* WindowKeyHook() { return WindowKeyHookRecord(); }
-
-bool ShowsKeyFocus(HWND control) {
-  return control != nullptr && control == g_keyFocus && GetFocus() == control;
+bool ShowsKeyFocus(WindowState& w, HWND control) {
+  return control != nullptr && control == KeyFocusedControl(w) && GetFocus() == control;
 }
 
-HWND KeyFocusedControl() { return g_keyFocus; }
+HWND KeyFocusedControl(WindowState& w) { return w.keyFocus; }
 
-void ForgetKeyFocus() {
-  g_keyFocus = nullptr;
-  g_layoutDepth = 0;
+void ForgetKeyFocus(WindowState& w) {
+  {
+    w.keyFocus = nullptr;
+    w.layoutDepth = 0;
+  }
 }
 
-void PaintKeyFocusRing(HDC dc) {
-  if (!IsChooser(g_keyFocus) || !ShowsKeyFocus(g_keyFocus) || !IsWindowVisible(g_keyFocus)) return;
-  const RECT ring = RingAround(g_keyFocus);
+void PaintKeyFocusRing(WindowState& w, HDC dc) {
+  HWND focus = KeyFocusedControl(w);
+  if (!IsChooser(focus) || !ShowsKeyFocus(w, focus) || !IsWindowVisible(focus)) return;
+  const RECT ring = RingAround(w, focus);
   theme::RoundOutline(dc, ring, theme::kFocusMark, theme::kFocusMarkWidth, 6);
 }
 
-HWND FocusBeforeLayout() {
-  ++g_layoutDepth;
-  HWND focus = FocusedControl();
-  return IsOurs(focus) && focus != g_controls.window ? focus : nullptr;
+HWND FocusBeforeLayout(WindowState& w) {
+  ++w.layoutDepth;
+  HWND focus = FocusedControl(w);
+  return IsOurs(w, focus) && focus != w.controls.window ? focus : nullptr;
 }
 
-void FocusAfterLayout(HWND before) {
-  if (g_layoutDepth > 0) --g_layoutDepth;
-  if (g_layoutDepth > 0) return;
-  if (before != nullptr && Usable(before) && FocusedControl() != before) SetFocus(before);
-  KeepKeyFocus();
+void FocusAfterLayout(WindowState& w, HWND before) {
+  if (w.layoutDepth > 0) --w.layoutDepth;
+  if (w.layoutDepth > 0) return;
+  if (before != nullptr && Usable(before) && FocusedControl(w) != before) SetFocus(before);
+  KeepKeyFocus(w);
 }
 
-void KeepKeyFocus() {
-  HWND window = g_controls.window;
-  if (g_keyFocus == nullptr || window == nullptr || g_layoutDepth > 0 || GetActiveWindow() != window) return;
-  HWND focus = FocusedControl();
-  if (focus != nullptr && focus != window && focus != g_keyFocus) return;  // a click moved it
-  if (Usable(g_keyFocus)) {
-    if (focus != g_keyFocus) SetFocus(g_keyFocus);
+void KeepKeyFocus(WindowState& w) {
+  HWND window = w.controls.window;
+  HWND keyFocus = w.keyFocus;
+  if (keyFocus == nullptr || window == nullptr || w.layoutDepth > 0 || GetActiveWindow() != window) return;
+  HWND focus = FocusedControl(w);
+  if (focus != nullptr && focus != window && focus != keyFocus) return;  // a click moved it
+  if (Usable(keyFocus)) {
+    if (focus != keyFocus) SetFocus(keyFocus);
     return;
   }
   // The keys go on from the page's list where it has one, so a show runs from the keyboard: after START
   // SHOW the arrows are in the setlist at once, not on END SHOW.
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
-                    g_controls.tracksList}) {
+  for (HWND list : {w.controls.liveSetlistList, w.controls.setupSetlistList, w.controls.markersList,
+                    w.controls.tracksList}) {
     if (Usable(list)) {
-      GiveKeyFocus(list);
+      GiveKeyFocus(w, list);
       return;
     }
   }
-  const std::vector<HWND> order = FocusOrder();
-  if (!order.empty()) GiveKeyFocus(order.front());
+  const std::vector<HWND> order = FocusOrder(w);
+  if (!order.empty()) GiveKeyFocus(w, order.front());
 }

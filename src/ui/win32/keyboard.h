@@ -7,26 +7,29 @@
 
 #include "host/host_abi.h"
 
-// The record registered with the host as "accelerator".
-accelerator_register_t* WindowKeyHookRecord();
+struct WindowState;
+
+// The procedure of the record registered with the host as "accelerator"; the record's user pointer is the
+// InterfaceWindow that keeps it.
+int TranslateWindowKey(HostMessage* msg, accelerator_register_t* self);
 
 // True while `control` has the focus and the keyboard put it there: it shows the focus mark, and Enter
 // and Space act on it. A click elsewhere takes the focus away from the keys.
-bool ShowsKeyFocus(HWND control);
+bool ShowsKeyFocus(WindowState& w, HWND control);
 // The control the keys last focused (null when none).
-HWND KeyFocusedControl();
+HWND KeyFocusedControl(WindowState& w);
 // The window paints the mark of a chooser the keys have focused: a ring just outside it (the system
 // draws the chooser itself).
-void PaintKeyFocusRing(HDC dc);
+void PaintKeyFocusRing(WindowState& w, HDC dc);
 
 // The focus around a relayout (which hides every control for a moment): the control that had it gets it
 // back when it is still shown and enabled.
-HWND FocusBeforeLayout();
-void FocusAfterLayout(HWND before);
+HWND FocusBeforeLayout(WindowState& w);
+void FocusAfterLayout(WindowState& w, HWND before);
 // The window goes: the keys' focus is forgotten with its controls.
-void ForgetKeyFocus();
+void ForgetKeyFocus(WindowState& w);
 
 // After the window redrew: when the control the keys focused was hidden or disabled (START SHOW once the
 // show runs), the keys' focus goes on to the page's list, or its first control, so the keys never end
 // up nowhere. Only while the window is the active one and nothing else took the focus.
-void KeepKeyFocus();
+void KeepKeyFocus(WindowState& w);

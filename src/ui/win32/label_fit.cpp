@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/win32/owner_draw.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr int kButtonTextMargin = 6;
 // Smaller than this a label is no longer read on a stage; it is drawn at this size whatever is left.
 constexpr int kSmallestHeight = 9;
-
-struct FitState {
-  std::map<HWND, HFONT> givenFonts;                     // each fitted control's font from the window
-  std::map<std::pair<HFONT, int>, HFONT> smallerFonts;  // (given font, height) -> the font made for it
-};
-FitState g_fit;
 
 enum class LabelKind { None, Static, OwnerDrawnButton, CheckBox };
 
@@ -72,8 +67,8 @@ int TextWidth(HWND control, HFONT font, const std::wstring& text) {
   return r.right - r.left;
 }
 
-HFONT SmallerFont(HFONT given, const LOGFONTW& face, int height) {
-  HFONT& font = g_fit.smallerFonts[{given, height}];
+HFONT SmallerFont(FitState& fit, HFONT given, const LOGFONTW& face, int height) {
+  HFONT& font = fit.smallerFonts[{given, height}];
   if (font == nullptr) {
     LOGFONTW smaller = face;
     smaller.lfHeight = face.lfHeight < 0 ? -height : height;
@@ -85,17 +80,17 @@ HFONT SmallerFont(HFONT given, const LOGFONTW& face, int height) {
 
 // The font the window gave `control`: remembered when it is first fitted, as its font may be a smaller one
 // since.
-HFONT GivenFont(HWND control) {
-  const auto known = g_fit.givenFonts.find(control);
-  if (known != g_fit.givenFonts.end()) return known->second;
+HFONT GivenFont(FitState& fit, HWND control) {
+  const auto known = fit.givenFonts.find(control);
+  if (known != fit.givenFonts.end()) return known->second;
   HFONT given = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  g_fit.givenFonts[control] = given;
+  fit.givenFonts[control] = given;
   return given;
 }
 
 }  // namespace
 
-void FitLabel(HWND control) {
+void FitLabel(WindowState& w, HWND control) {
   if (control == nullptr) return;
   const LabelKind kind = KindOf(control);
   if (kind == LabelKind::None) return;
@@ -104,7 +99,7 @@ void FitLabel(HWND control) {
   const int room = client.right - TextInset(kind);
   if (room <= 0) return;
   const std::wstring text = TextOf(control);
-  const HFONT given = GivenFont(control);
+  const HFONT given = GivenFont(w.fit, control);
 
   HFONT chosen = given;
   if (!text.empty() && TextWidth(control, given, text) > room) {
@@ -113,7 +108,7 @@ void FitLabel(HWND control) {
     HGDIOBJ source = given != nullptr ? static_cast<HGDIOBJ>(given) : GetStockObject(SYSTEM_FONT);
     if (GetObjectW(source, sizeof face, &face) == sizeof face) {
       for (int height = std::abs(face.lfHeight) - 1; height >= kSmallestHeight; --height) {
-        HFONT smaller = SmallerFont(given, face, height);
+        HFONT smaller = SmallerFont(w.fit, given, face, height);
         if (smaller == nullptr) break;
         chosen = smaller;
         if (TextWidth(control, smaller, text) <= room) break;
@@ -124,14 +119,14 @@ void FitLabel(HWND control) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
 }
 
-void FitShownLabels(HWND window) {
+void FitShownLabels(WindowState& w, HWND window) {
   if (window == nullptr) return;
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0) FitLabel(child);
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0) FitLabel(w, child);
 }
 
-void ReleaseFittedFonts() {
-  for (auto& entry : g_fit.smallerFonts)
+void ReleaseFittedFonts(WindowState& w) {
+  for (auto& entry : w.fit.smallerFonts)
     if (entry.second != nullptr) DeleteObject(entry.second);
-  g_fit = FitState{};
+  w.fit = FitState{};
 }

@@ -5,11 +5,22 @@
 
 #include <windows.h>
 
+#include <map>
+#include <utility>
+
+struct WindowState;
+
+// The window's fitted labels: each one's font from the window, and the smaller fonts made for them.
+struct FitState {
+  std::map<HWND, HFONT> givenFonts;                     // each fitted control's font from the window
+  std::map<std::pair<HFONT, int>, HFONT> smallerFonts;  // (given font, height) -> the font made for it
+};
+
 // Gives `control` (a static, an owner-drawn button or a check box; any other control is left alone) the
 // largest font, no larger than the one the window gave it, in which its text fits its width. Called after its
 // place or its text changed; a shorter text gets the larger font back.
-void FitLabel(HWND control);
+void FitLabel(WindowState& w, HWND control);
 // The same for every shown child of `window`.
-void FitShownLabels(HWND window);
+void FitShownLabels(WindowState& w, HWND window);
 // Forgets the controls and deletes the smaller fonts; called when the window's children go.
-void ReleaseFittedFonts();
+void ReleaseFittedFonts(WindowState& w);

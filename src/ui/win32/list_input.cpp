@@ -19,41 +19,22 @@
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
 // The command ids leave room for this many rows of each kind.
 constexpr int kTrackClickRows = kIdTrackMuteLast - kIdTrackMuteFirst + 1;
 
-// An in-row button: its row and which of the row's buttons; button < 0 is none.
-struct RowButton {
-  int row = -1;
-  int button = -1;
-};
-
-bool operator==(const RowButton& a, const RowButton& b) { return a.row == b.row && a.button == b.button; }
-
-// One subclassed list: the procedure it had, where its buttons are, what a click on one does, and the
-// button a press went down on (none while no click is under way).
-struct ListInput {
-  WNDPROC previous = nullptr;
-  RowButton (*hit)(HWND list, LPARAM point) = nullptr;
-  void (*act)(HWND list, RowButton button) = nullptr;
-  RowButton pressed;
-};
-
-ListInput g_setupInput;
-ListInput g_tracksInput;
-
 LRESULT PassOn(const ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return input.previous != nullptr ? CallWindowProcW(input.previous, list, message, wParam, lParam)
                                    : DefWindowProcW(list, message, wParam, lParam);
 }
 
-LRESULT HandleMouse(ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMouse(WindowState& w, ListInput& input, HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      input.pressed = input.hit(list, lParam);
+      input.pressed = input.hit(w, list, lParam);
       break;
     case WM_LBUTTONDBLCLK:
       input.pressed = RowButton{};
@@ -61,7 +42,7 @@ LRESULT HandleMouse(ListInput& input, HWND list, UINT message, WPARAM wParam, LP
     case WM_LBUTTONUP: {
       const RowButton pressed = input.pressed;
       input.pressed = RowButton{};
-      const RowButton released = input.hit(list, lParam);
+      const RowButton released = input.hit(w, list, lParam);
       // The list hears of the release first, so it has let go of the mouse before the action.
       const LRESULT result = PassOn(input, list, message, wParam, lParam);
       if (released.button >= 0 && released == pressed) input.act(list, released);
@@ -92,14 +73,14 @@ int ClientWidth(HWND list) {
 }
 
 // The in-row buttons' places are 96-DPI figures, as the rows are painted.
-RowButton SetupButtonAt(HWND list, LPARAM point) {
+RowButton SetupButtonAt(WindowState& w, HWND list, LPARAM point) {
   const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
-  const int x = Unscaled(GET_X_LPARAM(point));
+  const int x = Unscaled(w, GET_X_LPARAM(point));
   if (row < 0) return {};
   const RowRecord* record = RowRecordOf(list, row);
   // Pauses never have the "A" button.
   const bool hasAutoStartButton = record != nullptr && record->autoStartAllowed;
-  const int action = SetupRowActionAt(x, Unscaled(ClientWidth(list)), hasAutoStartButton);
+  const int action = SetupRowActionAt(x, Unscaled(w, ClientWidth(list)), hasAutoStartButton);
   return action >= 0 ? RowButton{row, action} : RowButton{};
 }
 
@@ -111,11 +92,11 @@ void PostRowAction(HWND list, RowButton button) {
 
 enum TrackButton { kMute = 0, kSolo = 1 };
 
-RowButton TrackButtonAt(HWND list, LPARAM point) {
+RowButton TrackButtonAt(WindowState& w, HWND list, LPARAM point) {
   const int row = RowAt(list, GET_X_LPARAM(point), GET_Y_LPARAM(point));
-  const int x = Unscaled(GET_X_LPARAM(point));
+  const int x = Unscaled(w, GET_X_LPARAM(point));
   if (row < 0) return {};
-  const int W = Unscaled(ClientWidth(list));
+  const int W = Unscaled(w, ClientWidth(list));
   if (InArea(kMuteArea, x, W)) return {row, kMute};
   if (InArea(kSoloArea, x, W)) return {row, kSolo};
   return {};
@@ -130,14 +111,18 @@ void SendTrackCommand(HWND list, RowButton button) {
 }
 
 LRESULT CALLBACK SetupListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleMouse(g_setupInput, list, message, wParam, lParam);
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  return HandleMouse(*w, w->setupInput, list, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TracksListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  return HandleMouse(g_tracksInput, list, message, wParam, lParam);
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  return HandleMouse(*w, w->tracksInput, list, message, wParam, lParam);
 }
 
-void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND, LPARAM),
+void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(WindowState&, HWND, LPARAM),
              void (*act)(HWND, RowButton)) {
   input = ListInput{};
   input.hit = hit;
@@ -147,14 +132,14 @@ void Install(ListInput& input, HWND control, WNDPROC proc, RowButton (*hit)(HWND
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
-WNDPROC g_liveListPrevious = nullptr;
-
-bool SongsMayBeChosen() {
-  return Allowed(GuardedAction::ChooseSong, MusicPlaying{TheApp().ui.snapshot.playing, false});
+bool SongsMayBeChosen(const WindowState& w) {
+  return Allowed(GuardedAction::ChooseSong, MusicPlaying{w.app.ui.snapshot.playing, false});
 }
 
 LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!SongsMayBeChosen()) {
+  WindowState* w = StateOf(GetParent(list));
+  if (w == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+  if (!SongsMayBeChosen(*w)) {
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
@@ -169,8 +154,8 @@ LRESULT CALLBACK LiveListProc(HWND list, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
   }
-  return g_liveListPrevious != nullptr ? CallWindowProcW(g_liveListPrevious, list, message, wParam, lParam)
-                                       : DefWindowProcW(list, message, wParam, lParam);
+  return w->liveListPrevious != nullptr ? CallWindowProcW(w->liveListPrevious, list, message, wParam, lParam)
+                                        : DefWindowProcW(list, message, wParam, lParam);
 }
 
 }  // namespace
@@ -212,10 +197,10 @@ bool ScrollListByKey(HWND list, WPARAM key) {
   return true;
 }
 
-void InstallLiveListInput(HWND liveList) {
-  g_liveListPrevious = nullptr;
+void InstallLiveListInput(WindowState& w, HWND liveList) {
+  w.liveListPrevious = nullptr;
   if (liveList == nullptr) return;
-  g_liveListPrevious = reinterpret_cast<WNDPROC>(
+  w.liveListPrevious = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(liveList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LiveListProc)));
 }
 
@@ -227,7 +212,7 @@ int SetupRowActionAt(int x, int width, bool hasAutoStartButton) {
   return offset / kRowButtonStep + (hasAutoStartButton ? 0 : 1);
 }
 
-void InstallListInput(HWND setupList, HWND tracksList) {
-  Install(g_setupInput, setupList, SetupListProc, SetupButtonAt, PostRowAction);
-  Install(g_tracksInput, tracksList, TracksListProc, TrackButtonAt, SendTrackCommand);
+void InstallListInput(WindowState& w, HWND setupList, HWND tracksList) {
+  Install(w.setupInput, setupList, SetupListProc, SetupButtonAt, PostRowAction);
+  Install(w.tracksInput, tracksList, TracksListProc, TrackButtonAt, SendTrackCommand);
 }

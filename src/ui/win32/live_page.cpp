@@ -13,6 +13,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -23,17 +24,17 @@ bool StoreWhenChanged(std::wstring& cache, const std::wstring& text) {
   return true;
 }
 
-void InvalidateLine(HWND window, int width, int top, int bottom) {
-  const RECT line = Scaled(RECT{15, top, width - 15, bottom});
+void InvalidateLine(WindowState& w, HWND window, int width, int top, int bottom) {
+  const RECT line = Scaled(w, RECT{15, top, width - 15, bottom});
   InvalidateRect(window, &line, FALSE);
 }
 
 }  // namespace
 
-void RefreshLiveList() {
-  HWND list = g_controls.liveSetlistList;
+void RefreshLiveList(WindowState& w) {
+  HWND list = w.controls.liveSetlistList;
   if (list == nullptr) return;
-  const std::vector<LiveRowData> rows = CurrentLiveRows();
+  const std::vector<LiveRowData> rows = CurrentLiveRows(w.app);
   std::vector<RowRecord> records;
   records.reserve(rows.size());
   int current = -1;
@@ -53,13 +54,13 @@ void RefreshLiveList() {
   ReplaceRowRecords(list, std::move(records), L" ", current);
 }
 
-void UpdateLiveTexts() {
-  HWND window = g_controls.window;
+void UpdateLiveTexts(WindowState& w) {
+  HWND window = w.controls.window;
   if (window == nullptr) return;
-  std::wstring* caches = g_windowOnly.textCaches;
-  const ShowSnapshot& snap = TheApp().ui.snapshot;
+  std::wstring* caches = w.textCaches;
+  const ShowSnapshot& snap = w.app.ui.snapshot;
 
-  const std::wstring song = Utf8ToWide(CurrentItemTitle());
+  const std::wstring song = Utf8ToWide(CurrentItemTitle(w.app));
   const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));
 
   const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
@@ -77,9 +78,9 @@ void UpdateLiveTexts() {
 
   RECT client{};
   GetClientRect(window, &client);
-  const int width = Unscaled(client.right);
-  if (statusChanged) InvalidateLine(window, width, 83, 108);
-  if (songChanged) InvalidateLine(window, width, 118, 150);
-  if (clockChanged || tempoChanged) InvalidateLine(window, width, 164, 194);
-  if (delayChanged) InvalidateLine(window, width, 201, 226);
+  const int width = Unscaled(w, client.right);
+  if (statusChanged) InvalidateLine(w, window, width, 83, 108);
+  if (songChanged) InvalidateLine(w, window, width, 118, 150);
+  if (clockChanged || tempoChanged) InvalidateLine(w, window, width, 164, 194);
+  if (delayChanged) InvalidateLine(w, window, width, 201, 226);
 }

@@ -6,6 +6,7 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ ButtonLook PressedLook(int id, bool offersSelected, const ButtonLook& base) {
 
 }  // namespace
 
-void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
+void DrawOwnerButton(WindowState& w, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   const int id = static_cast<int>(item.CtlID);
@@ -103,14 +104,14 @@ void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
   RECT text = r;
   if (pressed) OffsetRect(&text, 0, 1);
   DrawTextA(dc, caption, length, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  if (ShowsKeyFocus(item.hwndItem)) theme::DrawFocusMark(dc, r);
+  if (ShowsKeyFocus(w, item.hwndItem)) theme::DrawFocusMark(dc, r);
 }
 
-ListRowFont::ListRowFont(HDC dc, HWND list) : dc_(dc) {
+ListRowFont::ListRowFont(WindowState& w, HDC dc, HWND list) : dc_(dc) {
   LOGFONTW shape{};
   HGDIOBJ own = reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0));
   if (own == nullptr || GetObjectW(own, sizeof shape, &shape) == 0) return;
-  shape.lfHeight = Unscaled(shape.lfHeight);
+  shape.lfHeight = Unscaled(w, shape.lfHeight);
   font_ = CreateFontIndirectW(&shape);
   if (font_ != nullptr) previous_ = SelectObject(dc, font_);
 }
@@ -120,35 +121,35 @@ ListRowFont::~ListRowFont() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
-void DrawOwnerItem(const DRAWITEMSTRUCT& item) {
+void DrawOwnerItem(WindowState& w, const DRAWITEMSTRUCT& item) {
   if (item.CtlType == ODT_BUTTON) {
-    DrawOwnerButton(item);
+    DrawOwnerButton(w, item);
   } else if (item.CtlType == ODT_LISTBOX) {
     // The rows are painted in 96-DPI units.
     DRAWITEMSTRUCT row = item;
-    row.rcItem = Unscaled(item.rcItem);
-    const LogicalUnits units(item.hDC);
-    if (row.hwndItem != nullptr && row.hwndItem == g_controls.tracksList)
-      DrawTrackRow(row);
+    row.rcItem = Unscaled(w, item.rcItem);
+    const LogicalUnits units(w, item.hDC);
+    if (row.hwndItem != nullptr && row.hwndItem == w.controls.tracksList)
+      DrawTrackRow(w, row);
     else if (row.CtlID == kIdLiveSetlist)
-      DrawLiveRow(row);
+      DrawLiveRow(w, row);
     else if (row.CtlID == kIdSetupSetlist)
-      DrawSetupRow(row);
+      DrawSetupRow(w, row);
     // The row the keys are on in a list the keys have focused.
     if ((row.itemState & ODS_FOCUS) != 0 && row.itemID != static_cast<UINT>(-1) &&
-        ShowsKeyFocus(row.hwndItem))
+        ShowsKeyFocus(w, row.hwndItem))
       theme::DrawFocusMark(row.hDC, row.rcItem);
   }
 }
 
-void ApplySetlistRowHeights() {
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList})
-    if (list != nullptr) SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(kSetlistRowHeight));
+void ApplySetlistRowHeights(WindowState& w) {
+  for (HWND list : {w.controls.liveSetlistList, w.controls.setupSetlistList})
+    if (list != nullptr) SendMessageW(list, LB_SETITEMHEIGHT, 0, Scaled(w, kSetlistRowHeight));
 }
 
-bool MeasureOwnerItem(MEASUREITEMSTRUCT& item) {
+bool MeasureOwnerItem(WindowState& w, MEASUREITEMSTRUCT& item) {
   if (item.CtlType != ODT_LISTBOX || (item.CtlID != kIdLiveSetlist && item.CtlID != kIdSetupSetlist))
     return false;
-  item.itemHeight = static_cast<UINT>(Scaled(kSetlistRowHeight));
+  item.itemHeight = static_cast<UINT>(Scaled(w, kSetlistRowHeight));
   return true;
 }

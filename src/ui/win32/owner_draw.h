@@ -5,21 +5,23 @@
 
 #include <string>
 
+struct WindowState;
+
 // Routes an owner-drawn item to its painter by control type and list.
-void DrawOwnerItem(const DRAWITEMSTRUCT& item);
+void DrawOwnerItem(WindowState& w, const DRAWITEMSTRUCT& item);
 // True when the item's size was answered (the two setlist lists' rows, 48 pixels at 96 DPI).
-bool MeasureOwnerItem(MEASUREITEMSTRUCT& item);
+bool MeasureOwnerItem(WindowState& w, MEASUREITEMSTRUCT& item);
 // The two setlist lists' rows at the window's DPI now (after it changed; creation measures them).
-void ApplySetlistRowHeights();
+void ApplySetlistRowHeights(WindowState& w);
 
 // Push buttons: coloured by what they do, dimmed when disabled, lit while pressed, ringed when a toggle
 // is on.
-void DrawOwnerButton(const DRAWITEMSTRUCT& item);
+void DrawOwnerButton(WindowState& w, const DRAWITEMSTRUCT& item);
 // List rows are painted in 96-DPI units (the item's DC maps them to the window's DPI). The list's own font
 // is made for the window's pixels, so a row selects its 96-DPI twin, for as long as this lives.
 class ListRowFont {
  public:
-  ListRowFont(HDC dc, HWND list);
+  ListRowFont(WindowState& w, HDC dc, HWND list);
   ~ListRowFont();
   ListRowFont(const ListRowFont&) = delete;
   ListRowFont& operator=(const ListRowFont&) = delete;
@@ -31,9 +33,9 @@ class ListRowFont {
 };
 
 // A row of the live setlist: number, title, duration; the current row lit, played songs struck through.
-void DrawLiveRow(const DRAWITEMSTRUCT& item);
+void DrawLiveRow(WindowState& w, const DRAWITEMSTRUCT& item);
 // A row of the setup setlist with its in-row buttons ("A", "↑", "↓", "×").
-void DrawSetupRow(const DRAWITEMSTRUCT& item);
+void DrawSetupRow(WindowState& w, const DRAWITEMSTRUCT& item);
 // The colours of one small in-row button.
 struct RowButtonLook {
   COLORREF fill;
@@ -44,7 +46,7 @@ struct RowButtonLook {
 // corners, its caption centred.
 void DrawRowButton(HDC dc, const RECT& rect, const std::wstring& caption, const RowButtonLook& look);
 // A row of the sound-check track list: the name indented by its folder level, then mute and solo.
-void DrawTrackRow(const DRAWITEMSTRUCT& item);
+void DrawTrackRow(WindowState& w, const DRAWITEMSTRUCT& item);
 
 // Gives an option check box the dark look: subclasses it with CheckBoxProc, keeping the previous procedure
 // in the box's user data. Installed after the box's check state and font are set.

@@ -4,12 +4,13 @@
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
 
-void ParkLiveGroup() {
-  for (HWND h : LiveGroupControls()) ParkControl(h);
+void ParkLiveGroup(WindowState& w) {
+  for (HWND h : LiveGroupControls(w)) ParkControl(h);
 }
 
 // Window and children at once, so the old page does not linger behind the new one.
@@ -17,69 +18,69 @@ void RedrawNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
 }
 
-void EnterLiveWindow(HWND window) {
-  const WindowControls& c = g_controls;
-  HideControlsOfPages(PageBit(Page::MODE_SELECT) | PageBit(Page::SETLIST_SETUP) | PageBit(Page::PRACTISE));
+void EnterLiveWindow(WindowState& w, HWND window) {
+  const WindowControls& c = w.controls;
+  HideControlsOfPages(w, PageBit(Page::MODE_SELECT) | PageBit(Page::SETLIST_SETUP) | PageBit(Page::PRACTISE));
   ShowAll({c.exitLiveButton, c.startShowButton, c.endShowButton});
-  RefreshLiveList();
-  UpdateButtonLabels();
-  LayoutPage();
-  UpdateLiveTexts();
+  RefreshLiveList(w);
+  UpdateButtonLabels(w);
+  LayoutPage(w);
+  UpdateLiveTexts(w);
   RedrawNow(window);
 }
 
 }  // namespace
 
-void WindowEnterPage(Page page) {
-  HWND window = g_controls.window;
+void WindowEnterPage(WindowState& w, Page page) {
+  HWND window = w.controls.window;
   if (window == nullptr) return;
-  const WindowControls& c = g_controls;
+  const WindowControls& c = w.controls;
   switch (page) {
     case Page::MODE_SELECT:
-      ParkLiveGroup();
+      ParkLiveGroup(w);
       ParkControl(c.exitLiveButton);
-      LayoutPage();
+      LayoutPage(w);
       RedrawNow(window);
       break;
     case Page::LIVE:
     case Page::FINISHED:
       // The live texts are pushed afresh on the new page.
-      if (page == Page::LIVE) ForgetTextCaches();
-      EnterLiveWindow(window);
+      if (page == Page::LIVE) ForgetTextCaches(w);
+      EnterLiveWindow(w, window);
       break;
     case Page::SETLIST_SETUP:
       ParkControl(c.liveModeButton);
       ParkControl(c.practiseModeButton);
       ParkControl(c.exitPractiseButton);
-      ParkLiveGroup();
-      SyncAutoStartControls();
-      RefreshSetupPage();
-      LayoutPage();
+      ParkLiveGroup(w);
+      SyncAutoStartControls(w);
+      RefreshSetupPage(w);
+      LayoutPage(w);
       RedrawNow(window);
       break;
     case Page::PRACTISE:
-      ParkLiveGroup();
+      ParkLiveGroup(w);
       ParkControl(c.exitLiveButton);
-      RefreshPractiseChoices();
-      LayoutPage();
+      RefreshPractiseChoices(w);
+      LayoutPage(w);
       RedrawNow(window);
       break;
     case Page::OPTIONS:
-      SyncOptionChecks();
-      LayoutPage();
+      SyncOptionChecks(w);
+      LayoutPage(w);
       RedrawNow(window);
       break;
     case Page::ABOUT:
       // The About page opens scrolled to the top.
-      ForgetAboutScroll();
-      LayoutPage();
+      ForgetAboutScroll(w);
+      LayoutPage(w);
       InvalidateRect(window, nullptr, TRUE);
       break;
     case Page::SOUND_CHECK:
-      RefreshPractiseChoices();
-      RefreshTrackList();
+      RefreshPractiseChoices(w);
+      RefreshTrackList(w);
       SelectNearestRate(c.rateCombo, 1.0);
-      LayoutPage();
+      LayoutPage(w);
       RedrawNow(window);
       break;
   }

@@ -18,6 +18,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -58,44 +59,44 @@ std::wstring HeldText(HWND control) {
 }
 
 // Below the two option boxes: where phones open the page, and how many are connected.
-void PaintPhonesSection(HDC dc, int R) {
+void PaintPhonesSection(WindowState& w, HDC dc, int R) {
   Text(dc, Font::OptionsHeading, L"PHONES", {30, 205, R - 30, 237}, theme::kHeadingText, DT_LEFT);
   int top = 245;
-  for (const std::string& line : PhoneSectionLines(TheApp().ui.phones)) {
+  for (const std::string& line : PhoneSectionLines(w.app.ui.phones)) {
     Text(dc, Font::SetupSummary, Utf8ToWide(line), {43, top, R - 30, top + 24}, theme::kSetupText, DT_LEFT);
     top += 28;
   }
 }
 
-void PaintShowPanel(HDC dc, int R) {
-  const ShowSnapshot& snap = TheApp().ui.snapshot;
+void PaintShowPanel(WindowState& w, HDC dc, int R) {
+  const ShowSnapshot& snap = w.app.ui.snapshot;
   theme::DrawPanel(dc, {15, 75, R - 15, 240});
   Text(dc, Font::LiveStatus, Utf8ToWide(LiveStatusText(snap.clock.status, snap.playing)),
        {15, 83, R - 15, 108}, theme::kStatusText, DT_CENTER);
   // A song name too long for the line keeps its beginning and ends in an ellipsis.
-  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle()), {15, 118, R - 15, 150}, theme::kSongText,
+  Text(dc, Font::LiveSong, Utf8ToWide(CurrentItemTitle(w.app)), {15, 118, R - 15, 150}, theme::kSongText,
        DT_CENTER | DT_END_ELLIPSIS);
-  const std::string line = ShowTimeLine(snap.clock.elapsedSeconds, TheApp().ui.showTimeSigBpm,
-                                        WideToUtf8(g_windowOnly.textCaches[kTimeSigText]),
-                                        WideToUtf8(g_windowOnly.textCaches[kBpmText]));
+  const std::string line =
+      ShowTimeLine(snap.clock.elapsedSeconds, w.app.ui.showTimeSigBpm, WideToUtf8(w.textCaches[kTimeSigText]),
+                   WideToUtf8(w.textCaches[kBpmText]));
   Text(dc, Font::LiveShowTime, Utf8ToWide(line), {15, 164, R - 15, 194}, theme::kShowTimeText, DT_CENTER);
   if (snap.clock.hasDelay)
     Text(dc, Font::LiveDelay, Utf8ToWide(DelayText(true, snap.clock.delaySeconds)), {15, 201, R - 15, 226},
          theme::kDelayText, DT_CENTER);
-  else if (!TheApp().ui.notice.empty())
-    Text(dc, Font::BannerLabel, Utf8ToWide(TheApp().ui.notice), {15, 201, R - 15, 226}, theme::kWarningText,
+  else if (!w.app.ui.notice.empty())
+    Text(dc, Font::BannerLabel, Utf8ToWide(w.app.ui.notice), {15, 201, R - 15, 226}, theme::kWarningText,
          DT_CENTER | DT_END_ELLIPSIS);
 }
 
-void PaintAutoStartBanner(HDC dc, int R) {
+void PaintAutoStartBanner(WindowState& w, HDC dc, int R) {
   const std::optional<AutoStartBanner> banner =
-      ComposeAutoStartBanner(TheApp().ui.autoStartEnabled, TheApp().ui.autoStartHour,
-                             TheApp().ui.autoStartMinute, platform::LocalTimeOfDay());
+      ComposeAutoStartBanner(w.app.ui.autoStartEnabled, w.app.ui.autoStartHour, w.app.ui.autoStartMinute,
+                             platform::LocalTimeOfDay());
   const RECT strip{15, 79, R - 15, 105};
   if (!banner) {
     // Without a countdown the strip tells what the show did by itself (a timed start refused).
-    if (!TheApp().ui.notice.empty())
-      Text(dc, Font::BannerLabel, Utf8ToWide(TheApp().ui.notice), strip, theme::kWarningText,
+    if (!w.app.ui.notice.empty())
+      Text(dc, Font::BannerLabel, Utf8ToWide(w.app.ui.notice), strip, theme::kWarningText,
            DT_CENTER | DT_END_ELLIPSIS);
     return;
   }
@@ -103,8 +104,8 @@ void PaintAutoStartBanner(HDC dc, int R) {
   Text(dc, Font::BannerCountdown, Utf8ToWide(banner->countdown), strip, theme::kBannerCountdown, DT_RIGHT);
 }
 
-void PaintSetupSummary(HDC dc, int R) {
-  const WindowControls& c = g_controls;
+void PaintSetupSummary(WindowState& w, HDC dc, int R) {
+  const WindowControls& c = w.controls;
   theme::DrawPanel(dc, {15, 31, R - 15, 198});
   Text(dc, Font::SetupHeading, L"SETLIST", {15, 204, R - 15, 232}, theme::kSetupText, DT_LEFT);
   SelectedFont font(dc, Font::SetupSummary);
@@ -116,13 +117,13 @@ void PaintSetupSummary(HDC dc, int R) {
 }
 
 // The page in 96-DPI units, drawn at the window's DPI.
-void PaintPage(HDC dc) {
-  const LogicalUnits units(dc);
+void PaintPage(WindowState& w, HDC dc) {
+  const LogicalUnits units(w, dc);
   RECT client{};
-  GetClientRect(g_controls.window, &client);
-  client = Unscaled(client);
+  GetClientRect(w.controls.window, &client);
+  client = Unscaled(w, client);
   const int R = client.right;
-  const Page page = TheApp().ui.page;
+  const Page page = w.app.ui.page;
   theme::Fill(dc, client, page == Page::MODE_SELECT ? theme::kMenuBackground : theme::kWindowBackground);
   if (const wchar_t* title = PageTitle(page))
     Text(dc, Font::PageTitle, title, {15, 2, R - 15, 20}, theme::kPageTitle, DT_CENTER);
@@ -130,29 +131,29 @@ void PaintPage(HDC dc) {
   switch (page) {
     case Page::MODE_SELECT: {
       const int column = MenuColumnTop(client.bottom);
-      DrawMenuLogo(dc, R, column - 65);
+      DrawMenuLogo(w, dc, R, column - 65);
       Text(dc, Font::Menu, L"MENU", {15, column - 53, R - 15, column - 20}, theme::kHeadingText, DT_CENTER);
       break;
     }
     case Page::OPTIONS:
       Text(dc, Font::OptionsHeading, L"LIVE MODE", {30, 58, R - 30, 90}, theme::kHeadingText, DT_LEFT);
-      PaintPhonesSection(dc, R);
+      PaintPhonesSection(w, dc, R);
       break;
     case Page::SETLIST_SETUP:
-      PaintSetupSummary(dc, R);
+      PaintSetupSummary(w, dc, R);
       break;
     case Page::LIVE:
     case Page::FINISHED:
-      if (TheApp().ui.snapshot.clock.status == ShowStatus::PREPARED) {
-        PaintAutoStartBanner(dc, R);
-        PaintReadyPanel(dc, R);
+      if (w.app.ui.snapshot.clock.status == ShowStatus::PREPARED) {
+        PaintAutoStartBanner(w, dc, R);
+        PaintReadyPanel(w, dc, R);
       } else {
-        PaintShowPanel(dc, R);
-        PaintFinishedSummary(dc, R, 349);
+        PaintShowPanel(w, dc, R);
+        PaintFinishedSummary(w, dc, R, 349);
       }
       break;
     case Page::ABOUT:
-      PaintAboutPage(dc, R, client.bottom);
+      PaintAboutPage(w, dc, R, client.bottom);
       break;
     case Page::PRACTISE:
     case Page::SOUND_CHECK:
@@ -163,8 +164,8 @@ void PaintPage(HDC dc) {
 
 }  // namespace
 
-void PaintWindow(HDC dc) {
-  PaintPage(dc);
+void PaintWindow(WindowState& w, HDC dc) {
+  PaintPage(w, dc);
   // The ring lies around a control, whose place is in the window's pixels.
-  PaintKeyFocusRing(dc);
+  PaintKeyFocusRing(w, dc);
 }

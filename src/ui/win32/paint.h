@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
-void PaintWindow(HDC dc);
+struct WindowState;
+
+void PaintWindow(WindowState& w, HDC dc);
 
 // The answer to a WM_CTLCOLOR* message for `control` drawing on `dc`: the brush to return, with the DC's
 // text and background set. False when the message gets the default processing.
-bool AnswerControlColour(UINT message, HDC dc, HWND control, LRESULT& brush);
+bool AnswerControlColour(WindowState& w, UINT message, HDC dc, HWND control, LRESULT& brush);

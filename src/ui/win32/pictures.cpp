@@ -12,10 +12,9 @@
 #include <cstring>
 
 #include "ui/win32/embedded_pictures.h"
+#include "ui/win32/window_state.h"
 
 namespace gp = Gdiplus::DllExports;
-
-WindowPictures g_pictures;
 
 namespace {
 
@@ -93,26 +92,26 @@ void DeletePicture(Picture* picture) {
   delete picture;
 }
 
-void StartPictures() {
-  if (g_pictures.gdiplusStarted) return;
+void StartPictures(WindowPictures& pictures) {
+  if (pictures.gdiplusStarted) return;
   Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return;
-  g_pictures.gdiplusToken = token;
-  g_pictures.gdiplusStarted = true;
-  g_pictures.logoImage = LoadEmbeddedImage(kEmbeddedLogoPng, kEmbeddedLogoPngSize);
-  g_pictures.portraitImage = LoadEmbeddedImage(kEmbeddedPortraitJpeg, kEmbeddedPortraitJpegSize);
+  pictures.gdiplusToken = token;
+  pictures.gdiplusStarted = true;
+  pictures.logoImage = LoadEmbeddedImage(kEmbeddedLogoPng, kEmbeddedLogoPngSize);
+  pictures.portraitImage = LoadEmbeddedImage(kEmbeddedPortraitJpeg, kEmbeddedPortraitJpegSize);
 }
 
-void StopPictures() {
-  DeletePicture(g_pictures.logoImage);
-  DeletePicture(g_pictures.portraitImage);
-  g_pictures.logoImage = nullptr;
-  g_pictures.portraitImage = nullptr;
-  if (!g_pictures.gdiplusStarted) return;
-  Gdiplus::GdiplusShutdown(g_pictures.gdiplusToken);
-  g_pictures.gdiplusToken = 0;
-  g_pictures.gdiplusStarted = false;
+void StopPictures(WindowPictures& pictures) {
+  DeletePicture(pictures.logoImage);
+  DeletePicture(pictures.portraitImage);
+  pictures.logoImage = nullptr;
+  pictures.portraitImage = nullptr;
+  if (!pictures.gdiplusStarted) return;
+  Gdiplus::GdiplusShutdown(pictures.gdiplusToken);
+  pictures.gdiplusToken = 0;
+  pictures.gdiplusStarted = false;
 }
 
 void DrawImageFit(HDC dc, Picture* picture, const RECT& logicalBox) {
@@ -158,6 +157,6 @@ void DrawImageFit(HDC dc, Picture* picture, const RECT& logicalBox) {
   gp::GdipDisposeImage(scaled);
 }
 
-void DrawMenuLogo(HDC dc, int width, int bottom) {
-  DrawImageFit(dc, g_pictures.logoImage, RECT{30, 25, width - 30, bottom});
+void DrawMenuLogo(WindowState& w, HDC dc, int width, int bottom) {
+  DrawImageFit(dc, w.pictures.logoImage, RECT{30, 25, width - 30, bottom});
 }

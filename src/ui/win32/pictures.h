@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+struct WindowState;
+
 namespace Gdiplus {
 class GpImage;
 }
@@ -25,13 +27,12 @@ struct WindowPictures {
   ULONG_PTR gdiplusToken = 0;
   bool gdiplusStarted = false;
 };
-extern WindowPictures g_pictures;
 
 // Starts GDI+ unless it is started and then decodes both embedded pictures; when GDI+ does not start
 // the pictures stay null. Run by the show/hide action before the window is made.
-void StartPictures();
-// Deletes both pictures and shuts GDI+ down when it was started. Run by "HIDE PLUGIN INTERFACE".
-void StopPictures();
+void StartPictures(WindowPictures& pictures);
+// Deletes both pictures and shuts GDI+ down when it was started. Run when the window goes.
+void StopPictures(WindowPictures& pictures);
 
 // Decodes an encoded picture (PNG, JPEG, ...) held in memory; null when `bytes` is null or the bytes
 // do not decode. The result no longer refers to `bytes`.
@@ -43,13 +44,13 @@ void DeletePicture(Picture* picture);
 void DrawImageFit(HDC dc, Picture* picture, const RECT& box);
 
 // The menu page's logo, fitted into (30, 25)-(width - 30, bottom).
-void DrawMenuLogo(HDC dc, int width, int bottom);
+void DrawMenuLogo(WindowState& w, HDC dc, int width, int bottom);
 
 // The About page's own drawing over the page background: the portrait, the introduction beside it and
 // the scrolling "HOW TO USE" text with its scroll bar. Recomputes the scroll limit and keeps the scroll
 // position inside it.
-void PaintAboutPage(HDC dc, int width, int height);
+void PaintAboutPage(WindowState& w, HDC dc, int width, int height);
 
 // The mouse wheel on the About page: scrolls by 48 px per message and repaints; false (the message is
 // not handled) on any other page or when the text fits without scrolling.
-bool HandleAboutWheel(WPARAM wParam);
+bool HandleAboutWheel(WindowState& w, WPARAM wParam);

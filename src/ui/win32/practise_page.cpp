@@ -15,6 +15,7 @@
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -26,14 +27,14 @@ void EnableWhenDifferent(HWND control, bool enabled) {
 
 }  // namespace
 
-void RefreshPractiseChoices() {
-  const WindowControls& c = g_controls;
+void RefreshPractiseChoices(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr || c.practiseSongCombo == nullptr || c.practiseStartCombo == nullptr ||
       c.practiseStopCombo == nullptr || c.markersList == nullptr)
     return;
-  const PractiseChoices choices = CurrentPractiseChoices();
+  const PractiseChoices choices = CurrentPractiseChoices(w.app);
   FillChooser(c.practiseSongCombo, choices.songs.entries, choices.songs.selected);
-  TheApp().ui.practiseRegionId = choices.songs.regionId;
+  w.app.ui.practiseRegionId = choices.songs.regionId;
   FillChooser(c.practiseStartCombo, choices.markers.start, choices.markers.startSelected);
   FillChooser(c.practiseStopCombo, choices.markers.stop, choices.markers.stopSelected);
   SendMessageW(c.markersList, LB_RESETCONTENT, 0, 0);
@@ -43,11 +44,10 @@ void RefreshPractiseChoices() {
   }
 }
 
-void UpdatePractiseStatus(double position, bool active, bool playing) {
-  const WindowControls& c = g_controls;
-  if (c.window == nullptr || (TheApp().ui.page != Page::PRACTISE && TheApp().ui.page != Page::SOUND_CHECK))
-    return;
-  const MusicPlaying music{TheApp().ui.snapshot.playing, active};
+void UpdatePractiseStatus(WindowState& w, double position, bool active, bool playing) {
+  const WindowControls& c = w.controls;
+  if (c.window == nullptr || (w.app.ui.page != Page::PRACTISE && w.app.ui.page != Page::SOUND_CHECK)) return;
+  const MusicPlaying music{w.app.ui.snapshot.playing, active};
   EnableWhenDifferent(c.practiseStopButton, active);
   for (HWND h : {c.practisePlayButton, c.preCount4Button, c.preCount8Button, c.loopButton,
                  c.practiseSongCombo, c.practiseStartCombo, c.practiseStopCombo})
@@ -55,32 +55,32 @@ void UpdatePractiseStatus(double position, bool active, bool playing) {
   for (HWND h : {c.exitPractiseButton, c.soundCheckExitButton})
     EnableWhenDifferent(h, Allowed(GuardedAction::LeaveShow, music));
   if (c.markersList == nullptr) return;
-  const int reached = CurrentMarkerHighlight(playing, position);
+  const int reached = CurrentMarkerHighlight(w.app, playing, position);
   SendMessageW(c.markersList, LB_SETCURSEL, static_cast<WPARAM>(reached), 0);
   if (reached >= 0) SendMessageW(c.markersList, LB_SETTOPINDEX, static_cast<WPARAM>(reached), 0);
 }
 
-void RefreshTrackList() {
-  if (g_controls.window == nullptr) return;
-  ShowTrackRows(TrackRows());
+void RefreshTrackList(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  ShowTrackRows(w, TrackRows());
 }
 
-void ShowTrackRows(std::vector<BackingTrackRow> rowsToShow) {
-  const WindowControls& c = g_controls;
+void ShowTrackRows(WindowState& w, std::vector<BackingTrackRow> rowsToShow) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr) return;
-  TheApp().ui.trackRows = std::move(rowsToShow);
+  w.app.ui.trackRows = std::move(rowsToShow);
   HWND list = c.tracksList;
   if (list == nullptr) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   SendMessageW(list, LB_SETITEMHEIGHT, 0, kTrackRowHeight);
-  const std::vector<BackingTrackRow>& rows = TheApp().ui.trackRows;
+  const std::vector<BackingTrackRow>& rows = w.app.ui.trackRows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::wstring name = Utf8ToWide(rows[i].name);
     const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(i));
   }
   if (!rows.empty()) {
-    const int top = std::clamp(TheApp().ui.tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
+    const int top = std::clamp(w.app.ui.tracksTopIndex, 0, static_cast<int>(rows.size()) - 1);
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   }
   InvalidateRect(list, nullptr, FALSE);

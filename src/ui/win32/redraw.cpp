@@ -10,66 +10,68 @@
 #include "ui/win32/show_bookends.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
 
-void RedrawOptions(Page page) {
-  const WindowControls& c = g_controls;
-  SyncOptionChecks();
-  LayoutPage();
+void RedrawOptions(WindowState& w, Page page) {
+  const WindowControls& c = w.controls;
+  SyncOptionChecks(w);
+  LayoutPage(w);
   if (page == Page::OPTIONS) {
     for (HWND box : {c.markerNamesCheck, c.timeSigBpmCheck})
       if (box != nullptr) InvalidateRect(box, nullptr, TRUE);
   } else if (IsLivePage(page)) {
-    UpdateLiveTexts();
+    UpdateLiveTexts(w);
   }
-  InvalidateWindow(true);
+  InvalidateWindow(w, true);
 }
 
 }  // namespace
 
-void RedrawFromState() {
-  InterfaceState& ui = TheApp().ui;
+void InterfaceWindow::RedrawFromState(AppState& app) {
+  InterfaceState& ui = app.ui;
   const ViewChanges changed = ui.changed;
   ui.changed = ViewChanges{};
-  if (g_controls.window == nullptr) return;
+  if (!Exists()) return;
   if (changed.closeWindow) {
-    DestroyInterface();
+    Destroy();
     return;
   }
+  WindowState& w = *window_;
   const Page page = ui.page;
   if (changed.page) {
     // The countdown strip is drawn afresh on a live page just entered.
     if (IsLivePage(page)) ui.autoStartBanner.clear();
-    WindowEnterPage(page);
+    WindowEnterPage(w, page);
   }
   if (changed.liveList) {
-    RefreshLiveList();
-    InvalidateLiveList(changed.liveListNow);
+    RefreshLiveList(w);
+    InvalidateLiveList(w, changed.liveListNow);
   }
-  if (changed.setupPage) RefreshSetupPage();
-  if (changed.exceedWarning) UpdateExceedWarning();
-  if (changed.practiseChoices) RefreshPractiseChoices();
+  if (changed.setupPage) RefreshSetupPage(w);
+  if (changed.exceedWarning) UpdateExceedWarning(w);
+  if (changed.practiseChoices) RefreshPractiseChoices(w);
   if (changed.practiseSelection) {
-    SelectPractiseStartEntry(ui.practiseStartChoice);
-    SelectPractiseStopEntry(ui.practiseStopChoice);
+    SelectPractiseStartEntry(w, ui.practiseStartChoice);
+    SelectPractiseStopEntry(w, ui.practiseStopChoice);
   }
-  if (changed.rate) SelectRateEntry(NearestRateIndex(ui.practiseRate));
-  if (changed.trackList && g_controls.tracksList != nullptr) {
-    InvalidateRect(g_controls.tracksList, nullptr, FALSE);
-    UpdateWindow(g_controls.tracksList);
+  if (changed.rate) SelectRateEntry(w, NearestRateIndex(ui.practiseRate));
+  if (changed.trackList && w.controls.tracksList != nullptr) {
+    InvalidateRect(w.controls.tracksList, nullptr, FALSE);
+    UpdateWindow(w.controls.tracksList);
   }
-  if (changed.optionChecks) RedrawOptions(page);
-  if (changed.loopButton) SyncLoopButton();
-  if (changed.preCountButtons) SyncPreCountButtons();
-  if (changed.autoStartControls) SyncAutoStartControls();
-  if (changed.engine) WindowRefreshFromEngine();
+  if (changed.optionChecks) RedrawOptions(w, page);
+  if (changed.loopButton) SyncLoopButton(w);
+  if (changed.preCountButtons) SyncPreCountButtons(w);
+  if (changed.autoStartControls) SyncAutoStartControls(w);
+  if (changed.engine) WindowRefreshFromEngine(w);
   if (changed.practiseStatus)
-    UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
-  if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
-  RedrawShowBookends(changed.readyCheck, changed.finishedReport);
-  if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(false);
-  if (changed.repaint) InvalidateWindow(true);
-  KeepKeyFocus();
+    UpdatePractiseStatus(w, HostPlayPosition(), app.practise.active, app.practise.playing);
+  if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint(w);
+  RedrawShowBookends(w, changed.readyCheck, changed.finishedReport);
+  if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(w, false);
+  if (changed.repaint) InvalidateWindow(w, true);
+  KeepKeyFocus(w);
 }

@@ -11,6 +11,7 @@
 #include "ui/win32/row_records.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void DrawTitle(HDC dc, const RowRecord& row, const RECT& r, COLORREF colour) {
 
 }  // namespace
 
-void DrawLiveRow(const DRAWITEMSTRUCT& item) {
+void DrawLiveRow(WindowState& w, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
@@ -79,7 +80,7 @@ void DrawLiveRow(const DRAWITEMSTRUCT& item) {
   if (selected) theme::Fill(dc, {r.left, r.top, r.left + 5, r.bottom}, kLiveCurrent);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  const ListRowFont font(dc, item.hwndItem);
+  const ListRowFont font(w, dc, item.hwndItem);
 
   if (row->isPause) {
     theme::DrawTextLine(dc, Utf8ToWide(kPauseRowText), {r.left + 8, r.top, r.right - 8, r.bottom},
@@ -103,14 +104,14 @@ void DrawRowButton(HDC dc, const RECT& rect, const std::wstring& caption, const 
   theme::DrawTextLine(dc, caption, rect, look.text, DT_CENTER);
 }
 
-void DrawSetupRow(const DRAWITEMSTRUCT& item) {
+void DrawSetupRow(WindowState& w, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   theme::Fill(dc, r, kRowBackground);
   if ((item.itemState & ODS_SELECTED) != 0) theme::Fill(dc, r, kSetupSelectedRow);
   const RowRecord* row = RecordOf(item);
   if (row == nullptr) return;
-  const ListRowFont font(dc, item.hwndItem);
+  const ListRowFont font(w, dc, item.hwndItem);
 
   // Pauses never have the "A" button. The title and duration columns end where the widest strip begins,
   // so the durations stand in one column whether a row has "A" or not.

@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "ui/setup_texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/row_records.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -43,10 +45,10 @@ void FillSetupRows(HWND list, const std::vector<SetupRowData>& rows) {
 
 }  // namespace
 
-void RefreshSetupPage() {
-  const WindowControls& c = g_controls;
+void RefreshSetupPage(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr || c.regionCombo == nullptr || c.setupSetlistList == nullptr) return;
-  const SetupPageTexts page = CurrentSetupPage(DurationEntryMinutes());
+  const SetupPageTexts page = CurrentSetupPage(w.app, DurationEntryMinutes());
   FillChooser(c.regionCombo, page.regionChoices, 0);
   FillSetupRows(c.setupSetlistList, page.rows);
   // The duration chooser holds the same entries in the same order.
@@ -58,14 +60,14 @@ void RefreshSetupPage() {
   SetWideText(c.exceedLabel, page.exceedText);
   InvalidateRect(c.window, nullptr, TRUE);
   // The summary panel is repainted before returning.
-  const RECT summary = Scaled(RECT{0, 82, 560, 180});
+  const RECT summary = Scaled(w, RECT{0, 82, 560, 180});
   InvalidateRect(c.window, &summary, FALSE);
   UpdateWindow(c.window);
 }
 
-void UpdateExceedWarning() {
-  const WindowControls& c = g_controls;
+void UpdateExceedWarning(WindowState& w) {
+  const WindowControls& c = w.controls;
   if (c.window == nullptr || c.exceedLabel == nullptr) return;
-  SetWideText(c.exceedLabel, CurrentExceedWarningText());
+  SetWideText(c.exceedLabel, CurrentExceedWarningText(w.app));
   InvalidateRect(c.window, nullptr, TRUE);
 }

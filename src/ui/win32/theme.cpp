@@ -108,9 +108,7 @@ void DrawPanel(HDC dc, const RECT& rect) {
   RoundOutline(dc, rect, kPanelBorder, 1, 12);
 }
 
-HBRUSH ControlBrush(COLORREF colour) {
-  // Asked for on every control repaint, so each colour's brush is made once and kept.
-  static std::map<COLORREF, HBRUSH> brushes;
+HBRUSH ControlBrush(std::map<COLORREF, HBRUSH>& brushes, COLORREF colour) {
   HBRUSH& brush = brushes[colour];
   if (brush == nullptr) brush = CreateSolidBrush(colour);
   return brush;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 namespace theme {
@@ -101,7 +102,7 @@ void DrawFocusMark(HDC dc, const RECT& rect);
 void DrawPanel(HDC dc, const RECT& rect);
 
 // A solid brush of `colour` for the control-colour answers, made the first time it is asked for and kept
-// from then on.
-HBRUSH ControlBrush(COLORREF colour);
+// in `brushes` (the window's) from then on.
+HBRUSH ControlBrush(std::map<COLORREF, HBRUSH>& brushes, COLORREF colour);
 
 }  // namespace theme

@@ -11,6 +11,7 @@
 #include "ui/win32/row_geometry.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_state.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ RECT FlagRect(const RECT& row, const FromRightEdge& area) {
 
 }  // namespace
 
-void DrawTrackRow(const DRAWITEMSTRUCT& item) {
+void DrawTrackRow(WindowState& w, const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
   const std::optional<TrackRowData> track =
-      ComposeTrackRow(TheApp().ui.trackRows, static_cast<int>(item.itemID));
+      ComposeTrackRow(w.app.ui.trackRows, static_cast<int>(item.itemID));
   if (!track) return;
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   theme::Fill(dc, r, RGB(21, 21, 21));
-  const ListRowFont font(dc, item.hwndItem);
+  const ListRowFont font(w, dc, item.hwndItem);
   theme::DrawTextLine(dc, Utf8ToWide(track->name),
                       {r.left + 8 + track->nameIndent, r.top, r.right - 88, r.bottom},
                       track->primary ? RGB(255, 255, 255) : RGB(205, 205, 205), DT_LEFT | DT_END_ELLIPSIS);

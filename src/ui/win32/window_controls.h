@@ -160,21 +160,3 @@ struct WindowControls {
 
   WindowFonts fonts;
 };
-
-// The one window of the module; all handles are null while no window exists.
-extern WindowControls g_controls;
-
-// What only the window keeps beside its handles.
-struct WindowOnlyState {
-  // Last texts pushed for status, song, clock, time signature, BPM and delay: a text is sent to its
-  // control only when it changed. A new window or a new live page starts with none.
-  std::wstring textCaches[6];
-  int aboutScroll = 0;
-  int aboutScrollMax = 0;
-  // The window class outlives every window: it is registered once per process.
-  bool classRegistered = false;
-  // Where the last window stood (its top left on the screen, as it was before any minimising).
-  bool hasPlace = false;
-  POINT place{0, 0};
-};
-extern WindowOnlyState g_windowOnly;

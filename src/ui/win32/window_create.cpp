@@ -18,21 +18,19 @@
 #include "ui/win32/theme.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
-
-WindowControls g_controls;
-WindowOnlyState g_windowOnly;
 
 namespace {
 
 constexpr int kInitialShowMinutes = 45;
 
-void CreateFonts(WindowFonts& fonts) {
-  fonts.plain22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, false);
-  fonts.bold22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_BOLD, true);
-  fonts.regular22 = theme::MakeFont(theme::kUiFace, Scaled(22), FW_NORMAL, true);
-  fonts.small18 = theme::MakeFont(theme::kUiFace, Scaled(18), FW_NORMAL, true);
-  fonts.medium20 = theme::MakeFont(theme::kUiFace, Scaled(20), FW_NORMAL, true);
+void CreateFonts(WindowState& w, WindowFonts& fonts) {
+  fonts.plain22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_NORMAL, false);
+  fonts.bold22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_BOLD, true);
+  fonts.regular22 = theme::MakeFont(theme::kUiFace, Scaled(w, 22), FW_NORMAL, true);
+  fonts.small18 = theme::MakeFont(theme::kUiFace, Scaled(w, 18), FW_NORMAL, true);
+  fonts.medium20 = theme::MakeFont(theme::kUiFace, Scaled(w, 20), FW_NORMAL, true);
 }
 
 HFONT FontFor(FontKind kind, const WindowFonts& fonts) {
@@ -83,9 +81,9 @@ void FillChoosers(const WindowControls& c) {
 
 }  // namespace
 
-void CreateChildControls(HWND window) {
-  WindowControls& c = g_controls;
-  CreateFonts(c.fonts);
+void CreateChildControls(WindowState& w, HWND window) {
+  WindowControls& c = w.controls;
+  CreateFonts(w, c.fonts);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
@@ -97,23 +95,23 @@ void CreateChildControls(HWND window) {
     if (HFONT font = FontFor(entry.font, c.fonts))
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  SyncOptionChecks();  // before the check boxes' own procedure, which is installed on a set check state
+  SyncOptionChecks(w);  // before the check boxes' own procedure, which is installed on a set check state
   InstallCheckBoxProc(c.markerNamesCheck);
   InstallCheckBoxProc(c.timeSigBpmCheck);
   FillChoosers(c);
   // A window made again while auto-start is set shows that setting, not the defaults.
-  SyncAutoStartControls();
-  InstallListInput(c.setupSetlistList, c.tracksList);
-  InstallLiveListInput(c.liveSetlistList);
+  SyncAutoStartControls(w);
+  InstallListInput(w, c.setupSetlistList, c.tracksList);
+  InstallLiveListInput(w, c.liveSetlistList);
 }
 
-void RenewWindowFonts() {
-  WindowControls& c = g_controls;
+void RenewWindowFonts(WindowState& w) {
+  WindowControls& c = w.controls;
   const WindowFonts old = c.fonts;
-  CreateFonts(c.fonts);
-  ReleaseFittedFonts();
+  CreateFonts(w, c.fonts);
+  ReleaseFittedFonts(w);
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(w.controls, kControlTable[i]);
     if (HFONT font = FontFor(kControlTable[i].font, c.fonts))
       if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
@@ -121,14 +119,14 @@ void RenewWindowFonts() {
   DeleteFonts(gone);
 }
 
-void ReleaseChildControls() {
-  WindowControls& c = g_controls;
+void ReleaseChildControls(WindowState& w) {
+  WindowControls& c = w.controls;
   FreeRowRecords(c.liveSetlistList);
   FreeRowRecords(c.setupSetlistList);
   // The children are destroyed with the window; only our handles and fonts remain to be dropped.
   WindowFonts fonts = c.fonts;
   c = WindowControls{};
-  ForgetKeyFocus();
-  ReleaseFittedFonts();
+  ForgetKeyFocus(w);
+  ReleaseFittedFonts(w);
   DeleteFonts(fonts);
 }

@@ -1,15 +1,19 @@
 // Creating, showing, hiding and destroying the window, and the small window steps of the seam.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "app/app_state.h"
 #include "platform/product_names.h"
 #include "ui/win32/dpi.h"
+#include "ui/win32/keyboard.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/theme.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 namespace {
@@ -17,8 +21,26 @@ namespace {
 constexpr char kClassName[] = GIGBOLT_NAME "Window";
 constexpr char kTitle[] = GIGBOLT_STAGE_NAME;
 
-bool EnsureClassRegistered() {
-  if (g_windowOnly.classRegistered) return true;
+}  // namespace
+
+WindowState::~WindowState() {
+  for (auto& entry : brushes)
+    if (entry.second != nullptr) DeleteObject(entry.second);
+  StopPictures(pictures);
+}
+
+InterfaceWindow::InterfaceWindow() : keyHook_{&TranslateWindowKey, true, this} {}
+
+InterfaceWindow::~InterfaceWindow() {
+  Destroy();
+  // The class names this module's procedure: it goes before the module can be unloaded.
+  if (classRegistered_) UnregisterClassA(kClassName, GetModuleHandleA(nullptr));
+  if (classBrush_ != nullptr) DeleteObject(static_cast<HBRUSH>(classBrush_));
+}
+
+bool InterfaceWindow::EnsureClassRegistered() {
+  if (classRegistered_) return true;
+  if (classBrush_ == nullptr) classBrush_ = CreateSolidBrush(theme::kWindowBackground);
   WNDCLASSA wc{};
   wc.style = 0;
   wc.lpfnWndProc = GigboltWindowProc;
@@ -26,17 +48,16 @@ bool EnsureClassRegistered() {
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   // Whatever the system erases before the painter comes (a control moved, the window shown) is dark,
   // never the system's white.
-  wc.hbrBackground = theme::ControlBrush(theme::kWindowBackground);
+  wc.hbrBackground = static_cast<HBRUSH>(classBrush_);
   wc.lpszClassName = kClassName;
   if (RegisterClassA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-  g_windowOnly.classRegistered = true;
+  classRegistered_ = true;
   return true;
 }
 
-}  // namespace
-
-void ShowOrToggleWindow() {
-  if (HWND window = g_controls.window) {
+void InterfaceWindow::ShowOrToggle(AppState& app) {
+  if (window_ != nullptr && window_->controls.window != nullptr) {
+    HWND window = window_->controls.window;
     // A shown window is hidden; a hidden or minimised one comes back, in front.
     if (IsWindowVisible(window) && !IsIconic(window)) {
       ShowWindow(window, SW_HIDE);
@@ -46,62 +67,65 @@ void ShowOrToggleWindow() {
     SetForegroundWindow(window);
     return;
   }
-  // The pictures live as long as the GDI+ session: a failed start leaves them null and the window
-  // is made all the same.
-  StartPictures();
   if (!EnsureClassRegistered()) return;
-  ForgetRefreshMemory();
-  ForgetTextCaches();
-  ForgetAboutScroll();
+  window_ = std::make_unique<WindowState>(app, *this, testDpi_);
+  WindowState& w = *window_;
+  // The pictures live as long as the window's GDI+ session: a failed start leaves them null and the
+  // window is made all the same.
+  StartPictures(w.pictures);
   // A window made again comes back where the last one was; it is made for the system's DPI (and
   // takes its monitor's in WM_CREATE).
-  const WindowOnlyState& kept = g_windowOnly;
-  SetWindowDpi(SystemDpiFor(nullptr));
+  SetWindowDpi(w, SystemDpiFor(w, nullptr));
   HWND window = CreateWindowExA(
       WS_EX_APPWINDOW, kClassName, kTitle, WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-      kept.hasPlace ? kept.place.x : CW_USEDEFAULT, kept.hasPlace ? kept.place.y : CW_USEDEFAULT,
-      Scaled(kWindowWidth), Scaled(kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), &g_controls);
+      hasPlace_ ? placeX_ : CW_USEDEFAULT, hasPlace_ ? placeY_ : CW_USEDEFAULT, Scaled(w, kWindowWidth),
+      Scaled(w, kWindowHeight), nullptr, nullptr, GetModuleHandleA(nullptr), &w);
   if (window == nullptr) {
-    g_controls = WindowControls{};
+    WindowGone();
     return;
   }
   ShowWindow(window, SW_SHOW);
-  UpdateLiveTexts();
-  RefreshSetupPage();
-  RefreshPractiseChoices();
-  RefreshLiveList();
-  UpdateButtonLabels();
+  UpdateLiveTexts(w);
+  RefreshSetupPage(w);
+  RefreshPractiseChoices(w);
+  RefreshLiveList(w);
+  UpdateButtonLabels(w);
 }
 
-void DestroyInterface() {
-  if (g_controls.window != nullptr) DestroyWindow(g_controls.window);
-  g_controls.window = nullptr;
-  StopPictures();
+void InterfaceWindow::Destroy() {
+  if (window_ == nullptr) return;
+  // The window's last message takes its state; a window never made leaves its state here.
+  if (HWND window = window_->controls.window) DestroyWindow(window);
+  WindowGone();
 }
 
-bool WindowExists() { return g_controls.window != nullptr; }
+void InterfaceWindow::WindowGone() { window_.reset(); }
 
-void ShowRefusal(const Refusal& refusal) {
-  if (g_controls.window == nullptr) return;
+bool InterfaceWindow::Exists() const { return window_ != nullptr && window_->controls.window != nullptr; }
+
+void* InterfaceWindow::KeyHook() { return &keyHook_; }
+
+void InterfaceWindow::ShowRefusal(const Refusal& refusal) {
+  if (!Exists()) return;
   const std::wstring wideText = Utf8ToWide(refusal.text);
   const std::wstring wideTitle = Utf8ToWide(refusal.title != nullptr ? refusal.title : "");
-  MessageBoxW(g_controls.window, wideText.c_str(), wideTitle.c_str(),
+  MessageBoxW(window_->controls.window, wideText.c_str(), wideTitle.c_str(),
               MB_OK | (refusal.icon == Refusal::Icon::Error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
-void InvalidateWindow(bool erase) {
-  if (g_controls.window != nullptr) InvalidateRect(g_controls.window, nullptr, erase ? TRUE : FALSE);
+void InvalidateWindow(WindowState& w, bool erase) {
+  if (w.controls.window != nullptr) InvalidateRect(w.controls.window, nullptr, erase ? TRUE : FALSE);
 }
 
-void LayoutAndRepaint() {
-  if (g_controls.window == nullptr) return;
-  LayoutPage();
-  InvalidateRect(g_controls.window, nullptr, FALSE);
-  UpdateWindow(g_controls.window);
+void LayoutAndRepaint(WindowState& w) {
+  if (w.controls.window == nullptr) return;
+  LayoutPage(w);
+  InvalidateRect(w.controls.window, nullptr, FALSE);
+  UpdateWindow(w.controls.window);
 }
 
-void InvalidateLiveList(bool update) {
-  HWND list = g_controls.liveSetlistList;
+void InvalidateLiveList(WindowState& w, bool update) {
+  HWND list = w.controls.liveSetlistList;
   if (list == nullptr) return;
   InvalidateRect(list, nullptr, FALSE);
   if (update) UpdateWindow(list);

@@ -34,7 +34,7 @@ class AboutPageTest : public WindowFixture {
 
   void Paint(Canvas& canvas) {
     canvas.Clear();
-    PaintAboutPage(canvas.dc(), canvas.width(), canvas.height());
+    PaintAboutPage(Win(), canvas.dc(), canvas.width(), canvas.height());
   }
 
   int Right() const { return width_ - 33; }
@@ -64,11 +64,11 @@ class AboutPageTest : public WindowFixture {
 
   // Sends one wheel message; true when the window took it (it asked for a repaint).
   bool Wheel(int delta) {
-    ValidateRect(g_controls.window, nullptr);
-    SendMessageW(g_controls.window, WM_MOUSEWHEEL,
+    ValidateRect(Controls().window, nullptr);
+    SendMessageW(Controls().window, WM_MOUSEWHEEL,
                  MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), MAKELPARAM(200, 400));
     RECT update{};
-    return GetUpdateRect(g_controls.window, &update, FALSE) != FALSE;
+    return GetUpdateRect(Controls().window, &update, FALSE) != FALSE;
   }
 
   int width_ = 0;
@@ -91,10 +91,10 @@ TEST_F(AboutPageTest, WithoutAPortraitEverythingElseIsPainted) {
   const int introWith = canvas.CountPainted(RECT{240, 0, width_, 240});
   const int viewWith = canvas.CountPainted(RECT{0, 240, width_, height_});
 
-  Picture* portrait = g_pictures.portraitImage;
-  g_pictures.portraitImage = nullptr;  // as after a failed decode
+  Picture* portrait = OpenWindowState()->pictures.portraitImage;
+  OpenWindowState()->pictures.portraitImage = nullptr;  // as after a failed decode
   Paint(canvas);
-  g_pictures.portraitImage = portrait;
+  OpenWindowState()->pictures.portraitImage = portrait;
   EXPECT_EQ(canvas.CountPainted(kPortraitColumn), 0);
   EXPECT_GT(introWith, 0);
   EXPECT_EQ(canvas.CountPainted(RECT{240, 0, width_, 240}), introWith);
@@ -118,34 +118,34 @@ TEST_F(AboutPageTest, TheVersionIsWrittenUnderThePortraitAboveTheView) {
 TEST_F(AboutPageTest, TheWheelScrollsBy48AndStopsAtTheTopAndAtTheEnd) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
-  const int limit = g_windowOnly.aboutScrollMax;
+  const int limit = OpenWindowState()->aboutScrollMax;
   ASSERT_GT(limit, 2 * 48);
 
   EXPECT_TRUE(Wheel(120));
-  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, 0);
 
   int expected = 0;
   for (int step = 0; step <= limit / 48 + 1; ++step) {
     EXPECT_TRUE(Wheel(-120));
     expected = std::min(limit, expected + 48);
-    EXPECT_EQ(g_windowOnly.aboutScroll, expected);
+    EXPECT_EQ(OpenWindowState()->aboutScroll, expected);
   }
-  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, limit);
   EXPECT_TRUE(Wheel(-1));
-  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, limit);
 
   EXPECT_TRUE(Wheel(0));
-  EXPECT_EQ(g_windowOnly.aboutScroll, limit);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, limit);
   EXPECT_TRUE(Wheel(600));  // five notches at once still move one step
-  EXPECT_EQ(g_windowOnly.aboutScroll, std::max(0, limit - 48));
+  EXPECT_EQ(OpenWindowState()->aboutScroll, std::max(0, limit - 48));
 }
 
 TEST_F(AboutPageTest, APositionPastTheEndIsBroughtBackWhenPainted) {
   Canvas canvas(width_, kShortHeight);
-  g_windowOnly.aboutScroll = 100000;
+  OpenWindowState()->aboutScroll = 100000;
   Paint(canvas);
-  ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
-  EXPECT_EQ(g_windowOnly.aboutScroll, g_windowOnly.aboutScrollMax);
+  ASSERT_GT(OpenWindowState()->aboutScrollMax, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, OpenWindowState()->aboutScrollMax);
 }
 
 TEST_F(AboutPageTest, TheBarShowsTheThumbAtTheTopAndAtTheEnd) {
@@ -159,7 +159,7 @@ TEST_F(AboutPageTest, TheBarShowsTheThumbAtTheTopAndAtTheEnd) {
   EXPECT_LT(top.thumbBottom, top.bottom);
   EXPECT_EQ(canvas.At(BarColumn(), top.bottom - 1), kTrack);
 
-  g_windowOnly.aboutScroll = g_windowOnly.aboutScrollMax;
+  OpenWindowState()->aboutScroll = OpenWindowState()->aboutScrollMax;
   Paint(canvas);
   const Bar end = ReadBar(canvas);
   EXPECT_EQ(end.top, top.top);
@@ -180,7 +180,7 @@ TEST_F(AboutPageTest, ScrolledTextMovesUpByTheScrollAndStaysInsideTheView) {
   for (int y = 0; y < kShortHeight; ++y) unscrolled.push_back(canvas.Row(y, 33, textRight));
 
   Wheel(-120);
-  const int step = g_windowOnly.aboutScroll;
+  const int step = OpenWindowState()->aboutScroll;
   ASSERT_EQ(step, 48);
   Paint(canvas);
   for (int y = y1; y + step < y2; ++y)
@@ -193,35 +193,35 @@ TEST_F(AboutPageTest, ScrolledTextMovesUpByTheScrollAndStaysInsideTheView) {
 TEST_F(AboutPageTest, WhenEverythingFitsThereIsNoBarAndTheWheelIsNotTaken) {
   Canvas canvas(width_, 3000);
   Paint(canvas);
-  EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScrollMax, 0);
   const Bar bar = ReadBar(canvas);
   EXPECT_EQ(bar.top, -1);
   EXPECT_GT(canvas.CountPainted(RECT{0, 251, width_, 3000}), 0);  // the text is there
   EXPECT_FALSE(Wheel(-120));
   EXPECT_FALSE(Wheel(120));
-  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, 0);
 }
 
 TEST_F(AboutPageTest, OtherPagesDoNotTakeTheWheel) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
-  ASSERT_GT(g_windowOnly.aboutScrollMax, 0);
+  ASSERT_GT(OpenWindowState()->aboutScrollMax, 0);
   EnterModeSelect(TheApp());
   RedrawFromState();
   EXPECT_FALSE(Wheel(-120));
-  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, 0);
 }
 
 TEST_F(AboutPageTest, ThePageOpensScrolledToTheTopWhereverItWasLeft) {
   Canvas canvas(width_, kShortHeight);
   Paint(canvas);
   ASSERT_TRUE(Wheel(-120));
-  ASSERT_GT(g_windowOnly.aboutScroll, 0);
+  ASSERT_GT(OpenWindowState()->aboutScroll, 0);
   EnterModeSelect(TheApp());
   EnterAboutPage(TheApp());
   RedrawFromState();
-  EXPECT_EQ(g_windowOnly.aboutScroll, 0);
-  EXPECT_EQ(g_windowOnly.aboutScrollMax, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScroll, 0);
+  EXPECT_EQ(OpenWindowState()->aboutScrollMax, 0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class OptionBoxes : public WindowFixture {
 };
 
 TEST_F(OptionBoxes, AreDrawnDarkWithTheirTickAndCaption) {
-  for (HWND box : {g_controls.markerNamesCheck, g_controls.timeSigBpmCheck}) {
+  for (HWND box : {Controls().markerNamesCheck, Controls().timeSigBpmCheck}) {
     ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     const SIZE size = ClientSizeOf(box);
     const int top = BoxTop(box);
@@ -51,7 +51,7 @@ TEST_F(OptionBoxes, AreDrawnDarkWithTheirTickAndCaption) {
 }
 
 TEST_F(OptionBoxes, KeepTheirLookWhenTheStateChangesFromOutside) {
-  HWND box = g_controls.timeSigBpmCheck;
+  HWND box = Controls().timeSigBpmCheck;
   const SIZE size = ClientSizeOf(box);
   const int top = BoxTop(box);
   SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);

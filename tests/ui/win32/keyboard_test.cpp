@@ -1,7 +1,6 @@
 // The window from the keyboard alone, with real key presses: the focus mark, Tab and Shift+Tab in reading
 // order, Enter and Space on the focused control only, Escape as the page's way out, the arrows in the
 // lists, and the keys the window does not use reaching the host's own shortcuts (Space = play/stop).
-#include "support/app_access.h"
 #include "ui/win32/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +13,23 @@
 #include "show/setlist.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "ui/win32/keys.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
 
+// The control the keys focused in the open window; null while there is none.
+HWND KeyFocused() { return OpenWindowState() != nullptr ? KeyFocusedControl(Win()) : nullptr; }
+
 class KeyboardTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    host.Project().tempo.SetBase(120.0, 4, 4);
-    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
-    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
-    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
-    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
-    ASSERT_TRUE(AddPause(TheShow().setlist));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
-    SetForegroundWindow(g_controls.window);
-    SetFocus(g_controls.window);
+    SetlistWithPause();
+    SetForegroundWindow(Controls().window);
+    SetFocus(Controls().window);
     PumpAsHost(host);
   }
 
@@ -56,33 +52,33 @@ class KeyboardTest : public WindowFixture {
     }
     if (SendInput(4, in, sizeof(INPUT)) != 4) return false;
     const DWORD deadline = GetTickCount() + 10000;
-    while (IsWindowVisible(g_controls.window) && GetTickCount() < deadline) {
+    while (IsWindowVisible(Controls().window) && GetTickCount() < deadline) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
       PumpAsHost(host);
     }
     PumpAsHost(host);
-    return !IsWindowVisible(g_controls.window);
+    return !IsWindowVisible(Controls().window);
   }
 
   // Tabs until `control` has the keys' focus; false when a round through the page never reached it.
   bool TabTo(HWND control) {
     for (int i = 0; i < 40; ++i) {
-      if (ShowsKeyFocus(control)) return true;
+      if (ShowsKeyFocus(Win(), control)) return true;
       if (!Key(VK_TAB)) return false;
     }
-    return ShowsKeyFocus(control);
+    return ShowsKeyFocus(Win(), control);
   }
 };
 
 TEST_F(KeyboardTest, AShowRunsFromTheKeyboardAlone) {
-  Click(g_controls.liveModeButton);
+  Click(Controls().liveModeButton);
   ASSERT_EQ(TheInterface().page, Page::LIVE);
-  ASSERT_TRUE(TabTo(g_controls.startShowButton));
+  ASSERT_TRUE(TabTo(Controls().startShowButton));
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_TRUE(host.IsPlaying());
   // The keys went on into the setlist, not onto END SHOW.
-  EXPECT_TRUE(ShowsKeyFocus(g_controls.liveSetlistList));
+  EXPECT_TRUE(ShowsKeyFocus(Win(), Controls().liveSetlistList));
   // Space is the host's play/stop: the window hands it over.
   ASSERT_TRUE(Key(VK_SPACE));
   EXPECT_FALSE(host.IsPlaying());
@@ -90,8 +86,8 @@ TEST_F(KeyboardTest, AShowRunsFromTheKeyboardAlone) {
   // Down past the pause to the ballad, one row a press: the relayout after each keeps the focus.
   for (int row : {1, 2}) {
     ASSERT_TRUE(Key(VK_DOWN));
-    EXPECT_EQ(Selection(g_controls.liveSetlistList), row);
-    EXPECT_TRUE(ShowsKeyFocus(g_controls.liveSetlistList));
+    EXPECT_EQ(Selection(Controls().liveSetlistList), row);
+    EXPECT_TRUE(ShowsKeyFocus(Win(), Controls().liveSetlistList));
   }
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_TRUE(host.IsPlaying());
@@ -118,7 +114,7 @@ TEST_F(KeyboardTest, TabVisitsEveryControlInReadingOrderAndShiftTabGoesBack) {
     for (int i = 0; i < 30; ++i) {
       ASSERT_TRUE(Key(VK_TAB));
       HWND focus = GetFocus();
-      ASSERT_TRUE(ShowsKeyFocus(focus));
+      ASSERT_TRUE(ShowsKeyFocus(Win(), focus));
       if (!visited.empty() && focus == visited.front()) break;
       visited.push_back(focus);
     }
@@ -164,27 +160,27 @@ TEST_F(KeyboardTest, EscapeLeavesAPageWhereItsExitButtonWould) {
     for (auto slot : c.clicks) Click(Ctl(slot));
     ASSERT_TRUE(Key(VK_ESCAPE));
     EXPECT_EQ(TheInterface().page, c.after);
-    if (TheInterface().page != Page::MODE_SELECT) Click(g_controls.exitLiveButton);
+    if (TheInterface().page != Page::MODE_SELECT) Click(Controls().exitLiveButton);
     ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
   }
 }
 
 TEST_F(KeyboardTest, AButtonTheMouseClickedLastIsNotPressedAgainBySpaceOrEnter) {
-  Click(g_controls.liveModeButton);
-  Click(g_controls.showSetupButton);
+  Click(Controls().liveModeButton);
+  Click(Controls().showSetupButton);
   ASSERT_EQ(TheInterface().page, Page::SETLIST_SETUP);
   const std::size_t entries = TheShow().setlist.items.size();
   // A mouse click leaves the focus on the button it pressed.
-  SetFocus(g_controls.addPauseButton);
-  Click(g_controls.addPauseButton);
+  SetFocus(Controls().addPauseButton);
+  Click(Controls().addPauseButton);
   ASSERT_EQ(TheShow().setlist.items.size(), entries + 1);
-  EXPECT_FALSE(ShowsKeyFocus(g_controls.addPauseButton));
+  EXPECT_FALSE(ShowsKeyFocus(Win(), Controls().addPauseButton));
   ASSERT_TRUE(Key(VK_SPACE));
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_EQ(TheShow().setlist.items.size(), entries + 1);
   EXPECT_TRUE(host.IsPlaying()) << "Space went to the host's play/stop";
   // Focused by the keys, the same button takes Space and Enter.
-  ASSERT_TRUE(TabTo(g_controls.addPauseButton));
+  ASSERT_TRUE(TabTo(Controls().addPauseButton));
   ASSERT_TRUE(Key(VK_SPACE));
   ASSERT_TRUE(Key(VK_RETURN));
   EXPECT_EQ(TheShow().setlist.items.size(), entries + 3);
@@ -192,9 +188,9 @@ TEST_F(KeyboardTest, AButtonTheMouseClickedLastIsNotPressedAgainBySpaceOrEnter) 
 
 // What the window shows at a point of its client area (its children included).
 COLORREF WindowPixel(int x, int y) {
-  HDC dc = GetDC(g_controls.window);
+  HDC dc = GetDC(Controls().window);
   const COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(g_controls.window, dc);
+  ReleaseDC(Controls().window, dc);
   return c;
 }
 
@@ -213,7 +209,7 @@ TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
        -3,
        12},
   };
-  SetWindowPos(g_controls.window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetWindowPos(Controls().window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (auto slot : c.path) Click(Ctl(slot));
@@ -223,12 +219,12 @@ TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
     int x = r.left + c.dx;
     if (c.control == &WindowControls::markerNamesCheck)
       x = r.left + kCheckBoxTextLeft - 8 + 2;  // the caption's
-    UpdateWindow(g_controls.window);
+    UpdateWindow(Controls().window);
     UpdateWindow(control);
     EXPECT_EQ(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
     ASSERT_TRUE(Key(VK_TAB));
-    ASSERT_FALSE(ShowsKeyFocus(control));
-    UpdateWindow(g_controls.window);
+    ASSERT_FALSE(ShowsKeyFocus(Win(), control));
+    UpdateWindow(Controls().window);
     UpdateWindow(control);
     EXPECT_NE(WindowPixel(x, r.top + c.dy), RGB(255, 255, 255));
     ASSERT_TRUE(Key(VK_ESCAPE));
@@ -242,7 +238,7 @@ TEST_F(KeyboardTest, TheControlTheKeysAreOnWearsTheMarkAndLosesItWithTheFocus) {
 TEST_F(KeyboardTest, AltF4HidesTheWindowAndDoesNotReachTheHost) {
   host.ClearCalls();
   ASSERT_TRUE(PressAltF4());
-  EXPECT_FALSE(IsWindowVisible(g_controls.window));
+  EXPECT_FALSE(IsWindowVisible(Controls().window));
   EXPECT_TRUE(WindowExists());
   for (const standin::HostCall& call : host.CallsNamed("MainWindowShortcut"))
     EXPECT_NE(call.args, std::to_string(VK_F4));
@@ -250,13 +246,13 @@ TEST_F(KeyboardTest, AltF4HidesTheWindowAndDoesNotReachTheHost) {
 
 TEST_F(KeyboardTest, AWindowMadeAgainStartsWithoutTheOldWindowsKeyFocus) {
   ASSERT_TRUE(Key(VK_TAB));
-  ASSERT_NE(KeyFocusedControl(), nullptr);
-  Click(g_controls.hideInterfaceButton);
+  ASSERT_NE(KeyFocused(), nullptr);
+  Click(Controls().hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
-  EXPECT_EQ(KeyFocusedControl(), nullptr);
+  EXPECT_EQ(KeyFocused(), nullptr);
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  EXPECT_EQ(KeyFocusedControl(), nullptr);
+  EXPECT_EQ(KeyFocused(), nullptr);
 }
 
 TEST_F(KeyboardTest, TheKeyHookIsRegisteredWithTheHostAndWithdrawnAtUnload) {

@@ -2,7 +2,6 @@
 // a face of its own stands in for the one asked for): every shown static, owner-drawn button and check
 // box, whoever added it, on every page and in the live page's states. A label too wide is drawn smaller,
 // never cut.
-#include "support/app_access.h"
 #include "ui/win32/label_fit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/setlist_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/window_fixture.h"
@@ -56,14 +56,11 @@ int MeasuredWidth(HWND control, const std::wstring& text) {
 }
 
 // At each of the usual screen DPIs: the window is made for it, so its fonts and places scale together.
-class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class LabelFit : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
-    ASSERT_EQ(WindowDpi(), GetParam());
+    DpiWindowFixture::SetUp();
+    ASSERT_EQ(WindowDpi(Win()), GetParam());
     standin::FakeProject& p = host.Project();
     p.tempo.SetBase(120.0, 4, 4);
     p.AddRegion(1, "A song whose name is much too long for any one line of this window", 0.0, 60.0);
@@ -76,7 +73,7 @@ class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int>
   // Checks every shown label of the page now on screen; `page` names it in a failure.
   void ExpectShownLabelsFit(const std::string& page) {
     int checked = 0;
-    for (HWND child = GetWindow(g_controls.window, GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(Controls().window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
       const int room = CaptionRoom(child);
       if (!Shown(child) || room < 0) continue;
@@ -88,29 +85,24 @@ class LabelFit : public ModuleFixture, public ::testing::WithParamInterface<int>
     }
     EXPECT_GT(checked, 0) << page;
   }
-
-  void TearDown() override {
-    ModuleFixture::TearDown();
-    UseDpiForTests(0);
-  }
 };
 
 TEST_P(LabelFit, TheWindowAndItsFontsScaleWithTheDpi) {
   RECT outer{};
-  GetWindowRect(g_controls.window, &outer);
+  GetWindowRect(Controls().window, &outer);
   EXPECT_EQ(outer.right - outer.left, MulDiv(560, GetParam(), 96));
   // A window taller than the screen is cut to it by the system; the layout reads the real client size.
   EXPECT_LE(outer.bottom - outer.top, MulDiv(800, GetParam(), 96));
   EXPECT_GT(outer.bottom - outer.top, 700);
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(g_controls.liveModeButton, WM_GETFONT, 0, 0)),
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(Controls().liveModeButton, WM_GETFONT, 0, 0)),
              sizeof font, &font);
   EXPECT_EQ(std::abs(font.lfHeight), MulDiv(22, GetParam(), 96));
-  const RECT live = PlacedRect(g_controls.liveModeButton);
+  const RECT live = PlacedRect(Controls().liveModeButton);
   EXPECT_EQ(live.bottom - live.top, MulDiv(50, GetParam(), 96));
   EXPECT_EQ(live.left, MulDiv(60, GetParam(), 96));
   // On a screen too short for the whole window the menu's column moves up and stays inside.
-  EXPECT_LE(PlacedRect(g_controls.hideInterfaceButton).bottom, ClientSize().cy);
+  EXPECT_LE(PlacedRect(Controls().hideInterfaceButton).bottom, ClientSize().cy);
 }
 
 TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
@@ -132,27 +124,27 @@ TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
   EnterLivePage(TheApp());
   RunMs(100);
   ExpectShownLabelsFit("live, before the show");
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(1000);
   ExpectShownLabelsFit("live, playing");
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(100);
   ExpectShownLabelsFit("live, END SHOW asking for the second click");
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(100);
   ExpectShownLabelsFit("live, stopped");
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(100);
   ExpectShownLabelsFit("live, finished");
-  Click(g_controls.exitLiveButton);
+  Click(Controls().exitLiveButton);
 
   EnterPractisePage(TheApp());
   RunMs(100);
   ExpectShownLabelsFit("practise");
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   RunMs(1000);
   ExpectShownLabelsFit("practise, running");
-  Click(g_controls.practiseStopButton);
+  Click(Controls().practiseStopButton);
   RunMs(100);
 
   EnterSoundCheckPage(TheApp());
@@ -163,14 +155,14 @@ TEST_P(LabelFit, EveryShownLabelOfEveryPageFitsItsControl) {
 TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EnterPractisePage(TheApp());
   RedrawFromState();
-  HWND label = g_controls.practiseSongLabel;
-  const HFONT given = g_controls.fonts.regular22;
+  HWND label = Controls().practiseSongLabel;
+  const HFONT given = Controls().fonts.regular22;
   SetWindowTextW(label, L"S");
-  FitLabel(label);
+  FitLabel(Win(), label);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 
   SetWindowTextW(label, L"SONG AND SECTION");
-  FitLabel(label);
+  FitLabel(Win(), label);
   const HFONT smaller = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   ASSERT_NE(smaller, given);
   LOGFONTW givenFace{}, smallerFace{};
@@ -184,7 +176,7 @@ TEST_P(LabelFit, ALabelTooWideGetsASmallerFontAndItsOwnBackOnceItsTextFits) {
   EXPECT_LE(MeasuredWidth(label, L"SONG AND SECTION"), client.right);
 
   SetWindowTextW(label, L"SONG");
-  FitLabel(label);
+  FitLabel(Win(), label);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), given);
 }
 
@@ -194,18 +186,18 @@ TEST_P(LabelFit, MovedToAMonitorOfAnotherDpiTheWindowFollowsIt) {
   EnterLivePage(TheApp());
   RedrawFromState();
   RECT suggested{0, 0, MulDiv(560, other, 96), MulDiv(800, other, 96)};
-  SendMessageW(g_controls.window, WM_DPICHANGED, MAKEWPARAM(other, other),
+  SendMessageW(Controls().window, WM_DPICHANGED, MAKEWPARAM(other, other),
                reinterpret_cast<LPARAM>(&suggested));
-  EXPECT_EQ(WindowDpi(), other);
+  EXPECT_EQ(WindowDpi(Win()), other);
   RECT outer{};
-  GetWindowRect(g_controls.window, &outer);
+  GetWindowRect(Controls().window, &outer);
   EXPECT_EQ(outer.right - outer.left, MulDiv(560, other, 96));
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(g_controls.startShowButton, WM_GETFONT, 0, 0)),
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(Controls().startShowButton, WM_GETFONT, 0, 0)),
              sizeof font, &font);
   EXPECT_EQ(std::abs(font.lfHeight), MulDiv(22, other, 96));
-  EXPECT_EQ(SendMessageW(g_controls.liveSetlistList, LB_GETITEMHEIGHT, 0, 0), MulDiv(48, other, 96));
-  EXPECT_EQ(PlacedRect(g_controls.startShowButton).left, MulDiv(15, other, 96));
+  EXPECT_EQ(SendMessageW(Controls().liveSetlistList, LB_GETITEMHEIGHT, 0, 0), MulDiv(48, other, 96));
+  EXPECT_EQ(PlacedRect(Controls().startShowButton).left, MulDiv(15, other, 96));
   ExpectShownLabelsFit("live, after the DPI changed");
 }
 

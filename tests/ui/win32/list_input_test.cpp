@@ -27,7 +27,7 @@ class SetupListClicks : public WindowFixture {
     TheShow().setlist = SetlistFrom(setlist);
     EnterSetupPage(TheApp());
     RedrawFromState();
-    list_ = g_controls.setupSetlistList;
+    list_ = Controls().setupSetlistList;
     RECT client{};
     GetClientRect(list_, &client);
     width_ = client.right;

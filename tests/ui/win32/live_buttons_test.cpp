@@ -37,22 +37,14 @@ class LiveButtonsTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    host.Project().tempo.SetBase(120.0, 4, 4);
-    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
-    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
-    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
-    // song, pause, song, song
-    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
-    ASSERT_TRUE(AddPause(TheShow().setlist));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
-    Click(g_controls.liveModeButton);
+    SetlistWithPause();
+    Click(Controls().liveModeButton);
     ASSERT_EQ(TheInterface().page, Page::LIVE);
   }
 
   void Expect(const char* stage, const LiveButtons& e) {
     SCOPED_TRACE(stage);
-    const WindowControls& c = g_controls;
+    const WindowControls& c = Controls();
     const struct {
       const char* name;
       HWND control;
@@ -80,83 +72,83 @@ TEST_F(LiveButtonsTest, ThroughAShow) {
   // Below the ready check's panel, which reads "READY" (the check was read before the songs came).
   Expect("prepared", {kOn, kOff, kHidden, kHidden, kHidden, kOn, kOn, kOn, nullptr, 111});
 
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   {
     SCOPED_TRACE("playing the first song");
-    EXPECT_FALSE(Enabled(g_controls.startShowButton));
-    EXPECT_TRUE(Enabled(g_controls.endShowButton));
-    EXPECT_TRUE(Shown(g_controls.stopButton) && Enabled(g_controls.stopButton));
+    EXPECT_FALSE(Enabled(Controls().startShowButton));
+    EXPECT_TRUE(Enabled(Controls().endShowButton));
+    EXPECT_TRUE(Shown(Controls().stopButton) && Enabled(Controls().stopButton));
     // Whichever play button is offered, it waits while the song plays.
-    EXPECT_NE(Shown(g_controls.playNextButton), Shown(g_controls.playSelectedButton));
-    EXPECT_FALSE(Enabled(g_controls.playNextButton));
-    EXPECT_FALSE(Enabled(g_controls.playSelectedButton));
-    EXPECT_FALSE(Enabled(g_controls.showSetupButton));
-    EXPECT_FALSE(Enabled(g_controls.exitLiveButton));
+    EXPECT_NE(Shown(Controls().playNextButton), Shown(Controls().playSelectedButton));
+    EXPECT_FALSE(Enabled(Controls().playNextButton));
+    EXPECT_FALSE(Enabled(Controls().playSelectedButton));
+    EXPECT_FALSE(Enabled(Controls().showSetupButton));
+    EXPECT_FALSE(Enabled(Controls().exitLiveButton));
     // The list scrolls while a song plays; its input then selects nothing.
-    EXPECT_TRUE(Enabled(g_controls.liveSetlistList));
-    EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 349);
+    EXPECT_TRUE(Enabled(Controls().liveSetlistList));
+    EXPECT_EQ(PlacedRect(Controls().liveSetlistList).top, 349);
   }
 
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(33);
   ASSERT_FALSE(TheInterface().snapshot.playing);
   Expect("stopped", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"RE-PLAY CURRENT SONG", 349});
 
-  SelectRow(g_controls.liveSetlistList, 1);
+  SelectRow(Controls().liveSetlistList, 1);
   RunMs(33);
   ASSERT_EQ(TheShow().setlist.currentIndex, 1);
   Expect("a pause picked", {kOff, kOn, kOn, kHidden, kOff, kOff, kOff, kOn, nullptr, 349});
 
-  SelectRow(g_controls.liveSetlistList, 3);
+  SelectRow(Controls().liveSetlistList, 3);
   RunMs(33);
   ASSERT_EQ(TheShow().setlist.currentIndex, 3);
   Expect("a song picked", {kOff, kOn, kHidden, kOn, kOff, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
 
-  Click(g_controls.playSelectedButton);
+  Click(Controls().playSelectedButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("playing the picked song",
          {kOff, kOn, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 349});
 
   // While a song plays END SHOW asks for a second click.
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(33);
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(33);
   EXPECT_EQ(TheInterface().page, Page::FINISHED);
   // Below the show report's summary: four lines.
   Expect("finished", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 465});
 
   // A song played again after the show is not cut off by a new show or by leaving the page.
-  Click(g_controls.playSelectedButton);
+  Click(Controls().playSelectedButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   Expect("a song played again after the show",
          {kOff, kOff, kHidden, kOff, kOn, kOff, kOff, kOn, L"PLAY SELECTED SONG", 465});
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(33);
   Expect("stopped again", {kOn, kOff, kHidden, kOn, kOff, kOn, kOn, kOn, L"PLAY SELECTED SONG", 465});
 }
 
 TEST_F(LiveButtonsTest, PickingAnotherRowWhileASongPlaysIsRefusedAndTheListStaysOnThePlayingRow) {
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   ASSERT_EQ(TheShow().setlist.currentIndex, 0);
   {
     MessageBoxCatcher catcher;
-    SelectRow(g_controls.liveSetlistList, 2);
+    SelectRow(Controls().liveSetlistList, 2);
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
     EXPECT_EQ(catcher.Messages()[0].text, L"Cannot select another song during playback.");
     EXPECT_TRUE(catcher.Messages()[0].warningIcon);
   }
-  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
+  EXPECT_EQ(Selection(Controls().liveSetlistList), 0);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   RunMs(33);
-  EXPECT_EQ(Selection(g_controls.liveSetlistList), 0);
+  EXPECT_EQ(Selection(Controls().liveSetlistList), 0);
   EXPECT_TRUE(TheInterface().snapshot.playing);
 }
 
@@ -169,7 +161,7 @@ TEST_F(LiveButtonsTest, AScheduledStartShowsItsCountdownAboveTheListUntilTheTime
   EnterLivePage(TheApp());
   RedrawFromState();
   // The banner, then the ready check's panel ("READY") above the list.
-  EXPECT_EQ(PlacedRect(g_controls.liveSetlistList).top, 150);
+  EXPECT_EQ(PlacedRect(Controls().liveSetlistList).top, 150);
   RunMs(30000, 1000);
   EXPECT_EQ(TheInterface().autoStartBanner, L"AUTO-START SCHEDULED FOR 20:00    STARTS IN 00:00:30");
   RunMs(30000, 1000);
@@ -189,14 +181,14 @@ void DoubleClick(HWND button) {
 }
 
 TEST_F(LiveButtonsTest, ADoubleClickOnPlayNextSongPlaysTheNextSongOnlyOnce) {
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(33);
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(33);
-  SelectRow(g_controls.liveSetlistList, 1);  // the pause: PLAY NEXT SONG is offered
+  SelectRow(Controls().liveSetlistList, 1);  // the pause: PLAY NEXT SONG is offered
   RunMs(33);
-  ASSERT_TRUE(Shown(g_controls.playNextButton) && Enabled(g_controls.playNextButton));
-  DoubleClick(g_controls.playNextButton);
+  ASSERT_TRUE(Shown(Controls().playNextButton) && Enabled(Controls().playNextButton));
+  DoubleClick(Controls().playNextButton);
   RunMs(33);
   EXPECT_TRUE(TheInterface().snapshot.playing);
   EXPECT_EQ(TheShow().setlist.currentIndex, 2) << "the song after the pause, not the one after it";
@@ -224,25 +216,25 @@ TEST_F(LiveButtonsTest, EveryShowAndTransportButtonTakesADoubleClickAsOneClick) 
     // A show whose first song plays: each of these buttons does something there.
     ExitMode(TheApp());
     EnterLivePage(TheApp());
-    Click(g_controls.startShowButton);
+    Click(Controls().startShowButton);
     RunMs(33);
     ASSERT_TRUE(TheShow().live.playing);
     HWND button = Ctl(c.slot);
     host.ClearCalls();
-    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
+    SendMessageW(Controls().window, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
                  reinterpret_cast<LPARAM>(button));
     EXPECT_TRUE(host.Calls().empty()) << host.Calls().front().name;
     EXPECT_TRUE(TheShow().live.playing);
-    SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+    SendMessageW(Controls().window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
     EXPECT_FALSE(host.Calls().empty()) << "the click itself acts";
   }
 }
 
 TEST_F(LiveButtonsTest, EndShowDuringMusicNeedsASecondClickWithinThreeSeconds) {
-  HWND endShow = g_controls.endShowButton;
+  HWND endShow = Controls().endShowButton;
   BringWindowToTop();
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(33);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   RECT r{};
@@ -272,12 +264,12 @@ TEST_F(LiveButtonsTest, EndShowDuringMusicNeedsASecondClickWithinThreeSeconds) {
 }
 
 TEST_F(LiveButtonsTest, EndShowWhileNothingPlaysEndsOnOneClick) {
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(33);
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(33);
   ASSERT_FALSE(TheInterface().snapshot.playing);
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(33);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
 }

@@ -23,12 +23,12 @@ class LiveListScrollTest : public WindowFixture {
       host.Project().AddRegion(i, "Song " + std::to_string(i), (i - 1) * 200.0, i * 200.0);
       ASSERT_TRUE(AddSong(TheShow().setlist, i));
     }
-    Click(g_controls.liveModeButton);
+    Click(Controls().liveModeButton);
     BringWindowToTop();
-    Click(g_controls.startShowButton);
+    Click(Controls().startShowButton);
     RunMs(33);
     ASSERT_TRUE(TheInterface().snapshot.playing);
-    list = g_controls.liveSetlistList;
+    list = Controls().liveSetlistList;
     ASSERT_EQ(Selection(list), 0);
   }
 

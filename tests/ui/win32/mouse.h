@@ -14,7 +14,7 @@
 
 // Brings the window to the top of the screen, so the pointer meets its controls and nothing else.
 inline void BringWindowToTop() {
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(window);
   UpdateWindow(window);

@@ -25,10 +25,7 @@ class OwnerDraw : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    host.Project().tempo.SetBase(120.0, 4, 4);
-    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
-    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
-    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+    AddThreeSongs();
   }
   static UINT EnabledState(HWND control) { return IsWindowEnabled(control) ? 0u : ODS_DISABLED; }
 };
@@ -87,31 +84,31 @@ TEST_F(OwnerDraw, ButtonsAreColouredByWhatTheyDoAndByTheirState) {
 
 TEST_F(OwnerDraw, OnlyPlayNextSongHasRoundedCornersOnTheWindowBackground) {
   Canvas next(200, 48);
-  DrawItemInto(next, g_controls.playNextButton, 0, 0);
+  DrawItemInto(next, Controls().playNextButton, 0, 0);
   EXPECT_EQ(RgbAt(next, 0, 0), Rgb(kWindowBackground));
   EXPECT_EQ(RgbAt(next, 199, 47), Rgb(kWindowBackground));
   Canvas stop(200, 48);
-  DrawItemInto(stop, g_controls.stopButton, 0, 0);
+  DrawItemInto(stop, Controls().stopButton, 0, 0);
   EXPECT_EQ(RgbAt(stop, 0, 0), Rgb(RGB(122, 41, 41)));
 }
 
 TEST_F(OwnerDraw, PlaySelectedSongTurnsGoldWhenStopOffersToPlayTheCurrentSongAgain) {
   TheShow().setlist = SetlistFrom("1 2 3");
   EnterLivePage(TheApp());
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(100);
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(100);
-  ASSERT_EQ(TextOf(g_controls.playSelectedButton), L"RE-PLAY CURRENT SONG");
+  ASSERT_EQ(TextOf(Controls().playSelectedButton), L"RE-PLAY CURRENT SONG");
   Canvas gold(300, 50);
-  DrawItemInto(gold, g_controls.playSelectedButton, 0, EnabledState(g_controls.playSelectedButton));
+  DrawItemInto(gold, Controls().playSelectedButton, 0, EnabledState(Controls().playSelectedButton));
   EXPECT_EQ(RgbAt(gold, 6, 25), Rgb(RGB(122, 96, 24)));
 
-  SelectRow(g_controls.liveSetlistList, 2);
+  SelectRow(Controls().liveSetlistList, 2);
   RunMs(100);
-  ASSERT_EQ(TextOf(g_controls.playSelectedButton), L"PLAY SELECTED SONG");
+  ASSERT_EQ(TextOf(Controls().playSelectedButton), L"PLAY SELECTED SONG");
   Canvas green(300, 50);
-  DrawItemInto(green, g_controls.playSelectedButton, 0, EnabledState(g_controls.playSelectedButton));
+  DrawItemInto(green, Controls().playSelectedButton, 0, EnabledState(Controls().playSelectedButton));
   EXPECT_EQ(RgbAt(green, 6, 25), Rgb(RGB(46, 122, 62)));
 }
 
@@ -119,7 +116,7 @@ TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   constexpr COLORREF kRing = RGB(255, 205, 0);
   EnterPractisePage(TheApp());  // the toggles wait for the next tick to be enabled
   RedrawFromState();
-  HWND loop = g_controls.loopButton;
+  HWND loop = Controls().loopButton;
   ASSERT_FALSE(IsWindowEnabled(loop));
   Canvas off(70, 46);
   DrawItemInto(off, loop, 0, EnabledState(loop));
@@ -134,9 +131,9 @@ TEST_F(OwnerDraw, ATogglesRingShowsWhileItIsOnAlsoWhenItIsDisabled) {
   EXPECT_EQ(RgbAt(on, 35, 5), Rgb(RGB(42, 42, 42))) << "still drawn disabled";
 
   // A push button that is not a toggle gets no ring, whatever its user data says.
-  SetWindowLongPtrW(g_controls.practisePlayButton, GWLP_USERDATA, 1);
+  SetWindowLongPtrW(Controls().practisePlayButton, GWLP_USERDATA, 1);
   Canvas play(105, 46);
-  DrawItemInto(play, g_controls.practisePlayButton, 0, 0);
+  DrawItemInto(play, Controls().practisePlayButton, 0, 0);
   EXPECT_EQ(CountOf(play, {0, 0, 105, 46}, kRing), 0);
 }
 
@@ -151,7 +148,7 @@ class LiveRows : public OwnerDraw {
     RedrawFromState();
     MarkPlayed(TheApp(), 0);
     RedrawFromState();
-    list_ = g_controls.liveSetlistList;
+    list_ = Controls().liveSetlistList;
     width_ = ClientSizeOf(list_).cx;
   }
   // Row `row` as the list draws it, selected or not.
@@ -231,7 +228,7 @@ class SetupRows : public OwnerDraw {
     TheShow().setlist = SetlistFrom("1 2* P 3");
     EnterSetupPage(TheApp());
     RedrawFromState();
-    list_ = g_controls.setupSetlistList;
+    list_ = Controls().setupSetlistList;
     width_ = ClientSizeOf(list_).cx;
   }
   HWND list_ = nullptr;
@@ -284,7 +281,7 @@ TEST_F(OwnerDraw, ASongWhoseRegionIsMissingIsMarkedInTheWarningColourInBothLists
     SCOPED_TRACE(c.name);
     c.enter(TheApp());
     RedrawFromState();
-    HWND list = g_controls.*c.list;
+    HWND list = Controls().*c.list;
     const int width = ClientSizeOf(list).cx;
     Canvas missing(width, 48);
     DrawItemInto(missing, list, 1, 0);
@@ -363,7 +360,7 @@ TEST_F(OwnerDraw, TrackRowsIndentTwentyTwoPixelsPerFolderLevelAndLightMuteAndSol
   EnterSoundCheckPage(TheApp());
   RedrawFromState();
   ASSERT_EQ(TheInterface().trackRows.size(), 3u);
-  HWND list = g_controls.tracksList;
+  HWND list = Controls().tracksList;
   const int W = ClientSizeOf(list).cx;
   int nameLeft[3] = {};
   for (int row = 0; row < 3; ++row) {

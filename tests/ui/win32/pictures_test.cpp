@@ -31,11 +31,11 @@ SIZE PixelSize(const Picture* picture) {
 const RECT kWholeCanvas{0, 0, 600, 450};
 
 TEST_F(PicturesTest, TheShowHideActionDecodesBothPicturesAtTheirSizes) {
-  ASSERT_TRUE(g_pictures.gdiplusStarted);
-  ASSERT_NE(g_pictures.logoImage, nullptr);
-  ASSERT_NE(g_pictures.portraitImage, nullptr);
-  const SIZE logo = PixelSize(g_pictures.logoImage);
-  const SIZE portrait = PixelSize(g_pictures.portraitImage);
+  ASSERT_TRUE(OpenWindowState()->pictures.gdiplusStarted);
+  ASSERT_NE(OpenWindowState()->pictures.logoImage, nullptr);
+  ASSERT_NE(OpenWindowState()->pictures.portraitImage, nullptr);
+  const SIZE logo = PixelSize(OpenWindowState()->pictures.logoImage);
+  const SIZE portrait = PixelSize(OpenWindowState()->pictures.portraitImage);
   EXPECT_EQ(logo.cx, 1080);
   EXPECT_EQ(logo.cy, 675);
   EXPECT_EQ(portrait.cx, 768);
@@ -67,7 +67,7 @@ class PictureFit : public PicturesTest, public ::testing::WithParamInterface<Fit
 TEST_P(PictureFit, DrawsExactlyTheFittedRectangle) {
   const FitCase& c = GetParam();
   Canvas canvas(600, 450);
-  DrawImageFit(canvas.dc(), g_pictures.*c.picture, c.box);
+  DrawImageFit(canvas.dc(), OpenWindowState()->pictures.*c.picture, c.box);
   EXPECT_EQ(canvas.PaintedBounds(kWholeCanvas), c.drawn);
 }
 
@@ -75,24 +75,24 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PictureFit, ::testing::ValuesIn(kFits));
 
 TEST_F(PicturesTest, TheMenuLogoFillsItsBoxAcrossTheWindowWidth) {
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560, 325);
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
 }
 
 TEST_F(PicturesTest, NothingIsDrawnWithoutAPictureOrIntoAnEmptyBox) {
   Canvas canvas(600, 450);
   DrawImageFit(canvas.dc(), nullptr, RECT{30, 25, 530, 325});
-  DrawImageFit(canvas.dc(), g_pictures.logoImage, RECT{30, 25, 30, 325});
-  DrawImageFit(canvas.dc(), g_pictures.logoImage, RECT{30, 25, 530, 24});
-  Picture* logo = g_pictures.logoImage;
-  g_pictures.logoImage = nullptr;  // as after a failed decode
-  DrawMenuLogo(canvas.dc(), 560, 325);
-  g_pictures.logoImage = logo;
+  DrawImageFit(canvas.dc(), OpenWindowState()->pictures.logoImage, RECT{30, 25, 30, 325});
+  DrawImageFit(canvas.dc(), OpenWindowState()->pictures.logoImage, RECT{30, 25, 530, 24});
+  Picture* logo = OpenWindowState()->pictures.logoImage;
+  OpenWindowState()->pictures.logoImage = nullptr;  // as after a failed decode
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
+  OpenWindowState()->pictures.logoImage = logo;
   EXPECT_EQ(canvas.CountPainted(kWholeCanvas), 0);
 }
 
 TEST_F(PicturesTest, ARememberedSizeFailureSkipsOneDrawingAndIsForgotten) {
-  Picture* portrait = g_pictures.portraitImage;
+  Picture* portrait = OpenWindowState()->pictures.portraitImage;
   portrait->lastStatus = Gdiplus::InvalidParameter;
   Canvas canvas(300, 300);
   const RECT box{0, 0, 200, 200};
@@ -125,32 +125,30 @@ TEST_F(PicturesTest, BytesThatAreNoPictureGiveNoPicture) {
 
 TEST_F(PicturesTest,
        ShowingAndHidingKeepsThePicturesHidePluginInterfaceEndsTheSessionAndTheNextActionStartsANewOne) {
-  Picture* logo = g_pictures.logoImage;
-  Picture* portrait = g_pictures.portraitImage;
+  Picture* logo = OpenWindowState()->pictures.logoImage;
+  Picture* portrait = OpenWindowState()->pictures.portraitImage;
   ShowHideAction();  // hidden
   ShowHideAction();  // shown again
-  EXPECT_EQ(g_pictures.logoImage, logo);
-  EXPECT_EQ(g_pictures.portraitImage, portrait);
+  EXPECT_EQ(OpenWindowState()->pictures.logoImage, logo);
+  EXPECT_EQ(OpenWindowState()->pictures.portraitImage, portrait);
 
-  Click(g_controls.hideInterfaceButton);
+  Click(Controls().hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
-  EXPECT_FALSE(g_pictures.gdiplusStarted);
-  EXPECT_EQ(g_pictures.gdiplusToken, 0u);
-  EXPECT_EQ(g_pictures.logoImage, nullptr);
-  EXPECT_EQ(g_pictures.portraitImage, nullptr);
+  // The pictures and their session went with the window's state.
+  EXPECT_EQ(OpenWindowState(), nullptr);
 
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  EXPECT_TRUE(g_pictures.gdiplusStarted);
-  EXPECT_NE(g_pictures.gdiplusToken, 0u);
-  ASSERT_NE(g_pictures.logoImage, nullptr);
-  ASSERT_NE(g_pictures.portraitImage, nullptr);
+  EXPECT_TRUE(OpenWindowState()->pictures.gdiplusStarted);
+  EXPECT_NE(OpenWindowState()->pictures.gdiplusToken, 0u);
+  ASSERT_NE(OpenWindowState()->pictures.logoImage, nullptr);
+  ASSERT_NE(OpenWindowState()->pictures.portraitImage, nullptr);
   // Decoded in the new session: both draw.
   Canvas canvas(560, 400);
-  DrawMenuLogo(canvas.dc(), 560, 325);
+  DrawMenuLogo(Win(), canvas.dc(), 560, 325);
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{40, 25, 520, 325}));
   canvas.Clear();
-  DrawImageFit(canvas.dc(), g_pictures.portraitImage, RECT{33, 24, 233, 224});
+  DrawImageFit(canvas.dc(), OpenWindowState()->pictures.portraitImage, RECT{33, 24, 233, 224});
   EXPECT_EQ(canvas.PaintedBounds(RECT{0, 0, 560, 400}), (RECT{33, 24, 233, 224}));
 }
 

@@ -10,6 +10,7 @@
 
 #include "ui/win32/canvas.h"
 #include "ui/win32/window_controls.h"
+#include "ui/win32/window_fixture.h"
 
 // A colour as the tests print it: "(r,g,b)".
 inline std::string Rgb(COLORREF c) {
@@ -51,7 +52,7 @@ inline void DrawItemInto(Canvas& canvas, HWND control, int item, UINT state) {
   d.rcItem = RECT{0, 0, canvas.width(), canvas.height()};
   if (d.CtlType == ODT_LISTBOX)
     d.itemData = static_cast<ULONG_PTR>(SendMessageW(control, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
-  SendMessageW(g_controls.window, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+  SendMessageW(Controls().window, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
 }
 
 // The contrast ratio of two colours, 1 to 21, from their relative luminance as the web's accessibility

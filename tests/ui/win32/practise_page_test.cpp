@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
+#include "support/app_access.h"
 #include "ui/win32/window_fixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ class PractiseStatus : public WindowFixture {
     for (int i = 0; i < kMarkers; ++i) p.AddMarker(i + 1, "Part " + std::to_string(i + 1), MarkerAt(i));
     EnterPractisePage(TheApp());
     RunMs(33);
-    list_ = g_controls.markersList;
+    list_ = Controls().markersList;
   }
   static double MarkerAt(int i) { return kSongStart + 10.0 * (i + 1); }
   int Top() const { return static_cast<int>(SendMessageW(list_, LB_GETTOPINDEX, 0, 0)); }
@@ -34,7 +34,7 @@ class PractiseStatus : public WindowFixture {
 };
 
 TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
-  const WindowControls& c = g_controls;
+  const WindowControls& c = Controls();
   ASSERT_TRUE(Enabled(c.practisePlayButton));
   ASSERT_FALSE(Enabled(c.practiseStopButton));
   Click(c.practisePlayButton);
@@ -54,26 +54,26 @@ TEST_F(PractiseStatus, TheControlsWaitWhilePractiseRunsAndComeBackWhenItStops) {
 }
 
 TEST_F(PractiseStatus, TheMarkerBeingPlayedIsSelectedAndScrolledToTheTop) {
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   RunMs(95000, 500);  // from the song start to 195 s: the ninth marker (190 s) was passed last
   ASSERT_TRUE(host.IsPlaying());
   EXPECT_EQ(Selection(list_), 8);
   EXPECT_EQ(Top(), 8);
 
-  Click(g_controls.practiseStopButton);
+  Click(Controls().practiseStopButton);
   RunMs(33);
   EXPECT_EQ(Selection(list_), LB_ERR) << "nothing is highlighted once playback stopped";
 }
 
 TEST_F(PractiseStatus, HalfAMillisecondBeforeAMarkerAlreadyHighlightsItBeforeTheFirstNothingIs) {
-  UpdatePractiseStatus(MarkerAt(4) - 0.0004, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(4) - 0.0004, true, true);
   EXPECT_EQ(Selection(list_), 4);
   EXPECT_EQ(Top(), 4);
-  UpdatePractiseStatus(MarkerAt(4) - 0.0006, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(4) - 0.0006, true, true);
   EXPECT_EQ(Selection(list_), 3);
-  UpdatePractiseStatus(MarkerAt(0) - 1.0, true, true);
+  UpdatePractiseStatus(Win(), MarkerAt(0) - 1.0, true, true);
   EXPECT_EQ(Selection(list_), LB_ERR);
-  UpdatePractiseStatus(MarkerAt(6), true, false);
+  UpdatePractiseStatus(Win(), MarkerAt(6), true, false);
   EXPECT_EQ(Selection(list_), LB_ERR) << "not playing";
 }
 

@@ -108,7 +108,7 @@ TEST_F(RemoteRefusals, AFloodOfRefusedSelectionsAndAPractiseWithoutTempoOpenNoth
 TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   MessageBoxCatcher catcher;
   ASSERT_TRUE(PlayCurrent());
-  SelectRow(g_controls.liveSetlistList, 1);
+  SelectRow(Controls().liveSetlistList, 1);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"Cannot select another song during playback.");
   EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
@@ -116,7 +116,7 @@ TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
 
   host.Project().tempo.SetBase(0.0, 4, 4);
   EnterPractisePage(TheApp());
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   ASSERT_EQ(catcher.Messages().size(), 2u);
   EXPECT_EQ(catcher.Messages()[1].text, L"Could not determine the BPM at the selected start position.");
   EXPECT_EQ(catcher.Messages()[1].title, L"KESTRYL");
@@ -131,17 +131,17 @@ TEST_F(RemoteRefusals, ASongWhoseRegionIsMissingIsRefusedWithItsReasonInTheWindo
   ASSERT_TRUE(AddSong(TheShow().setlist, 8));
   EnterLivePage(TheApp());
   RedrawFromState();
-  const std::wstring buttonBefore = TextOf(g_controls.playSelectedButton);
+  const std::wstring buttonBefore = TextOf(Controls().playSelectedButton);
   {
     MessageBoxCatcher catcher;
-    Click(g_controls.startShowButton);
+    Click(Controls().startShowButton);
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].text, reason);
     EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
   }
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED) << "the live button stays as it was";
-  EXPECT_EQ(TextOf(g_controls.playSelectedButton), buttonBefore);
+  EXPECT_EQ(TextOf(Controls().playSelectedButton), buttonBefore);
 
   peer::TcpPeer phone(TheRemoteServer()->Port());
   ASSERT_TRUE(phone.connected());
@@ -162,7 +162,7 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   TheInterface().practiseRegionId = 1;
   EnterPractisePage(TheApp());
   RedrawFromState();
-  if (TheInterface().preCountBeats != 4) Click(g_controls.preCount4Button);
+  if (TheInterface().preCountBeats != 4) Click(Controls().preCount4Button);
   ASSERT_EQ(TheInterface().preCountBeats, 4);
   peer::TcpPeer phone(TheRemoteServer()->Port());
   ASSERT_TRUE(phone.connected());
@@ -171,7 +171,7 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
   EXPECT_TRUE(catcher.Messages().empty());
 
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   EXPECT_FALSE(ThePractise().active);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"The count-in click could not be written to the temporary folder.");

@@ -25,8 +25,8 @@ TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
   RedrawFromState();
   EXPECT_EQ(TheInterface().autoStartHour, 20);
   EXPECT_EQ(TheInterface().autoStartMinute, 45);
-  EXPECT_EQ(ComboSelection(g_controls.hourCombo), 20);
-  EXPECT_EQ(ComboSelection(g_controls.minuteCombo), 45);
+  EXPECT_EQ(ComboSelection(Controls().hourCombo), 20);
+  EXPECT_EQ(ComboSelection(Controls().minuteCombo), 45);
   for (const char* line : {R"({"cmd":"SETUP_AUTOSTART_TIME","hour":24,"minute":0})",
                            R"({"cmd":"SETUP_AUTOSTART_TIME","hour":10,"minute":60})",
                            R"({"cmd":"SETUP_AUTOSTART_TIME","hour":-1,"minute":0})",
@@ -39,8 +39,8 @@ TEST_F(RemoteWindow, AutoStartTimeOnlyInRangeAndShowSwitch) {
   HandleRemoteCommand(R"({"cmd":"SETUP_AUTOSTART_SHOW","enabled":true})");
   RedrawFromState();
   EXPECT_TRUE(TheInterface().autoStartEnabled);
-  EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_TRUE(IsWindowEnabled(g_controls.hourCombo));
+  EXPECT_EQ(SendMessageW(Controls().autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(Controls().hourCombo));
 }
 
 // A click is performed between ticks; the next tick sends its state, however soon after the last line.
@@ -63,8 +63,8 @@ TEST_F(RemoteWindow, AWindowActionsStateLeavesInTheNextTick) {
   Tick();
   const int before = builds;
 
-  SendMessageW(g_controls.timeSigBpmCheck, BM_SETCHECK, BST_UNCHECKED, 0);
-  Click(g_controls.timeSigBpmCheck);
+  SendMessageW(Controls().timeSigBpmCheck, BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(Controls().timeSigBpmCheck);
   ASSERT_FALSE(TheInterface().showTimeSigBpm);
   Tick();
   EXPECT_EQ(builds, before + 1);

@@ -17,14 +17,10 @@
 namespace {
 
 // At 96 DPI and at 144, where the rows and their buttons are half as big again.
-class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class SetlistUndoTest : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
-    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DpiWindowFixture::SetUp();
     for (int i = 1; i <= 3; ++i)
       host.Project().AddRegion(i, "Song " + std::to_string(i), i * 100.0, i * 100.0 + 60);
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(AddSong(TheShow().setlist, i));
@@ -32,7 +28,7 @@ class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterfa
     EnterSetupPage(TheApp());
     RedrawFromState();
     BringWindowToTop();
-    list = g_controls.setupSetlistList;
+    list = Controls().setupSetlistList;
   }
 
   // A click on the "×" of `row`, as the mouse gives it.
@@ -53,13 +49,8 @@ class SetlistUndoTest : public ModuleFixture, public ::testing::WithParamInterfa
     return text;
   }
 
-  void TearDown() override {
-    ModuleFixture::TearDown();
-    UseDpiForTests(0);
-  }
-
   bool UndoShown() const {
-    return Shown(g_controls.undoRemoveButton) && Enabled(g_controls.undoRemoveButton);
+    return Shown(Controls().undoRemoveButton) && Enabled(Controls().undoRemoveButton);
   }
 
   HWND list = nullptr;
@@ -71,7 +62,7 @@ TEST_P(SetlistUndoTest, UndoAndCtrlZPutTheRemovedEntryBackAsItWas) {
   RemoveRow(1);
   ASSERT_EQ(Regions(), "1 3 ");
   EXPECT_TRUE(UndoShown());
-  ClickOn(g_controls.undoRemoveButton);
+  ClickOn(Controls().undoRemoveButton);
   Tick();
   EXPECT_EQ(Regions(), "1 2* 3 ");
   EXPECT_FALSE(UndoShown());
@@ -101,7 +92,7 @@ TEST_P(SetlistUndoTest, TheOfferEndsAfterTenSecondsOrWhenTheListChangesAgain) {
 
   RemoveRow(0);
   ASSERT_EQ(Regions(), "2* ");
-  Click(g_controls.addPauseButton);
+  Click(Controls().addPauseButton);
   Tick();
   EXPECT_FALSE(UndoShown()) << "the list changed after the removal";
   ASSERT_TRUE(PressKey(host, 'Z', false, true));

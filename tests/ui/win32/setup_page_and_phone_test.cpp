@@ -53,7 +53,7 @@ class SetupPageAndPhone : public WindowFixture {
     return values;
   }
   void ClickRowButton(int row, int fromRight) {
-    HWND list = g_controls.setupSetlistList;
+    HWND list = Controls().setupSetlistList;
     RECT client{};
     GetClientRect(list, &client);
     ClickAt(list, client.right - fromRight, row * kSetupRowHeight + kSetupRowHeight / 2);
@@ -63,10 +63,10 @@ class SetupPageAndPhone : public WindowFixture {
 
 TEST_F(SetupPageAndPhone, TheSameEditsStoreTheSameSetlist) {
   ClickRowButton(0, kDown);
-  ClickOn(g_controls.addPauseButton);
+  ClickOn(Controls().addPauseButton);
   RedrawFromState();
-  ASSERT_EQ(SendMessageW(g_controls.regionCombo, CB_SETCURSEL, 0, 0), 0) << "region 4 is the one left to add";
-  ClickOn(g_controls.addSongButton);
+  ASSERT_EQ(SendMessageW(Controls().regionCombo, CB_SETCURSEL, 0, 0), 0) << "region 4 is the one left to add";
+  ClickOn(Controls().addSongButton);
   RedrawFromState();
   ClickRowButton(2, kRemove);
   ASSERT_EQ(TheShow().setlist.items.size(), 4u);

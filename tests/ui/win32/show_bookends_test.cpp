@@ -32,7 +32,7 @@ class ShowBookendsTest : public WindowFixture {
     ASSERT_TRUE(AddSong(TheShow().setlist, 2));
     ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 5));
     TheShow().clock.durationSeconds = 12.0;  // the set fills its time exactly
-    Click(g_controls.liveModeButton);
+    Click(Controls().liveModeButton);
     // The live page puts the rate back to normal when it is entered; the host's own rate control can
     // still change it afterwards.
     host.SetPlayRate(0.8);
@@ -45,7 +45,7 @@ class ShowBookendsTest : public WindowFixture {
     HWND button;
   };
   std::vector<Fix> FixButtons() const {
-    const WindowControls& c = g_controls;
+    const WindowControls& c = Controls();
     return {{"unmute", c.readyUnmuteButton},      {"unsolo", c.readyUnsoloButton},
             {"master", c.readyMasterButton},      {"rate", c.readyRateButton},
             {"repeat", c.readyRepeatButton},      {"selection", c.readySelectionButton},
@@ -69,17 +69,17 @@ TEST_F(ShowBookendsTest, TheReadyCheckOffersAFixForEachLineAndEachClickClearsIts
     }
   }
   // The fixes stand on their lines, above the list.
-  EXPECT_LT(PlacedRect(g_controls.readyUnmuteButton).top, PlacedRect(g_controls.readyRateButton).top);
-  EXPECT_LT(PlacedRect(g_controls.readyMetronomeButton).bottom, PlacedRect(g_controls.liveSetlistList).top);
-  const int listTopBefore = PlacedRect(g_controls.liveSetlistList).top;
+  EXPECT_LT(PlacedRect(Controls().readyUnmuteButton).top, PlacedRect(Controls().readyRateButton).top);
+  EXPECT_LT(PlacedRect(Controls().readyMetronomeButton).bottom, PlacedRect(Controls().liveSetlistList).top);
+  const int listTopBefore = PlacedRect(Controls().liveSetlistList).top;
 
-  Click(g_controls.readyRateButton);
+  Click(Controls().readyRateButton);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 1.0);
   EXPECT_EQ(ShownFixes(), (std::vector<std::string>{"unmute", "metronome"}));
-  EXPECT_LT(PlacedRect(g_controls.liveSetlistList).top, listTopBefore);
-  Click(g_controls.readyUnmuteButton);
+  EXPECT_LT(PlacedRect(Controls().liveSetlistList).top, listTopBefore);
+  Click(Controls().readyUnmuteButton);
   EXPECT_FALSE(host.Project().Track(1).mute);
-  Click(g_controls.readyMetronomeButton);
+  Click(Controls().readyMetronomeButton);
   EXPECT_EQ(host.ConfigInt("projmetroen").value_or(0) & 1, 0);
   EXPECT_TRUE(ShownFixes().empty());
   EXPECT_TRUE(TheInterface().ready.lines.empty());
@@ -96,23 +96,23 @@ TEST_F(ShowBookendsTest, TheFixesAreDisabledWhileASongPlays) {
   }
   StopEngine();
   RunMs(100);
-  EXPECT_TRUE(Enabled(g_controls.readyRateButton));
+  EXPECT_TRUE(Enabled(Controls().readyRateButton));
 }
 
 TEST_F(ShowBookendsTest, TheFinishedPageShowsTheSummaryAboveTheListAndNoFixes) {
   ScopedTempFolder folder;
   host.SetProjectPath(folder.Path().string() + "\\gig.rpp");
   RunMs(100);
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(7000, 100);
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(100);
   ASSERT_EQ(TheInterface().page, Page::FINISHED);
   ASSERT_TRUE(TheInterface().finished.present);
   EXPECT_EQ(TheInterface().finished.file, ReportFileState::Written);
   EXPECT_TRUE(ShownFixes().empty());
   // The list leaves room for the summary's five lines below the transport buttons.
-  EXPECT_GE(PlacedRect(g_controls.liveSetlistList).top, 349 + 4 * 26);
+  EXPECT_GE(PlacedRect(Controls().liveSetlistList).top, 349 + 4 * 26);
   EXPECT_EQ(folder.FilesStartingWith("gig-show-").size(), 1u);
 }
 

@@ -36,7 +36,7 @@ class SetupListUnderTheMouse : public WindowFixture {
     EnterSetupPage(TheApp());
     RedrawFromState();
     BringWindowToTop();
-    list_ = g_controls.setupSetlistList;
+    list_ = Controls().setupSetlistList;
     RECT client{};
     GetClientRect(list_, &client);
     width_ = client.right;
@@ -97,7 +97,7 @@ TEST_F(SetupListUnderTheMouse, AfterAnArrowTheFirstClickOnAddPauseAddsThePause) 
   const POINT down = Button(0, kDown);
   ClickAt(list_, down.x, down.y);
   ASSERT_EQ(TheShow().setlist.items[1].regionId, 1);
-  ClickOn(g_controls.addPauseButton);
+  ClickOn(Controls().addPauseButton);
   ASSERT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kSongs + 1));
   EXPECT_TRUE(TheShow().setlist.items.back().isPause);
 }
@@ -131,20 +131,20 @@ class TracksUnderTheMouse : public WindowFixture {
 };
 
 TEST_F(TracksUnderTheMouse, AfterAMuteClickAClickOnPlayPlays) {
-  HWND list = g_controls.tracksList;
+  HWND list = Controls().tracksList;
   RECT client{};
   GetClientRect(list, &client);
   ClickAt(list, client.right - 60, kTrackRowHeight + kTrackRowHeight / 2);  // row 1's M
   ASSERT_TRUE(TheInterface().trackRows[1].muted);
   ASSERT_TRUE(host.Project().Track(1).mute);
-  ASSERT_TRUE(Enabled(g_controls.practisePlayButton));
-  ClickOn(g_controls.practisePlayButton);
+  ASSERT_TRUE(Enabled(Controls().practisePlayButton));
+  ClickOn(Controls().practisePlayButton);
   RunMs(100);
   EXPECT_TRUE(host.IsPlaying());
 }
 
 TEST_F(TracksUnderTheMouse, ADoubleClickOnSoloActsOnce) {
-  HWND list = g_controls.tracksList;
+  HWND list = Controls().tracksList;
   RECT client{};
   GetClientRect(list, &client);
   DoubleClickAt(list, client.right - 24, kTrackRowHeight / 2);  // row 0's S

@@ -64,8 +64,8 @@ TEST_F(LatinNames, ARegionNamedInLatin1IsListedWithItsAccent) {
   Tick();
   EnterSetupPage(TheApp());
   RedrawFromState();
-  ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
-  const std::wstring listed = ComboText(g_controls.regionCombo, 0);
+  ASSERT_EQ(ComboCount(Controls().regionCombo), 2);
+  const std::wstring listed = ComboText(Controls().regionCombo, 0);
   EXPECT_NE(listed.find(L"Caf\u00E9 Noir"), std::wstring::npos) << listed;
 }
 

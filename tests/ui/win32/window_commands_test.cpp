@@ -24,8 +24,8 @@ class WindowCommands : public WindowFixture {
   int DirtyMarks() const { return host.CallCount("MarkProjectDirty"); }
   // A row action as the setup list's in-row buttons post it.
   void RowAction(int row, int action) {
-    SendMessageW(g_controls.window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
-                 reinterpret_cast<LPARAM>(g_controls.setupSetlistList));
+    SendMessageW(Controls().window, WM_SETLIST_ROW_ACTION, MAKEWPARAM(row, action),
+                 reinterpret_cast<LPARAM>(Controls().setupSetlistList));
   }
 };
 
@@ -33,7 +33,7 @@ TEST_F(WindowCommands, StartShowWithAnEmptySetlistStartsNothingAndStoresNothing)
   EnterLivePage(TheApp());
   RedrawFromState();
   host.ClearCalls();
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_EQ(TheShow().setlist.currentIndex, -1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
@@ -48,7 +48,7 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
   EnterLivePage(TheApp());
   RedrawFromState();
   host.ClearCalls();
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.EditCursor(), 0.0) << "the first song's start";
@@ -57,38 +57,38 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
 
 TEST_F(WindowCommands, PreCountButtonsToggleOneCountInLength) {
   EnterPractisePage(TheApp());
-  Click(g_controls.preCount4Button);
+  Click(Controls().preCount4Button);
   EXPECT_EQ(TheInterface().preCountBeats, 4);
-  EXPECT_TRUE(ToggleOn(g_controls.preCount4Button));
-  Click(g_controls.preCount4Button);
+  EXPECT_TRUE(ToggleOn(Controls().preCount4Button));
+  Click(Controls().preCount4Button);
   EXPECT_EQ(TheInterface().preCountBeats, 0);
-  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
-  EXPECT_FALSE(ToggleOn(g_controls.preCount8Button));
+  EXPECT_FALSE(ToggleOn(Controls().preCount4Button));
+  EXPECT_FALSE(ToggleOn(Controls().preCount8Button));
 
-  Click(g_controls.preCount4Button);
-  Click(g_controls.preCount8Button);
+  Click(Controls().preCount4Button);
+  Click(Controls().preCount8Button);
   EXPECT_EQ(TheInterface().preCountBeats, 8);
-  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
-  EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
+  EXPECT_FALSE(ToggleOn(Controls().preCount4Button));
+  EXPECT_TRUE(ToggleOn(Controls().preCount8Button));
 }
 
 TEST_F(WindowCommands, LoopButtonTogglesThePractiseLoop) {
   EnterPractisePage(TheApp());
-  Click(g_controls.loopButton);
+  Click(Controls().loopButton);
   EXPECT_TRUE(TheInterface().loop);
-  EXPECT_TRUE(ToggleOn(g_controls.loopButton));
-  Click(g_controls.loopButton);
+  EXPECT_TRUE(ToggleOn(Controls().loopButton));
+  Click(Controls().loopButton);
   EXPECT_FALSE(TheInterface().loop);
-  EXPECT_FALSE(ToggleOn(g_controls.loopButton));
+  EXPECT_FALSE(ToggleOn(Controls().loopButton));
 }
 
 TEST_F(WindowCommands, TheRateChooserSetsTheHostRateAndNormalGivesExactlyOne) {
   EnterPractisePage(TheApp());
-  ChooseEntry(g_controls.rateCombo, 6);  // 20% slower
+  ChooseEntry(Controls().rateCombo, 6);  // 20% slower
   EXPECT_DOUBLE_EQ(TheInterface().practiseRate, 0.8);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.8);
-  ChooseEntry(g_controls.rateCombo, 10);
-  ASSERT_EQ(ComboText(g_controls.rateCombo, 10), L"normal");
+  ChooseEntry(Controls().rateCombo, 10);
+  ASSERT_EQ(ComboText(Controls().rateCombo, 10), L"normal");
   EXPECT_EQ(TheInterface().practiseRate, 1.0);
   EXPECT_EQ(host.PlayRate(), 1.0);
 }
@@ -112,7 +112,7 @@ TEST_F(WindowCommands, AutoStartOfASongThatFollowsNoSongChangesAndStoresNothing)
   EXPECT_TRUE(TheShow().setlist.items[0].autoStart);
   EXPECT_GT(Saves(), 0);
   EXPECT_EQ(DirtyMarks(), 1);
-  EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
+  EXPECT_EQ(Selection(Controls().setupSetlistList), 0);
 }
 
 TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
@@ -122,44 +122,44 @@ TEST_F(WindowCommands, MovingAndRemovingRowsKeepsTheMovedOrNextRowSelected) {
   RedrawFromState();
   RowAction(0, 2);  // down
   EXPECT_EQ(TheShow().setlist.items[1].regionId, 1);
-  EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
+  EXPECT_EQ(Selection(Controls().setupSetlistList), 1);
   RowAction(1, 1);  // up
   EXPECT_EQ(TheShow().setlist.items[0].regionId, 1);
-  EXPECT_EQ(Selection(g_controls.setupSetlistList), 0);
+  EXPECT_EQ(Selection(Controls().setupSetlistList), 0);
   RowAction(0, 1);  // up from the top: refused
   EXPECT_EQ(TheShow().setlist.items[0].regionId, 1);
 
   RowAction(2, 3);  // remove the last
   ASSERT_EQ(TheShow().setlist.items.size(), 2u);
-  EXPECT_EQ(SendMessageW(g_controls.setupSetlistList, LB_GETCOUNT, 0, 0), 2);
-  EXPECT_EQ(Selection(g_controls.setupSetlistList), 1);
+  EXPECT_EQ(SendMessageW(Controls().setupSetlistList, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(Selection(Controls().setupSetlistList), 1);
   RowAction(5, 3);  // beyond the list: nothing
   EXPECT_EQ(TheShow().setlist.items.size(), 2u);
   RowAction(0, 3);
   RowAction(0, 3);
   EXPECT_TRUE(TheShow().setlist.items.empty());
-  EXPECT_EQ(Selection(g_controls.setupSetlistList), LB_ERR);
+  EXPECT_EQ(Selection(Controls().setupSetlistList), LB_ERR);
 }
 
 TEST_F(WindowCommands, AddingASongTakesTheChosenRegionAndRefusesOneAlreadyThere) {
   AddRegions(2);
   EnterSetupPage(TheApp());
   RedrawFromState();
-  ASSERT_EQ(ComboCount(g_controls.regionCombo), 2);
-  ChooseEntry(g_controls.regionCombo, 1);
+  ASSERT_EQ(ComboCount(Controls().regionCombo), 2);
+  ChooseEntry(Controls().regionCombo, 1);
   const int dirtyBefore = DirtyMarks();
-  Click(g_controls.addSongButton);
+  Click(Controls().addSongButton);
   ASSERT_EQ(TheShow().setlist.items.size(), 1u);
   EXPECT_EQ(TheShow().setlist.items[0].regionId, 2);
   EXPECT_EQ(DirtyMarks(), dirtyBefore + 1);
-  ASSERT_EQ(ComboCount(g_controls.regionCombo), 1);
-  EXPECT_EQ(ComboSelection(g_controls.regionCombo), 0);
+  ASSERT_EQ(ComboCount(Controls().regionCombo), 1);
+  EXPECT_EQ(ComboSelection(Controls().regionCombo), 0);
 
-  Click(g_controls.addSongButton);
+  Click(Controls().addSongButton);
   ASSERT_EQ(TheShow().setlist.items.size(), 2u);
-  ASSERT_EQ(ComboText(g_controls.regionCombo, 0), L"All songs are already in the setlist");
+  ASSERT_EQ(ComboText(Controls().regionCombo, 0), L"All songs are already in the setlist");
   MessageBoxCatcher catcher;
-  Click(g_controls.addSongButton);
+  Click(Controls().addSongButton);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
   EXPECT_EQ(catcher.Messages()[0].text, L"This song is already in the setlist.");
@@ -171,7 +171,7 @@ TEST_F(WindowCommands, AddingWithoutARegionInTheProjectAsksForASong) {
   EnterSetupPage(TheApp());
   RedrawFromState();
   MessageBoxCatcher catcher;
-  Click(g_controls.addSongButton);
+  Click(Controls().addSongButton);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"Choose a song first.");
   EXPECT_TRUE(TheShow().setlist.items.empty());
@@ -183,8 +183,8 @@ TEST_F(WindowCommands, ChoosingAShowDurationStoresIt) {
   EnterSetupPage(TheApp());
   RedrawFromState();
   const int hour = 11;  // the 60-minute entry
-  ASSERT_EQ(ComboText(g_controls.durationCombo, hour), L"1h00min");
-  ChooseEntry(g_controls.durationCombo, hour);
+  ASSERT_EQ(ComboText(Controls().durationCombo, hour), L"1h00min");
+  ChooseEntry(Controls().durationCombo, hour);
   EXPECT_EQ(TheInterface().snapshot.clock.durationSeconds, 3600.0);
   const std::optional<std::string> stored = host.Project().ExtStateValue("Gigbolt", "show_duration");
   ASSERT_TRUE(stored.has_value());
@@ -203,7 +203,7 @@ class TrackCommands : public WindowCommands {
     host.ClearCalls();
   }
   void ClickTrackArea(int row, int fromRight) {
-    HWND list = g_controls.tracksList;
+    HWND list = Controls().tracksList;
     RECT client{};
     GetClientRect(list, &client);
     const LPARAM point = MAKELPARAM(client.right - fromRight, row * 42 + 21);

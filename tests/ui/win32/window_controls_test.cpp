@@ -41,10 +41,10 @@ bool In(HWND control, const ControlSlot (&slots)[3]) {
 TEST_F(WindowControlsTest, EveryControlIsAChildOfTheWindowWithAnIdOfItsOwn) {
   std::set<int> ids;
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     ASSERT_NE(control, nullptr);
     SCOPED_TRACE(testing::Message() << "entry " << i);
-    EXPECT_EQ(GetParent(control), g_controls.window);
+    EXPECT_EQ(GetParent(control), Controls().window);
     // The window procedure tells controls apart by id; one id on two controls would make one of
     // them do the other's work. Labels and a few controls found by handle have none.
     const int id = GetDlgCtrlID(control);
@@ -56,7 +56,7 @@ TEST_F(WindowControlsTest, EveryControlIsAChildOfTheWindowWithAnIdOfItsOwn) {
 
 TEST_F(WindowControlsTest, ButtonsAreDrawnByTheWindowExceptTheCheckBoxes) {
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     if (!HasClass(control, L"Button")) continue;
     SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control));
     // A button's type is a value in its low bits, not a set of flags.
@@ -79,12 +79,12 @@ TEST_F(WindowControlsTest, ListsAndChoosersHaveTheStylesTheirBehaviourNeeds) {
     EXPECT_TRUE(AllSet(StyleOf(Ctl(list)), kDrawnRows | LBS_NOTIFY)) << GetDlgCtrlID(Ctl(list));
   }
   // The track rows take their clicks themselves (mute and solo) instead of selecting a row.
-  EXPECT_TRUE(AllSet(StyleOf(g_controls.tracksList), kDrawnRows));
+  EXPECT_TRUE(AllSet(StyleOf(Controls().tracksList), kDrawnRows));
   // The markers list is drawn by the system, its rows being plain texts.
-  EXPECT_TRUE(AllSet(StyleOf(g_controls.markersList), LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT));
-  EXPECT_FALSE(AllSet(StyleOf(g_controls.markersList), LBS_OWNERDRAWFIXED));
-  for (HWND list : {g_controls.liveSetlistList, g_controls.setupSetlistList, g_controls.markersList,
-                    g_controls.tracksList}) {
+  EXPECT_TRUE(AllSet(StyleOf(Controls().markersList), LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT));
+  EXPECT_FALSE(AllSet(StyleOf(Controls().markersList), LBS_OWNERDRAWFIXED));
+  for (HWND list : {Controls().liveSetlistList, Controls().setupSetlistList, Controls().markersList,
+                    Controls().tracksList}) {
     EXPECT_TRUE(HasClass(list, L"ListBox"));
     // Drawn with a sunken edge.
     EXPECT_NE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
@@ -92,7 +92,7 @@ TEST_F(WindowControlsTest, ListsAndChoosersHaveTheStylesTheirBehaviourNeeds) {
 
   // Every chooser offers only its entries: nothing can be typed into it.
   for (int i = 0; i < kControlEntryCount; ++i) {
-    HWND control = ControlOf(kControlTable[i]);
+    HWND control = ControlOf(Controls(), kControlTable[i]);
     if (!HasClass(control, L"ComboBox")) continue;
     EXPECT_EQ(StyleOf(control) & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << GetDlgCtrlID(control);
   }
@@ -101,7 +101,7 @@ TEST_F(WindowControlsTest, ListsAndChoosersHaveTheStylesTheirBehaviourNeeds) {
 }
 
 TEST_F(WindowControlsTest, EveryFontOfTheWindowIsSegoeUiAndTheCheckBoxesAreNotSmoothed) {
-  const WindowFonts& fonts = g_controls.fonts;
+  const WindowFonts& fonts = Controls().fonts;
   const std::vector<HFONT> ours = {fonts.plain22, fonts.bold22, fonts.regular22, fonts.small18,
                                    fonts.medium20};
   for (HFONT font : ours) {
@@ -121,12 +121,12 @@ TEST_F(WindowControlsTest, EveryFontOfTheWindowIsSegoeUiAndTheCheckBoxesAreNotSm
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Ctl(box), WM_GETFONT, 0, 0)), fonts.plain22);
   }
   // The live setlist is read from across the stage.
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(g_controls.liveSetlistList, WM_GETFONT, 0, 0)),
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Controls().liveSetlistList, WM_GETFONT, 0, 0)),
             fonts.bold22);
 }
 
 TEST_F(WindowControlsTest, TheRateChooserRunsFromHalfSpeedToOneAndAHalfAndShowsTheHostRate) {
-  HWND rate = g_controls.rateCombo;
+  HWND rate = Controls().rateCombo;
   ASSERT_EQ(ComboCount(rate), 21);
   EXPECT_EQ(ComboText(rate, 0), L"50% slower");
   EXPECT_EQ(ComboText(rate, 9), L"5% slower");
@@ -138,7 +138,7 @@ TEST_F(WindowControlsTest, TheRateChooserRunsFromHalfSpeedToOneAndAHalfAndShowsT
 }
 
 TEST_F(WindowControlsTest, DurationAndStartTimeChoosers) {
-  HWND duration = g_controls.durationCombo;
+  HWND duration = Controls().durationCombo;
   ASSERT_EQ(ComboCount(duration), 96);
   EXPECT_EQ(ComboText(duration, 0), L"5min");
   EXPECT_EQ(ComboData(duration, 0), 5);
@@ -151,8 +151,8 @@ TEST_F(WindowControlsTest, DurationAndStartTimeChoosers) {
   EXPECT_EQ(ComboText(duration, ComboSelection(duration)), L"45min");
   EXPECT_EQ(ComboData(duration, ComboSelection(duration)), 45);
 
-  HWND hour = g_controls.hourCombo;
-  HWND minute = g_controls.minuteCombo;
+  HWND hour = Controls().hourCombo;
+  HWND minute = Controls().minuteCombo;
   ASSERT_EQ(ComboCount(hour), 24);
   ASSERT_EQ(ComboCount(minute), 60);
   EXPECT_EQ(ComboText(hour, 0), L"00");
@@ -169,7 +169,7 @@ using WindowCreation = ModuleFixture;
 TEST_F(WindowCreation, TheRateChooserOpensOnTheEntryNearestTheHostRate) {
   host.SetPlayRate(0.8);
   ShowHideAction();
-  EXPECT_EQ(ComboText(g_controls.rateCombo, ComboSelection(g_controls.rateCombo)), L"20% slower");
+  EXPECT_EQ(ComboText(Controls().rateCombo, ComboSelection(Controls().rateCombo)), L"20% slower");
 }
 
 }  // namespace

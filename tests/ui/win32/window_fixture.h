@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "module/module_state.h"
+#include "show/setlist.h"
+#include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/window_controls.h"
 #include "ui/win32/window_ops.h"
+#include "ui/win32/window_state.h"
 #include "ui/window_hooks.h"
 
 // Under Wine on a display without a window manager, taking a managed window off the screen waits two
@@ -40,9 +46,27 @@ inline bool LeaveTestWindowsUnmanaged() {
 }
 inline const bool kTestWindowsUnmanaged = LeaveTestWindowsUnmanaged();
 
+// The loaded module's window, as the module's own steps reach it.
+inline InterfaceWindow& TheWindow() { return LoadedModule()->window; }
+inline bool WindowExists() { return LoadedModule() != nullptr && TheWindow().Exists(); }
+inline void DestroyInterface() {
+  if (LoadedModule() != nullptr) TheWindow().Destroy();
+}
+inline void RedrawFromState() { TheWindow().RedrawFromState(TheApp()); }
+// The open window's own state; null while there is none.
+inline WindowState* OpenWindowState() { return LoadedModule() != nullptr ? TheWindow().State() : nullptr; }
+// The open window, for the window's own steps a test runs directly.
+inline WindowState& Win() { return *OpenWindowState(); }
+// The open window's handles; all null while there is none.
+inline const WindowControls& Controls() {
+  static const WindowControls kNoWindow{};
+  const WindowState* state = OpenWindowState();
+  return state != nullptr ? state->controls : kNoWindow;
+}
+
 using ControlSlot = HWND WindowControls::*;
 
-inline HWND Ctl(ControlSlot slot) { return g_controls.*slot; }
+inline HWND Ctl(ControlSlot slot) { return Controls().*slot; }
 
 inline bool IsChooser(HWND control) {
   wchar_t className[32] = {};
@@ -55,7 +79,7 @@ inline bool IsChooser(HWND control) {
 inline RECT PlacedRect(HWND control) {
   RECT r{};
   GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, g_controls.window, reinterpret_cast<POINT*>(&r), 2);
+  MapWindowPoints(nullptr, Controls().window, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
@@ -72,14 +96,14 @@ inline std::wstring TextOf(HWND control) {
 
 inline SIZE ClientSize() {
   RECT r{};
-  GetClientRect(g_controls.window, &r);
+  GetClientRect(Controls().window, &r);
   return SIZE{r.right, r.bottom};
 }
 
 // What a control sends its parent.
 inline void Notify(HWND control, int code) {
   const int id = GetDlgCtrlID(control);
-  SendMessageW(g_controls.window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+  SendMessageW(Controls().window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 inline void Click(HWND button) { Notify(button, BN_CLICKED); }
 // Selects a list row as the user does and tells the window.
@@ -187,5 +211,34 @@ class WindowFixture : public ModuleFixture {
     ModuleFixture::SetUp();
     ShowHideAction();
     ASSERT_TRUE(WindowExists());
+  }
+
+  // 120 BPM in 4/4, three one-minute songs: "Opener", "Ballad" and "Closer".
+  void AddThreeSongs() {
+    host.Project().tempo.SetBase(120.0, 4, 4);
+    host.Project().AddRegion(1, "Opener", 0.0, 60.0);
+    host.Project().AddRegion(2, "Ballad", 60.0, 120.0);
+    host.Project().AddRegion(3, "Closer", 120.0, 180.0);
+  }
+  // The three songs in a setlist of song, pause, song, song.
+  void SetlistWithPause() {
+    AddThreeSongs();
+    ASSERT_TRUE(AddSong(TheShow().setlist, 1));
+    ASSERT_TRUE(AddPause(TheShow().setlist));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 2));
+    ASSERT_TRUE(AddSong(TheShow().setlist, 3));
+  }
+};
+
+// The window made for the DPI the test is given (the module's next load answers with the system's again),
+// at the screen's top left so all of it is on the screen.
+class DpiWindowFixture : public ModuleFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    ModuleFixture::SetUp();
+    TheWindow().UseDpiForTests(GetParam());
+    ShowHideAction();
+    ASSERT_TRUE(WindowExists());
+    SetWindowPos(Controls().window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
 };

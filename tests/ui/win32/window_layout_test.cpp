@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/window_fixture.h"
 
@@ -82,7 +82,7 @@ TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
   std::vector<HWND> visible;
   for (int i = 0; i < kControlEntryCount; ++i) {
     const ControlEntry& entry = kControlTable[i];
-    HWND control = ControlOf(entry);
+    HWND control = ControlOf(Controls(), entry);
     ASSERT_NE(control, nullptr);
     SCOPED_TRACE(Describe(control));
     if (!Shown(control)) {
@@ -123,7 +123,7 @@ TEST_P(WindowLayout, ThePageShowsItsControlsInsideTheWindowWithoutOverlap) {
 
 void StartTheShow(WindowLayout& test) {
   EnterLivePage(TheApp());
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   test.Run(33);
 }
 
@@ -165,7 +165,7 @@ const PageCase kPages[] = {
      Page::LIVE,
      [](WindowLayout& test) {
        StartTheShow(test);
-       Click(g_controls.stopButton);
+       Click(Controls().stopButton);
        test.Run(33);
      },
      {}},
@@ -174,8 +174,8 @@ const PageCase kPages[] = {
      [](WindowLayout& test) {
        StartTheShow(test);
        // A song plays: the first click only asks for the second.
-       Click(g_controls.endShowButton);
-       Click(g_controls.endShowButton);
+       Click(Controls().endShowButton);
+       Click(Controls().endShowButton);
        test.Run(33);
      },
      {}},
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, WindowLayout, testing::ValuesIn(kPages),
 
 using WindowLayoutDetails = WindowFixture;
 
-RECT LiveListRect() { return PlacedRect(g_controls.liveSetlistList); }
+RECT LiveListRect() { return PlacedRect(Controls().liveSetlistList); }
 
 TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileThatIsOn) {
   EnterLivePage(TheApp());
@@ -255,11 +255,11 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
 
   EnterSetupPage(TheApp());
   RedrawFromState();
-  SendMessageW(g_controls.autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
-  Click(g_controls.autoStartCheck);
+  SendMessageW(Controls().autoStartCheck, BM_SETCHECK, BST_CHECKED, 0);
+  Click(Controls().autoStartCheck);
   ASSERT_TRUE(TheInterface().autoStartEnabled);
-  EXPECT_TRUE(Enabled(g_controls.hourCombo));
-  EXPECT_TRUE(Enabled(g_controls.minuteCombo));
+  EXPECT_TRUE(Enabled(Controls().hourCombo));
+  EXPECT_TRUE(Enabled(Controls().minuteCombo));
 
   // The banner is painted between the show buttons and the list: the list starts lower and keeps its
   // bottom, so nothing below it moves.
@@ -268,10 +268,10 @@ TEST_F(WindowLayoutDetails, TheLiveListMakesRoomForTheAutoStartBannerOnlyWhileTh
   const RECT withBanner = LiveListRect();
   EXPECT_GT(withBanner.top, plain.top);
   EXPECT_EQ(withBanner.bottom, plain.bottom);
-  EXPECT_GE(withBanner.top, PlacedRect(g_controls.startShowButton).bottom);
+  EXPECT_GE(withBanner.top, PlacedRect(Controls().startShowButton).bottom);
 
   TheInterface().autoStartEnabled = false;
-  LayoutPage();
+  LayoutPage(Win());
   EXPECT_EQ(LiveListRect().top, plain.top);
   EXPECT_EQ(LiveListRect().bottom, plain.bottom);
 }
@@ -282,11 +282,11 @@ TEST_F(WindowLayoutDetails, TheSetupPageEnablesTheStartTimeWithAutoStart) {
   TheInterface().autoStartMinute = 30;
   EnterSetupPage(TheApp());
   RedrawFromState();
-  EXPECT_EQ(SendMessageW(g_controls.autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_TRUE(Enabled(g_controls.hourCombo));
-  EXPECT_TRUE(Enabled(g_controls.minuteCombo));
-  EXPECT_EQ(ComboSelection(g_controls.hourCombo), 20);
-  EXPECT_EQ(ComboSelection(g_controls.minuteCombo), 30);
+  EXPECT_EQ(SendMessageW(Controls().autoStartCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(Enabled(Controls().hourCombo));
+  EXPECT_TRUE(Enabled(Controls().minuteCombo));
+  EXPECT_EQ(ComboSelection(Controls().hourCombo), 20);
+  EXPECT_EQ(ComboSelection(Controls().minuteCombo), 30);
 }
 
 SCROLLINFO VerticalScroll(HWND list) {
@@ -301,7 +301,7 @@ TEST_F(WindowLayoutDetails, ATrackListWithFewerRowsThanFitStartsAtTheTopWithARan
   for (const char* name : {"Drums", "Bass", "Keys"}) host.Project().AddTrack(name);
   EnterSoundCheckPage(TheApp());
   RedrawFromState();
-  HWND list = g_controls.tracksList;
+  HWND list = Controls().tracksList;
   ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
   EXPECT_EQ(TheInterface().tracksTopIndex, 0);
@@ -315,7 +315,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
   for (int i = 0; i < 40; ++i) host.Project().AddTrack("Track " + std::to_string(i));
   EnterSoundCheckPage(TheApp());
   RedrawFromState();
-  HWND list = g_controls.tracksList;
+  HWND list = Controls().tracksList;
   // The rows that fit wholly in the list's inside.
   RECT inside{};
   GetClientRect(list, &inside);
@@ -325,7 +325,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
   ASSERT_GT(visible, 0);
   ASSERT_LT(visible, 40);
   SendMessageW(list, LB_SETTOPINDEX, 39, 0);
-  LayoutPage();
+  LayoutPage(Win());
   EXPECT_EQ(TheInterface().tracksTopIndex, 40 - visible);
   EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 40 - visible);
   const SCROLLINFO info = VerticalScroll(list);
@@ -337,7 +337,7 @@ TEST_F(WindowLayoutDetails, ALongTrackListKeepsItsTopRowWithinRangeAndPagesByThe
 TEST_F(WindowLayoutDetails, ADropDownListOpensWithRoomForItsEntries) {
   EnterSetupPage(TheApp());
   RedrawFromState();
-  HWND duration = g_controls.durationCombo;
+  HWND duration = Controls().durationCombo;
   SendMessageW(duration, CB_SHOWDROPDOWN, TRUE, 0);
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
@@ -355,10 +355,10 @@ TEST_F(WindowLayoutDetails, ThePractisePagesShowTheToggleStates) {
   TheInterface().loop = true;
   EnterSoundCheckPage(TheApp());
   RedrawFromState();
-  EXPECT_FALSE(ToggleOn(g_controls.preCount4Button));
-  EXPECT_TRUE(ToggleOn(g_controls.preCount8Button));
-  EXPECT_TRUE(ToggleOn(g_controls.loopButton));
-  EXPECT_EQ(TextOf(g_controls.soundCheckExitButton), L"EXIT SOUND-CHECK MODE");
+  EXPECT_FALSE(ToggleOn(Controls().preCount4Button));
+  EXPECT_TRUE(ToggleOn(Controls().preCount8Button));
+  EXPECT_TRUE(ToggleOn(Controls().loopButton));
+  EXPECT_EQ(TextOf(Controls().soundCheckExitButton), L"EXIT SOUND-CHECK MODE");
 }
 
 using WindowRefresh = WindowFixture;
@@ -366,12 +366,12 @@ using WindowRefresh = WindowFixture;
 TEST_F(WindowRefresh, ThePractiseTogglesWaitForTheNextTick) {
   EnterPractisePage(TheApp());
   RedrawFromState();
-  ASSERT_FALSE(Enabled(g_controls.loopButton));
+  ASSERT_FALSE(Enabled(Controls().loopButton));
   Tick();
-  for (HWND h : {g_controls.loopButton, g_controls.preCount4Button, g_controls.preCount8Button,
-                 g_controls.practisePlayButton})
+  for (HWND h : {Controls().loopButton, Controls().preCount4Button, Controls().preCount8Button,
+                 Controls().practisePlayButton})
     EXPECT_TRUE(Enabled(h)) << GetDlgCtrlID(h);
-  EXPECT_FALSE(Enabled(g_controls.practiseStopButton));
+  EXPECT_FALSE(Enabled(Controls().practiseStopButton));
 }
 
 TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTick) {
@@ -385,7 +385,7 @@ TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTi
   Tick();
   ASSERT_EQ(TheInterface().trackRows.size(), 2u);
   EXPECT_TRUE(TheInterface().trackRows[0].muted);
-  EXPECT_EQ(SendMessageW(g_controls.tracksList, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(Controls().tracksList, LB_GETCOUNT, 0, 0), 2);
 }
 
 // The system's drop-down arrow grows with the screen's DPI; the hour and minute choosers grow with it, so
@@ -393,7 +393,7 @@ TEST_F(WindowRefresh, TrackRowsChangedInTheHostReachTheSoundCheckListOnTheNextTi
 TEST_F(WindowFixture, TheStartTimeChoosersLeaveRoomForTwoDigitsBesideTheirArrow) {
   EnterSetupPage(TheApp());
   RedrawFromState();
-  for (HWND combo : {g_controls.hourCombo, g_controls.minuteCombo}) {
+  for (HWND combo : {Controls().hourCombo, Controls().minuteCombo}) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(combo, &info));
@@ -407,7 +407,7 @@ TEST_F(WindowFixture, TheStartTimeChoosersLeaveRoomForTwoDigitsBesideTheirArrow)
     EXPECT_LE(info.rcItem.right, info.rcButton.left);
   }
   // Nothing of the row reaches past the panel.
-  EXPECT_LE(PlacedRect(g_controls.minuteUnitLabel).right, ClientSize().cx - 15);
+  EXPECT_LE(PlacedRect(Controls().minuteUnitLabel).right, ClientSize().cx - 15);
 }
 
 }  // namespace

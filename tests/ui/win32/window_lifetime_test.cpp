@@ -14,7 +14,7 @@ using WindowLifetime = ModuleFixture;
 
 RECT OuterRect() {
   RECT r{};
-  GetWindowRect(g_controls.window, &r);
+  GetWindowRect(Controls().window, &r);
   return r;
 }
 
@@ -22,7 +22,7 @@ TEST_F(WindowLifetime, TheFirstActionCreatesTheWindowTheNextOnesHideAndShowTheSa
   ASSERT_FALSE(WindowExists());
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
   EXPECT_STREQ(className, "GigboltWindow");
@@ -38,62 +38,62 @@ TEST_F(WindowLifetime, TheFirstActionCreatesTheWindowTheNextOnesHideAndShowTheSa
   EXPECT_NE(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
-  EXPECT_TRUE(Shown(g_controls.liveModeButton));
+  EXPECT_TRUE(Shown(Controls().liveModeButton));
 
   ShowHideAction();
-  EXPECT_EQ(g_controls.window, window);
+  EXPECT_EQ(Controls().window, window);
   EXPECT_FALSE(IsWindowVisible(window));
 
   ShowHideAction();
-  EXPECT_EQ(g_controls.window, window);
+  EXPECT_EQ(Controls().window, window);
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
 TEST_F(WindowLifetime, TheCloseBoxOnlyHidesAndTheWindowComesBackOnItsPage) {
   ShowHideAction();
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   EnterOptionsPage(TheApp());
   RedrawFromState();
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(IsWindow(window));
-  EXPECT_EQ(g_controls.window, window);
+  EXPECT_EQ(Controls().window, window);
   EXPECT_FALSE(IsWindowVisible(window));
 
   ShowHideAction();
-  EXPECT_EQ(g_controls.window, window);
+  EXPECT_EQ(Controls().window, window);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(TheInterface().page, Page::OPTIONS);
-  EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
+  EXPECT_TRUE(Shown(Controls().markerNamesCheck));
 }
 
 TEST_F(WindowLifetime, HidePluginInterfaceDestroysAndTheNextActionCreatesOnTheSamePageWithTheOptions) {
   ShowHideAction();
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   EnterOptionsPage(TheApp());
   RedrawFromState();
-  SendMessageW(g_controls.markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
-  Click(g_controls.markerNamesCheck);
+  SendMessageW(Controls().markerNamesCheck, BM_SETCHECK, BST_UNCHECKED, 0);
+  Click(Controls().markerNamesCheck);
   ASSERT_FALSE(TheInterface().showMarkerNames);
-  Click(g_controls.exitOptionsButton);
+  Click(Controls().exitOptionsButton);
   ASSERT_EQ(TheInterface().page, Page::MODE_SELECT);
 
-  Click(g_controls.hideInterfaceButton);
+  Click(Controls().hideInterfaceButton);
   EXPECT_FALSE(WindowExists());
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(g_controls.markerNamesCheck, nullptr);
+  EXPECT_EQ(Controls().markerNamesCheck, nullptr);
 
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
-  EXPECT_TRUE(IsWindowVisible(g_controls.window));
+  EXPECT_TRUE(IsWindowVisible(Controls().window));
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
-  EXPECT_TRUE(Shown(g_controls.hideInterfaceButton));
-  EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_EQ(SendMessageW(g_controls.timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(Shown(Controls().hideInterfaceButton));
+  EXPECT_EQ(SendMessageW(Controls().markerNamesCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(Controls().timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(WindowLifetime, APageChosenWhileNoWindowExistsIsThePageTheWindowOpensOn) {
   ShowHideAction();
-  Click(g_controls.hideInterfaceButton);
+  Click(Controls().hideInterfaceButton);
   ASSERT_FALSE(WindowExists());
   TheInterface().showTimeSigBpm = false;
   EnterOptionsPage(TheApp());
@@ -101,23 +101,23 @@ TEST_F(WindowLifetime, APageChosenWhileNoWindowExistsIsThePageTheWindowOpensOn) 
   ShowHideAction();
   ASSERT_TRUE(WindowExists());
   EXPECT_EQ(TheInterface().page, Page::OPTIONS);
-  EXPECT_TRUE(Shown(g_controls.markerNamesCheck));
-  EXPECT_FALSE(Shown(g_controls.liveModeButton));
-  EXPECT_EQ(SendMessageW(g_controls.markerNamesCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(g_controls.timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(Shown(Controls().markerNamesCheck));
+  EXPECT_FALSE(Shown(Controls().liveModeButton));
+  EXPECT_EQ(SendMessageW(Controls().markerNamesCheck, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Controls().timeSigBpmCheck, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
 TEST_F(WindowLifetime, TheWindowCannotBeResized) {
   ShowHideAction();
   MINMAXINFO info{};
-  SendMessageW(g_controls.window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(Controls().window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, 560);
   EXPECT_EQ(info.ptMinTrackSize.y, 800);
   EXPECT_EQ(info.ptMaxTrackSize.x, 560);
   EXPECT_EQ(info.ptMaxTrackSize.y, 800);
 
   const RECT before = OuterRect();
-  MoveWindow(g_controls.window, before.left, before.top, 700, 900, TRUE);
+  MoveWindow(Controls().window, before.left, before.top, 700, 900, TRUE);
   const RECT after = OuterRect();
   EXPECT_EQ(after.right - after.left, 560);
   EXPECT_EQ(after.bottom - after.top, 800);
@@ -125,7 +125,7 @@ TEST_F(WindowLifetime, TheWindowCannotBeResized) {
 
 TEST_F(WindowLifetime, TheActionBringsBackAMinimisedWindowInFrontAndTheWindowKeepsItsPlace) {
   ShowHideAction();
-  HWND window = g_controls.window;
+  HWND window = Controls().window;
   SetWindowPos(window, nullptr, 130, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
@@ -142,8 +142,8 @@ TEST_F(WindowLifetime, TheActionBringsBackAMinimisedWindowInFrontAndTheWindowKee
   EXPECT_EQ(OuterRect().top, 70);
   for (bool minimised : {false, true}) {
     SCOPED_TRACE(minimised ? "destroyed while minimised" : "destroyed while shown");
-    if (minimised) ShowWindow(g_controls.window, SW_MINIMIZE);
-    Click(g_controls.hideInterfaceButton);
+    if (minimised) ShowWindow(Controls().window, SW_MINIMIZE);
+    Click(Controls().hideInterfaceButton);
     ASSERT_FALSE(WindowExists());
     ShowHideAction();
     ASSERT_TRUE(WindowExists());
@@ -155,9 +155,28 @@ TEST_F(WindowLifetime, TheActionBringsBackAMinimisedWindowInFrontAndTheWindowKee
 TEST_F(WindowLifetime, WhatTheSystemErasesIsTheWindowsDarkNeverWhite) {
   ShowHideAction();
   LOGBRUSH brush{};
-  HBRUSH background = reinterpret_cast<HBRUSH>(GetClassLongPtrW(g_controls.window, GCLP_HBRBACKGROUND));
+  HBRUSH background = reinterpret_cast<HBRUSH>(GetClassLongPtrW(Controls().window, GCLP_HBRBACKGROUND));
   ASSERT_NE(GetObjectW(background, sizeof brush, &brush), 0);
   EXPECT_EQ(brush.lbColor, RGB(26, 26, 26));
+}
+
+// The window class names the module's own procedure: it goes with the unload, as the window does, and the
+// next load makes both again.
+TEST_F(WindowLifetime, TheUnloadTakesTheWindowAndItsClassAndTheNextLoadMakesThemAgain) {
+  ShowHideAction();
+  HWND window = Controls().window;
+  ASSERT_NE(window, nullptr);
+  WNDCLASSA registered{};
+  ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
+  UnloadModule();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
+
+  ASSERT_TRUE(LoadModule());
+  Tick();
+  ShowHideAction();
+  ASSERT_TRUE(WindowExists());
+  EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "GigboltWindow", &registered));
 }
 
 }  // namespace

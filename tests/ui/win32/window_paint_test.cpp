@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/setlist_text.h"
 #include "ui/win32/paint.h"
 #include "ui/win32/pixels.h"
@@ -46,7 +46,7 @@ class WindowPaint : public WindowFixture {
   }
 
   // The client area as PaintWindow paints it now.
-  void Paint(Canvas& canvas) { PaintWindow(canvas.dc()); }
+  void Paint(Canvas& canvas) { PaintWindow(Win(), canvas.dc()); }
 
   int R() const { return size_.cx; }
   int H() const { return size_.cy; }

@@ -49,15 +49,10 @@ void MakeFolders(const std::wstring& path) {
 }
 
 // At 96 DPI into the screens folder, at other DPIs into a folder of its own ("144dpi").
-class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInterface<int> {
+class WindowScreenshots : public DpiWindowFixture {
  protected:
   void SetUp() override {
-    UseDpiForTests(GetParam());
-    ModuleFixture::SetUp();
-    ShowHideAction();
-    ASSERT_TRUE(WindowExists());
-    // The whole window on the screen, whatever its size.
-    SetWindowPos(g_controls.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DpiWindowFixture::SetUp();
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr), Gdiplus::Ok);
     folder_ = ScreensFolder();
@@ -76,14 +71,13 @@ class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInter
   }
 
   void TearDown() override {
-    ModuleFixture::TearDown();
+    DpiWindowFixture::TearDown();
     Gdiplus::GdiplusShutdown(gdiplusToken_);
-    UseDpiForTests(0);
   }
 
   // Takes the window as it is on screen now into `name`.png; returns how many distinct colours it has.
   std::size_t Take(const std::string& name) {
-    HWND window = g_controls.window;
+    HWND window = Controls().window;
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r{};
     GetWindowRect(window, &r);
@@ -118,7 +112,7 @@ class WindowScreenshots : public ModuleFixture, public ::testing::WithParamInter
 
   // Every shown chooser's selection field as it is on screen: the colour most of it has must be dark.
   void ExpectDarkChooserFields(const std::string& page) {
-    HWND window = g_controls.window;
+    HWND window = Controls().window;
     RECT r{};
     GetWindowRect(window, &r);
     Canvas screenshot(r.right - r.left, r.bottom - r.top);
@@ -169,7 +163,7 @@ TEST_P(WindowScreenshots, EveryPage) {
   ASSERT_TRUE(SetShowDurationMinutes(TheApp(), 20));
   RedrawFromState();
   EXPECT_GT(Take("04-setlist-setup"), 2u);
-  ASSERT_FALSE(Enabled(g_controls.hourCombo));
+  ASSERT_FALSE(Enabled(Controls().hourCombo));
   ExpectDarkChooserFields("setup");
 
   // What the ready check says of a project left as the sound-check and a practise run left it.
@@ -184,7 +178,7 @@ TEST_P(WindowScreenshots, EveryPage) {
 
   clock.SetLocalTime(19, 45, 0);
   ASSERT_TRUE(SetAutoStartEnabled(TheApp(), true));
-  ChooseEntry(g_controls.hourCombo, 20);
+  ChooseEntry(Controls().hourCombo, 20);
   EnterLivePage(TheApp());
   RunMs(100);
   EXPECT_GT(Take("05-live-scheduled"), 2u);
@@ -192,31 +186,31 @@ TEST_P(WindowScreenshots, EveryPage) {
   RedrawFromState();
 
   // Through the first song and the hand-over into the second, which starts by itself.
-  Click(g_controls.startShowButton);
+  Click(Controls().startShowButton);
   RunMs(200000, 500);
   ASSERT_TRUE(TheInterface().snapshot.playing);
   EXPECT_GT(Take("06-live-playing"), 2u);
-  Click(g_controls.stopButton);
+  Click(Controls().stopButton);
   RunMs(100);
   EXPECT_GT(Take("07-live-stopped"), 2u);
-  Click(g_controls.endShowButton);
+  Click(Controls().endShowButton);
   RunMs(100);
   ASSERT_EQ(TheInterface().page, Page::FINISHED);
   EXPECT_GT(Take("08-live-finished"), 2u);
-  Click(g_controls.exitLiveButton);
+  Click(Controls().exitLiveButton);
 
   // A song chosen to practise from its chorus, playing into the next section.
   EnterPractisePage(TheApp());
   ASSERT_TRUE(SelectPractiseSong(TheApp(), 2));
   ASSERT_TRUE(SetPractiseStart(TheApp(), 2));
-  Click(g_controls.preCount4Button);
+  Click(Controls().preCount4Button);
   RunMs(100);
-  Click(g_controls.practisePlayButton);
+  Click(Controls().practisePlayButton);
   RunMs(12000, 500);
   EXPECT_GT(Take("09-practise"), 2u);
-  ASSERT_FALSE(Enabled(g_controls.practiseSongCombo));
+  ASSERT_FALSE(Enabled(Controls().practiseSongCombo));
   ExpectDarkChooserFields("practise, running");
-  Click(g_controls.practiseStopButton);
+  Click(Controls().practiseStopButton);
   RunMs(100);
 
   EnterSoundCheckPage(TheApp());
