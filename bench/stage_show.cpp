@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
@@ -77,7 +78,7 @@ StageShow::~StageShow() {
 }
 
 bool StageShow::Running() const {
-  return loaded_ && TheShow().clock.status == ShowStatus::LIVE && TheShow().live.playing &&
+  return loaded_ && TheApp().show.clock.status == ShowStatus::LIVE && TheApp().show.live.playing &&
          host_->IsPlaying();
 }
 

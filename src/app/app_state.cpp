@@ -13,20 +13,14 @@ AppState* g_app = nullptr;
 
 AppState::AppState()
     : appBefore_(std::exchange(g_app, this)),
-      settingsBefore_(BindSettingsKeeper(&settings)),
-      showBefore_(BindShowState(&show)),
-      practiseBefore_(BindPractiseEngine(&practise)),
       uiBefore_(BindInterfaceState(&ui)),
       projectBefore_(BindProjectMemory(&project)) {}
 
 AppState::~AppState() {
   // Whatever ended the runs, the user's settings come back.
-  GiveBackEverything();
+  GiveBackEverything(settings);
   BindProjectMemory(projectBefore_);
   BindInterfaceState(uiBefore_);
-  BindPractiseEngine(practiseBefore_);
-  BindShowState(showBefore_);
-  BindSettingsKeeper(settingsBefore_);
   g_app = appBefore_;
 }
 

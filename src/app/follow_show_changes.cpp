@@ -1,4 +1,5 @@
 // The interface follows what the show's engines noted.
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -6,6 +7,7 @@
 #include "show/persistence.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
@@ -22,7 +24,7 @@ void OfferLiveButton(LiveTransport wanted) {
 
 Outcome FollowShowChanges() {
   Outcome outcome;
-  const ShowChanges changes = TakeShowChanges();
+  const ShowChanges changes = TakeShowChanges(TheApp().show);
   FollowShowReport(changes);
   for (const ShowChange& change : changes) {
     switch (change.kind) {
@@ -60,9 +62,9 @@ Outcome FollowShowChanges() {
 
 void FollowLoadedShow() {
   ClearPlayedSet();
-  const ShowState& show = TheShow();
+  const ShowState& show = TheApp().show;
   if (show.clock.status == ShowStatus::PREPARED) return;
-  for (int index : StoredPlayedMarks()) MarkPlayed(index);
+  for (int index : StoredPlayedMarks(TheApp().show.setlist)) MarkPlayed(index);
   // Nothing plays after a project comes back: the band goes on with the song after a played one, or
   // plays the one left unfinished again.
   const int current = show.setlist.currentIndex;
@@ -70,14 +72,14 @@ void FollowLoadedShow() {
   TheInterface().liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
   TheInterface().changed.liveButtons = true;
   EnterLivePage();
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   RefreshFromEngine();
 }
 
 void RunShowTick(void (*practiseStep)()) {
   const InterfaceState& ui = TheInterface();
   const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute};
-  RunShowTickSteps(practiseStep, timedStart);
+  RunShowTickSteps(TheApp().show, practiseStep, timedStart);
   // Nobody asked for what the tick did, and nobody waits at the window: a refusal (a timed start that
   // could not begin) is a notice on the live page, never a box that would hold the tick up.
   if (const Outcome refusal = FollowShowChanges()) {
@@ -86,5 +88,5 @@ void RunShowTick(void (*practiseStep)()) {
   }
   ForgetUnconfirmedExit();
   // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
-  SaveShowProgress(TheInterface().playedSet);
+  SaveShowProgress(TheApp().show, TheInterface().playedSet);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/app_state.h"
 #include "show/show_state.h"
 
 namespace {
@@ -61,8 +62,8 @@ void ClearPlayedSet() {
 }
 
 void MarkPlayed(int index) {
-  if (!IsValidIndex(TheShow().setlist, index) ||
-      TheShow().setlist.items[static_cast<std::size_t>(index)].isPause)
+  if (!IsValidIndex(TheApp().show.setlist, index) ||
+      TheApp().show.setlist.items[static_cast<std::size_t>(index)].isPause)
     return;
   TheInterface().playedSet.insert(index);
   TheInterface().changed.liveList = true;

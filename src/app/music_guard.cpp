@@ -1,10 +1,11 @@
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
 
 MusicPlaying CurrentMusic() {
-  return {TheShow().live.playing, ThePractise().active || ThePractise().countingIn};
+  return {TheApp().show.live.playing, TheApp().practise.active || TheApp().practise.countingIn};
 }
 
 bool Allowed(GuardedAction action, const MusicPlaying& music) {

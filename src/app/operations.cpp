@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "app/setlist_undo.h"
@@ -18,6 +19,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
 
@@ -28,20 +30,20 @@ constexpr const char* kExitAgainNotice = "Click EXIT LIVE MODE again within 3 se
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
 void EndPractiseForTheShow() {
-  if (CurrentMusic().practise) EndPractiseRun();
+  if (CurrentMusic().practise) EndPractiseRun(TheApp().practise);
   LeavePractiseRate();
 }
 
 // What the live engine did reaches the interface, the snapshot and the views at once.
 Outcome AfterLiveStep() {
   Outcome outcome = FollowShowChanges();
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   RefreshFromEngine();
   return outcome;
 }
 
 void ChangeShowDuration(double seconds) {
-  SaveShowDuration(seconds);
+  SaveShowDuration(TheApp().show.clock, seconds);
   if (seconds > 0.0) {
     TheInterface().snapshot.clock.durationSeconds = seconds;
     TheInterface().changed.exceedWarning = true;
@@ -51,7 +53,7 @@ void ChangeShowDuration(double seconds) {
 
 // A setlist edit is stored at once, and the setup page shows it.
 void SetlistEdited() {
-  SaveSetlist(TheShow().setlist);
+  SaveSetlist(TheApp().show.setlist);
   MarkCurrentProjectDirty();
   if (TheInterface().page == Page::SETLIST_SETUP)
     TheInterface().changed.setupPage = true;
@@ -106,7 +108,7 @@ void FollowRowEdit(RowEdit edit, int row) {
     TheInterface().playedSet = moved;
     TheInterface().changed.liveList = true;
   }
-  int& finished = TheShow().live.finishedIndex;
+  int& finished = TheApp().show.live.finishedIndex;
   if (finished >= 0) finished = IndexAfterEdit(edit, row, finished);
 }
 
@@ -139,12 +141,12 @@ void SetDisplayOption(bool& option, bool on) {
 }  // namespace
 
 void ConfigureOperations() {
-  SetBeforeLiveTakesTransport(EndPractiseForTheShow);
+  SetBeforeLiveTakesTransport(TheApp().show, EndPractiseForTheShow);
   TheInterface().changed.liveList = true;
 }
 
 void OpenLiveMode() {
-  if (!TheShow().setlist.items.empty())
+  if (!TheApp().show.setlist.items.empty())
     EnterLivePage();
   else
     EnterSetupPage();
@@ -159,7 +161,7 @@ void OpenSetup() { EnterSetupPage(); }
 void BackToLive() { EnterLivePage(); }
 
 void ExitMode() {
-  ResetShow();
+  ResetShow(TheApp().show);
   ClearPlayedSet();
   SetNotice(std::string());
   ResetAutoStart();
@@ -167,7 +169,7 @@ void ExitMode() {
 }
 
 void ExitLiveModeClicked() {
-  if (TheShow().clock.status == ShowStatus::LIVE &&
+  if (TheApp().show.clock.status == ShowStatus::LIVE &&
       !TheInterface().exitLiveClick.Click(platform::TickMs())) {
     SetNotice(kExitAgainNotice);
     return;
@@ -177,7 +179,7 @@ void ExitLiveModeClicked() {
 }
 
 void ExitModeFromPhone() {
-  if (TheShow().clock.status != ShowStatus::LIVE) ExitMode();
+  if (TheApp().show.clock.status != ShowStatus::LIVE) ExitMode();
 }
 
 void ForgetUnconfirmedExit() {
@@ -192,46 +194,46 @@ void SetShowTimeSigBpm(bool on) { SetDisplayOption(TheInterface().showTimeSigBpm
 void CloseWindow() { TheInterface().changed.closeWindow = true; }
 
 Outcome StartShowFromTheTop() {
-  Setlist& setlist = TheShow().setlist;
+  Setlist& setlist = TheApp().show.setlist;
   if (!setlist.items.empty()) {
     SelectItem(setlist, 0);
     SaveSetlist(setlist);
   }
-  StartShow();
+  StartShow(TheApp().show);
   return AfterLiveStep();
 }
 
 void EndTheShow() {
-  EndShow();
+  EndShow(TheApp().show);
   FollowShowChanges();
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   // The live page is shown at the normal rate, from any page; after a show, as the finished page.
   EnterLivePage();
   RefreshFromEngine();
 }
 
 Outcome PlayNextSong() {
-  PlayNext();
+  PlayNext(TheApp().show);
   return AfterLiveStep();
 }
 
 void StopSong() {
-  StopLive();
+  StopLive(TheApp().show);
   AfterLiveStep();
 }
 
 Outcome PlayCurrentSong() {
-  PlayCurrent();
+  PlayCurrent(TheApp().show);
   return AfterLiveStep();
 }
 
 Outcome SelectSong(int index) {
-  if (TheShow().live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
-  if (!SelectItem(TheShow().setlist, index))
+  if (TheApp().show.live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
+  if (!SelectItem(TheApp().show.setlist, index))
     return Refusal{"Could not select this song.", GIGBOLT_NAME, Refusal::Icon::Error};
-  SaveSetlist(TheShow().setlist);
-  if (TheShow().clock.status == ShowStatus::LIVE) {
-    const bool pause = TheShow().setlist.items[static_cast<std::size_t>(index)].isPause;
+  SaveSetlist(TheApp().show.setlist);
+  if (TheApp().show.clock.status == ShowStatus::LIVE) {
+    const bool pause = TheApp().show.setlist.items[static_cast<std::size_t>(index)].isPause;
     const LiveTransport wanted = pause ? LiveTransport::NEXT : LiveTransport::SELECTED;
     if (wanted != TheInterface().liveTransport) {
       TheInterface().liveTransport = wanted;
@@ -242,7 +244,7 @@ Outcome SelectSong(int index) {
 }
 
 void RefreshFromEngine() {
-  TheInterface().snapshot = TheShow().snapshot;
+  TheInterface().snapshot = TheApp().show.snapshot;
   if (TheInterface().snapshot.clock.status == ShowStatus::FINISHED && IsLivePage(TheInterface().page))
     TheInterface().page = Page::FINISHED;
   TheInterface().changed.engine = true;
@@ -255,13 +257,13 @@ bool AddSongToSetlist(int regionId) {
     const ScopedProjectView view;
     if (FindRegionIn(view.Regions(), regionId) == nullptr) return false;
   }
-  if (!AddSong(TheShow().setlist, regionId)) return false;
+  if (!AddSong(TheApp().show.setlist, regionId)) return false;
   SetlistEdited();
   return true;
 }
 
 bool AddPauseToSetlist() {
-  if (!AddPause(TheShow().setlist)) return false;
+  if (!AddPause(TheApp().show.setlist)) return false;
   SetlistEdited();
   return true;
 }
@@ -269,8 +271,8 @@ bool AddPauseToSetlist() {
 std::optional<int> EditSetlistRow(RowEdit edit, int row) {
   // A removal can be taken back for a while: the list as it was is kept.
   std::optional<Setlist> before;
-  if (edit == RowEdit::Remove) before = TheShow().setlist;
-  const std::optional<int> placed = ApplyRowEdit(TheShow().setlist, edit, row);
+  if (edit == RowEdit::Remove) before = TheApp().show.setlist;
+  const std::optional<int> placed = ApplyRowEdit(TheApp().show.setlist, edit, row);
   if (!placed) return placed;
   FollowRowEdit(edit, row);
   SetlistEdited();
@@ -281,7 +283,7 @@ std::optional<int> EditSetlistRow(RowEdit edit, int row) {
 bool UndoRemoval() {
   std::optional<Setlist> before = TakeRemovalUndo(platform::TickMs());
   if (!before) return false;
-  TheShow().setlist = std::move(*before);
+  TheApp().show.setlist = std::move(*before);
   SetlistEdited();
   return true;
 }
@@ -289,12 +291,12 @@ bool UndoRemoval() {
 bool SetShowDurationMinutes(int minutes) {
   if (minutes < 5) return false;
   ChangeShowDuration(minutes * 60.0);
-  SaveSetlist(TheShow().setlist);
+  SaveSetlist(TheApp().show.setlist);
   MarkCurrentProjectDirty();
   TheInterface().changed.setupPage = true;
   TheInterface().changed.repaint = true;
   // The phones hear of the new length with the next state line.
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   RefreshFromEngine();
   return true;
 }
@@ -326,7 +328,7 @@ Outcome PractisePlay() {
   const PractiseRun run{ui.practiseRegionId, ui.practiseStartChoice, ui.practiseStopChoice, ui.practiseRate,
                         ui.preCountBeats};
   Outcome outcome;
-  switch (StartPractise(run)) {
+  switch (StartPractise(TheApp().practise, run)) {
     case PractiseStart::NoTempo:
       outcome = Refusal{"Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
                         Refusal::Icon::Error};
@@ -339,14 +341,14 @@ Outcome PractisePlay() {
     case PractiseStart::Refused:
       break;
   }
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   TheInterface().changed.practiseStatus = true;
   return outcome;
 }
 
 void PractiseStop() {
-  if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun();
-  PublishSnapshot();
+  if (Allowed(GuardedAction::PractiseStop, CurrentMusic())) EndPractiseRun(TheApp().practise);
+  PublishSnapshot(TheApp().show);
   TheInterface().changed.practiseStatus = true;
 }
 
@@ -354,7 +356,7 @@ void SetLoop(bool on) {
   if (on == TheInterface().loop) return;
   TheInterface().loop = on;
   TheInterface().changed.loopButton = true;
-  ThePractise().loop = on;
+  TheApp().practise.loop = on;
 }
 
 bool SetPreCount(int beats) {
@@ -394,7 +396,7 @@ bool SetPractiseRate(double rate) {
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   TheInterface().practiseRate = kRateChoices[best];
-  BorrowRate(Borrower::Practise, TheInterface().practiseRate);
+  BorrowRate(TheApp().settings, Borrower::Practise, TheInterface().practiseRate);
   return true;
 }
 

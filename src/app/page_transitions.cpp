@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "project/borrowed_settings.h"
@@ -23,10 +24,10 @@ void ShowPage(Page page) {
 
 void LeavePractiseRate() {
   TheInterface().practiseRate = 1.0;
-  if (ThePractise().active || ThePractise().countingIn)
-    BorrowRate(Borrower::Practise, 1.0);
+  if (TheApp().practise.active || TheApp().practise.countingIn)
+    BorrowRate(TheApp().settings, Borrower::Practise, 1.0);
   else
-    GiveBack(Borrower::Practise);
+    GiveBack(TheApp().settings, Borrower::Practise);
   // These pages show the project at its normal rate, whatever rate the host had before.
   SetMasterPlayRate(1.0);
 }
@@ -36,7 +37,8 @@ void EnterModeSelect() { ShowPage(Page::MODE_SELECT); }
 void EnterLivePage() {
   LeavePractiseRate();
   // The show's own status: a show just started has not reached the snapshot yet.
-  if (TheShow().clock.status == ShowStatus::PREPARED) TheInterface().liveTransport = LiveTransport::SELECTED;
+  if (TheApp().show.clock.status == ShowStatus::PREPARED)
+    TheInterface().liveTransport = LiveTransport::SELECTED;
   ShowPage(Page::LIVE);
 }
 
@@ -48,7 +50,7 @@ void EnterPractisePage() {
   TheInterface().practiseStopChoice = kEndOfSongChoice;
   TheInterface().preCountBeats = 0;
   TheInterface().loop = false;
-  ThePractise().loop = false;
+  TheApp().practise.loop = false;
   const std::vector<Region> regions = ListRegions();
   if (!regions.empty()) TheInterface().practiseRegionId = regions.front().id;
   ShowPage(Page::PRACTISE);

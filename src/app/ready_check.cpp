@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/clock.h"
@@ -72,7 +73,7 @@ void AddHandOverLines(std::vector<ReadyLine>& lines, const Region& region, int s
 }
 
 void AddSetlistLines(std::vector<ReadyLine>& lines) {
-  const Setlist& setlist = TheShow().setlist;
+  const Setlist& setlist = TheApp().show.setlist;
   const ScopedProjectView view;
   const std::vector<Region>& regions = view.Regions();
   int songNumber = 0;
@@ -95,7 +96,7 @@ void AddSetlistLines(std::vector<ReadyLine>& lines) {
   }
   if (!anySong) return;
   const double music = PlannedMusicSeconds(setlist, regions);
-  const double duration = TheShow().clock.durationSeconds;
+  const double duration = TheApp().show.clock.durationSeconds;
   if (music > duration) {
     ReadyLine line = Line(ReadyIssue::SetTooLong);
     line.amount = music - duration;
@@ -174,7 +175,7 @@ std::vector<ReadyLine> ReadReadyLines() {
 }
 
 void RefreshReadyCheck() {
-  if (TheShow().clock.status == ShowStatus::LIVE) return;
+  if (TheApp().show.clock.status == ShowStatus::LIVE) return;
   const ReadyCheck& check = TheInterface().ready;
   if (check.read && platform::TickMs() - check.readAtMs < kReadyCheckIntervalMs) return;
   Publish(ReadReadyLines());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "platform/clock.h"
 #include "show/show_state.h"
@@ -25,13 +26,13 @@ void OfferRemovalUndo(const Setlist& before) {
   undo.held = true;
   undo.removedAtMs = platform::TickMs();
   undo.before = before;
-  undo.after = TheShow().setlist;
+  undo.after = TheApp().show.setlist;
 }
 
 bool RemovalUndoOffered(std::uint64_t nowMs) {
   const RemovalUndo& undo = TheInterface().removalUndo;
   return undo.held && nowMs >= undo.removedAtMs && nowMs - undo.removedAtMs < kRemovalUndoMs &&
-         SameSetlist(undo.after, TheShow().setlist);
+         SameSetlist(undo.after, TheApp().show.setlist);
 }
 
 bool RemovalUndoWithdrawn(std::uint64_t nowMs) {

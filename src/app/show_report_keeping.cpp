@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "platform/clock.h"
 #include "platform/new_file.h"
@@ -81,14 +82,14 @@ void KeepFinishedReport(const ShowReport& report) {
 }  // namespace
 
 void FollowShowReport(const ShowChanges& changes) {
-  ShowRecorder& recorder = TheShow().recorder;
+  ShowRecorder& recorder = TheApp().show.recorder;
   if (Holds(changes, ShowChangeKind::ShowStarted)) {
     const ScopedProjectView view;
-    BeginReport(recorder, TheShow().setlist, view.Regions(), TheShow().clock.startMs,
-                TheShow().clock.durationSeconds);
+    BeginReport(recorder, TheApp().show.setlist, view.Regions(), TheApp().show.clock.startMs,
+                TheApp().show.clock.durationSeconds);
   }
   if (!recorder.recording) return;
-  if (TheShow().clock.status != ShowStatus::LIVE && !Holds(changes, ShowChangeKind::ShowEnded)) {
+  if (TheApp().show.clock.status != ShowStatus::LIVE && !Holds(changes, ShowChangeKind::ShowEnded)) {
     recorder = ShowRecorder{};  // reset, or left for another project: no show to report
     return;
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
@@ -16,6 +17,7 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "ui/show_bookend_texts.h"
 #include "ui/window_hooks.h"
@@ -65,7 +67,7 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 }  // namespace
 
 std::string SetlistReport() {
-  const Setlist& s = TheShow().setlist;
+  const Setlist& s = TheApp().show.setlist;
   std::string text = "\n=== GIGBOLT ===\nSETLIST\n---------------------------\nTotal: ";
   text += std::to_string(s.items.size());
   text += "\nCurrent Index: " + std::to_string(s.currentIndex) + "\n\n";
@@ -78,11 +80,11 @@ std::string SetlistReport() {
 }
 
 std::string ShowStateReport() {
-  const ShowClock& c = TheShow().clock;
+  const ShowClock& c = TheApp().show.clock;
   std::string text = "\n=== SHOW STATE ===\nStatus: ";
   text += ShowStatusName(c.status);
   text += "\nCurrent Index: " + std::to_string(c.currentIndex);
-  text += std::string("\nPlaying: ") + YesNo(TheShow().live.playing) + "\n\n";
+  text += std::string("\nPlaying: ") + YesNo(TheApp().show.live.playing) + "\n\n";
   text += "Show Duration: " + OneDecimal(c.durationSeconds) + "\n";
   text += "Elapsed: " + OneDecimal(c.elapsedSeconds) + "\n";
   text += "Show Remaining: " + OneDecimal(c.remainingSeconds) + "\n";
@@ -130,19 +132,19 @@ bool ActionHook(int command, int flag) {
       PrintToHostConsole(SetlistReport());
       break;
     case ActionId::EnginePlayCurrent:
-      PlayCurrent();
+      PlayCurrent(TheApp().show);
       break;
     case ActionId::EnginePlayNext:
-      PlayNext();
+      PlayNext(TheApp().show);
       break;
     case ActionId::EngineStop:
-      StopEngine();
+      StopEngine(TheApp().show);
       break;
     case ActionId::StartShow:
-      StartShow();
+      StartShow(TheApp().show);
       break;
     case ActionId::EndShow:
-      EndShow();
+      EndShow(TheApp().show);
       break;
     case ActionId::ShowState:
       PrintToHostConsole(ShowStateReport());

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "module/module_state.h"
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "host/registration.h"
@@ -13,6 +14,7 @@
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
+#include "show/show_controller.h"
 #include "ui/window_hooks.h"
 
 #ifdef _WIN32
@@ -72,7 +74,7 @@ int Load(reaper_plugin_info_t* rec) {
   }
   g_loaded = std::make_unique<ModuleState>();
   ForgetProjectReading();
-  LoadProjectState();
+  LoadProjectState(TheApp().show);
   ConfigureOperations();
   FollowLoadedShow();
   StartRemoteControl();
@@ -90,10 +92,10 @@ int Unload() {
   StopCommandsOnArrival();
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
-  EndPractiseRun();
+  EndPractiseRun(TheApp().practise);
   // The click's preview, source and file are the host's to free: released while its functions may
   // still be called, not by a destructor after the unload has returned.
-  ReleaseCountIn();
+  ReleaseCountIn(TheApp().practise.countIn);
 
   if (g_hostRecord != nullptr) WithdrawCallbacks(false);
   g_hostRecord = nullptr;

@@ -1,5 +1,6 @@
 #include "module/project_change.h"
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -11,6 +12,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 
 namespace {
@@ -21,7 +23,7 @@ void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
-  taken.settings = TakeProjectSettings();
+  taken.settings = TakeProjectSettings(TheApp().settings);
   if (left != nullptr && taken.settings.Any()) FollowedProject().leftBehind = taken;
 }
 
@@ -35,15 +37,15 @@ void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
 }  // namespace
 
 void ResetForProjectChange() {
-  EndPractiseRun();
-  StopEngine();
-  ResetShowClockValues();
+  EndPractiseRun(TheApp().practise);
+  StopEngine(TheApp().show);
+  ResetShowClockValues(TheApp().show.clock);
   ResetAutoStart();
   ClearPlayedSet();
   SetNotice(std::string());
-  ResetTimedStartTrigger();
-  TheShow().setlist.items.clear();
-  TheShow().setlist.currentIndex = -1;
+  ResetTimedStartTrigger(TheApp().show.timedStart);
+  TheApp().show.setlist.items.clear();
+  TheApp().show.setlist.currentIndex = -1;
 }
 
 void DetectProjectChange() {
@@ -73,7 +75,7 @@ void DetectProjectChange() {
   ForgetProjectReading();
   ResetForProjectChange();
   GiveBackBorrowedSettings(project, followed.path);
-  LoadProjectState();
+  LoadProjectState(TheApp().show);
   TheInterface().changed.liveList = true;
   EnterModeSelect();
   FollowLoadedShow();

@@ -1,5 +1,6 @@
 #include "module/timer.h"
 
+#include "app/app_state.h"
 #include "app/operations.h"
 #include "app/ready_check.h"
 #include "module/callbacks.h"
@@ -41,10 +42,10 @@ void TimerTick() {
   DetectProjectChange();
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTick(&PractiseTick);
+  RunShowTick([] { PractiseTick(TheApp().practise); });
   // Reads the project and the host at most once a second, and only before a show.
   RefreshReadyCheck();
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   RefreshFromEngine();
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
@@ -57,7 +58,7 @@ void PerformArrivedCommands() {
   ScopedProjectView projectView;
   PumpRemoteCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
-  PublishSnapshot();
+  PublishSnapshot(TheApp().show);
   RefreshFromEngine();
   RedrawFromState();
   BroadcastRemoteState();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -66,7 +67,7 @@ const Handler kHandlers[] = {
     {CommandId::CompactState, [](Line) {}},
     {CommandId::RequestState,
      [](Line) {
-       PublishSnapshot();
+       PublishSnapshot(TheApp().show);
        BroadcastRemoteState();
      }},
     {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }, kChangePage},

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "project/transport.h"
 #include "show/show_state.h"
@@ -49,7 +50,7 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 std::string CurrentItemTitle() {
   const bool showSection = TheInterface().showMarkerNames && IsLivePage(TheInterface().page);
   const ScopedProjectView view;
-  return ComposeItemTitle(&TheShow().setlist, view.Regions(), showSection,
+  return ComposeItemTitle(&TheApp().show.setlist, view.Regions(), showSection,
                           showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
 }
 
@@ -141,7 +142,7 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 
 std::vector<LiveRowData> CurrentLiveRows() {
   const ScopedProjectView view;
-  return ComposeLiveRows(&TheShow().setlist, view.Regions(), TheInterface().playedSet);
+  return ComposeLiveRows(&TheApp().show.setlist, view.Regions(), TheInterface().playedSet);
 }
 
 std::string LiveRowTitleText(const LiveRowData& row) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "show/set_plan.h"
 #include "show/show_state.h"
@@ -128,12 +129,12 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
 
 SetupPageTexts CurrentSetupPage(const std::vector<int>& durationEntryMinutes) {
   const ScopedProjectView view;
-  return ComposeSetupPage(&TheShow().setlist, view.Regions(), TheInterface().snapshot.clock.durationSeconds,
-                          durationEntryMinutes);
+  return ComposeSetupPage(&TheApp().show.setlist, view.Regions(),
+                          TheInterface().snapshot.clock.durationSeconds, durationEntryMinutes);
 }
 
 std::string CurrentExceedWarningText() {
   const ScopedProjectView view;
-  return ExceedWarningText(MusicTime(&TheShow().setlist, view.Regions()),
+  return ExceedWarningText(MusicTime(&TheApp().show.setlist, view.Regions()),
                            TheInterface().snapshot.clock.durationSeconds);
 }

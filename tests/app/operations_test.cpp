@@ -46,7 +46,7 @@ class OperationsTest : public ModuleHostFixture {
     host.Project().AddRegion(1, "One", 0.0, 60.0);
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
     TheShow().setlist = SetlistFrom("1 P 2");
-    ResetLiveEngine(&TheShow().setlist);
+    ResetLiveEngine(TheShow(), &TheShow().setlist);
     ConfigureOperations();
   }
 };
@@ -102,10 +102,10 @@ TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton)
 }
 
 TEST_F(OperationsTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   SelectSong(2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
-  StopEngine();
+  StopEngine(TheShow());
   SelectSong(7);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetProjExtState"), 0);

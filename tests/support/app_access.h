@@ -2,3 +2,6 @@
 #pragma once
 
 #include "app/app_state.h"
+
+inline ShowState& TheShow() { return TheApp().show; }
+inline PractiseEngine& ThePractise() { return TheApp().practise; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -259,14 +260,14 @@ void HandleCommand(int id, int code, HWND control) {
 
 void HandleRowAction(int row, int action) {
   TheInterface().actionPerformed = true;
-  const int count = static_cast<int>(TheShow().setlist.items.size());
+  const int count = static_cast<int>(TheApp().show.setlist.items.size());
   if (row >= count || action < 0 || action > static_cast<int>(RowAction::Remove)) return;
   const std::optional<int> placed = EditSetlistRow(AsRowEdit(static_cast<RowAction>(action)), row);
   RedrawFromState();
   SyncUndoButton();
   HWND list = g_controls.setupSetlistList;
   if (!placed || list == nullptr) return;
-  if (*placed >= 0 && *placed < static_cast<int>(TheShow().setlist.items.size()))
+  if (*placed >= 0 && *placed < static_cast<int>(TheApp().show.setlist.items.size()))
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(*placed), 0);
   InvalidateRect(list, nullptr, FALSE);
 }

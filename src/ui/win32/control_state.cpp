@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "platform/clock.h"
@@ -48,7 +49,7 @@ void SetTextWhenDifferent(HWND control, const wchar_t* text) {
   FitLabel(control);
 }
 
-int SetlistCount() { return static_cast<int>(TheShow().setlist.items.size()); }
+int SetlistCount() { return static_cast<int>(TheApp().show.setlist.items.size()); }
 
 // Hides every control placed on any of `pages` (`onThem` true) or on none of them (false).
 void HideControlsWhere(unsigned pages, bool onThem) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/setlist_undo.h"
 #include "platform/clock.h"
@@ -91,7 +92,7 @@ int TwoDigitChooserWidth(HWND combo) {
 
 // True when a song (not a pause) follows the current entry.
 bool SongAfterCurrent() {
-  const Setlist& setlist = TheShow().setlist;
+  const Setlist& setlist = TheApp().show.setlist;
   const int count = static_cast<int>(setlist.items.size());
   for (int i = std::max(0, TheInterface().snapshot.currentIndex + 1); i < count; ++i)
     if (!setlist.items[static_cast<std::size_t>(i)].isPause) return true;

@@ -1,6 +1,7 @@
 // The window follows the interface state: what the change flags name is redrawn from the state.
 #include <windows.h>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
@@ -65,7 +66,7 @@ void RedrawFromState() {
   if (changed.autoStartControls) SyncAutoStartControls();
   if (changed.engine) WindowRefreshFromEngine();
   if (changed.practiseStatus)
-    UpdatePractiseStatus(HostPlayPosition(), ThePractise().active, ThePractise().playing);
+    UpdatePractiseStatus(HostPlayPosition(), TheApp().practise.active, TheApp().practise.playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint();
   RedrawShowBookends(changed.readyCheck, changed.finishedReport);
   if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(false);
