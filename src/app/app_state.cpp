@@ -11,15 +11,11 @@ AppState* g_app = nullptr;
 
 }  // namespace
 
-AppState::AppState()
-    : appBefore_(std::exchange(g_app, this)),
-      uiBefore_(BindInterfaceState(&ui)),
-      projectBefore_(BindProjectMemory(&project)) {}
+AppState::AppState() : appBefore_(std::exchange(g_app, this)), uiBefore_(BindInterfaceState(&ui)) {}
 
 AppState::~AppState() {
   // Whatever ended the runs, the user's settings come back.
   GiveBackEverything(settings);
-  BindProjectMemory(projectBefore_);
   BindInterfaceState(uiBefore_);
   g_app = appBefore_;
 }

@@ -27,7 +27,6 @@ class AppState {
  private:
   AppState* appBefore_;
   InterfaceState* uiBefore_;
-  ProjectMemory* projectBefore_;
 };
 
 // The bound state; there is one exactly while an AppState exists.

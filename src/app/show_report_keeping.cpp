@@ -27,7 +27,7 @@ bool Holds(const ShowChanges& changes, ShowChangeKind kind) {
 std::string ProjectPathNow() {
   CurrentProject current;
   if (ReadCurrentProject(current)) return current.path;
-  return RememberedProjectPath();
+  return RememberedProjectPath(TheApp().project);
 }
 
 void WriteReportFile(FinishedReport& finished) {

@@ -24,11 +24,11 @@ void TakeBorrowedSettings(ReaProject* left, const std::string& path) {
   taken.project = left;
   taken.path = path;
   taken.settings = TakeProjectSettings(TheApp().settings);
-  if (left != nullptr && taken.settings.Any()) FollowedProject().leftBehind = taken;
+  if (left != nullptr && taken.settings.Any()) TheApp().project.leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ReaProject* current, const std::string& path) {
-  LeftBehind& b = FollowedProject().leftBehind;
+  LeftBehind& b = TheApp().project.leftBehind;
   if (b.project == nullptr || b.project != current || b.path != path) return;
   GiveBackProjectSettings(b.settings);
   b = LeftBehind{};
@@ -53,13 +53,13 @@ void DetectProjectChange() {
   if (!ReadCurrentProject(current)) return;
   ReaProject* project = current.project;
   const std::string& path = current.path;
-  ProjectMemory& followed = FollowedProject();
+  ProjectMemory& followed = TheApp().project;
   if (project == nullptr) {
     if (followed.project == nullptr && followed.path.empty()) return;
     TakeBorrowedSettings(nullptr, std::string());
     ForgetProjectReading();
     ResetForProjectChange();
-    ForgetRememberedProject();
+    ForgetRememberedProject(TheApp().project);
     EnterModeSelect();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "project/project_memory.h"
 #include "remote/commands.h"
@@ -23,7 +24,7 @@ void StopRemoteControl() {
 
 void PublishProjectName() {
   if (RemoteServer* server = TheRemoteServer())
-    server->SetProjectName(ProjectDisplayName(RememberedProjectPath()));
+    server->SetProjectName(ProjectDisplayName(RememberedProjectPath(TheApp().project)));
 }
 
 namespace {

@@ -448,7 +448,7 @@ void GatherStateMessage(StateMessage& state) {
   const ShowSnapshot& snap = TheApp().show.snapshot;
   const RemoteServer* server = TheRemoteServer();
   state.instanceId = server != nullptr ? server->InstanceId() : std::string();
-  state.projectName = ProjectDisplayName(RememberedProjectPath());
+  state.projectName = ProjectDisplayName(RememberedProjectPath(TheApp().project));
   state.page = PageName(static_cast<int>(TheInterface().page));
   state.showStatus = ShowStatusName(snap.clock.status);
   state.playing = TheApp().show.live.playing;

@@ -150,7 +150,7 @@ TEST_F(TimerTest, SavingUnderANewPathKeepsTheShowPlaying) {
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
-  EXPECT_EQ(RememberedProjectPath(), "/shows/first-copy.rpp");
+  EXPECT_EQ(RememberedProjectPath(TheApp().project), "/shows/first-copy.rpp");
 }
 
 TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
