@@ -10,11 +10,9 @@
 #include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "show/persistence.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
-#include "show/snapshot.h"
 
 namespace {
 
