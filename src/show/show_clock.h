@@ -56,9 +56,9 @@ struct TimedStartSetting {
   int minute = 0;
 };
 
-// What is left to play: the setlist from the clock's current entry on, less the marks of songs played
-// and the current song when it was played to its end; the current song counts from `position` when it
-// plays inside it.
+// What the clock counts as music to come: the setlist from the clock's current entry on, less the songs
+// marked played and the current song when it was played to its end; while it plays, the current song
+// counts from the host's play position.
 struct MusicToCome {
   const Setlist* setlist = nullptr;
   int finishedIndex = -1;

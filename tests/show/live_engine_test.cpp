@@ -593,6 +593,30 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
   }
 }
 
+// The engine plays the show state it is handed, and borrows through that state's keeper: the module's
+// own show and settings are left as they were.
+TEST_F(LiveShow, TheEngineWorksOnTheShowItIsGiven) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  UseSetlist("1");
+  SettingsKeeper keeper;
+  ShowState other(keeper);
+  other.setlist = SetlistFrom("1", 0);
+  host.SetRepeat(true);
+  ASSERT_TRUE(PlayCurrent(other));
+  EXPECT_TRUE(other.live.playing);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_TRUE(Holds(keeper, Borrower::Live));
+  EXPECT_FALSE(Holds(TheApp().settings, Borrower::Live));
+  EXPECT_FALSE(host.RepeatOn());
+  ASSERT_EQ(other.changes.size(), 1u);
+  EXPECT_EQ(other.changes[0].kind, ShowChangeKind::SongStarted);
+  EXPECT_TRUE(TheShow().changes.empty());
+  StopEngine(other);
+  EXPECT_FALSE(Holds(keeper, Borrower::Live));
+  EXPECT_TRUE(host.RepeatOn());
+}
+
 TEST_F(LiveShow, StoppingInTheLastBarAfterTheJumpGivesBackSmoothSeek) {
   host.SetConfigInt("smoothseek", 4);
   AddRegions({{1, 0, 8}, {2, 8, 16}});
