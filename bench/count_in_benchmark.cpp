@@ -11,10 +11,11 @@ namespace {
 
 void CountInFile(benchmark::State& state) {
   std::vector<double> ms;
+  CountInClick click;
   for (auto _ : state) {
     bool written = false;
-    const double seconds = TimedSeconds([&] { written = WriteClickWav(40.0, 8); });
-    ReleaseCountIn();  // deletes the file again
+    const double seconds = TimedSeconds([&] { written = WriteClickWav(click, 40.0, 8); });
+    ReleaseCountIn(click);  // deletes the file again
     if (!written) {
       state.SkipWithError("the click file could not be written");
       return;

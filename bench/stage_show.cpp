@@ -78,7 +78,7 @@ StageShow::~StageShow() {
 }
 
 bool StageShow::Running() const {
-  return loaded_ && TheShow().clock.status == ShowStatus::LIVE && TheShow().live.playing &&
+  return loaded_ && TheApp().show.clock.status == ShowStatus::LIVE && TheApp().show.live.playing &&
          host_->IsPlaying();
 }
 

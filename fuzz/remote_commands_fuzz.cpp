@@ -27,8 +27,10 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "standin/fake_host.h"
+#include "support/app_access.h"
 #include "support/setlist_model.h"
 #include "support/stored_setlist.h"
 
@@ -61,7 +63,7 @@ standin::FakeProject MakeProject() {
 void StartFresh(FuzzHost& fuzzHost) {
   standin::FakeHost& host = *fuzzHost.host;
   if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
-  if (ThePractise().active || ThePractise().countingIn) StopPractise();
+  if (ThePractise().active || ThePractise().countingIn) StopPractise(ThePractise());
   fuzzHost.module.emplace(nullptr);
   host.Stop();
   host.Project() = MakeProject();
@@ -71,7 +73,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   host.SetConfigInt("smoothseek", 0);
   host.SetConfigInt("projmetroen", 4);
   host.SetConfigInt("preroll", 2);
-  LoadProjectState();
+  LoadProjectState(TheShow());
   ConfigureOperations(fuzzHost.module->app);
 }
 

@@ -17,8 +17,10 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "standin/fake_host.h"
+#include "support/app_access.h"
 #include "support/setlist_model.h"
 
 namespace {
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project.SetExtState("Gigbolt", key, ChooseValue(input));
   }
 
-  LoadProjectState();
+  LoadProjectState(TheShow());
   CheckSetlistInvariants(TheShow().setlist);
   FUZZ_CHECK(TheShow().clock.durationSeconds > 0.0 && std::isfinite(TheShow().clock.durationSeconds),
              "the show duration is not a positive finite number");
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The project reloaded, as after a switch of tabs: the same entries, the first one current.
   const Setlist edited = TheShow().setlist;
-  LoadProjectState();
+  LoadProjectState(TheShow());
   FUZZ_CHECK(setlist_model::SameItems(TheShow().setlist, edited),
              "reloading the project changed the setlist");
   FUZZ_CHECK(TheShow().setlist.currentIndex == (edited.items.empty() ? -1 : 0),

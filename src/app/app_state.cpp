@@ -11,20 +11,11 @@ AppState* g_app = nullptr;
 
 }  // namespace
 
-AppState::AppState()
-    : appBefore_(std::exchange(g_app, this)),
-      settingsBefore_(BindSettingsKeeper(&settings)),
-      showBefore_(BindShowState(&show)),
-      practiseBefore_(BindPractiseEngine(&practise)),
-      projectBefore_(BindProjectMemory(&project)) {}
+AppState::AppState() : appBefore_(std::exchange(g_app, this)) {}
 
 AppState::~AppState() {
   // Whatever ended the runs, the user's settings come back.
-  GiveBackEverything();
-  BindProjectMemory(projectBefore_);
-  BindPractiseEngine(practiseBefore_);
-  BindShowState(showBefore_);
-  BindSettingsKeeper(settingsBefore_);
+  GiveBackEverything(settings);
   g_app = appBefore_;
 }
 

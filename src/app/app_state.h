@@ -1,7 +1,7 @@
 // Everything the engines and the interface work on: the setlist, the engines, the show clock and its
 // snapshot, the interface state and the project followed. The module's state owns one; a test gets a
-// fresh set by making one. While it lives, its settings, show, practise engine and project memory are
-// the bound ones; the ones it replaced are bound again when it goes.
+// fresh set by making one. The engines are given the one keeper of borrowed host settings. While it
+// lives, it is the bound one; the one it replaced is bound again when it goes.
 #pragma once
 
 #include "app/interface_state.h"
@@ -19,17 +19,13 @@ class AppState {
   AppState& operator=(const AppState&) = delete;
 
   SettingsKeeper settings;
-  ShowState show;
-  PractiseEngine practise;
+  ShowState show{settings};
+  PractiseEngine practise{settings};
   InterfaceState ui;
   ProjectMemory project;
 
  private:
   AppState* appBefore_;
-  SettingsKeeper* settingsBefore_;
-  ShowState* showBefore_;
-  PractiseEngine* practiseBefore_;
-  ProjectMemory* projectBefore_;
 };
 
 // The bound state; there is one exactly while an AppState exists.

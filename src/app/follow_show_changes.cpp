@@ -7,6 +7,7 @@
 #include "show/persistence.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
 #include "show/snapshot.h"
@@ -23,7 +24,7 @@ void OfferLiveButton(AppState& app, LiveTransport wanted) {
 
 Outcome FollowShowChanges(AppState& app) {
   Outcome outcome;
-  const ShowChanges changes = TakeShowChanges();
+  const ShowChanges changes = TakeShowChanges(app.show);
   FollowShowReport(app, changes);
   for (const ShowChange& change : changes) {
     switch (change.kind) {
@@ -63,7 +64,7 @@ void FollowLoadedShow(AppState& app) {
   ClearPlayedSet(app);
   const ShowState& show = app.show;
   if (show.clock.status == ShowStatus::PREPARED) return;
-  for (int index : StoredPlayedMarks()) MarkPlayed(app, index);
+  for (int index : StoredPlayedMarks(app.show.setlist)) MarkPlayed(app, index);
   // Nothing plays after a project comes back: the band goes on with the song after a played one, or
   // plays the one left unfinished again.
   const int current = show.setlist.currentIndex;
@@ -72,14 +73,14 @@ void FollowLoadedShow(AppState& app) {
   app.ui.liveTransport = carryOn ? LiveTransport::NEXT : LiveTransport::REPLAY;
   app.ui.changed.liveButtons = true;
   EnterLivePage(app);
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   RefreshFromEngine(app);
 }
 
-void RunShowTick(AppState& app, void (*practiseStep)()) {
+void RunShowTick(AppState& app, const std::function<void()>& practiseStep) {
   const InterfaceState& ui = app.ui;
   const TimedStartSetting timedStart{ui.autoStartEnabled, ui.autoStartHour, ui.autoStartMinute};
-  RunShowTickSteps(practiseStep, timedStart);
+  RunShowTickSteps(app.show, practiseStep, timedStart);
   // Nobody asked for what the tick did, and nobody waits at the window: a refusal (a timed start that
   // could not begin) is a notice on the live page, never a box that would hold the tick up.
   if (const Outcome refusal = FollowShowChanges(app)) {
@@ -88,5 +89,5 @@ void RunShowTick(AppState& app, void (*practiseStep)()) {
   }
   ForgetUnconfirmedExit(app);
   // Whatever moved the show on since the last tick (the engines, a click, a phone) is stored with it.
-  SaveShowProgress(app.ui.playedSet);
+  SaveShowProgress(app.show, app.ui.playedSet);
 }

@@ -19,6 +19,7 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
 
@@ -29,20 +30,20 @@ constexpr const char* kExitAgainNotice = "Click EXIT LIVE MODE again within 3 se
 // A show takes the transport from a practise run: the run stops and gives back what it borrowed
 // before the live engine saves anything, and the show plays at the normal rate.
 void EndPractiseForTheShow(AppState& app) {
-  if (CurrentMusic(app).practise) EndPractiseRun();
+  if (CurrentMusic(app).practise) EndPractiseRun(app.practise);
   LeavePractiseRate(app);
 }
 
 // What the live engine did reaches the interface, the snapshot and the views at once.
 Outcome AfterLiveStep(AppState& app) {
   Outcome outcome = FollowShowChanges(app);
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   RefreshFromEngine(app);
   return outcome;
 }
 
 void ChangeShowDuration(AppState& app, double seconds) {
-  SaveShowDuration(seconds);
+  SaveShowDuration(app.show.clock, seconds);
   if (seconds > 0.0) {
     app.ui.snapshot.clock.durationSeconds = seconds;
     app.ui.changed.exceedWarning = true;
@@ -141,7 +142,7 @@ void SetDisplayOption(AppState& app, bool& option, bool on) {
 
 void ConfigureOperations(AppState& app) {
   // The live engine's hook is a plain function: it works on the state bound while the module runs.
-  SetBeforeLiveTakesTransport([] { EndPractiseForTheShow(TheApp()); });
+  SetBeforeLiveTakesTransport(app.show, [&app] { EndPractiseForTheShow(app); });
   app.ui.changed.liveList = true;
 }
 
@@ -161,7 +162,7 @@ void OpenSetup(AppState& app) { EnterSetupPage(app); }
 void BackToLive(AppState& app) { EnterLivePage(app); }
 
 void ExitMode(AppState& app) {
-  ResetShow();
+  ResetShow(app.show);
   ClearPlayedSet(app);
   SetNotice(app, std::string());
   ResetAutoStart(app);
@@ -198,31 +199,31 @@ Outcome StartShowFromTheTop(AppState& app) {
     SelectItem(setlist, 0);
     SaveSetlist(setlist);
   }
-  StartShow();
+  StartShow(app.show);
   return AfterLiveStep(app);
 }
 
 void EndTheShow(AppState& app) {
-  EndShow();
+  EndShow(app.show);
   FollowShowChanges(app);
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   // The live page is shown at the normal rate, from any page; after a show, as the finished page.
   EnterLivePage(app);
   RefreshFromEngine(app);
 }
 
 Outcome PlayNextSong(AppState& app) {
-  PlayNext();
+  PlayNext(app.show);
   return AfterLiveStep(app);
 }
 
 void StopSong(AppState& app) {
-  StopLive();
+  StopLive(app.show);
   AfterLiveStep(app);
 }
 
 Outcome PlayCurrentSong(AppState& app) {
-  PlayCurrent();
+  PlayCurrent(app.show);
   return AfterLiveStep(app);
 }
 
@@ -295,7 +296,7 @@ bool SetShowDurationMinutes(AppState& app, int minutes) {
   app.ui.changed.setupPage = true;
   app.ui.changed.repaint = true;
   // The phones hear of the new length with the next state line.
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   RefreshFromEngine(app);
   return true;
 }
@@ -327,7 +328,7 @@ Outcome PractisePlay(AppState& app) {
   const PractiseRun run{ui.practiseRegionId, ui.practiseStartChoice, ui.practiseStopChoice, ui.practiseRate,
                         ui.preCountBeats};
   Outcome outcome;
-  switch (StartPractise(run)) {
+  switch (StartPractise(app.practise, run)) {
     case PractiseStart::NoTempo:
       outcome = Refusal{"Could not determine the BPM at the selected start position.", GIGBOLT_STAGE_NAME,
                         Refusal::Icon::Error};
@@ -340,14 +341,14 @@ Outcome PractisePlay(AppState& app) {
     case PractiseStart::Refused:
       break;
   }
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   app.ui.changed.practiseStatus = true;
   return outcome;
 }
 
 void PractiseStop(AppState& app) {
-  if (Allowed(GuardedAction::PractiseStop, CurrentMusic(app))) EndPractiseRun();
-  PublishSnapshot();
+  if (Allowed(GuardedAction::PractiseStop, CurrentMusic(app))) EndPractiseRun(app.practise);
+  PublishSnapshot(app.show);
   app.ui.changed.practiseStatus = true;
 }
 
@@ -395,7 +396,7 @@ bool SetPractiseRate(AppState& app, double rate) {
   const int best = NearestRateIndex(rate);
   if (std::fabs(rate - kRateChoices[best]) > 0.001) return false;
   app.ui.practiseRate = kRateChoices[best];
-  BorrowRate(Borrower::Practise, app.ui.practiseRate);
+  BorrowRate(app.settings, Borrower::Practise, app.ui.practiseRate);
   return true;
 }
 

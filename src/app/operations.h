@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ Outcome FollowShowChanges(AppState& app);
 void FollowLoadedShow(AppState& app);
 // The show's steps of a timer tick with the interface's auto-start setting, then FollowShowChanges; a
 // refusal of the tick becomes the live page's notice. The show's progress is stored.
-void RunShowTick(AppState& app, void (*practiseStep)());
+void RunShowTick(AppState& app, const std::function<void()>& practiseStep);
 
 // The setup page. A setlist edit is stored in the project at once and shows the setup page, so the
 // laptop shows what a phone changed.

@@ -25,9 +25,9 @@ void ShowPage(AppState& app, Page page) {
 void LeavePractiseRate(AppState& app) {
   app.ui.practiseRate = 1.0;
   if (app.practise.active || app.practise.countingIn)
-    BorrowRate(Borrower::Practise, 1.0);
+    BorrowRate(app.settings, Borrower::Practise, 1.0);
   else
-    GiveBack(Borrower::Practise);
+    GiveBack(app.settings, Borrower::Practise);
   // These pages show the project at its normal rate, whatever rate the host had before.
   SetMasterPlayRate(1.0);
 }

@@ -20,6 +20,7 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "ui/show_bookend_texts.h"
 #include "ui/window_hooks.h"
@@ -144,19 +145,19 @@ void PerformAction(ModuleState& module, ActionId action) {
       PrintToHostConsole(SetlistReport(app.show));
       break;
     case ActionId::EnginePlayCurrent:
-      PlayCurrent();
+      PlayCurrent(app.show);
       break;
     case ActionId::EnginePlayNext:
-      PlayNext();
+      PlayNext(app.show);
       break;
     case ActionId::EngineStop:
-      StopEngine();
+      StopEngine(app.show);
       break;
     case ActionId::StartShow:
-      StartShow();
+      StartShow(app.show);
       break;
     case ActionId::EndShow:
-      EndShow();
+      EndShow(app.show);
       break;
     case ActionId::ShowState:
       PrintToHostConsole(ShowStateReport(app.show));

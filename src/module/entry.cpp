@@ -13,6 +13,7 @@
 #include "project/transport.h"
 #include "remote/remote_control.h"
 #include "show/persistence.h"
+#include "show/show_controller.h"
 #include "ui/window_hooks.h"
 
 #ifdef _WIN32
@@ -44,7 +45,7 @@ int Load(reaper_plugin_info_t* rec) {
   g_loaded = std::make_unique<ModuleState>(rec);
   ModuleState& module = *g_loaded;
   ForgetProjectReading();
-  LoadProjectState();
+  LoadProjectState(module.app.show);
   ConfigureOperations(module.app);
   FollowLoadedShow(module.app);
   StartRemoteControl();
@@ -61,15 +62,17 @@ int Unload() {
   StopRemoteControl();
   StopCommandsOnArrival();
 
-  // Practise winds down after the remote server has stopped, so no phone command can restart it.
-  EndPractiseRun();
-  // The click's preview, source and file are the host's to free: released while its functions may
-  // still be called, not by a destructor after the unload has returned.
-  ReleaseCountIn();
-
-  if (g_loaded != nullptr) WithdrawCallbacks(g_loaded->host, false);
-  // The window's procedure works on the module's state, so the window goes with it.
-  if (g_loaded != nullptr) g_loaded->window.Destroy();
+  if (g_loaded != nullptr) {
+    ModuleState& module = *g_loaded;
+    // Practise winds down after the remote server has stopped, so no phone command can restart it.
+    EndPractiseRun(module.app.practise);
+    // The click's preview, source and file are the host's to free: released while its functions may
+    // still be called, not by a destructor after the unload has returned.
+    ReleaseCountIn(module.app.practise.countIn);
+    WithdrawCallbacks(module.host, false);
+    // The window's procedure works on the module's state, so the window goes with it.
+    module.window.Destroy();
+  }
   g_loaded.reset();
   ForgetProjectReading();
   return 0;

@@ -13,18 +13,19 @@
 #include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 
 namespace {
 
 // Takes what the engines borrowed of the project left away from them, so that stopping them changes
 // nothing in the project now current.
-void TakeBorrowedSettings(ProjectMemory& followed, ReaProject* left, const std::string& path) {
+void TakeBorrowedSettings(AppState& app, ReaProject* left, const std::string& path) {
   LeftBehind taken;
   taken.project = left;
   taken.path = path;
-  taken.settings = TakeProjectSettings();
-  if (left != nullptr && taken.settings.Any()) followed.leftBehind = taken;
+  taken.settings = TakeProjectSettings(app.settings);
+  if (left != nullptr && taken.settings.Any()) app.project.leftBehind = taken;
 }
 
 void GiveBackBorrowedSettings(ProjectMemory& followed, ReaProject* current, const std::string& path) {
@@ -37,13 +38,13 @@ void GiveBackBorrowedSettings(ProjectMemory& followed, ReaProject* current, cons
 }  // namespace
 
 void ResetForProjectChange(AppState& app) {
-  EndPractiseRun();
-  StopEngine();
-  ResetShowClockValues();
+  EndPractiseRun(app.practise);
+  StopEngine(app.show);
+  ResetShowClockValues(app.show.clock);
   ResetAutoStart(app);
   ClearPlayedSet(app);
   SetNotice(app, std::string());
-  ResetTimedStartTrigger();
+  ResetTimedStartTrigger(app.show.timedStart);
   app.show.setlist.items.clear();
   app.show.setlist.currentIndex = -1;
 }
@@ -58,10 +59,10 @@ void DetectProjectChange(ModuleState& module) {
   ProjectMemory& followed = app.project;
   if (project == nullptr) {
     if (followed.project == nullptr && followed.path.empty()) return;
-    TakeBorrowedSettings(followed, nullptr, std::string());
+    TakeBorrowedSettings(app, nullptr, std::string());
     ForgetProjectReading();
     ResetForProjectChange(app);
-    ForgetRememberedProject();
+    ForgetRememberedProject(app.project);
     EnterModeSelect(app);
     return;
   }
@@ -71,13 +72,13 @@ void DetectProjectChange(ModuleState& module) {
     followed.path = path;
     return;
   }
-  TakeBorrowedSettings(followed, followed.project, followed.path);
+  TakeBorrowedSettings(app, followed.project, followed.path);
   followed.project = project;
   followed.path = path;
   ForgetProjectReading();
   ResetForProjectChange(app);
   GiveBackBorrowedSettings(followed, project, followed.path);
-  LoadProjectState();
+  LoadProjectState(app.show);
   app.ui.changed.liveList = true;
   EnterModeSelect(app);
   FollowLoadedShow(app);

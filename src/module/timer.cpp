@@ -51,10 +51,10 @@ void RunTimerTick(ModuleState& module) {
   DetectProjectChange(module);
   PublishProjectName();
   PumpRemoteCommands();
-  RunShowTick(app, &PractiseTick);
+  RunShowTick(app, [&app] { PractiseTick(app.practise); });
   // Reads the project and the host at most once a second, and only before a show.
   RefreshReadyCheck(app);
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   RefreshFromEngine(app);
   // The window follows whatever the phones' commands and the engines changed in this tick.
   module.window.RedrawFromState(app);
@@ -69,7 +69,7 @@ void PerformArrivedCommands() {
   ScopedProjectView projectView;
   PumpRemoteCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
-  PublishSnapshot();
+  PublishSnapshot(app.show);
   RefreshFromEngine(app);
   module->window.RedrawFromState(app);
   BroadcastRemoteState();

@@ -10,11 +10,7 @@
 #include "platform/temp_file.h"
 #include "project/preview.h"
 
-CountInClick g_countIn;
-
 namespace {
-
-CountInFailure g_countInFailure = CountInFailure::None;
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;
@@ -147,15 +143,15 @@ std::int16_t ClickSampleToPcm(double value) {
   return static_cast<std::int16_t>(std::nearbyint(sample * 32767.0f));
 }
 
-bool WriteClickWav(double tempo, int beats) {
-  g_countInFailure = CountInFailure::Other;
+bool WriteClickWav(CountInClick& click, double tempo, int beats) {
+  click.failure = CountInFailure::Other;
   if (!IsCountInLength(beats)) return false;
   const int samplesPerBeat = ClickSamplesPerBeat(tempo);
   if (samplesPerBeat == 0) return false;
   std::vector<std::int16_t> samples;
   if (!SynthesiseClicks(samplesPerBeat, beats, samples)) return false;
 
-  g_countInFailure = CountInFailure::TempFolder;
+  click.failure = CountInFailure::TempFolder;
   platform::NewTempFile file("GBT");
   if (!file.Opened()) return false;
   // A longer path could not be kept whole; the file is not left behind.
@@ -167,19 +163,18 @@ bool WriteClickWav(double tempo, int beats) {
     platform::RemoveFile(path);
     return false;
   }
-  g_countInFailure = CountInFailure::None;
-  g_countIn.wavPath = path;
+  click.failure = CountInFailure::None;
+  click.wavPath = path;
   return true;
 }
 
-bool PlayCountIn(double tempo, int beats) {
-  g_countInFailure = CountInFailure::Other;
-  CountInClick& click = g_countIn;
+bool PlayCountIn(CountInClick& click, double tempo, int beats) {
+  click.failure = CountInFailure::Other;
   click.available = PreviewsAvailable();
   if (!click.available || !(tempo > 0.0) || !IsCountInLength(beats)) return false;
   ReleaseAll(click);
-  if (!WriteClickWav(tempo, beats)) return false;
-  g_countInFailure = CountInFailure::Other;  // until the preview has started
+  if (!WriteClickWav(click, tempo, beats)) return false;
+  click.failure = CountInFailure::Other;  // until the preview has started
 
   click.source = OpenPreviewSource(click.wavPath.c_str());
   if (click.source == nullptr) {
@@ -201,7 +196,7 @@ bool PlayCountIn(double tempo, int beats) {
     if (StartPreview(record)) {
       click.preview = record;
       click.previewPlaying = true;
-      g_countInFailure = CountInFailure::None;
+      click.failure = CountInFailure::None;
       return true;
     }
     // Not started: the host never kept the record.
@@ -212,8 +207,8 @@ bool PlayCountIn(double tempo, int beats) {
   return false;
 }
 
-CountInFailure LastCountInFailure() { return g_countInFailure; }
+CountInFailure LastCountInFailure(const CountInClick& click) { return click.failure; }
 
-void StopCountIn() { StopPreviewOf(g_countIn); }
+void StopCountIn(CountInClick& click) { StopPreviewOf(click); }
 
-void ReleaseCountIn() { ReleaseAll(g_countIn); }
+void ReleaseCountIn(CountInClick& click) { ReleaseAll(click); }

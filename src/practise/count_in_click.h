@@ -6,18 +6,24 @@
 
 #include "host/host_abi.h"
 
+// Why the last click could not be written or played.
+enum class CountInFailure { None, TempFolder, Other };
+
 struct CountInClick {
   bool available = false;  // whether the host has previews, asked each time a count-in is asked for
   PCM_source* source = nullptr;
   preview_register_t* preview = nullptr;
   bool previewPlaying = false;
   std::string wavPath;
+  CountInFailure failure = CountInFailure::None;
 
+  CountInClick() = default;
   // Stops and frees the preview, destroys the source and deletes the file.
   ~CountInClick();
+  // The preview record and the source are the host's to free, once.
+  CountInClick(const CountInClick&) = delete;
+  CountInClick& operator=(const CountInClick&) = delete;
 };
-
-extern CountInClick g_countIn;
 
 constexpr int kClickSampleRate = 48000;
 constexpr int kClickFrames = 480;  // 10 ms per click
@@ -29,11 +35,10 @@ int ClickSamplesPerBeat(double tempo);
 // rounded to the nearest integer with ties to even.
 std::int16_t ClickSampleToPcm(double value);
 
-bool WriteClickWav(double tempo, int beats);
-bool PlayCountIn(double tempo, int beats);
-// Why the last WriteClickWav or PlayCountIn failed, so the caller can tell the user what to mend.
-enum class CountInFailure { None, TempFolder, Other };
-CountInFailure LastCountInFailure();
-void StopCountIn();
+bool WriteClickWav(CountInClick& click, double tempo, int beats);
+bool PlayCountIn(CountInClick& click, double tempo, int beats);
+// Why the last WriteClickWav or PlayCountIn of `click` failed, so the caller can tell the user what to mend.
+CountInFailure LastCountInFailure(const CountInClick& click);
+void StopCountIn(CountInClick& click);
 // Releases the previous click as a new count-in does first: preview, source and file.
-void ReleaseCountIn();
+void ReleaseCountIn(CountInClick& click);

@@ -12,8 +12,6 @@
 
 namespace {
 
-PractiseEngine* g_bound = nullptr;
-
 constexpr int kMetronomeCountInBit = 8;  // "projmetroen": the host's own count-in before playback
 constexpr int kPrerollBit = 1;           // "preroll": pre-roll before playback
 
@@ -29,25 +27,16 @@ void SectionBounds(const Region& region, const PractiseRun& run, double& start, 
   if (run.stopChoice >= 0 && run.stopChoice < count) stop = markers[run.stopChoice].position;
 }
 
-void StartHostPlayback() {
-  MoveEditCursor(ThePractise().startPos);
+void StartHostPlayback(PractiseEngine& p) {
+  MoveEditCursor(p.startPos);
   PressPlay();
-  ThePractise().countingIn = false;
-  ThePractise().playing = true;
+  p.countingIn = false;
+  p.playing = true;
 }
 
 }  // namespace
 
-PractiseEngine& ThePractise() { return *g_bound; }
-
-PractiseEngine* BindPractiseEngine(PractiseEngine* engine) {
-  PractiseEngine* before = g_bound;
-  g_bound = engine;
-  return before;
-}
-
-PractiseStart StartPractise(const PractiseRun& run) {
-  PractiseEngine& p = ThePractise();
+PractiseStart StartPractise(PractiseEngine& p, const PractiseRun& run) {
   if (p.active) return PractiseStart::Refused;
   if (run.regionId < 0) return PractiseStart::Refused;
   const std::optional<Region> region = FindRegion(run.regionId);
@@ -68,8 +57,8 @@ PractiseStart StartPractise(const PractiseRun& run) {
   p.stopPos = stop;
   p.bpm = bpm;
   p.runRate = rate;
-  if (!PrepareHostForPractise()) {
-    GiveBack(Borrower::Practise);
+  if (!PrepareHostForPractise(p)) {
+    GiveBack(p.settings, Borrower::Practise);
     return PractiseStart::Refused;
   }
   MoveEditCursor(p.startPos);
@@ -83,10 +72,10 @@ PractiseStart StartPractise(const PractiseRun& run) {
     return PractiseStart::Started;
   }
   const double tempo = p.runRate * p.bpm;
-  if (!PlayCountIn(tempo, p.beats)) {
-    StopPractise();
-    return LastCountInFailure() == CountInFailure::TempFolder ? PractiseStart::ClickNotWritten
-                                                              : PractiseStart::Refused;
+  if (!PlayCountIn(p.countIn, tempo, p.beats)) {
+    StopPractise(p);
+    return LastCountInFailure(p.countIn) == CountInFailure::TempFolder ? PractiseStart::ClickNotWritten
+                                                                       : PractiseStart::Refused;
   }
   p.countingIn = true;
   p.playing = false;
@@ -95,48 +84,46 @@ PractiseStart StartPractise(const PractiseRun& run) {
   return PractiseStart::Started;
 }
 
-bool PrepareHostForPractise() {
-  PractiseEngine& p = ThePractise();
+bool PrepareHostForPractise(PractiseEngine& p) {
+  SettingsKeeper& k = p.settings;
   // The run starts from its section; afterwards the cursor is back where the user left it.
-  BorrowCursor(Borrower::Practise);
-  if (!BorrowRate(Borrower::Practise, p.runRate)) return false;
+  BorrowCursor(k, Borrower::Practise);
+  if (!BorrowRate(k, Borrower::Practise, p.runRate)) return false;
   if (p.loop) {
     if (p.stopPos <= p.startPos) return false;
-    BorrowSelection(Borrower::Practise, TimeRange{p.startPos, p.stopPos});
-    if (!BorrowRepeat(Borrower::Practise, true)) return false;
+    BorrowSelection(k, Borrower::Practise, TimeRange{p.startPos, p.stopPos});
+    if (!BorrowRepeat(k, Borrower::Practise, true)) return false;
   } else {
-    BorrowRepeat(Borrower::Practise, false);
+    BorrowRepeat(k, Borrower::Practise, false);
   }
-  SettingsKeeper& k = TheSettingsKeeper();
   BorrowConfigBitsCleared(Borrower::Practise, k.metronome, "projmetroen", kMetronomeCountInBit);
   BorrowConfigBitsCleared(Borrower::Practise, k.preroll, "preroll", kPrerollBit);
   return true;
 }
 
-void StopPractise() {
-  StopCountIn();
-  ThePractise().active = false;
-  ThePractise().countingIn = false;
-  ThePractise().playing = false;
-  GiveBack(Borrower::Practise);
+void StopPractise(PractiseEngine& p) {
+  StopCountIn(p.countIn);
+  p.active = false;
+  p.countingIn = false;
+  p.playing = false;
+  GiveBack(p.settings, Borrower::Practise);
 }
 
-void EndPractiseRun() {
-  if (ThePractise().playing) PressStop();
-  if (ThePractise().active || ThePractise().countingIn) StopPractise();
+void EndPractiseRun(PractiseEngine& p) {
+  if (p.playing) PressStop();
+  if (p.active || p.countingIn) StopPractise(p);
 }
 
-void PractiseTick() {
-  PractiseEngine& p = ThePractise();
+void PractiseTick(PractiseEngine& p) {
   if (!p.active) return;
   if (p.countingIn) {
     if (platform::TickMs() < p.deadlineTick) return;
-    StopCountIn();
-    StartHostPlayback();
+    StopCountIn(p.countIn);
+    StartHostPlayback(p);
     return;
   }
   if (p.playing && !p.loop && HostPlayPosition() >= p.stopPos) {
     PressStop();
-    StopPractise();
+    StopPractise(p);
   }
 }

@@ -3,9 +3,19 @@
 
 #include <cstdint>
 
+#include "practise/count_in_click.h"
+#include "project/borrowed_settings.h"
 #include "project/transport.h"
 
+// What a run borrows of the host goes through `settings`, the one keeper, given at construction.
 struct PractiseEngine {
+  explicit PractiseEngine(SettingsKeeper& keeper) : settings(keeper) {}
+  PractiseEngine(const PractiseEngine&) = delete;
+  PractiseEngine& operator=(const PractiseEngine&) = delete;
+
+  SettingsKeeper& settings;
+  // The click of the last count-in, kept until the next one or until it is released.
+  CountInClick countIn;
   bool active = false;
   bool countingIn = false;
   bool playing = false;
@@ -17,11 +27,6 @@ struct PractiseEngine {
   std::uint64_t deadlineTick = 0;
   bool loop = false;
 };
-
-// The bound practise engine; there is one exactly while the module's state exists.
-PractiseEngine& ThePractise();
-// Makes `engine` (may be null) the bound one and returns the one bound before.
-PractiseEngine* BindPractiseEngine(PractiseEngine* engine);
 
 // What the practise page chose for a run: the song (a region number), its start and stop (an index
 // into the song's markers; any other value means the song's own start or end), the rate and the
@@ -41,10 +46,10 @@ enum class PractiseStart {
   ClickNotWritten,  // the count-in click could not be written to the temporary folder
 };
 
-PractiseStart StartPractise(const PractiseRun& run);
+PractiseStart StartPractise(PractiseEngine& practise, const PractiseRun& run);
 // Borrows what a run changes in the host (the settings keeper gives it all back at the stop).
-bool PrepareHostForPractise();
-void StopPractise();
+bool PrepareHostForPractise(PractiseEngine& practise);
+void StopPractise(PractiseEngine& practise);
 // Ends a practise run wherever it is: the host stops playing it, then the run stops.
-void EndPractiseRun();
-void PractiseTick();
+void EndPractiseRun(PractiseEngine& practise);
+void PractiseTick(PractiseEngine& practise);

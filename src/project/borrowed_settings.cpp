@@ -4,8 +4,6 @@
 
 namespace {
 
-SettingsKeeper* g_bound = nullptr;
-
 constexpr double kRateOneTolerance = 0.000001;
 
 // Records the user's value before the first borrow; a borrow by another engine keeps that record.
@@ -38,12 +36,11 @@ void GiveBackProject(ProjectSettings& s, Borrower by) {
   if (HeldBy(s.cursor, by)) s.cursor = {};
 }
 
-void GiveBackGlobal(Borrower by) {
-  SettingsKeeper& k = TheSettingsKeeper();
-  GiveBackConfig(k.pitchMode, "audioprshift", by);
-  GiveBackConfig(k.smoothSeek, "smoothseek", by);
-  GiveBackConfig(k.metronome, "projmetroen", by);
-  GiveBackConfig(k.preroll, "preroll", by);
+void GiveBackGlobal(SettingsKeeper& keeper, Borrower by) {
+  GiveBackConfig(keeper.pitchMode, "audioprshift", by);
+  GiveBackConfig(keeper.smoothSeek, "smoothseek", by);
+  GiveBackConfig(keeper.metronome, "projmetroen", by);
+  GiveBackConfig(keeper.preroll, "preroll", by);
 }
 
 }  // namespace
@@ -53,50 +50,41 @@ bool ProjectSettings::Any() const {
          cursor.by != Borrower::None;
 }
 
-SettingsKeeper* BindSettingsKeeper(SettingsKeeper* keeper) {
-  SettingsKeeper* before = g_bound;
-  g_bound = keeper;
-  return before;
-}
-
-SettingsKeeper& TheSettingsKeeper() { return *g_bound; }
-
-bool BorrowRepeat(Borrower by, bool on) {
-  Take(TheSettingsKeeper().project.repeat, by, [] { return IsRepeatOn(); });
+bool BorrowRepeat(SettingsKeeper& keeper, Borrower by, bool on) {
+  Take(keeper.project.repeat, by, [] { return IsRepeatOn(); });
   return SetRepeat(on);
 }
 
-void BorrowSelection(Borrower by, TimeRange range) {
-  Take(TheSettingsKeeper().project.selection, by, [] { return ReadTimeSelection(); });
+void BorrowSelection(SettingsKeeper& keeper, Borrower by, TimeRange range) {
+  Take(keeper.project.selection, by, [] { return ReadTimeSelection(); });
   SetLoopRange(range);
 }
 
-bool BorrowRate(Borrower by, double rate) {
+bool BorrowRate(SettingsKeeper& keeper, Borrower by, double rate) {
   if (!std::isfinite(rate) || rate <= 0.0 || !CanChangePlayRate()) return false;
-  SettingsKeeper& k = TheSettingsKeeper();
   const bool one = std::fabs(rate - 1.0) < kRateOneTolerance;
   if (!one) {
     // A slower or faster song keeps its pitch: the mode is switched on when the user had it off.
     const std::optional<int> mode = ReadConfigInt("audioprshift");
     if (!mode) return false;
-    if (k.pitchMode.by == Borrower::None) k.pitchMode.userValue = *mode;
-    k.pitchMode.by = by;
+    if (keeper.pitchMode.by == Borrower::None) keeper.pitchMode.userValue = *mode;
+    keeper.pitchMode.by = by;
     if (*mode == 0 && !WriteConfigInt("audioprshift", 1)) return false;
-  } else if (k.pitchMode.by != Borrower::None) {
-    GiveBackConfig(k.pitchMode, "audioprshift", Borrower::None);
+  } else if (keeper.pitchMode.by != Borrower::None) {
+    GiveBackConfig(keeper.pitchMode, "audioprshift", Borrower::None);
   }
-  Take(k.project.rate, by, [] { return GetMasterPlayRate(); });
+  Take(keeper.project.rate, by, [] { return GetMasterPlayRate(); });
   return SetMasterPlayRate(one ? 1.0 : rate);
 }
 
-void BorrowCursor(Borrower by) {
+void BorrowCursor(SettingsKeeper& keeper, Borrower by) {
   // Stopped, the host reports the edit cursor as the play position.
   if (HostIsPlaying()) return;
-  Take(TheSettingsKeeper().project.cursor, by, [] { return HostPlayPosition(); });
+  Take(keeper.project.cursor, by, [] { return HostPlayPosition(); });
 }
 
-bool BorrowSmoothSeek(Borrower by) {
-  HeldSetting<int>& held = TheSettingsKeeper().smoothSeek;
+bool BorrowSmoothSeek(SettingsKeeper& keeper, Borrower by) {
+  HeldSetting<int>& held = keeper.smoothSeek;
   if (held.by != Borrower::None) return true;
   const std::optional<int> before = ReadConfigInt("smoothseek");
   if (!before || !WriteConfigInt("smoothseek", *before | 3)) return false;
@@ -113,34 +101,35 @@ void BorrowConfigBitsCleared(Borrower by, HeldSetting<int>& held, const char* na
   WriteConfigInt(name, *current & ~bits);
 }
 
-void GiveBack(Borrower by) {
+void GiveBack(SettingsKeeper& keeper, Borrower by) {
   if (by == Borrower::None) return;
-  GiveBackProject(TheSettingsKeeper().project, by);
-  GiveBackGlobal(by);
+  GiveBackProject(keeper.project, by);
+  GiveBackGlobal(keeper, by);
 }
 
-void GiveBackEverything() {
+void GiveBackEverything(SettingsKeeper& keeper) {
   if (!HostTransportBound()) return;
-  GiveBackProject(TheSettingsKeeper().project, Borrower::None);
-  GiveBackGlobal(Borrower::None);
+  GiveBackProject(keeper.project, Borrower::None);
+  GiveBackGlobal(keeper, Borrower::None);
 }
 
-void GiveBackSmoothSeek() { GiveBackConfig(TheSettingsKeeper().smoothSeek, "smoothseek", Borrower::None); }
+void GiveBackSmoothSeek(SettingsKeeper& keeper) {
+  GiveBackConfig(keeper.smoothSeek, "smoothseek", Borrower::None);
+}
 
-bool HoldsSmoothSeek() { return TheSettingsKeeper().smoothSeek.by != Borrower::None; }
+bool HoldsSmoothSeek(const SettingsKeeper& keeper) { return keeper.smoothSeek.by != Borrower::None; }
 
-bool Holds(Borrower by) {
-  const SettingsKeeper& k = TheSettingsKeeper();
-  const ProjectSettings& p = k.project;
+bool Holds(const SettingsKeeper& keeper, Borrower by) {
+  const ProjectSettings& p = keeper.project;
   return HeldBy(p.repeat, by) || HeldBy(p.selection, by) || HeldBy(p.rate, by) || HeldBy(p.cursor, by) ||
-         HeldBy(k.pitchMode, by) || HeldBy(k.smoothSeek, by) || HeldBy(k.metronome, by) ||
-         HeldBy(k.preroll, by);
+         HeldBy(keeper.pitchMode, by) || HeldBy(keeper.smoothSeek, by) || HeldBy(keeper.metronome, by) ||
+         HeldBy(keeper.preroll, by);
 }
 
-ProjectSettings TakeProjectSettings() {
-  GiveBackGlobal(Borrower::None);
-  ProjectSettings taken = TheSettingsKeeper().project;
-  TheSettingsKeeper().project = ProjectSettings{};
+ProjectSettings TakeProjectSettings(SettingsKeeper& keeper) {
+  GiveBackGlobal(keeper, Borrower::None);
+  ProjectSettings taken = keeper.project;
+  keeper.project = ProjectSettings{};
   return taken;
 }
 

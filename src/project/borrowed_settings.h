@@ -35,35 +35,31 @@ struct SettingsKeeper {
   HeldSetting<int> preroll;     // "preroll"
 };
 
-// Makes `keeper` (may be null) the bound one and returns the one bound before; the module's state owns it.
-SettingsKeeper* BindSettingsKeeper(SettingsKeeper* keeper);
-SettingsKeeper& TheSettingsKeeper();
-
 // Repeat on or off; false when the host did not take it.
-bool BorrowRepeat(Borrower by, bool on);
+bool BorrowRepeat(SettingsKeeper& keeper, Borrower by, bool on);
 // The time selection, and so the loop points.
-void BorrowSelection(Borrower by, TimeRange range);
+void BorrowSelection(SettingsKeeper& keeper, Borrower by, TimeRange range);
 // The master play rate; a rate other than 1 switches the pitch-preserving mode on. False (and nothing
 // changed) when the rate is not a positive number or the host lacks what it needs.
-bool BorrowRate(Borrower by, double rate);
+bool BorrowRate(SettingsKeeper& keeper, Borrower by, double rate);
 // Records where the edit cursor stands, so that it comes back there after the run.
-void BorrowCursor(Borrower by);
+void BorrowCursor(SettingsKeeper& keeper, Borrower by);
 // Smooth seek's bits 0 and 1 on; false when the host does not give the setting.
-bool BorrowSmoothSeek(Borrower by);
+bool BorrowSmoothSeek(SettingsKeeper& keeper, Borrower by);
 // A configuration setting with `bits` cleared (the host's own count-in and pre-roll).
 void BorrowConfigBitsCleared(Borrower by, HeldSetting<int>& held, const char* name, int bits);
 
 // Gives back every setting `by` borrowed.
-void GiveBack(Borrower by);
+void GiveBack(SettingsKeeper& keeper, Borrower by);
 // Gives back whatever is still borrowed, by anyone, while the host's functions are there to do it.
-void GiveBackEverything();
+void GiveBackEverything(SettingsKeeper& keeper);
 // Gives back smooth seek alone (the jump it was borrowed for has landed).
-void GiveBackSmoothSeek();
-bool HoldsSmoothSeek();
+void GiveBackSmoothSeek(SettingsKeeper& keeper);
+bool HoldsSmoothSeek(const SettingsKeeper& keeper);
 // Whether `by` holds any setting at all.
-bool Holds(Borrower by);
+bool Holds(const SettingsKeeper& keeper, Borrower by);
 
 // The user leaves the current project: the settings global to the host come back now; those the host
 // keeps per project are taken out of the keeper, to be given back in that project later.
-ProjectSettings TakeProjectSettings();
+ProjectSettings TakeProjectSettings(SettingsKeeper& keeper);
 void GiveBackProjectSettings(ProjectSettings& settings);

@@ -2,20 +2,6 @@
 
 #include "host/host_api.h"
 
-namespace {
-
-ProjectMemory* g_bound = nullptr;
-
-}  // namespace
-
-ProjectMemory* BindProjectMemory(ProjectMemory* memory) {
-  ProjectMemory* before = g_bound;
-  g_bound = memory;
-  return before;
-}
-
-ProjectMemory& FollowedProject() { return *g_bound; }
-
 std::string ProjectDisplayName(const std::string& path) {
   std::string trimmed = path;
   while (!trimmed.empty() && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
@@ -26,9 +12,9 @@ std::string ProjectDisplayName(const std::string& path) {
   return name.empty() ? std::string("Untitled Project") : name;
 }
 
-const std::string& RememberedProjectPath() { return g_bound->path; }
+const std::string& RememberedProjectPath(const ProjectMemory& project) { return project.path; }
 
-void ForgetRememberedProject() { *g_bound = ProjectMemory{}; }
+void ForgetRememberedProject(ProjectMemory& project) { project = ProjectMemory{}; }
 
 bool ReadCurrentProject(CurrentProject& current) {
   if (g_host.EnumProjects == nullptr) return false;

@@ -16,26 +16,22 @@ struct LeftBehind {
   ProjectSettings settings;
 };
 
-// The project followed: the one current at the last tick, and what was left behind in another.
+// The project followed: the one current at the last tick, and what was left behind in another. The
+// module's state owns it.
 struct ProjectMemory {
   ReaProject* project = nullptr;
   std::string path;
   LeftBehind leftBehind;
 };
 
-// Makes `memory` (may be null) the one followed and returns the one before; the module's state owns it.
-ProjectMemory* BindProjectMemory(ProjectMemory* memory);
-// The one bound; only while one is.
-ProjectMemory& FollowedProject();
-
 // The name the phones see for a project file path ("Untitled Project" for an unsaved one).
 std::string ProjectDisplayName(const std::string& path);
 
 // The project path remembered at the last tick.
-const std::string& RememberedProjectPath();
+const std::string& RememberedProjectPath(const ProjectMemory& project);
 
 // Forgets the remembered project (used when the module loads afresh).
-void ForgetRememberedProject();
+void ForgetRememberedProject(ProjectMemory& project);
 
 // The host's current project and its file path (empty when unsaved); null when there is none.
 struct CurrentProject {

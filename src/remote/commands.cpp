@@ -67,7 +67,7 @@ const Handler kHandlers[] = {
     {CommandId::CompactState, [](Line) {}},
     {CommandId::RequestState,
      [](Line) {
-       PublishSnapshot();
+       PublishSnapshot(TheApp().show);
        BroadcastRemoteState();
      }},
     {CommandId::ModeMenu, [](Line) { EnterModeSelect(TheApp()); }, kChangePage},

@@ -24,7 +24,7 @@ void StopRemoteControl() {
 
 void PublishProjectName() {
   if (RemoteServer* server = TheRemoteServer())
-    server->SetProjectName(ProjectDisplayName(RememberedProjectPath()));
+    server->SetProjectName(ProjectDisplayName(RememberedProjectPath(TheApp().project)));
 }
 
 namespace {

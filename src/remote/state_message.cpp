@@ -162,10 +162,10 @@ std::int64_t RoundedMinutes(double seconds) {
 // The section the live page shows next to the song, at the published play position. Empty unless
 // the option is on and a live page is shown.
 std::string CurrentMarkerName(const std::vector<Region>& regions) {
-  const ShowSnapshot& snap = TheShow().snapshot;
+  const ShowSnapshot& snap = TheApp().show.snapshot;
   if (!TheApp().ui.showMarkerNames || !IsLivePage(TheApp().ui.page)) return {};
-  if (!IsValidIndex(TheShow().setlist, snap.currentIndex)) return {};
-  const SetlistItem& item = TheShow().setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+  if (!IsValidIndex(TheApp().show.setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = TheApp().show.setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
@@ -190,9 +190,9 @@ void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>&
 }
 
 void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistItem>& list) {
-  list.resize(TheShow().setlist.items.size());
-  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
-    const SetlistItem& item = TheShow().setlist.items[i];
+  list.resize(TheApp().show.setlist.items.size());
+  for (std::size_t i = 0; i < TheApp().show.setlist.items.size(); ++i) {
+    const SetlistItem& item = TheApp().show.setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
     StateSetlistItem& entry = list[i];
     entry.index = static_cast<std::int64_t>(i);
@@ -213,12 +213,12 @@ void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistI
 void GatherSetup(const std::vector<Region>& regions, StateSetup& setup) {
   setup.songCount = 0;
   double musicTime = 0.0;
-  for (const SetlistItem& item : TheShow().setlist.items) {
+  for (const SetlistItem& item : TheApp().show.setlist.items) {
     if (item.isPause) continue;
     ++setup.songCount;
     if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
-  setup.durationMinutes = RoundedMinutes(TheShow().snapshot.clock.durationSeconds);
+  setup.durationMinutes = RoundedMinutes(TheApp().show.snapshot.clock.durationSeconds);
   setup.musicTime = FormatHms(musicTime);
 }
 
@@ -256,13 +256,13 @@ void GatherPractise(const std::vector<Region>& regions, StatePractise& practise)
   }
   practise.startChoice = TheApp().ui.practiseStartChoice;
   practise.stopChoice = TheApp().ui.practiseStopChoice;
-  practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
+  practise.currentMarker = TheApp().practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
   practise.precountBeats = TheApp().ui.preCountBeats;
   practise.loop = TheApp().ui.loop;
   practise.rate = TheApp().ui.practiseRate;
-  practise.active = ThePractise().active;
-  practise.countingIn = ThePractise().countingIn;
-  practise.playing = ThePractise().playing;
+  practise.active = TheApp().practise.active;
+  practise.countingIn = TheApp().practise.countingIn;
+  practise.playing = TheApp().practise.playing;
   practise.position = HostPlayPosition();
 }
 
@@ -445,13 +445,13 @@ void GatherStateMessage(StateMessage& state) {
   // One reading of the project serves every region and marker lookup of this state (inside a tick,
   // the tick's own reading).
   ScopedProjectView projectView;
-  const ShowSnapshot& snap = TheShow().snapshot;
+  const ShowSnapshot& snap = TheApp().show.snapshot;
   const RemoteServer* server = TheRemoteServer();
   state.instanceId = server != nullptr ? server->InstanceId() : std::string();
-  state.projectName = ProjectDisplayName(RememberedProjectPath());
+  state.projectName = ProjectDisplayName(RememberedProjectPath(TheApp().project));
   state.page = PageName(static_cast<int>(TheApp().ui.page));
   state.showStatus = ShowStatusName(snap.clock.status);
-  state.playing = TheShow().live.playing;
+  state.playing = TheApp().show.live.playing;
   state.position = snap.position;
   state.currentIndex = snap.currentIndex;
   state.showMarkerNamesInLiveMode = TheApp().ui.showMarkerNames;

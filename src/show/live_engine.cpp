@@ -5,68 +5,75 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "project/borrowed_settings.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "show/persistence.h"
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/show_tick.h"
-#include "show/snapshot.h"
 
 namespace {
-
-void (*g_beforeLiveTakesTransport)() = nullptr;
 
 constexpr double kUserStopMargin = 0.05;  // seconds before the region end that count as mid-song
 constexpr std::uint64_t kUserStopMs = 700;
 
-const SetlistItem* ItemAt(int index) {
-  const Setlist* s = TheShow().live.setlist;
+}  // namespace
+
+const SetlistItem* ItemAt(ShowState& show, int index) {
+  const Setlist* s = show.live.setlist;
   if (s == nullptr || !IsValidIndex(*s, index)) return nullptr;
   return &s->items[static_cast<std::size_t>(index)];
 }
 
-bool IsSongAt(int index) {
-  const SetlistItem* item = ItemAt(index);
+bool IsSongAt(ShowState& show, int index) {
+  const SetlistItem* item = ItemAt(show, index);
   return item != nullptr && !item->isPause;
 }
 
-bool IsAutoStartSongAt(int index) { return IsSongAt(index) && ItemAt(index)->autoStart; }
+namespace {
+
+bool IsAutoStartSongAt(ShowState& show, int index) {
+  return IsSongAt(show, index) && ItemAt(show, index)->autoStart;
+}
 
 // The region of an auto-start successor, when it can be handed over to.
-std::optional<Region> PlayableRegionAt(int index) {
-  std::optional<Region> region = FindRegion(ItemAt(index)->regionId);
+std::optional<Region> PlayableRegionAt(ShowState& show, int index) {
+  std::optional<Region> region = FindRegion(ItemAt(show, index)->regionId);
   if (!region || !(region->start < region->end)) return std::nullopt;
   return region;
 }
 
+}  // namespace
+
 // A song whose region is not in the project (or has no length): the show passes over it as if it were
 // not in the setlist.
-bool IsMissingSongAt(int index) { return IsSongAt(index) && !PlayableRegionAt(index); }
+bool IsMissingSongAt(ShowState& show, int index) {
+  return IsSongAt(show, index) && !PlayableRegionAt(show, index);
+}
 
 // The entry that follows `index` once missing songs are passed over: a present song, a pause, or
 // nothing.
-int NextPresentAfter(int index) {
+int NextPresentAfter(ShowState& show, int index) {
   int next = index + 1;
-  while (IsMissingSongAt(next)) ++next;
+  while (IsMissingSongAt(show, next)) ++next;
   return next;
 }
 
 // Tells whoever looks on which song was passed over and why.
-void NotePassedOver(int from, int to) {
+void NotePassedOver(ShowState& show, int from, int to) {
   for (int i = std::max(from, 0); i < to; ++i) {
-    if (!IsMissingSongAt(i)) continue;
-    NoteShowChange(ShowChangeKind::PassedOver, i,
-                   "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, i)) +
+    if (!IsMissingSongAt(show, i)) continue;
+    NoteShowChange(show, ShowChangeKind::PassedOver, i,
+                   "Song " + std::to_string(SongNumberAt(*show.live.setlist, i)) +
                        " passed over: its region is not in this project.");
   }
 }
 
-void ClearQueue() {
-  LiveEngine& e = TheShow().live;
+void ClearQueue(ShowState& show) {
+  LiveEngine& e = show.live;
   e.nextQueued = false;
   e.handedOver = false;
   e.queuedFromIndex = -1;
@@ -76,8 +83,10 @@ void ClearQueue() {
   e.queuedLandingDeadline = -1.0;
 }
 
-void Queue(int fromIndex, const Region& region, double landingDeadline) {
-  LiveEngine& e = TheShow().live;
+namespace {
+
+void Queue(ShowState& show, int fromIndex, const Region& region, double landingDeadline) {
+  LiveEngine& e = show.live;
   e.queuedFromIndex = fromIndex;
   e.queuedRegionId = region.id;
   e.queuedStart = region.start;
@@ -89,32 +98,36 @@ void Queue(int fromIndex, const Region& region, double landingDeadline) {
 
 bool IsInside(double pos, double start, double end) { return pos >= start && pos < end; }
 
+}  // namespace
+
 // Notes why a song cannot be played: its region is not in the project.
-void RefuseMissingSong(int index) {
-  NoteShowChange(ShowChangeKind::Refused, index,
-                 "Song " + std::to_string(SongNumberAt(*TheShow().live.setlist, index)) +
+void RefuseMissingSong(ShowState& show, int index) {
+  NoteShowChange(show, ShowChangeKind::Refused, index,
+                 "Song " + std::to_string(SongNumberAt(*show.live.setlist, index)) +
                      " is not in this project: restore its region or remove it from the setlist.");
 }
 
+namespace {
+
 // The region of the song at `index`; a song whose region is gone is refused with the reason.
-std::optional<Region> SongRegionOrRefuse(int index) {
-  std::optional<Region> region = FindRegion(ItemAt(index)->regionId);
-  if (!region) RefuseMissingSong(index);
+std::optional<Region> SongRegionOrRefuse(ShowState& show, int index) {
+  std::optional<Region> region = FindRegion(ItemAt(show, index)->regionId);
+  if (!region) RefuseMissingSong(show, index);
   return region;
 }
 
 // The host's edit cursor to the region start, ready to play from there. Whatever else played the
 // transport gives it back first, before this engine saves what it changes.
-bool CueRegion(const Region& region) {
-  LiveEngine& e = TheShow().live;
-  if (!e.playing && g_beforeLiveTakesTransport != nullptr) g_beforeLiveTakesTransport();
-  BorrowSelection(Borrower::Live, TimeRange{});
+bool CueRegion(ShowState& show, const Region& region) {
+  LiveEngine& e = show.live;
+  if (!e.playing && show.beforeLiveTakesTransport) show.beforeLiveTakesTransport();
+  BorrowSelection(show.settings, Borrower::Live, TimeRange{});
   MoveEditCursor(region.start);
   return true;
 }
 
-bool StartRegion(const Region& region) {
-  LiveEngine& e = TheShow().live;
+bool StartRegion(ShowState& show, const Region& region) {
+  LiveEngine& e = show.live;
   e.regionId = region.id;
   e.regionStart = region.start;
   e.regionEnd = region.end;
@@ -122,17 +135,17 @@ bool StartRegion(const Region& region) {
   e.landingFromIndex = -1;
   e.paused = false;
   e.finishedIndex = -1;
-  BorrowRepeat(Borrower::Live, false);
+  BorrowRepeat(show.settings, Borrower::Live, false);
   // Every show song plays at the normal rate, whatever the user or a practise run had set.
-  BorrowRate(Borrower::Live, 1.0);
+  BorrowRate(show.settings, Borrower::Live, 1.0);
   PressPlay();
   e.playing = true;
-  if (e.setlist != nullptr) NoteShowChange(ShowChangeKind::SongStarted, e.setlist->currentIndex);
+  if (e.setlist != nullptr) NoteShowChange(show, ShowChangeKind::SongStarted, e.setlist->currentIndex);
   // A song that starts where the transport already stands has not moved yet; the stop check must not
   // take the time the transport stood still before the start for a user's stop.
-  TheShow().positionWatch.lastMoveTick = platform::TickMs();
+  show.positionWatch.lastMoveTick = platform::TickMs();
   // Nor may a host that had stopped before this start count as stopped by the user at the next tick.
-  TheShow().positionWatch.liveStartedSinceTickEnd = true;
+  show.positionWatch.liveStartedSinceTickEnd = true;
   return true;
 }
 
@@ -159,48 +172,48 @@ std::optional<LastBar> LastBarOf(double regionStart, double regionEnd) {
 
 // During the last bar, asks the host to jump to an auto-start successor at the bar line, so that the
 // hand-over has no gap.
-void TryEarlyJump(double pos) {
-  LiveEngine& e = TheShow().live;
+void TryEarlyJump(ShowState& show, double pos) {
+  LiveEngine& e = show.live;
   // The setlist is checked first: the tempo map is asked only when there is a successor to jump to.
   const int c = e.setlist->currentIndex;
-  const int n = NextPresentAfter(c);
-  if (ItemAt(c) == nullptr || !IsAutoStartSongAt(n)) return;
+  const int n = NextPresentAfter(show, c);
+  if (ItemAt(show, c) == nullptr || !IsAutoStartSongAt(show, n)) return;
   const std::optional<LastBar> bar = LastBarOf(e.regionStart, e.regionEnd);
   if (!bar || pos < std::max(e.regionStart, bar->start)) return;
-  const std::optional<Region> next = PlayableRegionAt(n);
+  const std::optional<Region> next = PlayableRegionAt(show, n);
   if (!next) return;
-  if (!BorrowSmoothSeek(Borrower::Live)) return;  // tried again next tick
+  if (!BorrowSmoothSeek(show.settings, Borrower::Live)) return;  // tried again next tick
   SeekPlayback(next->start);
   // A host reporting the audible position may lag the jump a little: allow it one more bar.
-  Queue(c, *next, bar->end + (bar->end - bar->start));
+  Queue(show, c, *next, bar->end + (bar->end - bar->start));
 }
 
-void Finish() {
-  TheShow().live.songEnded = true;
-  StopEngine();
-  TheShow().live.songEnded = true;
+void Finish(ShowState& show) {
+  show.live.songEnded = true;
+  StopEngine(show);
+  show.live.songEnded = true;
 }
 
 // The position left the song: hand over to the queued (or now taken-over) successor, or stop.
-void EndOfRegion(double pos, bool awaitingHandOver) {
-  LiveEngine& e = TheShow().live;
+void EndOfRegion(ShowState& show, double pos, bool awaitingHandOver) {
+  LiveEngine& e = show.live;
   const int c = e.setlist != nullptr ? e.setlist->currentIndex : -1;
-  const int n = NextPresentAfter(c);
-  if (ItemAt(c) == nullptr) return Finish();
+  const int n = NextPresentAfter(show, c);
+  if (ItemAt(show, c) == nullptr) return Finish(show);
   if (!awaitingHandOver) {
-    if (!IsAutoStartSongAt(n)) return Finish();
-    const std::optional<Region> next = PlayableRegionAt(n);
-    if (!next) return Finish();
-    Queue(c, *next, -1.0);
-  } else if (!IsSongAt(n)) {
-    return Finish();
+    if (!IsAutoStartSongAt(show, n)) return Finish(show);
+    const std::optional<Region> next = PlayableRegionAt(show, n);
+    if (!next) return Finish(show);
+    Queue(show, c, *next, -1.0);
+  } else if (!IsSongAt(show, n)) {
+    return Finish(show);
   }
-  if (!ItemAt(n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish();
+  if (!ItemAt(show, n)->autoStart || !(e.queuedStart < e.queuedEnd)) return Finish(show);
   const double endLeft = e.regionEnd;
-  NotePassedOver(c + 1, n);
+  NotePassedOver(show, c + 1, n);
   e.setlist->currentIndex = n;
-  NoteShowChange(ShowChangeKind::SongStarted, n);
-  GiveBackSmoothSeek();
+  NoteShowChange(show, ShowChangeKind::SongStarted, n);
+  GiveBackSmoothSeek(show.settings);
   e.regionId = e.queuedRegionId;
   e.regionStart = e.queuedStart;
   e.regionEnd = e.queuedEnd;
@@ -219,111 +232,113 @@ void EndOfRegion(double pos, bool awaitingHandOver) {
 }
 
 // The host's edit cursor to the current song's start, where its own play button then plays it.
-void CueCurrentSong() {
-  const Setlist* s = TheShow().live.setlist;
-  if (s == nullptr || !IsSongAt(s->currentIndex)) return;
-  if (const std::optional<Region> region = FindRegion(ItemAt(s->currentIndex)->regionId))
+void CueCurrentSong(ShowState& show) {
+  const Setlist* s = show.live.setlist;
+  if (s == nullptr || !IsSongAt(show, s->currentIndex)) return;
+  if (const std::optional<Region> region = FindRegion(ItemAt(show, s->currentIndex)->regionId))
     MoveEditCursor(region->start);
-}
-
-bool SongFollows(int index) {
-  const Setlist* s = TheShow().live.setlist;
-  if (s == nullptr) return false;
-  for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
-    if (IsSongAt(i) && !IsMissingSongAt(i)) return true;
-  return false;
 }
 
 }  // namespace
 
-void SetBeforeLiveTakesTransport(void (*release)()) { g_beforeLiveTakesTransport = release; }
-
-void ResetLiveEngine(Setlist* setlist) {
-  TheShow().live = LiveEngine{};
-  TheShow().live.setlist = setlist;
+bool SongFollows(ShowState& show, int index) {
+  const Setlist* s = show.live.setlist;
+  if (s == nullptr) return false;
+  for (int i = std::max(index + 1, 0); i < static_cast<int>(s->items.size()); ++i)
+    if (IsSongAt(show, i) && !IsMissingSongAt(show, i)) return true;
+  return false;
 }
 
-bool PlayCurrent() {
-  LiveEngine& e = TheShow().live;
+void SetBeforeLiveTakesTransport(ShowState& show, std::function<void()> release) {
+  show.beforeLiveTakesTransport = std::move(release);
+}
+
+void ResetLiveEngine(ShowState& show, Setlist* setlist) {
+  show.live = LiveEngine{};
+  show.live.setlist = setlist;
+}
+
+bool PlayCurrent(ShowState& show) {
+  LiveEngine& e = show.live;
   e.songEnded = false;
-  ClearQueue();
+  ClearQueue(show);
   if (e.setlist == nullptr) return false;
-  const SetlistItem* item = ItemAt(e.setlist->currentIndex);
+  const SetlistItem* item = ItemAt(show, e.setlist->currentIndex);
   if (item == nullptr || item->isPause) return false;
-  const std::optional<Region> region = SongRegionOrRefuse(e.setlist->currentIndex);
-  if (!region || !CueRegion(*region)) return false;
-  return StartRegion(*region);
+  const std::optional<Region> region = SongRegionOrRefuse(show, e.setlist->currentIndex);
+  if (!region || !CueRegion(show, *region)) return false;
+  return StartRegion(show, *region);
 }
 
-bool PlayNext() {
-  LiveEngine& e = TheShow().live;
+bool PlayNext(ShowState& show) {
+  LiveEngine& e = show.live;
   e.songEnded = false;
-  ClearQueue();
-  if (e.setlist == nullptr || ItemAt(e.setlist->currentIndex) == nullptr) return false;
+  ClearQueue(show);
+  if (e.setlist == nullptr || ItemAt(show, e.setlist->currentIndex) == nullptr) return false;
   const int from = e.setlist->currentIndex + 1;
   int next = from;
-  while (ItemAt(next) != nullptr && (!IsSongAt(next) || IsMissingSongAt(next))) ++next;
-  NotePassedOver(from, next);
-  if (!IsSongAt(next)) return false;
-  const std::optional<Region> region = SongRegionOrRefuse(next);
-  if (!region || !CueRegion(*region)) return false;
+  while (ItemAt(show, next) != nullptr && (!IsSongAt(show, next) || IsMissingSongAt(show, next))) ++next;
+  NotePassedOver(show, from, next);
+  if (!IsSongAt(show, next)) return false;
+  const std::optional<Region> region = SongRegionOrRefuse(show, next);
+  if (!region || !CueRegion(show, *region)) return false;
   e.setlist->currentIndex = next;
-  return StartRegion(*region);
+  return StartRegion(show, *region);
 }
 
-bool StopEngine() {
+bool StopEngine(ShowState& show) {
   PressStop();
-  LetGo();
+  LetGo(show);
   return true;
 }
 
-void LetGo() {
-  LiveEngine& e = TheShow().live;
+void LetGo(ShowState& show) {
+  LiveEngine& e = show.live;
   e.songEnded = false;
-  ClearQueue();
-  GiveBackSmoothSeek();
+  ClearQueue(show);
+  GiveBackSmoothSeek(show.settings);
   e.playing = false;
   e.paused = false;
   e.regionId = -1;
   e.regionStart = 0.0;
   e.regionEnd = 0.0;
   e.landingDeadline = -1.0;
-  GiveBack(Borrower::Live);
+  GiveBack(show.settings, Borrower::Live);
 }
 
-void FollowUserSeek(double pos) {
-  LiveEngine& e = TheShow().live;
+void FollowUserSeek(ShowState& show, double pos) {
+  LiveEngine& e = show.live;
   if (!e.playing || e.paused || e.setlist == nullptr) return;
   // The engine's own jump to the next song is on its way.
   if (e.landingDeadline >= 0.0 || (e.nextQueued && !e.handedOver)) return;
   if (IsInside(pos, e.regionStart, e.regionEnd)) return;
   const ScopedProjectView view;
   for (int i = 0; i < static_cast<int>(e.setlist->items.size()); ++i) {
-    if (!IsSongAt(i)) continue;
-    const Region* region = FindRegionIn(view.Regions(), ItemAt(i)->regionId);
+    if (!IsSongAt(show, i)) continue;
+    const Region* region = FindRegionIn(view.Regions(), ItemAt(show, i)->regionId);
     if (region == nullptr || !IsInside(pos, region->start, region->end)) continue;
-    ClearQueue();
-    GiveBackSmoothSeek();
+    ClearQueue(show);
+    GiveBackSmoothSeek(show.settings);
     e.songEnded = false;
     e.finishedIndex = -1;
     e.setlist->currentIndex = i;
     e.regionId = region->id;
     e.regionStart = region->start;
     e.regionEnd = region->end;
-    NoteShowChange(ShowChangeKind::SongSought, i);
+    NoteShowChange(show, ShowChangeKind::SongSought, i);
     return;
   }
-  LetGo();
-  if (TheShow().clock.status == ShowStatus::LIVE) NoteShowChange(ShowChangeKind::OfferReplay);
+  LetGo(show);
+  if (show.clock.status == ShowStatus::LIVE) NoteShowChange(show, ShowChangeKind::OfferReplay);
 }
 
-void StopLive() {
-  StopEngine();
-  NoteShowChange(ShowChangeKind::OfferReplay);
+void StopLive(ShowState& show) {
+  StopEngine(show);
+  NoteShowChange(show, ShowChangeKind::OfferReplay);
 }
 
-void LiveTick() {
-  LiveEngine& e = TheShow().live;
+void LiveTick(ShowState& show) {
+  LiveEngine& e = show.live;
   if (!e.playing || e.paused) return;
   const double pos = HostPlayPosition();
   if (e.landingDeadline >= 0.0) {
@@ -333,25 +348,25 @@ void LiveTick() {
   }
   // A queue left over from a hand-over no show consumed does not hold the new song back.
   const bool awaitingHandOver = e.nextQueued && !e.handedOver;
-  if (!awaitingHandOver && pos < e.regionEnd && e.setlist != nullptr) TryEarlyJump(pos);
+  if (!awaitingHandOver && pos < e.regionEnd && e.setlist != nullptr) TryEarlyJump(show, pos);
   if (pos < e.regionEnd && !(awaitingHandOver && pos < e.regionStart)) return;
-  EndOfRegion(pos, awaitingHandOver);
+  EndOfRegion(show, pos, awaitingHandOver);
 }
 
-void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
-  LiveEngine& e = TheShow().live;
+void DetectHostStop(ShowState& show, bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
+  LiveEngine& e = show.live;
   if (!e.playing) return;
   if (e.paused) {
     if (HostIsPaused()) return;
     e.paused = false;
     // Resumed: the position stood still during the pause, which is no sign of a stop.
     if (hostPlayingNow) {
-      TheShow().positionWatch.lastMoveTick = platform::TickMs();
+      show.positionWatch.lastMoveTick = platform::TickMs();
       return;
     }
   } else {
     if (!hostPlayingAtLastTickEnd || hostPlayingNow) return;
-    if (TheShow().positionWatch.liveStartedSinceTickEnd) return;
+    if (show.positionWatch.liveStartedSinceTickEnd) return;
     if (HostIsPaused()) {
       e.paused = true;
       return;
@@ -362,107 +377,26 @@ void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow) {
   // being left stays current and unplayed. A hand-over whose jump had not landed yet is taken back.
   const int left = e.landingDeadline >= 0.0 ? e.landingFromIndex : -1;
   const bool takenBack = e.nextQueued || e.landingDeadline >= 0.0;
-  if (TheShow().clock.status != ShowStatus::LIVE) {
-    StopEngine();
+  if (show.clock.status != ShowStatus::LIVE) {
+    StopEngine(show);
   } else {
-    if (ItemAt(left) != nullptr) {
+    if (ItemAt(show, left) != nullptr) {
       e.setlist->currentIndex = left;
-      NoteShowChange(ShowChangeKind::SongLeft, left);
+      NoteShowChange(show, ShowChangeKind::SongLeft, left);
     }
-    StopLive();
+    StopLive(show);
   }
   // The jump had moved the host's cursor into the next song; its play button must play the song that
   // stays current.
-  if (takenBack) CueCurrentSong();
+  if (takenBack) CueCurrentSong(show);
 }
 
-void DetectUserStop(bool wasPlaying, std::uint64_t now) {
+void DetectUserStop(ShowState& show, bool wasPlaying, std::uint64_t now) {
   const double pos = HostPlayPosition();
-  const double end = TheShow().live.regionEnd;
+  const double end = show.live.regionEnd;
   const bool midSong = end > 0.0 && pos < end - kUserStopMargin;
-  const std::uint64_t lastMove = TheShow().positionWatch.lastMoveTick;
-  const bool frozen = wasPlaying && TheShow().live.playing && !TheShow().live.paused && midSong &&
-                      lastMove != 0 && now >= lastMove + kUserStopMs;
-  if (frozen && TheShow().clock.status == ShowStatus::LIVE) StopLive();
-}
-
-void AfterSongStep() {
-  LiveEngine& e = TheShow().live;
-  if (TheShow().clock.status != ShowStatus::LIVE || !e.songEnded) return;
-  e.songEnded = false;
-  const int finished =
-      e.nextQueued && e.queuedFromIndex >= 0 ? e.queuedFromIndex : TheShow().snapshot.currentIndex;
-  NoteShowChange(ShowChangeKind::SongFinished, finished);
-  NoteShowChange(ShowChangeKind::OfferNext);
-  const bool handedOver = e.nextQueued;
-  ClearQueue();
-  if (handedOver) {
-    if (e.setlist != nullptr) SaveSetlist(*e.setlist);
-    return;
-  }
-  e.finishedIndex = finished;
-  if (!SongFollows(finished)) {
-    EndShow();
-    return;
-  }
-  const int c = e.setlist->currentIndex;
-  const int n = NextPresentAfter(c);
-  const SetlistItem* next = ItemAt(n);
-  if (next == nullptr) return;
-  if (!next->isPause) {
-    if (next->autoStart && SelectItem(*e.setlist, n)) {
-      NotePassedOver(c + 1, n);
-      SaveSetlist(*e.setlist);
-      PlayCurrent();
-    }
-    return;
-  }
-  NotePassedOver(c + 1, n);
-  SelectItem(*e.setlist, n);
-  SaveSetlist(*e.setlist);
-}
-
-bool StartShow() {
-  Setlist* s = TheShow().live.setlist;
-  if (s == nullptr || s->items.empty()) return false;
-  int opener = 0;
-  while (opener < static_cast<int>(s->items.size()) && !IsSongAt(opener)) ++opener;
-  if (!IsSongAt(opener)) return false;
-  int first = opener;
-  while (ItemAt(first) != nullptr && (!IsSongAt(first) || IsMissingSongAt(first))) ++first;
-  if (!IsSongAt(first)) {
-    // Not one song of the setlist is in the project.
-    RefuseMissingSong(opener);
-    return false;
-  }
-  const ShowClock clockBefore = TheShow().clock;
-  if (!SelectItem(*s, first)) return false;
-  ShowClock& clock = TheShow().clock;
-  clock.elapsedSeconds = 0.0;
-  clock.remainingSeconds = clock.durationSeconds;
-  clock.playbackRemainingSeconds = 0.0;
-  clock.delaySeconds = 0.0;
-  clock.hasDelay = false;
-  clock.delayChangedMs = 0;
-  clock.finishMs = 0;
-  clock.currentIndex = first;
-  clock.startMs = platform::WallMs();
-  clock.status = ShowStatus::LIVE;
-  if (!SaveShowState()) {
-    clock = clockBefore;
-    return false;
-  }
-  if (PlayCurrent()) {
-    // Only a show that did start takes the played marks and the live button with it.
-    TheShow().played.clear();
-    // What an earlier show left stored is overwritten with this one's progress at the next tick.
-    TheShow().stored = StoredProgress{};
-    NoteShowChange(ShowChangeKind::ShowStarted, first);
-    NotePassedOver(opener, first);
-    return true;
-  }
-  clock.status = ShowStatus::PREPARED;
-  clock.startMs = 0;
-  SaveShowState();
-  return false;
+  const std::uint64_t lastMove = show.positionWatch.lastMoveTick;
+  const bool frozen = wasPlaying && show.live.playing && !show.live.paused && midSong && lastMove != 0 &&
+                      now >= lastMove + kUserStopMs;
+  if (frozen && show.clock.status == ShowStatus::LIVE) StopLive(show);
 }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "project/transport.h"
 #include "show/setlist.h"
+
+struct ShowState;
 
 struct LiveEngine {
   Setlist* setlist = nullptr;
@@ -37,29 +40,45 @@ struct LiveEngine {
 
 // Called before the engine starts a song, so that whatever else plays the host's transport (a
 // practise run) gives it back first. One engine owns the transport at a time.
-void SetBeforeLiveTakesTransport(void (*release)());
+void SetBeforeLiveTakesTransport(ShowState& show, std::function<void()> release);
 
 // Returns the engine to stopped with everything cleared, referring to `setlist`.
-void ResetLiveEngine(Setlist* setlist);
+void ResetLiveEngine(ShowState& show, Setlist* setlist);
 
-bool PlayCurrent();
-bool PlayNext();
-bool StopEngine();
+bool PlayCurrent(ShowState& show);
+bool PlayNext(ShowState& show);
+bool StopEngine(ShowState& show);
 // As StopEngine, without stopping the host: the engine no longer follows the music, which plays on.
-void LetGo();
-void StopLive();
-void LiveTick();
+void LetGo(ShowState& show);
+void StopLive(ShowState& show);
+void LiveTick(ShowState& show);
 // Before LiveTick: the host stopped since the end of the last tick (or from a pause), while the engine
 // played and started nothing of its own since. In a show that is the user's stop of the song, whatever
 // the position now reads; outside a show the engine lets go of the transport. A pause is not a stop:
 // the engine waits for the host to resume.
-void DetectHostStop(bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
+void DetectHostStop(ShowState& show, bool hostPlayingAtLastTickEnd, bool hostPlayingNow);
 // Before LiveTick: the user clicked in the timeline while the engine played. Into another song of the
 // setlist: that song is current and followed, unplayed, and nothing in between is marked. Inside the
 // current song: nothing changes. Outside every song: the engine lets go of the music, which plays on,
 // and RE-PLAY of the current song is offered.
-void FollowUserSeek(double pos);
+void FollowUserSeek(ShowState& show, double pos);
 // After LiveTick, for hosts whose play state never changes: a position frozen mid-song for 700 ms.
-void DetectUserStop(bool wasPlaying, std::uint64_t now);
-void AfterSongStep();
-bool StartShow();
+void DetectUserStop(ShowState& show, bool wasPlaying, std::uint64_t now);
+
+// The setlist as the engine plays it: the entry at `index` (null outside the list), whether it is a
+// song, and whether that song's region is missing from the project (or has no length), so that the
+// show passes over it as if it were not in the setlist.
+const SetlistItem* ItemAt(ShowState& show, int index);
+bool IsSongAt(ShowState& show, int index);
+bool IsMissingSongAt(ShowState& show, int index);
+// The entry that follows `index` once missing songs are passed over: a present song, a pause, or
+// nothing.
+int NextPresentAfter(ShowState& show, int index);
+// Whether a present song follows `index`.
+bool SongFollows(ShowState& show, int index);
+// Notes, for whoever looks on, every song in [from, to) passed over and why.
+void NotePassedOver(ShowState& show, int from, int to);
+// Notes why the song at `index` cannot be played: its region is not in the project.
+void RefuseMissingSong(ShowState& show, int index);
+// Forgets the song queued to follow.
+void ClearQueue(ShowState& show);

@@ -10,9 +10,6 @@
 
 #include "platform/product_names.h"
 #include "project/ext_state.h"
-#include "show/live_engine.h"
-#include "show/show_clock.h"
-#include "show/show_state.h"
 
 namespace {
 
@@ -138,46 +135,6 @@ bool ReadStoredItems(Setlist& setlist) {
   return true;
 }
 
-// "0,2,5": the played setlist indices in order.
-std::string PlayedText(const std::set<int>& played) {
-  std::string text;
-  for (int index : played) {
-    if (!text.empty()) text += ',';
-    text += FormatInteger(index);
-  }
-  return text;
-}
-
-// The status, start, finish and current song stored with the show; a status that does not read is
-// PREPARED, and a LIVE show needs a start to count from.
-void LoadStoredShow() {
-  ShowClock& clock = TheShow().clock;
-  Setlist& setlist = TheShow().setlist;
-  char text[kNumberBufferSize];
-  const std::string status = ReadKey("show_status", text) ? text : "";
-  long long start = 0;
-  long long finish = 0;
-  int current = -1;
-  if (ReadKey("show_start", text)) {
-    const char* first = SkipToNumber(text);
-    std::from_chars(first, first + std::char_traits<char>::length(first), start);
-  }
-  if (ReadKey("show_finish", text)) {
-    const char* first = SkipToNumber(text);
-    std::from_chars(first, first + std::char_traits<char>::length(first), finish);
-  }
-  if (ReadKey("show_current", text)) ReadInteger(text, current);
-  const bool live = status == "LIVE" && start > 0;
-  const bool finished = status == "FINISHED" && start > 0 && finish >= start;
-  if ((!live && !finished) || !IsValidIndex(setlist, current)) return;
-  clock.status = live ? ShowStatus::LIVE : ShowStatus::FINISHED;
-  clock.startMs = start;
-  clock.finishMs = finished ? finish : 0;
-  if (finished) clock.elapsedSeconds = static_cast<double>(finish - start) / 1000.0;
-  clock.currentIndex = current;
-  setlist.currentIndex = current;
-}
-
 void EmptySetlist(Setlist& setlist) {
   setlist.items.clear();
   setlist.currentIndex = -1;
@@ -210,28 +167,52 @@ bool LoadSetlist(Setlist& setlist) {
   return true;
 }
 
-void LoadProjectState() {
-  TheShow().clock.durationSeconds = kDefaultShowDurationSeconds;
-  if (LoadSetlist(TheShow().setlist) && !TheShow().setlist.items.empty()) {
-    char text[kDurationBufferSize];
-    double seconds = 0.0;
-    // Infinite values are refused with the rest: the clock's arithmetic needs a finite length.
-    if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 &&
-        std::isfinite(seconds))
-      TheShow().clock.durationSeconds = seconds;
-    LoadStoredShow();
+std::string PlayedText(const std::set<int>& played) {
+  std::string text;
+  for (int index : played) {
+    if (!text.empty()) text += ',';
+    text += FormatInteger(index);
   }
-  ResetLiveEngine(&TheShow().setlist);
-  const bool started = TheShow().clock.status != ShowStatus::PREPARED;
-  const std::set<int> played = started ? StoredPlayedMarks() : std::set<int>();
-  const int current = TheShow().setlist.currentIndex;
-  if (played.count(current) != 0) TheShow().live.finishedIndex = current;
-  TheShow().played = played;
-  TheShow().stored = StoredProgress{current, PlayedText(played)};
+  return text;
 }
 
-bool SaveShowState() {
-  const ShowClock& clock = TheShow().clock;
+double StoredShowDuration() {
+  char text[kDurationBufferSize];
+  double seconds = 0.0;
+  // Infinite values are refused with the rest: the clock's arithmetic needs a finite length.
+  if (ReadKey("show_duration", text) && ParseDouble(text, seconds) && seconds > 0.0 && std::isfinite(seconds))
+    return seconds;
+  return kDefaultShowDurationSeconds;
+}
+
+// A status that does not read is PREPARED, and a LIVE show needs a start to count from.
+void LoadStoredShow(ShowClock& clock, Setlist& setlist) {
+  char text[kNumberBufferSize];
+  const std::string status = ReadKey("show_status", text) ? text : "";
+  long long start = 0;
+  long long finish = 0;
+  int current = -1;
+  if (ReadKey("show_start", text)) {
+    const char* first = SkipToNumber(text);
+    std::from_chars(first, first + std::char_traits<char>::length(first), start);
+  }
+  if (ReadKey("show_finish", text)) {
+    const char* first = SkipToNumber(text);
+    std::from_chars(first, first + std::char_traits<char>::length(first), finish);
+  }
+  if (ReadKey("show_current", text)) ReadInteger(text, current);
+  const bool live = status == "LIVE" && start > 0;
+  const bool finished = status == "FINISHED" && start > 0 && finish >= start;
+  if ((!live && !finished) || !IsValidIndex(setlist, current)) return;
+  clock.status = live ? ShowStatus::LIVE : ShowStatus::FINISHED;
+  clock.startMs = start;
+  clock.finishMs = finished ? finish : 0;
+  if (finished) clock.elapsedSeconds = static_cast<double>(finish - start) / 1000.0;
+  clock.currentIndex = current;
+  setlist.currentIndex = current;
+}
+
+bool SaveShowState(const ShowClock& clock) {
   bool written = WriteKey("show_status", ShowStatusName(clock.status));
   written = WriteKey("show_start", FormatInteger(static_cast<long long>(clock.startMs))) && written;
   written = WriteKey("show_finish", FormatInteger(static_cast<long long>(clock.finishMs))) && written;
@@ -240,19 +221,14 @@ bool SaveShowState() {
   return written;
 }
 
-void SaveShowProgress(const std::set<int>& played) {
-  TheShow().played = played;
-  // A show not yet started has no progress; its status says so.
-  if (TheShow().clock.status == ShowStatus::PREPARED) return;
-  StoredProgress now{TheShow().setlist.currentIndex, PlayedText(played)};
-  StoredProgress& stored = TheShow().stored;
+void WriteShowProgress(StoredProgress& stored, const StoredProgress& now) {
   if (now.currentIndex == stored.currentIndex && now.played == stored.played) return;
   WriteKey("show_current", FormatInteger(now.currentIndex));
   WriteKey("show_played", now.played);
   stored = now;
 }
 
-std::set<int> StoredPlayedMarks() {
+std::set<int> StoredPlayedMarks(const Setlist& setlist) {
   std::set<int> played;
   char text[kPlayedBufferSize];
   if (!ReadKey("show_played", text)) return played;
@@ -262,14 +238,14 @@ std::set<int> StoredPlayedMarks() {
     const char* end = at;
     while (*end != '\0' && *end != ',') ++end;
     const std::from_chars_result r = std::from_chars(at, end, index);
-    if (r.ec == std::errc() && r.ptr == end && IsValidIndex(TheShow().setlist, index)) played.insert(index);
+    if (r.ec == std::errc() && r.ptr == end && IsValidIndex(setlist, index)) played.insert(index);
     at = *end == ',' ? end + 1 : end;
   }
   return played;
 }
 
-bool SaveShowDuration(double seconds) {
+bool SaveShowDuration(ShowClock& clock, double seconds) {
   if (!(seconds > 0.0)) return false;
-  TheShow().clock.durationSeconds = seconds;
+  clock.durationSeconds = seconds;
   return WriteKey("show_duration", FormatFixed(seconds, 6));
 }

@@ -27,8 +27,3 @@ struct ShowChange {
 
 // In the order the engines made them.
 using ShowChanges = std::vector<ShowChange>;
-
-// Appends to the bound show state's notes.
-void NoteShowChange(ShowChangeKind kind, int index = -1, std::string text = std::string());
-// The notes made since the last call, which are forgotten.
-ShowChanges TakeShowChanges();

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+
+#include "show/setlist.h"
 
 enum class ShowStatus : int { PREPARED = 0, LIVE = 1, FINISHED = 2 };
 
@@ -53,16 +56,20 @@ struct TimedStartSetting {
   int minute = 0;
 };
 
-void UpdateShowClock();
-double RemainingMusicTime();
-bool EndShow();
-// Stops, and puts the show back to PREPARED with the timed start forgotten.
-void ResetShow();
-// Starts the show at the set minute of the day, once per setting, whatever page is shown; a time
-// earlier than now is the next occurrence of that time. A start that fails is tried again within that
-// minute, its refusal noted only the first time.
-void TimedStartCheck(const TimedStartSetting& setting);
-// Forgets what the timed start remembered, so the next enabled setting arms it afresh.
-void ResetTimedStartTrigger();
+// What the clock counts as music to come: the setlist from the clock's current entry on, less the songs
+// marked played and the current song when it was played to its end; while it plays, the current song
+// counts from the host's play position.
+struct MusicToCome {
+  const Setlist* setlist = nullptr;
+  int finishedIndex = -1;
+  bool playing = false;
+  const std::set<int>* played = nullptr;
+};
+
+// The clock's times as of now; a show not LIVE keeps its elapsed time and shows no delay.
+void UpdateClock(ShowClock& clock, const MusicToCome& music);
+double RemainingMusicTime(const ShowClock& clock, const MusicToCome& music);
 // The clock's values back to a fresh PREPARED show; the duration is kept.
-void ResetShowClockValues();
+void ResetShowClockValues(ShowClock& clock);
+// Forgets what the timed start remembered, so the next enabled setting arms it afresh.
+void ResetTimedStartTrigger(TimedStartTrigger& trigger);

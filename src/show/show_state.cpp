@@ -2,26 +2,12 @@
 
 #include <utility>
 
-namespace {
-
-ShowState* g_bound = nullptr;
-
-}  // namespace
-
-ShowState& TheShow() { return *g_bound; }
-
-ShowState* BindShowState(ShowState* state) {
-  ShowState* before = g_bound;
-  g_bound = state;
-  return before;
+void NoteShowChange(ShowState& show, ShowChangeKind kind, int index, std::string text) {
+  show.changes.push_back(ShowChange{kind, index, std::move(text)});
 }
 
-void NoteShowChange(ShowChangeKind kind, int index, std::string text) {
-  TheShow().changes.push_back(ShowChange{kind, index, std::move(text)});
-}
-
-ShowChanges TakeShowChanges() {
+ShowChanges TakeShowChanges(ShowState& show) {
   ShowChanges taken;
-  taken.swap(TheShow().changes);
+  taken.swap(show.changes);
   return taken;
 }

@@ -1,11 +1,14 @@
-// Everything the show's engines keep from one tick to the next. The module's state owns one; the
-// engines work on the one bound while that state lives.
+// Everything the show's engines keep from one tick to the next. The module's state owns one and hands
+// it to the engines.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "project/borrowed_settings.h"
 #include "show/live_engine.h"
+#include "show/persistence.h"
 #include "show/setlist.h"
 #include "show/show_changes.h"
 #include "show/show_clock.h"
@@ -13,18 +16,14 @@
 #include "show/show_tick.h"
 #include "show/snapshot.h"
 
-// What the project holds of the running show's progress, as last written or read.
-struct StoredProgress {
-  int currentIndex = -1;
-  std::string played;
-};
-
+// What the engines borrow of the host goes through `settings`, the one keeper, given at construction.
 struct ShowState {
-  ShowState() { live.setlist = &setlist; }
+  explicit ShowState(SettingsKeeper& keeper) : settings(keeper) { live.setlist = &setlist; }
   // The engine points at this setlist, so a copy would play another object's list.
   ShowState(const ShowState&) = delete;
   ShowState& operator=(const ShowState&) = delete;
 
+  SettingsKeeper& settings;
   Setlist setlist;
   LiveEngine live;
   ShowClock clock;
@@ -36,9 +35,12 @@ struct ShowState {
   StoredProgress stored;
   // The played marks as the interface last showed them: a played song is no music to come.
   std::set<int> played;
+  // Called before the live engine starts a song, so that whatever else plays the host's transport (a
+  // practise run) gives it back first. One engine owns the transport at a time.
+  std::function<void()> beforeLiveTakesTransport;
 };
 
-// The bound show state; there is one exactly while the module's state exists.
-ShowState& TheShow();
-// Makes `state` (may be null) the bound one and returns the one bound before.
-ShowState* BindShowState(ShowState* state);
+// Appends to the show's notes.
+void NoteShowChange(ShowState& show, ShowChangeKind kind, int index = -1, std::string text = std::string());
+// The notes made since the last call, which are forgotten.
+ShowChanges TakeShowChanges(ShowState& show);

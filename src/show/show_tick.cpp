@@ -6,13 +6,14 @@
 #include "project/transport.h"
 #include "show/live_engine.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 
 namespace {
 
 // Remembers `pos` when it moved by more than a millisecond since the last movement.
-void NotePlayPosition(double pos, std::uint64_t now) {
-  PositionWatch& w = TheShow().positionWatch;
+void NotePlayPosition(ShowState& show, double pos, std::uint64_t now) {
+  PositionWatch& w = show.positionWatch;
   if (w.lastPosition < 0.0 || std::fabs(pos - w.lastPosition) > 0.001) {
     w.lastPosition = pos;
     w.lastMoveTick = now;
@@ -27,8 +28,8 @@ constexpr double kJumpSeconds = 0.5;
 
 // The host played through since the last tick, and its position is not where that would have brought
 // it (the show plays at the normal rate).
-bool PositionJumped(double pos, bool hostPlayingNow, std::uint64_t now) {
-  const PositionWatch& w = TheShow().positionWatch;
+bool PositionJumped(const ShowState& show, double pos, bool hostPlayingNow, std::uint64_t now) {
+  const PositionWatch& w = show.positionWatch;
   if (!w.hostPlayingAtTickEnd || !hostPlayingNow || w.liveStartedSinceTickEnd || w.tickEndPosition < 0.0)
     return false;
   const double expected = w.tickEndPosition + static_cast<double>(now - w.tickEndMs) / 1000.0;
@@ -37,24 +38,25 @@ bool PositionJumped(double pos, bool hostPlayingNow, std::uint64_t now) {
 
 }  // namespace
 
-void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStart) {
+void RunShowTickSteps(ShowState& show, const std::function<void()>& practiseStep,
+                      const TimedStartSetting& timedStart) {
   // Read before the engine acts, so that the user-stop detection sees the tick's starting point.
-  const bool wasPlaying = TheShow().live.playing;
+  const bool wasPlaying = show.live.playing;
   const bool hostPlayingBefore = HostIsPlaying();
   const double pos = HostPlayPosition();
   const std::uint64_t now = platform::TickMs();
-  NotePlayPosition(pos, now);
-  DetectHostStop(TheShow().positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
-  if (PositionJumped(pos, hostPlayingBefore, now)) FollowUserSeek(pos);
-  LiveTick();
-  DetectUserStop(wasPlaying, now);
-  TimedStartCheck(timedStart);
-  AfterSongStep();
-  if (practiseStep != nullptr) practiseStep();
-  UpdateShowClock();
-  PositionWatch& w = TheShow().positionWatch;
+  NotePlayPosition(show, pos, now);
+  DetectHostStop(show, show.positionWatch.hostPlayingAtTickEnd, hostPlayingBefore);
+  if (PositionJumped(show, pos, hostPlayingBefore, now)) FollowUserSeek(show, pos);
+  LiveTick(show);
+  DetectUserStop(show, wasPlaying, now);
+  TimedStartCheck(show, timedStart);
+  AfterSongStep(show);
+  if (practiseStep) practiseStep();
+  UpdateShowClock(show);
+  PositionWatch& w = show.positionWatch;
   w.hostPlayingAtTickEnd = HostIsPlaying();
   w.liveStartedSinceTickEnd = false;
-  w.tickEndPosition = w.hostPlayingAtTickEnd && TheShow().live.playing ? HostPlayPosition() : -1.0;
+  w.tickEndPosition = w.hostPlayingAtTickEnd && show.live.playing ? HostPlayPosition() : -1.0;
   w.tickEndMs = platform::TickMs();
 }

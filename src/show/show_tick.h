@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "show/show_clock.h"
+
+struct ShowState;
 
 // Where and when the play position last moved; the user-stop detection reads it.
 struct PositionWatch {
@@ -23,4 +26,5 @@ struct PositionWatch {
 // Reads the transport, notes movement, then DetectHostStop, LiveTick, DetectUserStop, TimedStartCheck,
 // AfterSongStep, `practiseStep` (may be null) and UpdateShowClock. Later steps read what earlier ones wrote.
 // What the interface is to show of it is noted in the show state's changes.
-void RunShowTickSteps(void (*practiseStep)(), const TimedStartSetting& timedStart);
+void RunShowTickSteps(ShowState& show, const std::function<void()>& practiseStep,
+                      const TimedStartSetting& timedStart);

@@ -3,8 +3,7 @@
 #include "project/transport.h"
 #include "show/show_state.h"
 
-void PublishSnapshot() {
-  ShowState& show = TheShow();
+void PublishSnapshot(ShowState& show) {
   ShowSnapshot& s = show.snapshot;
   s.clock = show.clock;
   s.currentIndex = show.setlist.items.empty() ? -1 : show.setlist.currentIndex;

@@ -3,6 +3,8 @@
 
 #include "show/show_clock.h"
 
+struct ShowState;
+
 struct ShowSnapshot {
   ShowClock clock;
   // The setlist's current entry; -1 for an empty list.
@@ -14,5 +16,5 @@ struct ShowSnapshot {
   double regionEnd = 0.0;
 };
 
-// Copies the bound show state into its snapshot.
-void PublishSnapshot();
+// Copies the show state into its snapshot.
+void PublishSnapshot(ShowState& show);

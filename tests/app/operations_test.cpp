@@ -13,6 +13,7 @@
 #include "app/interface_state.h"
 #include "app/page_transitions.h"
 #include "practise/practise_engine.h"
+#include "show/show_controller.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -46,7 +47,7 @@ class OperationsTest : public ModuleHostFixture {
     host.Project().AddRegion(1, "One", 0.0, 60.0);
     host.Project().AddRegion(2, "Two", 60.0, 120.0);
     TheShow().setlist = SetlistFrom("1 P 2");
-    ResetLiveEngine(&TheShow().setlist);
+    ResetLiveEngine(TheApp().show, &TheShow().setlist);
     ConfigureOperations(TheApp());
   }
 };
@@ -102,10 +103,10 @@ TEST_F(OperationsTest, SelectingARowDuringAStoppedLiveShowPicksTheOfferedButton)
 }
 
 TEST_F(OperationsTest, SelectionIsRefusedWhilePlayingAndForUnknownRows) {
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheApp().show));
   SelectSong(TheApp(), 2);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
-  StopEngine();
+  StopEngine(TheApp().show);
   SelectSong(TheApp(), 7);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetProjExtState"), 0);

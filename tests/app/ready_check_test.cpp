@@ -9,6 +9,7 @@
 
 #include "app/interface_state.h"
 #include "app/operations.h"
+#include "show/show_controller.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
 #include "standin/fake_host.h"
@@ -186,7 +187,7 @@ TEST_F(ReadyCheckTest, FixesAreRefusedWhileASongPlaysAndChangeNothing) {
   host.SetRepeat(true);
   host.Project().Track(0).mute = true;
   RereadReadyCheck(TheApp());
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheApp().show));
   host.SetRepeat(true);  // the engine switched repeat off for the song; the user put it back on
   const std::vector<ReadyFix> fixes = {ReadyFix::RepeatOff, ReadyFix::UnmuteTracks};
   for (ReadyFix fix : fixes) EXPECT_NE(FixReadyIssue(TheApp(), fix), std::nullopt);
@@ -221,7 +222,7 @@ TEST_F(ReadyCheckTest, TheHostIsReadAtMostOnceASecondAndNotDuringTheShow) {
   EXPECT_LE(host.CallCount("GetMasterMuteSoloFlags"), 3);
   EXPECT_EQ(IssuesOf(TheInterface().ready.lines), std::vector<ReadyIssue>{ReadyIssue::TracksMuted});
 
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   host.ClearCalls();
   RunMs(3000, 33);
   EXPECT_EQ(host.CallCount("GetMasterMuteSoloFlags"), 0);

@@ -102,11 +102,11 @@ TEST_F(Actions, TheReadyCheckActionsListWhatIsWrongAndFixIt) {
             "\n=== READY CHECK ===\nREADY CHECK: 2 THINGS TO LOOK AT\n"
             "- The play rate is 0.80, not 1.00  [RATE 1.0]\n- Repeat is on  [REPEAT OFF]\n");
 
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_FixReadyCheck"));
   EXPECT_EQ(host.ConsoleText(), "\nThe host's settings are not changed while music plays.\n");
-  StopEngine();
+  StopEngine(TheShow());
   // The song gave the user's repeat back; the fix refused while it played changed nothing.
   EXPECT_TRUE(host.RepeatOn());
 
@@ -118,7 +118,7 @@ TEST_F(Actions, TheReadyCheckActionsListWhatIsWrongAndFixIt) {
 }
 
 TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   ShowClock& c = TheShow().clock;
   c.status = ShowStatus::LIVE;
   c.currentIndex = 2;
@@ -136,8 +136,8 @@ TEST_F(Actions, TheStateReportShowsTheClockWithOneDecimal) {
             "==================\n");
   EXPECT_EQ(host.Calls().size(), 1u);
 
-  StopEngine();
-  ResetShowClockValues();
+  StopEngine(TheShow());
+  ResetShowClockValues(TheShow().clock);
   host.ClearConsole();
   ASSERT_TRUE(host.RunAction("Gigbolt_ShowState"));
   EXPECT_EQ(

@@ -10,6 +10,7 @@
 #include "app/page_transitions.h"
 #include "host/host_api.h"
 #include "project/project_memory.h"
+#include "show/show_controller.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -42,7 +43,7 @@ class TimerTest : public HostFixture {
 };
 
 TEST_F(TimerTest, SwitchingProjectStopsTheShowAndLoadsTheOtherProjectsSetlist) {
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   TheInterface().autoStartEnabled = true;
   TheInterface().autoStartHour = 21;
   RunMs(300);
@@ -81,7 +82,7 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   Tick();
   ASSERT_EQ(Describe(TheShow().setlist), "1 2*");
 
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   RunMs(1000);
   ASSERT_FALSE(host.RepeatOn());
   ASSERT_TRUE(host.IsPlaying());
@@ -107,7 +108,7 @@ TEST_F(TimerTest, SwitchingToAnotherTabAndBackDuringAShowLeavesEachProjectAsItWa
   EXPECT_TRUE(host.RepeatOn()) << "given back in its own project";
   EXPECT_DOUBLE_EQ(host.SelectionStart(), 5.0);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 9.0);
-  ASSERT_TRUE(PlayCurrent()) << "the band carries on in the project the show belongs to";
+  ASSERT_TRUE(PlayCurrent(TheApp().show)) << "the band carries on in the project the show belongs to";
   RunMs(300);
   EXPECT_TRUE(host.IsPlaying());
 }
@@ -118,10 +119,10 @@ TEST_F(TimerTest, ASongPlayedBeforeLeavingTheProjectIsStillPlayedWhenItComesBack
   Tick();
   ASSERT_TRUE(host.SwitchToProject(0));
   Tick();
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   Tick();
   const std::int64_t started = TheShow().clock.startMs;
-  ASSERT_TRUE(PlayNext());  // the first song is left for the second
+  ASSERT_TRUE(PlayNext(TheApp().show));  // the first song is left for the second
   MarkPlayed(TheApp(), 0);
   Tick();
   ASSERT_TRUE(host.SwitchToProject(1));
@@ -137,7 +138,7 @@ TEST_F(TimerTest, ASongPlayedBeforeLeavingTheProjectIsStillPlayedWhenItComesBack
 }
 
 TEST_F(TimerTest, SavingUnderANewPathKeepsTheShowPlaying) {
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   RunMs(300);
   const int countReads = host.CallCount("GetProjExtState");
   const int stops = host.CallCount("OnStopButton");
@@ -149,7 +150,7 @@ TEST_F(TimerTest, SavingUnderANewPathKeepsTheShowPlaying) {
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
-  EXPECT_EQ(RememberedProjectPath(), "/shows/first-copy.rpp");
+  EXPECT_EQ(RememberedProjectPath(TheApp().project), "/shows/first-copy.rpp");
 }
 
 TEST_F(TimerTest, ClosingTheLastProjectResetsOnce) {
@@ -181,7 +182,7 @@ TEST_F(TimerTest, WithoutProjectEnumerationTheLoadedStateIsKept) {
 }
 
 TEST_F(TimerTest, TicksReadTheMarkersOnlyWhenTheProjectChangedOrASecondPassed) {
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheApp().show));
   RunMs(57900);
   ASSERT_TRUE(TheShow().live.playing);
 

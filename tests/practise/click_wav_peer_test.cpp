@@ -1,6 +1,7 @@
 // The module's side of tests/practise/click_wav_test.py: that script runs this program with
 // GIGBOLT_CLICK_DIR naming a folder, reads what these tests leave there with Python's own WAV reader,
-// and checks after the program has ended that static destruction removed the count-in file.
+// and checks after the program has ended that the click's owner, going while a count-in played,
+// removed its file.
 // Without the variable both tests are skipped.
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Host preview functions that stay callable during static destruction, when the click object is
-// torn down after every test fixture is gone.
+// Host preview functions that accept every call.
 int g_source = 0;
 PCM_source* CreateSource(const char*) { return reinterpret_cast<PCM_source*>(&g_source); }
 void DestroySource(PCM_source*) {}
@@ -40,16 +40,17 @@ TEST(ClickWavPeer, WritesTheClickFilesForTheReader) {
     int beats;
     const char* name;
   } files[] = {{120.0, 4, "click-120-4.wav"}, {60.0, 8, "click-60-8.wav"}};
+  CountInClick click;
   for (const auto& f : files) {
-    ASSERT_TRUE(WriteClickWav(f.tempo, f.beats));
-    const fs::path written(g_countIn.wavPath);
+    ASSERT_TRUE(WriteClickWav(click, f.tempo, f.beats));
+    const fs::path written(click.wavPath);
     fs::rename(written, *dir / f.name);
     manifest << f.name << ' ' << written.filename().string() << '\n';
-    g_countIn.wavPath.clear();
+    click.wavPath.clear();
   }
 }
 
-TEST(ClickWavPeer, LeavesTheSecondOfTwoCountInsPlayingForTeardown) {
+TEST(ClickWavPeer, LeavesTheSecondOfTwoCountInsPlayingToItsOwnersEnd) {
   const std::optional<fs::path> dir = PeerFolder();
   if (!dir) GTEST_SKIP() << "run by click_wav_test.py";
   ScopedTempFolder folder(*dir);
@@ -58,10 +59,11 @@ TEST(ClickWavPeer, LeavesTheSecondOfTwoCountInsPlayingForTeardown) {
   g_host.PlayPreviewEx = &PlayPreview;
   g_host.StopPreview = &StopPreview;
   g_countInAvailable = true;
-  ASSERT_TRUE(PlayCountIn(120.0, 4));
-  const std::string first = fs::path(g_countIn.wavPath).filename().string();
-  ASSERT_TRUE(PlayCountIn(90.0, 8));
-  const std::string second = fs::path(g_countIn.wavPath).filename().string();
+  CountInClick click;
+  ASSERT_TRUE(PlayCountIn(click, 120.0, 4));
+  const std::string first = fs::path(click.wavPath).filename().string();
+  ASSERT_TRUE(PlayCountIn(click, 90.0, 8));
+  const std::string second = fs::path(click.wavPath).filename().string();
   EXPECT_EQ(folder.FilesStartingWith("GBT"), std::vector<std::string>{second});
   std::ofstream(*dir / "teardown.txt") << first << ' ' << second << '\n';
 }

@@ -122,7 +122,7 @@ def main():
                 failures.append(f"{name} was written as {written.get(name)!r}, not a GBT temporary file")
             check_file(os.path.join(folder, name), tempo, beats, failures)
 
-        # The program ended with a count-in playing: static destruction must have removed its file.
+        # The click's owner went with a count-in playing: that must have removed its file.
         first, second = open(os.path.join(folder, "teardown.txt")).read().split()
         if not (first.startswith("GBT") and second.startswith("GBT") and first != second):
             failures.append(f"count-in files were {first!r} and {second!r}")

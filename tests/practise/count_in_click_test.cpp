@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "practise/practise_engine.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 #include "support/temp_folder.h"
 
@@ -60,8 +62,8 @@ int PeakOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t cou
 
 class ClickWavTest : public ::testing::Test {
  protected:
-  void TearDown() override { ReleaseCountIn(); }
   ScopedTempFolder folder;
+  CountInClick click;
 };
 
 TEST(ClickSpacing, RoundsHalfAwayFromZeroAndRefusesBeatsTooShortOrTooLong) {
@@ -115,9 +117,9 @@ TEST_F(ClickWavTest, LaysOutHeaderClicksAndAccentsForFourAndEightBeats) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tempo);
-    ASSERT_TRUE(WriteClickWav(c.tempo, c.beats));
+    ASSERT_TRUE(WriteClickWav(click, c.tempo, c.beats));
     ASSERT_EQ(folder.FilesStartingWith("GBT").size(), 1u);
-    const ClickWav wav = ReadClickWav(g_countIn.wavPath);
+    const ClickWav wav = ReadClickWav(click.wavPath);
     const std::size_t frames = c.beats * c.spacing + 480;
     EXPECT_TRUE(wav.headerOk);
     EXPECT_EQ(wav.dataSize, frames * 4);
@@ -140,7 +142,7 @@ TEST_F(ClickWavTest, LaysOutHeaderClicksAndAccentsForFourAndEightBeats) {
       EXPECT_LE(std::abs(int{wav.left[start + 479]}), 30);
       EXPECT_EQ(PeakOf(wav.left, start + 480, c.spacing - 480), 0);
     }
-    ReleaseCountIn();
+    ReleaseCountIn(click);
     EXPECT_TRUE(folder.FilesStartingWith("GBT").empty());
   }
 }
@@ -153,8 +155,8 @@ TEST_F(ClickWavTest, RefusesBadTempoAndLengthWithoutLeavingAFile) {
   } cases[] = {{100000.0, 4}, {0.0, 4},   {-120.0, 8}, {nan, 4},    {0.5, 8},
                {120.0, 0},    {120.0, 3}, {120.0, 5},  {120.0, 16}, {120.0, -4}};
   for (const auto& c : cases) {
-    EXPECT_FALSE(WriteClickWav(c.tempo, c.beats)) << c.tempo << " x " << c.beats;
-    EXPECT_TRUE(g_countIn.wavPath.empty());
+    EXPECT_FALSE(WriteClickWav(click, c.tempo, c.beats)) << c.tempo << " x " << c.beats;
+    EXPECT_TRUE(click.wavPath.empty());
   }
   EXPECT_TRUE(folder.FilesStartingWith("").empty());
 }
@@ -162,21 +164,26 @@ TEST_F(ClickWavTest, RefusesBadTempoAndLengthWithoutLeavingAFile) {
 TEST(ClickWavFolder, RefusedWhenTheTemporaryFolderCannotTakeAFile) {
   ScopedTempFolder parent;
   ScopedTempFolder missing(parent.Path() / "not-there");
-  EXPECT_FALSE(WriteClickWav(120.0, 4));
-  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
-  EXPECT_TRUE(g_countIn.wavPath.empty());
+  CountInClick click;
+  EXPECT_FALSE(WriteClickWav(click, 120.0, 4));
+  EXPECT_EQ(LastCountInFailure(click), CountInFailure::TempFolder);
+  EXPECT_TRUE(click.wavPath.empty());
   EXPECT_TRUE(parent.FilesStartingWith("").empty());
 
   // Other refusals are told apart, so only this one sends the user to the temporary folder.
-  EXPECT_FALSE(WriteClickWav(0.0, 4));
-  EXPECT_EQ(LastCountInFailure(), CountInFailure::Other);
+  EXPECT_FALSE(WriteClickWav(click, 0.0, 4));
+  EXPECT_EQ(LastCountInFailure(click), CountInFailure::Other);
 }
 
 // The click played through the stand-in host, which parses the file as a host would.
 class CountInTest : public HostFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(LoadModule()); }
-  void TearDown() override { ReleaseCountIn(); }
+  void TearDown() override {
+    if (Loaded()) ReleaseCountIn(Click());
+  }
+
+  CountInClick& Click() { return ThePractise().countIn; }
 
   void Reload() {
     UnloadModule();
@@ -187,22 +194,24 @@ class CountInTest : public HostFixture {
     EXPECT_TRUE(folder.FilesStartingWith("").empty());
     EXPECT_EQ(host.LiveSourceCount(), 0);
     EXPECT_FALSE(host.PreviewPlaying());
-    EXPECT_EQ(g_countIn.source, nullptr);
-    EXPECT_EQ(g_countIn.preview, nullptr);
-    EXPECT_FALSE(g_countIn.previewPlaying);
-    EXPECT_TRUE(g_countIn.wavPath.empty());
+    // After an unload the click has gone with the module's state.
+    if (!Loaded()) return;
+    EXPECT_EQ(Click().source, nullptr);
+    EXPECT_EQ(Click().preview, nullptr);
+    EXPECT_FALSE(Click().previewPlaying);
+    EXPECT_TRUE(Click().wavPath.empty());
   }
 
   ScopedTempFolder folder;
 };
 
 TEST_F(CountInTest, PlaysTheClickAsAPreviewOfTheWholeFile) {
-  ASSERT_TRUE(PlayCountIn(120.0, 4));
+  ASSERT_TRUE(PlayCountIn(Click(), 120.0, 4));
   ASSERT_TRUE(host.PreviewPlaying());
   const standin::PreviewInfo& preview = *host.LastPreview();
-  EXPECT_EQ(preview.path, g_countIn.wavPath);
-  EXPECT_EQ(preview.record, g_countIn.preview);
-  EXPECT_EQ(preview.source, g_countIn.source);
+  EXPECT_EQ(preview.path, Click().wavPath);
+  EXPECT_EQ(preview.record, Click().preview);
+  EXPECT_EQ(preview.source, Click().source);
   EXPECT_EQ(preview.wav.channels, 2);
   EXPECT_EQ(preview.wav.sampleRate, 48000);
   EXPECT_EQ(preview.wav.bitsPerSample, 16);
@@ -212,33 +221,33 @@ TEST_F(CountInTest, PlaysTheClickAsAPreviewOfTheWholeFile) {
   EXPECT_FALSE(preview.loop);
   EXPECT_EQ(preview.outChan, 0);
   EXPECT_EQ(preview.startPosition, 0.0);
-  EXPECT_TRUE(g_countIn.previewPlaying);
+  EXPECT_TRUE(Click().previewPlaying);
 
   // The host mixes from the record (taking its lock) while the click sounds.
   AdvanceMs(500);
   Tick();
-  StopCountIn();
+  StopCountIn(Click());
   EXPECT_FALSE(host.PreviewPlaying());
-  EXPECT_EQ(g_countIn.preview, nullptr);
-  EXPECT_FALSE(g_countIn.previewPlaying);
+  EXPECT_EQ(Click().preview, nullptr);
+  EXPECT_FALSE(Click().previewPlaying);
   // The source and its file stay until the next count-in or the module's end.
-  EXPECT_NE(g_countIn.source, nullptr);
+  EXPECT_NE(Click().source, nullptr);
   EXPECT_EQ(host.LiveSourceCount(), 1);
   EXPECT_EQ(folder.FilesStartingWith("GBT").size(), 1u);
   EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
 }
 
 TEST_F(CountInTest, SecondCountInLeavesOnlyItsOwnFileAndSource) {
-  ASSERT_TRUE(PlayCountIn(120.0, 4));
-  const std::string first = g_countIn.wavPath;
-  ASSERT_TRUE(PlayCountIn(60.0, 8));
-  EXPECT_NE(g_countIn.wavPath, first);
+  ASSERT_TRUE(PlayCountIn(Click(), 120.0, 4));
+  const std::string first = Click().wavPath;
+  ASSERT_TRUE(PlayCountIn(Click(), 60.0, 8));
+  EXPECT_NE(Click().wavPath, first);
   EXPECT_EQ(folder.FilesStartingWith("GBT").size(), 1u);
   EXPECT_EQ(ReadFileBytes(first).size(), 0u);
   EXPECT_EQ(host.LiveSourceCount(), 1);
   EXPECT_EQ(host.PreviewsStarted(), 2);
   EXPECT_EQ(host.LastPreview()->wav.frames, 8u * 48000 + 480);
-  ReleaseCountIn();
+  ReleaseCountIn(Click());
   ExpectNothingLeft();
   EXPECT_TRUE(host.Faults().empty()) << host.Faults().front();
 }
@@ -251,8 +260,8 @@ TEST_F(CountInTest, UnloadReleasesTheClickBeforeTheEntryPointReturns) {
   // unload the host's functions may no longer be called, so the entry point releases them itself.
   for (const bool stopFirst : {false, true}) {
     SCOPED_TRACE(stopFirst ? "stopped" : "playing");
-    ASSERT_TRUE(PlayCountIn(120.0, 4));
-    if (stopFirst) StopCountIn();
+    ASSERT_TRUE(PlayCountIn(Click(), 120.0, 4));
+    if (stopFirst) StopCountIn(Click());
     UnloadModule();
     ExpectNothingLeft();
     ASSERT_TRUE(LoadModule());
@@ -270,10 +279,10 @@ TEST_F(CountInTest, HostRefusalsReleaseTheOldClickAndWhatTheCallMade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.function);
-    ASSERT_TRUE(PlayCountIn(120.0, 4));
+    ASSERT_TRUE(PlayCountIn(Click(), 120.0, 4));
     host.Override(c.function, c.replacement);
     Reload();
-    EXPECT_FALSE(PlayCountIn(120.0, 4));
+    EXPECT_FALSE(PlayCountIn(Click(), 120.0, 4));
     ExpectNothingLeft();
     host.Offer(c.function);
     Reload();
@@ -282,15 +291,15 @@ TEST_F(CountInTest, HostRefusalsReleaseTheOldClickAndWhatTheCallMade) {
 }
 
 TEST_F(CountInTest, RefusedArgumentsLeaveTheRunningClickAlone) {
-  ASSERT_TRUE(PlayCountIn(120.0, 4));
-  const std::string path = g_countIn.wavPath;
+  ASSERT_TRUE(PlayCountIn(Click(), 120.0, 4));
+  const std::string path = Click().wavPath;
   for (const auto& [tempo, beats] :
        std::vector<std::pair<double, int>>{{0.0, 4}, {-60.0, 8}, {120.0, 3}, {120.0, 0}})
-    EXPECT_FALSE(PlayCountIn(tempo, beats)) << tempo << " x " << beats;
+    EXPECT_FALSE(PlayCountIn(Click(), tempo, beats)) << tempo << " x " << beats;
   EXPECT_TRUE(host.PreviewPlaying());
-  EXPECT_EQ(g_countIn.wavPath, path);
+  EXPECT_EQ(Click().wavPath, path);
   // A tempo the click itself refuses is found only after the old click was released.
-  EXPECT_FALSE(PlayCountIn(100000.0, 4));
+  EXPECT_FALSE(PlayCountIn(Click(), 100000.0, 4));
   ExpectNothingLeft();
 }
 
@@ -300,8 +309,8 @@ TEST_F(CountInTest, UnavailableUnlessTheHostHasAllFourPreviewFunctions) {
     SCOPED_TRACE(missing);
     host.Omit(missing);
     Reload();
-    EXPECT_FALSE(PlayCountIn(120.0, 4));
-    EXPECT_FALSE(g_countIn.available);
+    EXPECT_FALSE(PlayCountIn(Click(), 120.0, 4));
+    EXPECT_FALSE(Click().available);
     EXPECT_EQ(host.PreviewsStarted(), 0);
     ExpectNothingLeft();
     host.Offer(missing);

@@ -34,10 +34,7 @@ class PractiseTest : public HostFixture {
     host.ClearCalls();
   }
 
-  void TearDown() override {
-    UnloadModule();
-    ReleaseCountIn();
-  }
+  void TearDown() override { UnloadModule(); }
 
   void SetTempo(double bpm) { host.Project().tempo.SetBase(bpm, 4, 4); }
 
@@ -52,7 +49,7 @@ class PractiseTest : public HostFixture {
     EXPECT_FALSE(ThePractise().active);
     EXPECT_FALSE(ThePractise().countingIn);
     EXPECT_FALSE(ThePractise().playing);
-    EXPECT_FALSE(Holds(Borrower::Practise)) << "a run that ended holds no host setting";
+    EXPECT_FALSE(Holds(TheApp().settings, Borrower::Practise)) << "a run that ended holds no host setting";
   }
 
   static constexpr int kMetronome = 4 | 8 | 64;
@@ -87,13 +84,13 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
     EXPECT_FALSE(host.IsPlaying());
 
     AdvanceMs(c.deadlineMs - 1);
-    PractiseTick();
+    PractiseTick(ThePractise());
     EXPECT_TRUE(ThePractise().countingIn);
     EXPECT_FALSE(host.IsPlaying());
     EXPECT_TRUE(host.PreviewPlaying());
 
     AdvanceMs(1);
-    PractiseTick();
+    PractiseTick(ThePractise());
     EXPECT_FALSE(ThePractise().countingIn);
     EXPECT_TRUE(ThePractise().playing);
     EXPECT_FALSE(host.PreviewPlaying());
@@ -101,7 +98,7 @@ TEST_F(PractiseTest, CountInDeadlineFollowsTempoRateAndBeats) {
     EXPECT_DOUBLE_EQ(host.PlayPosition(), 10.0);
 
     host.Stop();
-    StopPractise();
+    StopPractise(ThePractise());
     ExpectIdle();
     ExpectHostSettingsUntouched();
   }
@@ -131,7 +128,7 @@ TEST_F(PractiseTest, MarkerChoicesPickTheSectionAndAnythingOutsideMeansTheSongsE
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_DOUBLE_EQ(host.PlayPosition(), c.start);
     host.Stop();
-    StopPractise();
+    StopPractise(ThePractise());
   }
 }
 
@@ -191,7 +188,7 @@ TEST_F(PractiseTest, ATemporaryFolderThatCannotTakeTheClickRefusesTheRunAndResto
   TheInterface().preCountBeats = 4;
   PractisePlay(TheApp());
   ExpectIdle();
-  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
+  EXPECT_EQ(LastCountInFailure(ThePractise().countIn), CountInFailure::TempFolder);
   EXPECT_EQ(host.PreviewsStarted(), 0);
   EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
   ExpectHostSettingsUntouched();
@@ -213,7 +210,7 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
   // 25 s of playing wraps the 10 s section twice; the tick never stops a looped run.
   for (int i = 0; i < 250; ++i) {
     AdvanceMs(100);
-    PractiseTick();
+    PractiseTick(ThePractise());
   }
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
@@ -222,14 +219,14 @@ TEST_F(PractiseTest, LoopedRunIsLeftToTheHostsRepeatAndItsStopRestoresTheSetting
   // Even a play position moved past the stop point by the user leaves a looped run playing.
   host.Seek(35.0);
   AdvanceMs(100);
-  PractiseTick();
+  PractiseTick(ThePractise());
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
 
   // The page's stop: the transport first, then the engine.
   host.Stop();
-  StopPractise();
+  StopPractise(ThePractise());
   ExpectIdle();
   ExpectHostSettingsUntouched();
 }
@@ -243,11 +240,11 @@ TEST_F(PractiseTest, UnloopedRunStopsAtTheStopPointAndGivesRepeatBack) {
   EXPECT_FALSE(host.RepeatOn()) << "a run that does not loop plays through once";
 
   AdvanceMs(9990);
-  PractiseTick();
+  PractiseTick(ThePractise());
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_EQ(host.CallCount("OnStopButton"), 0);
   AdvanceMs(20);
-  PractiseTick();
+  PractiseTick(ThePractise());
   EXPECT_EQ(host.CallCount("OnStopButton"), 1);
   EXPECT_FALSE(host.IsPlaying());
   ExpectIdle();

@@ -21,21 +21,21 @@ class BorrowedSettingsTest : public HostFixture {
 };
 
 TEST_F(BorrowedSettingsTest, ARateWithinAMillionthOfOneIsExactlyOneAndGivesThePitchSettingBack) {
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 0.5));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 0.5));
   EXPECT_EQ(host.PlayRate(), 0.5);
   EXPECT_EQ(AudioPrShift(), 1);
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 1.0000005));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 1.0000005));
   EXPECT_EQ(host.PlayRate(), 1.0);
   EXPECT_EQ(host.CallsNamed("CSurf_OnPlayRateChange").back().args, "1");
   EXPECT_EQ(AudioPrShift(), 0);
 }
 
 TEST_F(BorrowedSettingsTest, ThePitchSettingIsSavedOnlyBeforeTheFirstRateChange) {
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 0.5));
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 0.5));
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 0.75));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 0.5));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 0.5));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 0.75));
   EXPECT_EQ(AudioPrShift(), 1);
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 1.0));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 1.0));
   EXPECT_EQ(AudioPrShift(), 0);  // the value from before the first change, not the forced 1
 }
 
@@ -45,7 +45,7 @@ TEST_F(BorrowedSettingsTest, ARateThatIsNotAPositiveNumberChangesNothing) {
   for (double rate : rates) {
     SCOPED_TRACE(rate);
     host.ClearCalls();
-    EXPECT_FALSE(BorrowRate(Borrower::Practise, rate));
+    EXPECT_FALSE(BorrowRate(TheApp().settings, Borrower::Practise, rate));
     EXPECT_EQ(host.CallCount("CSurf_OnPlayRateChange"), 0);
     EXPECT_EQ(host.CallCount("get_config_var"), 0);
     EXPECT_EQ(host.PlayRate(), 1.0);
@@ -72,7 +72,7 @@ TEST_F(BorrowedSettingsTest, WithoutAUsablePitchSettingTheRateIsNotChanged) {
     else
       host.SetConfigVarSize("audioprshift", c.size);
     ASSERT_TRUE(LoadModule());
-    EXPECT_FALSE(BorrowRate(Borrower::Practise, 0.5));
+    EXPECT_FALSE(BorrowRate(TheApp().settings, Borrower::Practise, 0.5));
     EXPECT_EQ(host.PlayRate(), 1.0);
     if (!c.removeVariable) {
       EXPECT_EQ(AudioPrShift(), 0);
@@ -85,7 +85,7 @@ TEST_F(BorrowedSettingsTest, WithoutAUsablePitchSettingTheRateIsNotChanged) {
 }
 
 TEST_F(BorrowedSettingsTest, UnloadGivesThePitchSettingBack) {
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 1.25));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 1.25));
   EXPECT_EQ(AudioPrShift(), 1);
   UnloadModule();
   EXPECT_EQ(AudioPrShift(), 0);
@@ -94,33 +94,34 @@ TEST_F(BorrowedSettingsTest, UnloadGivesThePitchSettingBack) {
 TEST_F(BorrowedSettingsTest, RepeatIsRecordedOnceAndGivenBack) {
   host.SetRepeat(true);
   host.ClearCalls();
-  BorrowRepeat(Borrower::Live, false);
-  EXPECT_TRUE(Holds(Borrower::Live));
+  BorrowRepeat(TheApp().settings, Borrower::Live, false);
+  EXPECT_TRUE(Holds(TheApp().settings, Borrower::Live));
   EXPECT_FALSE(host.RepeatOn());
-  BorrowRepeat(Borrower::Live, false);  // already borrowed: the off state is not taken as the user's
+  BorrowRepeat(TheApp().settings, Borrower::Live,
+               false);  // already borrowed: the off state is not taken as the user's
   EXPECT_EQ(host.CallCount("Main_OnCommand"), 1);
-  GiveBack(Borrower::Live);
+  GiveBack(TheApp().settings, Borrower::Live);
   EXPECT_TRUE(host.RepeatOn());
-  EXPECT_FALSE(Holds(Borrower::Live));
+  EXPECT_FALSE(Holds(TheApp().settings, Borrower::Live));
 }
 
 TEST_F(BorrowedSettingsTest, SmoothSeekIsRecordedOnceSwitchedOnAndGivenBack) {
   host.SetConfigInt("smoothseek", 4);
-  ASSERT_TRUE(BorrowSmoothSeek(Borrower::Live));
+  ASSERT_TRUE(BorrowSmoothSeek(TheApp().settings, Borrower::Live));
   EXPECT_EQ(host.ConfigInt("smoothseek"), 7);
   host.SetConfigInt("smoothseek", 5);
-  ASSERT_TRUE(BorrowSmoothSeek(Borrower::Live));  // already borrowed: untouched
+  ASSERT_TRUE(BorrowSmoothSeek(TheApp().settings, Borrower::Live));  // already borrowed: untouched
   EXPECT_EQ(host.ConfigInt("smoothseek"), 5);
-  GiveBackSmoothSeek();
+  GiveBackSmoothSeek(TheApp().settings);
   EXPECT_EQ(host.ConfigInt("smoothseek"), 4);
-  EXPECT_FALSE(HoldsSmoothSeek());
+  EXPECT_FALSE(HoldsSmoothSeek(TheApp().settings));
 
-  ASSERT_TRUE(BorrowSmoothSeek(Borrower::Live));
+  ASSERT_TRUE(BorrowSmoothSeek(TheApp().settings, Borrower::Live));
   host.SetConfigVarSize("smoothseek", 2);
-  GiveBackSmoothSeek();  // a failed give-back still forgets
-  EXPECT_FALSE(HoldsSmoothSeek());
-  EXPECT_FALSE(BorrowSmoothSeek(Borrower::Live));
-  EXPECT_FALSE(HoldsSmoothSeek());
+  GiveBackSmoothSeek(TheApp().settings);  // a failed give-back still forgets
+  EXPECT_FALSE(HoldsSmoothSeek(TheApp().settings));
+  EXPECT_FALSE(BorrowSmoothSeek(TheApp().settings, Borrower::Live));
+  EXPECT_FALSE(HoldsSmoothSeek(TheApp().settings));
 }
 
 TEST_F(BorrowedSettingsTest, EveryBorrowedSettingComesBackAsTheUserHadIt) {
@@ -128,19 +129,19 @@ TEST_F(BorrowedSettingsTest, EveryBorrowedSettingComesBackAsTheUserHadIt) {
   host.SetTimeSelection(4.0, 9.0);
   host.SetConfigInt("smoothseek", 4);
   host.SetEditCursor(2.5);
-  ASSERT_TRUE(BorrowRate(Borrower::Practise, 0.75));
-  BorrowCursor(Borrower::Practise);
-  BorrowRepeat(Borrower::Practise, false);
-  BorrowSelection(Borrower::Practise, TimeRange{1.0, 2.0});
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Practise, 0.75));
+  BorrowCursor(TheApp().settings, Borrower::Practise);
+  BorrowRepeat(TheApp().settings, Borrower::Practise, false);
+  BorrowSelection(TheApp().settings, Borrower::Practise, TimeRange{1.0, 2.0});
   host.SetEditCursor(6.0);
   // The show takes over from the run: the user's values stay the ones recorded first.
-  ASSERT_TRUE(BorrowRate(Borrower::Live, 1.0));
-  BorrowSelection(Borrower::Live, TimeRange{});
-  ASSERT_TRUE(BorrowSmoothSeek(Borrower::Live));
-  EXPECT_TRUE(Holds(Borrower::Live));
-  EXPECT_TRUE(Holds(Borrower::Practise));  // the cursor and repeat are still the run's
-  GiveBack(Borrower::Live);
-  GiveBack(Borrower::Practise);
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Live, 1.0));
+  BorrowSelection(TheApp().settings, Borrower::Live, TimeRange{});
+  ASSERT_TRUE(BorrowSmoothSeek(TheApp().settings, Borrower::Live));
+  EXPECT_TRUE(Holds(TheApp().settings, Borrower::Live));
+  EXPECT_TRUE(Holds(TheApp().settings, Borrower::Practise));  // the cursor and repeat are still the run's
+  GiveBack(TheApp().settings, Borrower::Live);
+  GiveBack(TheApp().settings, Borrower::Practise);
   EXPECT_EQ(host.PlayRate(), 1.0);
   EXPECT_EQ(AudioPrShift(), 0);
   EXPECT_TRUE(host.RepeatOn());
@@ -148,14 +149,14 @@ TEST_F(BorrowedSettingsTest, EveryBorrowedSettingComesBackAsTheUserHadIt) {
   EXPECT_EQ(host.SelectionEnd(), 9.0);
   EXPECT_EQ(host.ConfigInt("smoothseek"), 4);
   EXPECT_DOUBLE_EQ(HostPlayPosition(), 2.5);
-  EXPECT_FALSE(Holds(Borrower::None));
+  EXPECT_FALSE(Holds(TheApp().settings, Borrower::None));
 }
 
 TEST_F(BorrowedSettingsTest, AUserRateOtherThanOneComesBackAfterASongAtOne) {
   host.SetPlayRate(0.9);
-  ASSERT_TRUE(BorrowRate(Borrower::Live, 1.0));
+  ASSERT_TRUE(BorrowRate(TheApp().settings, Borrower::Live, 1.0));
   EXPECT_EQ(host.PlayRate(), 1.0);
-  GiveBack(Borrower::Live);
+  GiveBack(TheApp().settings, Borrower::Live);
   EXPECT_DOUBLE_EQ(host.PlayRate(), 0.9);
 }
 

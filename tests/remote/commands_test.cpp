@@ -76,8 +76,8 @@ class CommandsTest : public HostFixture {
     server->Stop();
     server->SetStateProvider(StateProvider());
     server->SetDiscoveryPort(DiscoveryPort);
-    if (TheShow().live.playing) StopEngine();
-    if (ThePractise().active) StopPractise();
+    if (TheShow().live.playing) StopEngine(TheShow());
+    if (ThePractise().active) StopPractise(ThePractise());
     UnloadModule();
   }
 
@@ -279,7 +279,7 @@ TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
     SCOPED_TRACE(c.what);
     UseSetlist("1 2 P 9");
     if (c.playing) {
-      ASSERT_TRUE(PlayCurrent());
+      ASSERT_TRUE(PlayCurrent(TheShow()));
     }
     host.ClearCalls();
     EXPECT_FALSE(Run(c.line));
@@ -287,7 +287,7 @@ TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
     EXPECT_EQ(TheShow().live.playing, c.playing);
     const bool selected = c.current != 0;
     EXPECT_EQ(host.CallCount("SetProjExtState") > 0, selected);
-    if (c.playing) StopEngine();
+    if (c.playing) StopEngine(TheShow());
   }
 }
 
@@ -652,7 +652,7 @@ TEST_F(CommandsTest, WhileASongPlaysAPhoneCannotDoWhatTheWindowPrevents) {
     const std::string before = Fingerprint(host);
     Run(line);
     EXPECT_EQ(Fingerprint(host), before);
-    StopEngine();
+    StopEngine(TheShow());
   }
 }
 
@@ -690,7 +690,7 @@ TEST_F(CommandsTest, MuteAndSoloWhileMusicPlaysLeavePageRateAndRunAsTheyAre) {
       if (practise) {
         Run(R"({"cmd":"PRACTISE_STOP"})");
       } else {
-        StopEngine();
+        StopEngine(TheShow());
       }
     }
   }

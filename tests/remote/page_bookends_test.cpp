@@ -63,11 +63,11 @@ TEST_F(PageBookendsTest, BeforeTheShowThePageGetsTheCheckAndAfterItTheReport) {
 }
 
 TEST_F(PageBookendsTest, AFixFromThePageObeysTheMusicRule) {
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   host.SetRepeat(true);
   HandleRemoteCommand(R"({"cmd":"READY_FIX","fix":5})");
   EXPECT_TRUE(host.RepeatOn());
-  StopEngine();
+  StopEngine(TheShow());
   for (const char* line : {R"({"cmd":"READY_FIX","fix":0})", R"({"cmd":"READY_FIX","fix":8})",
                            R"({"cmd":"READY_FIX","fix":-1})", R"({"cmd":"READY_FIX"})"})
     HandleRemoteCommand(line);

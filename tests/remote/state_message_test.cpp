@@ -63,12 +63,12 @@ const std::vector<std::string> kTopLevelKeys = {"type",
 class StateMessageTest : public HostFixture {
  protected:
   void SetUp() override {
-    ForgetRememberedProject();
+    ForgetRememberedProject(TheApp().project);
     ASSERT_TRUE(LoadModule());
   }
   void TearDown() override {
     UnloadModule();
-    ForgetRememberedProject();
+    ForgetRememberedProject(TheApp().project);
   }
 
   // The line parsed strictly; a parse failure fails the test and gives an empty object.

@@ -29,7 +29,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 class TcpSessionTest : public HostFixture {
  protected:
   void TearDown() override {
-    if (Loaded()) StopEngine();
+    if (Loaded()) StopEngine(TheShow());
   }
 
   // Every line the phone has been sent so far, each with its line end.

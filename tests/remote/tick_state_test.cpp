@@ -14,6 +14,7 @@
 #include "remote/socket_peer.h"
 #include "remote/state_message.h"
 #include "show/live_engine.h"
+#include "show/show_controller.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 #include "support/stored_setlist.h"
@@ -34,7 +35,7 @@ class TickStateTest : public HostFixture {
       return BuildStateMessage();
     });
     Tick();  // the first tick meets the project
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     RunMs(200, 10);
     ASSERT_TRUE(host.IsPlaying());
 
@@ -49,7 +50,7 @@ class TickStateTest : public HostFixture {
   void TearDown() override {
     phone.reset();
     if (Loaded()) {
-      StopEngine();
+      StopEngine(TheShow());
       TheRemoteServer()->SetStateProvider(BuildStateMessage);
     }
   }

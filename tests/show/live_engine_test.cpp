@@ -18,6 +18,7 @@
 #include "host/host_api.h"
 #include "project/borrowed_settings.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
 
@@ -65,7 +66,7 @@ TEST_P(HandOver, TheSuccessorTakesOverWithoutAStopAndEndsWhereItsRegionEnds) {
   AddRegions(c.regions);
   Load();
   UseSetlist(c.setlist);
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
 
   const ShowRun run = RunUntilStopped(60000);
 
@@ -144,7 +145,7 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
               {7, 60, 64}});
   Load();
   UseSetlist("1 2* 3* 4* 5* P 6 7");
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
 
   struct Expected {
     Event::Kind kind;
@@ -170,7 +171,7 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
 
   // The band goes on by hand: song 6 ends and stays current, as song 7 does not start by itself.
-  ASSERT_TRUE(PlayNext());
+  ASSERT_TRUE(PlayNext(TheShow()));
   EXPECT_EQ(TheShow().setlist.currentIndex, 6);
   events = RunUntilStopped(20000).events;
   ASSERT_EQ(events.size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(LiveShow, AShowRunsThroughTheWholeSetlist) {
   EXPECT_EQ(TheShow().setlist.currentIndex, 6);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
 
-  ASSERT_TRUE(PlayNext());
+  ASSERT_TRUE(PlayNext(TheShow()));
   RunUntilStopped(20000);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED) << "the last song ends the show";
   for (int i : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(IsPlayed(TheApp(), i)) << i;
@@ -191,7 +192,7 @@ TEST_F(LiveShow, OutsideAShowAutoStartSongsStillFollowOneAnother) {
   AddRegions({{1, 0, 8}, {2, 8, 16}, {3, 16, 24}});
   Load();
   UseSetlist("1 2* 3*");
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   const std::vector<Event> events = RunUntilStopped(30000).events;
   std::vector<double> jumps;
   for (const Event& e : events)
@@ -225,7 +226,7 @@ TEST_P(StopAtRegionEnd, TheHostStopsAtTheEndAndTheSongIsPlayed) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist(c.setlist);
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   const std::vector<Event> events = RunUntilStopped(12000).events;
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0].kind, Event::Stop);
@@ -288,7 +289,7 @@ TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseSetlist("1 2*");
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     RunTicksFor(3000);
     if (c.pausedFirst) {
       host.Pause();
@@ -311,10 +312,10 @@ TEST_P(UserStop, AStopInTheHostIsTheUsersStopAtTheNextTickWhereverTheCursorGoes)
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_EQ(TheShow().setlist.currentIndex, 0);
     // RE-PLAY plays the song stopped, from its start.
-    ASSERT_TRUE(PlayCurrent());
+    ASSERT_TRUE(PlayCurrent(TheShow()));
     EXPECT_DOUBLE_EQ(host.EditCursor(), 0.0);
     EXPECT_TRUE(host.IsPlaying());
-    StopEngine();
+    StopEngine(TheShow());
     host.Stop();
   }
 }
@@ -341,10 +342,10 @@ TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseSetlist("1 2 3", c.playing);
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     if (c.playing > 0) {
       ASSERT_TRUE(SelectItem(TheShow().setlist, c.playing));
-      ASSERT_TRUE(PlayCurrent());
+      ASSERT_TRUE(PlayCurrent(TheShow()));
     }
     RunTicksFor(1500);
     TheInterface().playedSet.clear();
@@ -361,9 +362,9 @@ TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
       EXPECT_GE(host.PlayPosition(), start);
       EXPECT_LT(host.PlayPosition(), start + 8.0);
     }
-    EndShow();
+    EndShow(TheShow());
     host.Stop();
-    ResetShow();
+    ResetShow(TheShow());
   }
 }
 
@@ -384,7 +385,7 @@ TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHea
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseSetlist("1 2*");
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     RunTicksFor(c.stallFromMs);
     AdvanceMs(c.stallMs);                           // no tick while the thread stands
     RunTicksFor(9000 - c.stallFromMs - c.stallMs);  // 9 s after the start
@@ -393,7 +394,7 @@ TEST_P(UserStop, AStallOfTheHostsThreadAroundTheHandOverChangesNothingTheBandHea
     EXPECT_TRUE(host.IsPlaying());
     // One second into the second song, give or take a tick and the latency.
     EXPECT_NEAR(host.PlayPosition(), 11.0, 0.3);
-    EndShow();
+    EndShow(TheShow());
     host.Stop();
   }
 }
@@ -412,7 +413,7 @@ TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseSetlist("1 2*");
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     RunTicksFor(c.pausedAtMs);
     host.Pause();
     const double pausedAt = host.PlayPosition();
@@ -433,7 +434,7 @@ TEST_P(UserStop, AHostPauseIsAPauseAndTheShowFollowsPlaybackWhenItResumes) {
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_GE(host.PlayPosition(), 8.0);
     EXPECT_LT(host.PlayPosition(), 10.0);
-    EndShow();
+    EndShow(TheShow());
     host.Stop();
   }
 }
@@ -462,7 +463,7 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     if (!Loaded()) Load();
     host.SetConfigInt("smoothseek", 4);
     UseSetlist(c.setlist);
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     for (int tick = 0;
          tick < 600 && (c.afterRegionEnd ? TheShow().setlist.currentIndex == 0 : !TheShow().live.nextQueued);
          ++tick)
@@ -477,9 +478,9 @@ TEST_P(UserStop, AStopBeforeTheJumpLandedIsAStopOfTheSongBeingLeft) {
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
     EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "the host's own play button plays the song left";
-    ASSERT_TRUE(PlayCurrent());
+    ASSERT_TRUE(PlayCurrent(TheShow()));
     EXPECT_DOUBLE_EQ(host.EditCursor(), c.leftStart) << "RE-PLAY plays the song stopped";
-    StopEngine();
+    StopEngine(TheShow());
   }
 }
 
@@ -493,7 +494,7 @@ TEST_F(LiveShow, OnAHostThatNeverReportsAStopAFrozenPositionStopsTheEngineAfter7
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 2*");
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   RunTicksFor(3000);
   host.Pause();  // right after a tick: the position stands from here on
   host.ClearCalls();
@@ -517,7 +518,7 @@ TEST_F(LiveShow, AShowStartedInsideATickWhereTheTransportStoodIsNotTakenForAUser
   UseSetlist("1 2*");
   RunTicksFor(3000);  // the transport stands at the first song's start the whole time
   // A phone's command runs inside the tick, before the show's steps, with no time passing between.
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   ShowTick();
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.IsPlaying());
@@ -531,7 +532,7 @@ TEST_F(LiveShow, OutsideAShowAStandingHostDoesNotStopTheEngine) {
   AddRegions({{1, 0, 8}});
   Load();
   UseSetlist("1");
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   RunTicksFor(1000);
   host.Pause();
   RunTicksFor(2000);
@@ -544,7 +545,7 @@ TEST_F(LiveShow, OutsideAShowAHostStopLetsTheEngineGoWithoutAReplay) {
   Load();
   UseSetlist("1 2*");
   host.SetRepeat(true);
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   RunTicksFor(6500);  // in the last bar, the jump asked for
   host.Stop();
   RunTicksFor(2000);
@@ -562,14 +563,14 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
   UseSetlist("1");
   struct Path {
     const char* what;
-    bool (*start)();
+    bool (*start)(ShowState&);
     std::function<void()> stop;
   };
   const Path paths[] = {
-      {"engine stop", &PlayCurrent, [] { StopEngine(); }},
-      {"live stop", &PlayCurrent, [] { StopLive(); }},
-      {"end of show", &StartShow, [] { EndShow(); }},
-      {"show reset", &StartShow, [] { ResetShow(); }},
+      {"engine stop", &PlayCurrent, [] { StopEngine(TheShow()); }},
+      {"live stop", &PlayCurrent, [] { StopLive(TheShow()); }},
+      {"end of show", &StartShow, [] { EndShow(TheShow()); }},
+      {"show reset", &StartShow, [] { ResetShow(TheShow()); }},
       {"last song ends", &StartShow, [this] { RunUntilStopped(10000); }},
       {"user pause, then stop", &StartShow,
        [this] {
@@ -583,13 +584,37 @@ TEST_F(LiveShow, RepeatComesBackOnEveryWayTheEngineStops) {
   for (const Path& p : paths) {
     SCOPED_TRACE(p.what);
     host.SetRepeat(true);
-    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.start(TheShow()));
     EXPECT_FALSE(host.RepeatOn()) << "a song plays without repeat";
     p.stop();
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_TRUE(host.RepeatOn());
-    EXPECT_FALSE(Holds(Borrower::Live));
+    EXPECT_FALSE(Holds(TheApp().settings, Borrower::Live));
   }
+}
+
+// The engine plays the show state it is handed, and borrows through that state's keeper: the module's
+// own show and settings are left as they were.
+TEST_F(LiveShow, TheEngineWorksOnTheShowItIsGiven) {
+  AddRegions({{1, 0, 8}});
+  Load();
+  UseSetlist("1");
+  SettingsKeeper keeper;
+  ShowState other(keeper);
+  other.setlist = SetlistFrom("1", 0);
+  host.SetRepeat(true);
+  ASSERT_TRUE(PlayCurrent(other));
+  EXPECT_TRUE(other.live.playing);
+  EXPECT_FALSE(TheShow().live.playing);
+  EXPECT_TRUE(Holds(keeper, Borrower::Live));
+  EXPECT_FALSE(Holds(TheApp().settings, Borrower::Live));
+  EXPECT_FALSE(host.RepeatOn());
+  ASSERT_EQ(other.changes.size(), 1u);
+  EXPECT_EQ(other.changes[0].kind, ShowChangeKind::SongStarted);
+  EXPECT_TRUE(TheShow().changes.empty());
+  StopEngine(other);
+  EXPECT_FALSE(Holds(keeper, Borrower::Live));
+  EXPECT_TRUE(host.RepeatOn());
 }
 
 TEST_F(LiveShow, StoppingInTheLastBarAfterTheJumpGivesBackSmoothSeek) {
@@ -597,11 +622,11 @@ TEST_F(LiveShow, StoppingInTheLastBarAfterTheJumpGivesBackSmoothSeek) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 2*");
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   RunTicksFor(6500);
   ASSERT_TRUE(TheShow().live.nextQueued);
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 7);
-  StopLive();
+  StopLive(TheShow());
   EXPECT_EQ(host.ConfigInt("smoothseek").value_or(-1), 4);
   EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_FALSE(host.IsPlaying());
@@ -614,7 +639,7 @@ TEST_F(LiveShow, AJumpIsRetriedWhenSmoothSeekCannotBeSet) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 2*");
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   RunTicksFor(6500);
   EXPECT_FALSE(TheShow().live.nextQueued);
   EXPECT_TRUE(SeekPlayTargets().empty());
@@ -631,7 +656,7 @@ TEST_F(LiveShow, PlayCurrentStartsTheCurrentSongAtItsRegionStart) {
   Load();
   UseSetlist("1 2", 1);
   host.SetTimeSelection(3, 5);
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
   EXPECT_DOUBLE_EQ(host.SelectionEnd(), 0) << "a time selection would loop the song";
@@ -647,7 +672,7 @@ TEST_F(LiveShow, PlayCurrentRefusesAPauseOrASongWithoutRegion) {
     SCOPED_TRACE(setlist);
     UseSetlist(setlist);
     host.ClearCalls();
-    EXPECT_FALSE(PlayCurrent());
+    EXPECT_FALSE(PlayCurrent(TheShow()));
     EXPECT_FALSE(TheShow().live.playing);
     EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
     EXPECT_EQ(host.CallCount("OnPlayButton"), 0);
@@ -658,13 +683,13 @@ TEST_F(LiveShow, PlayNextSkipsPausesAndDoesNothingFromTheLastSong) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 P P 2 P");
-  ASSERT_TRUE(PlayNext());
+  ASSERT_TRUE(PlayNext(TheShow()));
   EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
 
-  StopEngine();
+  StopEngine(TheShow());
   host.ClearCalls();
-  EXPECT_FALSE(PlayNext());
+  EXPECT_FALSE(PlayNext(TheShow()));
   EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
   EXPECT_FALSE(host.IsPlaying());
@@ -674,20 +699,20 @@ TEST_F(LiveShow, PlayNextPassesOverASongWhoseRegionIsGoneAndSaysSo) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 9 P 2");
-  ASSERT_TRUE(PlayNext());
+  ASSERT_TRUE(PlayNext(TheShow()));
   EXPECT_EQ(TheShow().setlist.currentIndex, 3);
   EXPECT_DOUBLE_EQ(host.PlayPosition(), 8);
-  const ShowChanges changes = TakeShowChanges();
+  const ShowChanges changes = TakeShowChanges(TheShow());
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].kind, ShowChangeKind::PassedOver);
   EXPECT_EQ(changes[0].index, 1);
   EXPECT_EQ(changes[0].text, "Song 2 passed over: its region is not in this project.");
   EXPECT_EQ(changes[1].kind, ShowChangeKind::SongStarted);
   EXPECT_EQ(changes[1].index, 3);
-  StopEngine();
+  StopEngine(TheShow());
 
   UseSetlist("1 9");
-  EXPECT_FALSE(PlayNext()) << "nothing after it to play";
+  EXPECT_FALSE(PlayNext(TheShow())) << "nothing after it to play";
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_FALSE(host.IsPlaying());
 }
@@ -704,7 +729,7 @@ TEST_P(UserStop, AHandOverPassesOverAMissingSongToTheAutoStartSongAfterIt) {
     if (!Loaded()) Load();
     host.SetConfigInt("smoothseek", 4);
     UseSetlist(setlist);
-    ASSERT_TRUE(StartShow());
+    ASSERT_TRUE(StartShow(TheShow()));
     RunTicksFor(9000);
     EXPECT_TRUE(host.IsPlaying());
     EXPECT_EQ(TheShow().setlist.currentIndex, 2);
@@ -713,7 +738,7 @@ TEST_P(UserStop, AHandOverPassesOverAMissingSongToTheAutoStartSongAfterIt) {
     EXPECT_TRUE(IsPlayed(TheApp(), 0));
     EXPECT_FALSE(IsPlayed(TheApp(), 1)) << "a song passed over is not played";
     EXPECT_EQ(TheInterface().notice, "Song 2 passed over: its region is not in this project.");
-    EndShow();
+    EndShow(TheShow());
   }
 }
 
@@ -724,7 +749,7 @@ TEST_F(LiveShow, StartShowBeginsAtTheFirstSongAndStoresTheShow) {
   Load();
   UseSetlist("P 2 1");
   TheInterface().playedSet = {0, 2};
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   FollowShowChanges(TheApp());
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
@@ -743,7 +768,7 @@ TEST_F(LiveShow, AShowThatCannotPlayStaysPrepared) {
   AddRegions({{1, 0, 8}});
   Load();
   UseSetlist("P P");
-  EXPECT_FALSE(StartShow());
+  EXPECT_FALSE(StartShow(TheShow()));
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_EQ(TheShow().clock.startMs, 0);
   EXPECT_NE(host.Project().ExtStateValue("Gigbolt", "show_status").value_or(""), "LIVE");
@@ -768,7 +793,7 @@ TEST_F(LiveShow, ARefusedStartLeavesTheLiveButtonAndThePlayedMarksAsTheyWere) {
     ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
     TheInterface().playedSet = {0};
     c.breakIt();
-    EXPECT_FALSE(StartShow());
+    EXPECT_FALSE(StartShow(TheShow()));
     EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
     EXPECT_EQ(TheInterface().playedSet, PlayedSet{0});
     EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
@@ -782,7 +807,7 @@ TEST_F(LiveShow, AShowStartedFromTheLivePageOffersThePlayNextButtonFromItsFirstS
   UseSetlist("1 2");
   EnterLivePage(TheApp());
   ASSERT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   FollowShowChanges(TheApp());
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::NEXT);
   RunTicksFor(4000);
@@ -793,10 +818,10 @@ TEST_F(LiveShow, ASongWhoseRegionIsMissingIsNeverPlayedItself) {
   AddRegions({{1, 0, 8}, {2, 8, 16}});
   Load();
   UseSetlist("1 7 2", 1);
-  EXPECT_FALSE(PlayCurrent()) << "PLAY SELECTED on the missing song";
+  EXPECT_FALSE(PlayCurrent(TheShow())) << "PLAY SELECTED on the missing song";
   EXPECT_FALSE(host.IsPlaying());
   UseSetlist("1 7", 0);
-  EXPECT_FALSE(PlayNext()) << "PLAY NEXT into the missing song";
+  EXPECT_FALSE(PlayNext(TheShow())) << "PLAY NEXT into the missing song";
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_EQ(SongNumberAt(TheShow().setlist, 1), 2) << "the number its message names";

@@ -14,6 +14,7 @@
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
@@ -160,7 +161,7 @@ TEST_F(Persistence, LoadingTheProjectStateValidatesWhatWasStored) {
     for (const auto& key : c.keys) Store(key.first, key.second);
     TheShow().setlist = SetlistFrom("8 9", 1);
     TheShow().clock.durationSeconds = 1234.0;
-    LoadProjectState();
+    LoadProjectState(TheShow());
     EXPECT_EQ(Describe(TheShow().setlist), c.expectedList);
     EXPECT_EQ(TheShow().setlist.currentIndex, TheShow().setlist.items.empty() ? -1 : 0);
     EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, c.expectedDuration);
@@ -199,7 +200,7 @@ TEST_F(Persistence, TheReadableEntriesOfADamagedListSurviveAnEditAndItsSave) {
     SCOPED_TRACE(v.name);
     host.Project().extState.clear();
     for (const auto& key : v.keys) Store(key.first, key.second);
-    LoadProjectState();
+    LoadProjectState(TheShow());
     ASSERT_EQ(Describe(TheShow().setlist), v.expectedList);
     ASSERT_TRUE(AddSong(TheShow().setlist, 7));
     ASSERT_TRUE(SaveSetlist(TheShow().setlist));
@@ -215,7 +216,7 @@ TEST_F(Persistence, AHugeStoredListReadsOnlyAsManyEntriesAsAnEditCouldMake) {
   for (int i = 0; i < stored; ++i)
     Store("Setlist.Item." + std::to_string(i) + ".RegionID", std::to_string(i % 9 + 1));
   host.ClearCalls();
-  LoadProjectState();
+  LoadProjectState(TheShow());
   ASSERT_EQ(TheShow().setlist.items.size(), static_cast<std::size_t>(kMaxSetlistItems));
   EXPECT_EQ(TheShow().setlist.items[499].regionId, 499 % 9 + 1);
   EXPECT_EQ(ReadsOf("Setlist.Item.500.RegionID"), 0);
@@ -234,7 +235,7 @@ TEST_F(Persistence, AHugeStoredListReadsOnlyAsManyEntriesAsAnEditCouldMake) {
 TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {
   Store("Setlist.Count", "0");
   Store("show_duration", "3600.000");
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_EQ(ReadsOf("Setlist.Count"), 1);
   EXPECT_EQ(ReadsOf("show_duration"), 0);
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 2700.0);
@@ -245,15 +246,15 @@ TEST_F(Persistence, AStoredCountOfZeroDoesNotReadTheDuration) {
 TEST_F(Persistence, SongsWhoseRegionIsMissingAreKeptWithTheDuration) {
   host.Project().DeleteRegion(5);
   ASSERT_TRUE(SaveSetlist(SetlistFrom("3* P 5 7*")));
-  ASSERT_TRUE(SaveShowDuration(3600.0));
+  ASSERT_TRUE(SaveShowDuration(TheShow().clock, 3600.0));
 
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_EQ(Describe(TheShow().setlist), "3* P 5 7*");
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 
   for (int n = 1; n <= 9; ++n) host.Project().DeleteRegion(n);  // no regions left at all
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_EQ(Describe(TheShow().setlist), "3* P 5 7*");
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 
@@ -272,7 +273,7 @@ TEST_F(Persistence, LoadingResetsTheLiveEngineOntoTheModulesSetlist) {
   TheShow().live.regionEnd = 90.0;
   TheShow().live.nextQueued = true;
   TheShow().live.queuedRegionId = 5;
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_EQ(TheShow().live.setlist, &TheShow().setlist);
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheShow().live.regionId, -1);
@@ -287,7 +288,7 @@ TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {
   TheShow().clock.finishMs = 0;
   TheShow().clock.currentIndex = 2;
   TheShow().clock.durationSeconds = 2700.0;
-  ASSERT_TRUE(SaveShowState());
+  ASSERT_TRUE(SaveShowState(TheShow().clock));
   const std::vector<std::string> expected = {"Gigbolt,show_status,LIVE", "Gigbolt,show_start,1766000000000",
                                              "Gigbolt,show_finish,0", "Gigbolt,show_current,2",
                                              "Gigbolt,show_duration,2700.000"};
@@ -298,7 +299,7 @@ TEST_F(Persistence, TheShowStateIsWrittenInOrderWithThreeDecimals) {
   TheShow().clock.currentIndex = -1;
   TheShow().clock.durationSeconds = 5400.0625;
   host.ClearCalls();
-  ASSERT_TRUE(SaveShowState());
+  ASSERT_TRUE(SaveShowState(TheShow().clock));
   EXPECT_EQ(Stored("show_status"), "FINISHED");
   EXPECT_EQ(Stored("show_finish"), "1766000900123");
   EXPECT_EQ(Stored("show_current"), "-1");
@@ -331,12 +332,12 @@ TEST_F(Persistence, AShowStoredLiveOrFinishedComesBackWithItsSongAndPlayedMarks)
     Store("show_finish", "1766000600000");
     Store("show_current", c.current);
     Store("show_played", "0,1,x,9");  // what does not read, or lies beyond the list, is passed over
-    LoadProjectState();
+    LoadProjectState(TheShow());
     EXPECT_EQ(TheShow().clock.status, c.expected);
     EXPECT_EQ(TheShow().setlist.currentIndex, c.currentIndex);
     if (c.expected != ShowStatus::PREPARED) {
       EXPECT_EQ(TheShow().clock.startMs, 1766000000000);
-      EXPECT_EQ(StoredPlayedMarks(), c.played);
+      EXPECT_EQ(StoredPlayedMarks(TheShow().setlist), c.played);
     }
     TheShow().clock = ShowClock{};
   }
@@ -351,38 +352,38 @@ TEST_F(Persistence, ANewShowOverwritesTheMarksAnEarlierOneLeftStored) {
   Store("show_played", "0,1");
   host.Project().AddRegion(1, "One", 0.0, 10.0);
   host.Project().AddRegion(2, "Two", 10.0, 20.0);
-  LoadProjectState();
-  ASSERT_TRUE(StartShow());
-  SaveShowProgress({});
+  LoadProjectState(TheShow());
+  ASSERT_TRUE(StartShow(TheShow()));
+  SaveShowProgress(TheShow(), {});
   EXPECT_FALSE(Stored("show_played").has_value()) << "the old marks are gone";
   EXPECT_EQ(Stored("show_current"), "0");
-  StopEngine();
+  StopEngine(TheShow());
 }
 
 TEST_F(Persistence, ProgressIsStoredOnlyForAStartedShowAndOnlyWhenItChanged) {
   Store("Setlist.Count", "3");
   for (const char* i : {"0", "1", "2"}) Store((std::string("Setlist.Item.") + i + ".RegionID").c_str(), i);
-  LoadProjectState();
+  LoadProjectState(TheShow());
   host.ClearCalls();
-  SaveShowProgress({0});
+  SaveShowProgress(TheShow(), {0});
   EXPECT_TRUE(Writes().empty()) << "nothing for a PREPARED show";
   TheShow().clock.status = ShowStatus::LIVE;
   TheShow().setlist.currentIndex = 2;
-  SaveShowProgress({0, 1});
+  SaveShowProgress(TheShow(), {0, 1});
   EXPECT_EQ(Stored("show_current"), "2");
   EXPECT_EQ(Stored("show_played"), "0,1");
   host.ClearCalls();
-  SaveShowProgress({0, 1});
+  SaveShowProgress(TheShow(), {0, 1});
   EXPECT_TRUE(Writes().empty()) << "unchanged";
 }
 
 TEST_F(Persistence, TheShowDurationSettingRefusesLengthsNotAboveZero) {
   for (double refused : {0.0, -5.0}) {
-    EXPECT_FALSE(SaveShowDuration(refused));
+    EXPECT_FALSE(SaveShowDuration(TheShow().clock, refused));
     EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 2700.0);
   }
   EXPECT_TRUE(Writes().empty());
-  ASSERT_TRUE(SaveShowDuration(3600.0));
+  ASSERT_TRUE(SaveShowDuration(TheShow().clock, 3600.0));
   EXPECT_EQ(Writes(), std::vector<std::string>{"Gigbolt,show_duration,3600.000000"});
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 3600.0);
 }
@@ -390,13 +391,13 @@ TEST_F(Persistence, TheShowDurationSettingRefusesLengthsNotAboveZero) {
 TEST_F(Persistence, NumbersIgnoreTheProcessLocale) {
   CommaLocale locale;
   if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  ASSERT_TRUE(SaveShowDuration(2700.25));
+  ASSERT_TRUE(SaveShowDuration(TheShow().clock, 2700.25));
   EXPECT_EQ(Stored("show_duration"), "2700.250000");
-  ASSERT_TRUE(SaveShowState());
+  ASSERT_TRUE(SaveShowState(TheShow().clock));
   EXPECT_EQ(Stored("show_duration"), "2700.250");
   ASSERT_TRUE(SaveSetlist(SetlistFrom("3")));
   Store("show_duration", "0.8");
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 0.8);
 }
 
@@ -415,10 +416,10 @@ TEST_F(Persistence, EveryReadAndWriteGoesToTheHostAtTheMomentOfTheCall) {
   EXPECT_EQ(ReadsOf("Setlist.Count"), 2);
 
   Store("show_duration", "1800");
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 1800.0);
   Store("show_duration", "4500");
-  LoadProjectState();
+  LoadProjectState(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.durationSeconds, 4500.0);
 
   // A write lands in the project at once, and the next read sees what the project holds then.

@@ -12,6 +12,7 @@
 #include "app/operations.h"
 #include "app/page_transitions.h"
 #include "show/live_engine.h"
+#include "show/show_controller.h"
 #include "show/show_state.h"
 #include "support/live_show.h"
 
@@ -45,12 +46,12 @@ TEST_P(ClockArithmetic, RemainingMusicAndDelayFollowTheSetlist) {
   TheShow().clock.status = ShowStatus::LIVE;
   TheShow().clock.startMs = clock.wallMs - static_cast<std::int64_t>(c.elapsed * 1000);
   if (c.playingAt >= 0) {
-    ASSERT_TRUE(PlayCurrent());
+    ASSERT_TRUE(PlayCurrent(TheShow()));
     host.Seek(c.playingAt);
   } else {
     host.SetEditCursor(c.hostAt);
   }
-  UpdateShowClock();
+  UpdateShowClock(TheShow());
   EXPECT_EQ(TheShow().clock.currentIndex, c.current);
   EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, c.elapsed);
   EXPECT_DOUBLE_EQ(TheShow().clock.playbackRemainingSeconds, c.playbackRemaining);
@@ -83,7 +84,7 @@ TEST_F(BetweenSongs, TheClockCountsOnlyTheMusicStillToCome) {
   Load();
   UseSetlist("1 2");
   TheShow().clock.durationSeconds = 17.0;
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   RunTicksFor(8500);
   ASSERT_FALSE(TheShow().live.playing);
   ASSERT_EQ(TheShow().setlist.currentIndex, 0);
@@ -93,10 +94,10 @@ TEST_F(BetweenSongs, TheClockCountsOnlyTheMusicStillToCome) {
   EXPECT_TRUE(TheShow().clock.hasDelay);
   EXPECT_GE(TheShow().clock.delaySeconds, 1.0);
   EXPECT_LE(TheShow().clock.delaySeconds, 2.0);
-  ASSERT_TRUE(PlayCurrent());  // RE-PLAY of the finished song: it is music to come again
-  UpdateShowClock();
+  ASSERT_TRUE(PlayCurrent(TheShow()));  // RE-PLAY of the finished song: it is music to come again
+  UpdateShowClock(TheShow());
   EXPECT_NEAR(TheShow().clock.playbackRemainingSeconds, 16.0, 0.05);
-  EndShow();
+  EndShow(TheShow());
 }
 
 // --- A steady delay ---------------------------------------------------------------------------------
@@ -163,13 +164,13 @@ TEST_F(ShowTime, TheShowTimeNeverGoesBackWhenTheSystemClockIsSetBack) {
   UseSetlist("1", 0);
   TheShow().clock.status = ShowStatus::LIVE;
   TheShow().clock.startMs = clock.wallMs - 60000;
-  UpdateShowClock();
+  UpdateShowClock(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 60.0);
   clock.wallMs -= 30000;
-  UpdateShowClock();
+  UpdateShowClock(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 60.0);
   clock.wallMs += 31000;
-  UpdateShowClock();
+  UpdateShowClock(TheShow());
   EXPECT_DOUBLE_EQ(TheShow().clock.elapsedSeconds, 61.0);
 }
 
@@ -185,13 +186,13 @@ TEST_F(ShowClockTest, AfterTheEndTheTimesStandStill) {
   Load();
   UseSetlist("1 2 3");
   TheShow().clock.durationSeconds = 850;
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   clock.AdvanceMs(100000);
   ShowTick();
   ASSERT_TRUE(TheShow().clock.hasDelay);
   EXPECT_DOUBLE_EQ(TheShow().clock.delaySeconds, 50);
 
-  ASSERT_TRUE(EndShow());
+  ASSERT_TRUE(EndShow(TheShow()));
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
   EXPECT_EQ(TheShow().clock.finishMs, clock.wallMs);
   EXPECT_FALSE(TheShow().live.playing);
@@ -212,9 +213,9 @@ TEST_F(ShowClockTest, OnlyALiveShowCanEnd) {
   AddRegions({{1, 0, 200}});
   Load();
   UseSetlist("1");
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheShow()));
   host.ClearCalls();
-  EXPECT_FALSE(EndShow());
+  EXPECT_FALSE(EndShow(TheShow()));
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(host.Calls().empty());
@@ -225,7 +226,7 @@ TEST_F(ShowClockTest, LeavingTheModePreparesAFreshShowAndKeepsTheDuration) {
   Load();
   UseSetlist("1 2");
   TheShow().clock.durationSeconds = 1800;
-  ASSERT_TRUE(StartShow());
+  ASSERT_TRUE(StartShow(TheShow()));
   RunTicksFor(2000);
   TheInterface().autoStartEnabled = true;
   TheInterface().autoStartHour = 21;
@@ -313,7 +314,7 @@ TEST_F(TimedStart, AShowStartsOnceForOneSetting) {
   clock.SetLocalTime(20, 30, 0);
   ASSERT_TRUE(TicksUntilLive(kTickMs));
   const std::int64_t started = TheShow().clock.startMs;
-  EndShow();
+  EndShow(TheShow());
   clock.SetLocalTime(20, 30, 30);
   RunTicksFor(2000);
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);

@@ -4,3 +4,5 @@
 #include "app/app_state.h"
 
 inline InterfaceState& TheInterface() { return TheApp().ui; }
+inline ShowState& TheShow() { return TheApp().show; }
+inline PractiseEngine& ThePractise() { return TheApp().practise; }

@@ -46,7 +46,7 @@ class LiveShowFixture : public HostFixture {
 
   void TearDown() override {
     // Gives back the smooth seek and repeat settings the engine may still hold.
-    if (Loaded()) StopEngine();
+    if (Loaded()) StopEngine(TheShow());
   }
 
   void Load() { ASSERT_TRUE(LoadModule()); }
@@ -64,7 +64,7 @@ class LiveShowFixture : public HostFixture {
   // The show's steps of one timer tick, then the snapshot the next tick reads, as the timer runs them.
   void ShowTick() {
     RunShowTick(TheApp(), nullptr);
-    PublishSnapshot();
+    PublishSnapshot(TheShow());
   }
 
   // The clock moves one tick; returns the play position the tick's steps will see.

@@ -32,6 +32,7 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "standin/fake_host.h"
+#include "support/app_access.h"
 #include "support/setlist_model.h"
 #include "support/setlist_text.h"
 #include "tools/soak/ledger.h"

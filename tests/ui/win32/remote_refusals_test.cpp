@@ -46,7 +46,7 @@ class RemoteRefusals : public WindowFixture {
     ASSERT_GT(TheRemoteServer()->Port(), 0);
   }
   void TearDown() override {
-    if (TheShow().live.playing) StopEngine();
+    if (TheShow().live.playing) StopEngine(TheApp().show);
     WindowFixture::TearDown();
   }
 
@@ -79,13 +79,13 @@ TEST_F(RemoteRefusals, AFloodOfRefusedSelectionsAndAPractiseWithoutTempoOpenNoth
   SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":9})", 200);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0);
 
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheApp().show));
   const double positionBefore = host.PlayPosition();
   SendFromPhone(phone, R"({"cmd":"LIVE_SELECT","index":1})", 200);
   EXPECT_EQ(TheShow().setlist.currentIndex, 0) << "the playing song stays current";
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_GT(host.PlayPosition(), positionBefore) << "the module kept ticking and the song kept playing";
-  StopEngine();
+  StopEngine(TheApp().show);
 
   host.Project().tempo.SetBase(0.0, 4, 4);
   TheInterface().practiseRegionId = 1;
@@ -107,12 +107,12 @@ TEST_F(RemoteRefusals, AFloodOfRefusedSelectionsAndAPractiseWithoutTempoOpenNoth
 
 TEST_F(RemoteRefusals, TheSameRefusalsInTheWindowStillShowTheirMessages) {
   MessageBoxCatcher catcher;
-  ASSERT_TRUE(PlayCurrent());
+  ASSERT_TRUE(PlayCurrent(TheApp().show));
   SelectRow(Controls().liveSetlistList, 1);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0].text, L"Cannot select another song during playback.");
   EXPECT_EQ(catcher.Messages()[0].title, L"Gigbolt");
-  StopEngine();
+  StopEngine(TheApp().show);
 
   host.Project().tempo.SetBase(0.0, 4, 4);
   EnterPractisePage(TheApp());
@@ -168,7 +168,7 @@ TEST_F(RemoteRefusals, AClickThatCannotBeWrittenIsExplainedInTheWindowOnly) {
   ASSERT_TRUE(phone.connected());
   SendFromPhone(phone, R"({"cmd":"PRACTISE_PLAY"})", 1);
   EXPECT_FALSE(ThePractise().active);
-  EXPECT_EQ(LastCountInFailure(), CountInFailure::TempFolder);
+  EXPECT_EQ(LastCountInFailure(TheApp().practise.countIn), CountInFailure::TempFolder);
   EXPECT_TRUE(catcher.Messages().empty());
 
   Click(Controls().practisePlayButton);

@@ -94,7 +94,7 @@ TEST_F(ShowBookendsTest, TheFixesAreDisabledWhileASongPlays) {
       EXPECT_FALSE(Enabled(fix.button)) << fix.name;
     }
   }
-  StopEngine();
+  StopEngine(TheShow());
   RunMs(100);
   EXPECT_TRUE(Enabled(Controls().readyRateButton));
 }
