@@ -10,7 +10,6 @@
 #include "app/ready_check.h"
 #include "remote/command_fields.h"
 #include "remote/protocol.h"
-#include "remote/remote_control.h"
 #include "show/snapshot.h"
 
 namespace {
@@ -20,7 +19,6 @@ using Line = std::string_view;
 // The display options: the views follow the new value.
 void SetDisplayOption(void (*set)(bool), Line line) {
   if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(*enabled);
-  BroadcastRemoteState();
 }
 
 void EditSetlistAt(RowEdit edit, Line line) {
@@ -33,11 +31,10 @@ void SetTrackState(bool (*set)(int, bool), const char* stateKey, Line line) {
   if (trackIndex && state) set(*trackIndex, *state);
 }
 
-// Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
+// Commands whose argument is one integer `index` handed to a practise setter.
 template <typename Setter>
 void PractiseIndexCommand(Setter setter, Line line) {
   if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(*index);
-  BroadcastRemoteState();
 }
 
 void AutoStartTimeCommand(Line line) {
@@ -64,19 +61,10 @@ const Handler kHandlers[] = {
     {CommandId::Ping, [](Line) {}},
     // The server takes it as it arrives: it switches that phone to the compact messages.
     {CommandId::CompactState, [](Line) {}},
-    {CommandId::RequestState,
-     [](Line) {
-       PublishSnapshot();
-       BroadcastRemoteState();
-     }},
+    {CommandId::RequestState, [](Line) { PublishSnapshot(); }},
     {CommandId::ModeMenu, [](Line) { EnterModeSelect(); }, kChangePage},
     {CommandId::OpenAbout, [](Line) { EnterAboutPage(); }, kChangePage},
-    {CommandId::OpenOptions,
-     [](Line) {
-       EnterOptionsPage();
-       BroadcastRemoteState();
-     },
-     kChangePage},
+    {CommandId::OpenOptions, [](Line) { EnterOptionsPage(); }, kChangePage},
     {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(SetShowMarkerNames, line); }},
     {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(SetShowTimeSigBpm, line); }},
     {CommandId::ExitOptions, [](Line) { EnterModeSelect(); }, kChangePage},
@@ -87,24 +75,10 @@ const Handler kHandlers[] = {
     {CommandId::ModePractise, [](Line) { OpenPractiseMode(); }, kChangePage},
     {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(); }, kChangePage},
     {CommandId::LivePlayNext, [](Line) { PlayNextSong(); }, GuardedAction::PlayNext},
-    {CommandId::LiveStop,
-     [](Line) {
-       StopSong();
-       BroadcastRemoteState();
-     }},
-    {CommandId::LiveReplay,
-     [](Line) {
-       PlayCurrentSong();
-       BroadcastRemoteState();
-     },
-     GuardedAction::ChooseSong},
+    {CommandId::LiveStop, [](Line) { StopSong(); }},
+    {CommandId::LiveReplay, [](Line) { PlayCurrentSong(); }, GuardedAction::ChooseSong},
     {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(); }, GuardedAction::StartShow},
-    {CommandId::LiveEndShow,
-     [](Line) {
-       EndTheShow();
-       BroadcastRemoteState();
-     },
-     GuardedAction::OpenLive},  // it shows the live page
+    {CommandId::LiveEndShow, [](Line) { EndTheShow(); }, GuardedAction::OpenLive},  // it shows the live page
     {CommandId::LiveSelect,
      [](Line line) {
        if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(*index);
@@ -124,7 +98,7 @@ const Handler kHandlers[] = {
     {CommandId::SetupDuration,
      [](Line line) {
        if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
-         if (SetShowDurationMinutes(*minutes)) BroadcastRemoteState();
+         SetShowDurationMinutes(*minutes);
      },
      kEditSetlist},
     {CommandId::SetupAutoStartShow,
@@ -136,22 +110,11 @@ const Handler kHandlers[] = {
     {CommandId::SetupAutoStartTime, AutoStartTimeCommand, kEditSetlist},
     {CommandId::ProjectTrackMute, [](Line line) { SetTrackState(MuteTrack, kMutedKey, line); }},
     {CommandId::ProjectTrackSolo, [](Line line) { SetTrackState(SoloTrack, kSoloedKey, line); }},
-    {CommandId::PractisePlay,
-     [](Line) {
-       PractisePlay();
-       BroadcastRemoteState();
-     },
-     kPractiseChoice},
-    {CommandId::PractiseStop,
-     [](Line) {
-       PractiseStop();
-       BroadcastRemoteState();
-     },
-     GuardedAction::PractiseStop},
+    {CommandId::PractisePlay, [](Line) { PractisePlay(); }, kPractiseChoice},
+    {CommandId::PractiseStop, [](Line) { PractiseStop(); }, GuardedAction::PractiseStop},
     {CommandId::PractiseLoop,
      [](Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(*enabled);
-       BroadcastRemoteState();
      },
      kPractiseChoice},
     {CommandId::PractiseRegion, [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); },
@@ -163,13 +126,11 @@ const Handler kHandlers[] = {
     {CommandId::PractisePrecount,
      [](Line line) {
        if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(*beats);
-       BroadcastRemoteState();
      },
      kPractiseChoice},
     {CommandId::PractiseRate,
      [](Line line) {
        if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(*rate);
-       BroadcastRemoteState();
      },
      GuardedAction::PractiseRate},
     {CommandId::ReadyFix,
