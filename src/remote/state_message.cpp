@@ -234,7 +234,7 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
   }
 }
 
-void GatherPractise(const std::vector<Region>& regions, StatePractise& practise) {
+void GatherPractise(const std::vector<Region>& regions, double position, StatePractise& practise) {
   const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
@@ -255,14 +255,14 @@ void GatherPractise(const std::vector<Region>& regions, StatePractise& practise)
   }
   practise.startChoice = TheInterface().practiseStartChoice;
   practise.stopChoice = TheInterface().practiseStopChoice;
-  practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
+  practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, position) : -1;
   practise.precountBeats = TheInterface().preCountBeats;
   practise.loop = TheInterface().loop;
   practise.rate = TheInterface().practiseRate;
   practise.active = ThePractise().active;
   practise.countingIn = ThePractise().countingIn;
   practise.playing = ThePractise().playing;
-  practise.position = HostPlayPosition();
+  practise.position = position;
 }
 
 void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
@@ -466,7 +466,8 @@ void GatherStateMessage(StateMessage& state) {
   state.delaySeconds = snap.clock.delaySeconds;
   state.liveTransport = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
   state.notice = TheInterface().notice;
-  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
+  // The host's position as the tick's snapshot read it, as everything else of the line.
+  const TimeSignature sig = GetTimeSignatureAt(snap.hostPosition);
   state.timeSignature = TimeSignatureText(sig);
   state.bpm = sig.valid ? sig.tempo : 0.0;
   state.playbackRate = GetMasterPlayRate();
@@ -482,7 +483,7 @@ void GatherStateMessage(StateMessage& state) {
   GatherSetlist(regions, state.setlist);
   GatherSetup(regions, state.setup);
   GatherSoundCheck(state.soundCheck);
-  GatherPractise(regions, state.practise);
+  GatherPractise(regions, snap.hostPosition, state.practise);
   state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
   GatherBookends(snap.clock.status, state.bookends);
 }

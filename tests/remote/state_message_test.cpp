@@ -203,6 +203,7 @@ TEST_F(StateMessageTest, AwkwardShowKeepsTheBytesOfTheFixture) {
   host.SetRepeat(true);
   host.Seek(600.5);
   host.Play();
+  s.hostPosition = 600.5;  // as the tick's snapshot reads the host
   ThePractise().active = true;
   ThePractise().playing = true;
 
@@ -336,6 +337,7 @@ TEST_F(StateMessageTest, TempoAndRateFromTheHostAtThePlayPosition) {
   host.SetPlayRate(0.75);
   host.SetRepeat(true);
   host.SetEditCursor(12.0);
+  PublishSnapshot();  // the tick's reading of the host, which the line shows
   Value state = State();
   EXPECT_EQ(Raw(state, {"timeSignature"}), "\"7/8\"");
   EXPECT_EQ(Raw(state, {"bpm"}), "140.5000");
@@ -456,6 +458,7 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
   for (const auto& c : cases) {
     ThePractise().playing = c.playing;
     host.SetEditCursor(c.position);
+    PublishSnapshot();
     const Value state = State();
     EXPECT_EQ(Raw(state, {"practise", "currentMarker"}), c.marker) << c.position;
     EXPECT_EQ(Raw(state, {"practise", "playing"}), c.playing ? "true" : "false");
