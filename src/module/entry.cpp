@@ -1,17 +1,18 @@
 // The module's entry point: load and unload, in the order the host relies on.
+#include "module/entry.h"
+
 #include <memory>
 
-#include "module/module_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "module/actions.h"
+#include "module/module_state.h"
 #include "module/timer.h"
 #include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "remote/remote_control.h"
 #include "show/persistence.h"
 #include "ui/window_hooks.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 // Everything the module keeps, from a load to its unload.
 std::unique_ptr<ModuleState> g_loaded;
+// What the loads that follow bind.
+RemotePorts g_remotePorts;
 
 template <typename Fn>
 void* AsHostPointer(Fn fn) {
@@ -33,8 +36,8 @@ void* AsHostPointer(Fn fn) {
 
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
-  StopRemoteControl();
-  StopCommandsOnArrival();
+  g_loaded->remote.Stop();
+  StopCommandsOnArrival(g_loaded.get());
   WithdrawCallbacks(true);
   g_hostRecord = nullptr;
   g_loaded.reset();
@@ -70,13 +73,13 @@ int Load(reaper_plugin_info_t* rec) {
     g_hostRecord = nullptr;
     return 0;
   }
-  g_loaded = std::make_unique<ModuleState>();
+  g_loaded = std::make_unique<ModuleState>(g_remotePorts);
   ForgetProjectReading();
   LoadProjectState();
   ConfigureOperations();
   FollowLoadedShow();
-  StartRemoteControl();
-  StartCommandsOnArrival();
+  g_loaded->remote.Start();
+  StartCommandsOnArrival(*g_loaded);
   if (!RegisterCallback("timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions()) return RefuseLoad();
   if (!RegisterCallback("hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -86,8 +89,8 @@ int Load(reaper_plugin_info_t* rec) {
 }
 
 int Unload() {
-  StopRemoteControl();
-  StopCommandsOnArrival();
+  if (g_loaded) g_loaded->remote.Stop();
+  StopCommandsOnArrival(g_loaded.get());
 
   // Practise winds down after the remote server has stopped, so no phone command can restart it.
   EndPractiseRun();
@@ -105,6 +108,10 @@ int Unload() {
 }
 
 }  // namespace
+
+ModuleState* LoadedModule() { return g_loaded.get(); }
+
+void SetRemotePortsForLoads(const RemotePorts& ports) { g_remotePorts = ports; }
 
 GIGBOLT_EXPORT int ReaperPluginEntry(HostInstance instance, reaper_plugin_info_t* rec) {
   (void)instance;

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "remote/remote_control.h"
 
 class ModuleState {
  public:
-  ModuleState() = default;
+  explicit ModuleState(const RemotePorts& remotePorts) : remote(app, remotePorts) {}
   ModuleState(const ModuleState&) = delete;
   ModuleState& operator=(const ModuleState&) = delete;
 
   AppState app;
+  // Made with the state it serves and gone before it.
+  RemoteControl remote;
 };

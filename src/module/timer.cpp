@@ -3,13 +3,13 @@
 #include "app/operations.h"
 #include "app/ready_check.h"
 #include "module/callbacks.h"
+#include "module/entry.h"
+#include "module/module_state.h"
 #include "module/project_change.h"
 #include "platform/ui_wake.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "remote/remote_control.h"
-#include "remote/server.h"
 #include "show/snapshot.h"
 #include "ui/window_hooks.h"
 
@@ -34,13 +34,16 @@ class TickGuard {
 void TimerTick() {
   TickGuard guard;
   if (!guard.Entered()) return;
+  ModuleState* module = LoadedModule();
+  if (module == nullptr) return;
+  RemoteControl& remote = module->remote;
   InCallback inCallback;
   // The steps below read the project's markers and regions many times; they share one reading, taken
   // when the first of them asks, and the next tick reads the project afresh.
   ScopedProjectView projectView;
   DetectProjectChange();
-  PublishProjectName();
-  PumpRemoteCommands();
+  remote.PublishProjectName();
+  remote.PumpCommands();
   RunShowTick(&PractiseTick);
   // Reads the project and the host at most once a second, and only before a show.
   RefreshReadyCheck();
@@ -48,27 +51,30 @@ void TimerTick() {
   RefreshFromEngine();
   // The window follows whatever the phones' commands and the engines changed in this tick.
   RedrawFromState();
-  BroadcastRemoteState();
+  remote.BroadcastState();
 }
 
 void PerformArrivedCommands() {
   if (g_tickRunning || InsideCallback()) return;
+  ModuleState* module = LoadedModule();
+  if (module == nullptr) return;
+  RemoteControl& remote = module->remote;
   InCallback inCallback;
   ScopedProjectView projectView;
-  PumpRemoteCommands();
+  remote.PumpCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot();
   RefreshFromEngine();
   RedrawFromState();
-  BroadcastRemoteState();
+  remote.BroadcastState();
 }
 
-void StartCommandsOnArrival() {
+void StartCommandsOnArrival(ModuleState& module) {
   if (!platform::StartUiWake(&PerformArrivedCommands)) return;
-  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(&platform::WakeUiThread);
+  module.remote.Server().SetCommandArrived(&platform::WakeUiThread);
 }
 
-void StopCommandsOnArrival() {
-  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(nullptr);
+void StopCommandsOnArrival(ModuleState* module) {
+  if (module != nullptr) module->remote.Server().SetCommandArrived(nullptr);
   platform::StopUiWake();
 }

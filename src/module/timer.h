@@ -1,8 +1,10 @@
 // The periodic callback the host calls on its user-interface thread: the module's main loop.
 #pragma once
 
-// One tick, steps in their fixed order; registered under "timer". A tick that starts while another is still running (a host
-// call made inside the tick that lets the host run its timers again) returns at once.
+class ModuleState;
+
+// One tick, steps in their fixed order; registered under "timer". A tick that starts while another is still
+// running (a host call made inside the tick that lets the host run its timers again) returns at once.
 void TimerTick();
 
 // Performs the command lines the phones sent and sends the state they made at once, between the
@@ -12,5 +14,5 @@ void PerformArrivedCommands();
 
 // Commands performed when they arrive, where the platform can wake the user-interface thread (after
 // the remote server started); elsewhere the tick performs them. Stopped after the server stopped.
-void StartCommandsOnArrival();
-void StopCommandsOnArrival();
+void StartCommandsOnArrival(ModuleState& module);
+void StopCommandsOnArrival(ModuleState* module);

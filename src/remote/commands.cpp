@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "app/page_transitions.h"
@@ -57,7 +58,7 @@ constexpr std::optional<GuardedAction> kChangePage = GuardedAction::ChangePage;
 constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
 constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
-const Handler kHandlers[] = {
+constexpr Handler kHandlers[] = {
     {CommandId::Ping, [](Line) {}},
     // The server takes it as it arrives: it switches that phone to the compact messages.
     {CommandId::CompactState, [](Line) {}},
@@ -151,7 +152,7 @@ const Handler* FindHandler(CommandId command) {
 
 }  // namespace
 
-void HandleRemoteCommand(const std::string& line) {
+void HandleRemoteCommand(AppState& app, const std::string& line) {
   const std::optional<std::string> name = ReadStringField(line, kCommandKey);
   if (!name) return;
   const CommandEntry* command = FindCommand(*name);
@@ -162,7 +163,7 @@ void HandleRemoteCommand(const std::string& line) {
   // not at this screen, and the next state line shows that nothing changed. So is what an operation
   // says of a refusal; the views redraw from the state after the tick.
   if (handler->guard && !Allowed(*handler->guard, CurrentMusic())) return;
-  TheInterface().actionPerformed = true;
+  app.ui.actionPerformed = true;
   handler->run(line);
 }
 

@@ -5,9 +5,8 @@
 #include "app/interface_state.h"
 #include "ui/show_bookend_texts.h"
 
-void GatherBookends(ShowStatus status, StateBookends& bookends) {
+void GatherBookends(const InterfaceState& ui, ShowStatus status, StateBookends& bookends) {
   bookends = StateBookends{};
-  const InterfaceState& ui = TheInterface();
   if (status == ShowStatus::PREPARED) {
     bookends.readyRead = ui.ready.read;
     bookends.readyHeadline = ReadyHeadline(ui.ready.lines);

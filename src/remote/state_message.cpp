@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
@@ -159,11 +160,11 @@ std::int64_t RoundedMinutes(double seconds) {
 
 // The section the live page shows next to the song, at the published play position. Empty unless
 // the option is on and a live page is shown.
-std::string CurrentMarkerName(const std::vector<Region>& regions) {
-  const ShowSnapshot& snap = TheShow().snapshot;
-  if (!TheInterface().showMarkerNames || !IsLivePage(TheInterface().page)) return {};
-  if (!IsValidIndex(TheShow().setlist, snap.currentIndex)) return {};
-  const SetlistItem& item = TheShow().setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+std::string CurrentMarkerName(const AppState& app, const std::vector<Region>& regions) {
+  const ShowSnapshot& snap = app.show.snapshot;
+  if (!app.ui.showMarkerNames || !IsLivePage(app.ui.page)) return {};
+  if (!IsValidIndex(app.show.setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = app.show.setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
@@ -187,10 +188,11 @@ void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>&
   }
 }
 
-void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistItem>& list) {
-  list.resize(TheShow().setlist.items.size());
-  for (std::size_t i = 0; i < TheShow().setlist.items.size(); ++i) {
-    const SetlistItem& item = TheShow().setlist.items[i];
+void GatherSetlist(const ShowState& show, const std::vector<Region>& regions,
+                   std::vector<StateSetlistItem>& list) {
+  list.resize(show.setlist.items.size());
+  for (std::size_t i = 0; i < show.setlist.items.size(); ++i) {
+    const SetlistItem& item = show.setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
     StateSetlistItem& entry = list[i];
     entry.index = static_cast<std::int64_t>(i);
@@ -208,15 +210,15 @@ void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistI
   }
 }
 
-void GatherSetup(const std::vector<Region>& regions, StateSetup& setup) {
+void GatherSetup(const ShowState& show, const std::vector<Region>& regions, StateSetup& setup) {
   setup.songCount = 0;
   double musicTime = 0.0;
-  for (const SetlistItem& item : TheShow().setlist.items) {
+  for (const SetlistItem& item : show.setlist.items) {
     if (item.isPause) continue;
     ++setup.songCount;
     if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
-  setup.durationMinutes = RoundedMinutes(TheShow().snapshot.clock.durationSeconds);
+  setup.durationMinutes = RoundedMinutes(show.snapshot.clock.durationSeconds);
   setup.musicTime = FormatHms(musicTime);
 }
 
@@ -233,11 +235,12 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
   }
 }
 
-void GatherPractise(const std::vector<Region>& regions, double position, StatePractise& practise) {
-  const Region* song = FindRegionIn(regions, TheInterface().practiseRegionId);
+void GatherPractise(const AppState& app, const std::vector<Region>& regions, double position,
+                    StatePractise& practise) {
+  const Region* song = FindRegionIn(regions, app.ui.practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
-  practise.regionId = TheInterface().practiseRegionId;
+  practise.regionId = app.ui.practiseRegionId;
   if (song != nullptr) {
     practise.songName.assign(song->name);
     practise.songDuration = WireLength(*song);
@@ -252,15 +255,15 @@ void GatherPractise(const std::vector<Region>& regions, double position, StatePr
     entry.position = markers[i].position;
     entry.name.assign(markers[i].name);
   }
-  practise.startChoice = TheInterface().practiseStartChoice;
-  practise.stopChoice = TheInterface().practiseStopChoice;
-  practise.currentMarker = ThePractise().playing ? MarkerHighlightIndex(markers, position) : -1;
-  practise.precountBeats = TheInterface().preCountBeats;
-  practise.loop = TheInterface().loop;
-  practise.rate = TheInterface().practiseRate;
-  practise.active = ThePractise().active;
-  practise.countingIn = ThePractise().countingIn;
-  practise.playing = ThePractise().playing;
+  practise.startChoice = app.ui.practiseStartChoice;
+  practise.stopChoice = app.ui.practiseStopChoice;
+  practise.currentMarker = app.practise.playing ? MarkerHighlightIndex(markers, position) : -1;
+  practise.precountBeats = app.ui.preCountBeats;
+  practise.loop = app.ui.loop;
+  practise.rate = app.ui.practiseRate;
+  practise.active = app.practise.active;
+  practise.countingIn = app.practise.countingIn;
+  practise.playing = app.practise.playing;
   practise.position = position;
 }
 
@@ -396,55 +399,49 @@ void WriteMarkers(JsonWriter& w, const std::vector<StateMarker>& markers) {
   w.EndArray();
 }
 
+}  // namespace
+
 // The lists' texts, shared by the line and the page's view; both are written on the user-interface
 // thread only.
-struct KeptLists {
+struct KeptStateLists {
   KeptList<StateRegion> regions;
   KeptList<StateSetlistItem> setlist;
   KeptList<StateTrack> soundCheck;
   KeptList<StateMarker> markers;
 };
 
-KeptLists& Kept() {
-  static KeptLists lists;
-  return lists;
-}
-
-}  // namespace
-
-void GatherStateMessage(StateMessage& state) {
+void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMessage& state) {
   // One reading of the project serves every region and marker lookup of this state (inside a tick,
   // the tick's own reading).
   ScopedProjectView projectView;
-  const ShowSnapshot& snap = TheShow().snapshot;
-  const RemoteServer* server = TheRemoteServer();
-  state.instanceId = server != nullptr ? server->InstanceId() : std::string();
+  const ShowSnapshot& snap = app.show.snapshot;
+  state.instanceId = server.InstanceId();
   state.projectName = ProjectDisplayName(RememberedProjectPath());
-  state.page = PageName(static_cast<int>(TheInterface().page));
+  state.page = PageName(static_cast<int>(app.ui.page));
   state.showStatus = ShowStatusName(snap.clock.status);
-  state.playing = TheShow().live.playing;
+  state.playing = app.show.live.playing;
   state.position = snap.position;
   state.currentIndex = snap.currentIndex;
-  state.showMarkerNamesInLiveMode = TheInterface().showMarkerNames;
-  state.showTimeSignatureAndBpm = TheInterface().showTimeSigBpm;
+  state.showMarkerNamesInLiveMode = app.ui.showMarkerNames;
+  state.showTimeSignatureAndBpm = app.ui.showTimeSigBpm;
 
   const std::vector<Region>& regions = projectView.Regions();
-  state.currentMarkerName = CurrentMarkerName(regions);
+  state.currentMarkerName = CurrentMarkerName(app, regions);
   state.selectedIndex = snap.selectedIndex;
   state.showElapsed = snap.clock.elapsedSeconds;
   state.showRemaining = snap.clock.remainingSeconds;
   state.playbackRemaining = snap.clock.playbackRemainingSeconds;
   state.hasDelay = snap.clock.hasDelay;
   state.delaySeconds = snap.clock.delaySeconds;
-  state.liveTransport = LiveTransportName(static_cast<int>(TheInterface().liveTransport));
-  state.notice = TheInterface().notice;
+  state.liveTransport = LiveTransportName(static_cast<int>(app.ui.liveTransport));
+  state.notice = app.ui.notice;
   // The host's position as the tick's snapshot read it, as everything else of the line.
   const TimeSignature sig = GetTimeSignatureAt(snap.hostPosition);
   state.timeSignature = TimeSignatureText(sig);
   state.bpm = sig.valid ? sig.tempo : 0.0;
   state.playbackRate = GetMasterPlayRate();
   state.repeat = IsRepeatOn();
-  state.autoStartShow = TheInterface().autoStartEnabled;
+  state.autoStartShow = app.ui.autoStartEnabled;
   int hour = 0;
   int minute = 0;
   const bool timeValid = GetAutoStartTime(hour, minute);
@@ -452,12 +449,12 @@ void GatherStateMessage(StateMessage& state) {
   state.autoStartMinute = timeValid ? minute : -1;
 
   GatherRegions(regions, state.regions);
-  GatherSetlist(regions, state.setlist);
-  GatherSetup(regions, state.setup);
+  GatherSetlist(app.show, regions, state.setlist);
+  GatherSetup(app.show, regions, state.setup);
   GatherSoundCheck(state.soundCheck);
-  GatherPractise(regions, snap.hostPosition, state.practise);
-  state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
-  GatherBookends(snap.clock.status, state.bookends);
+  GatherPractise(app, regions, snap.hostPosition, state.practise);
+  state.remoteClients = server.ClientCount();
+  GatherBookends(app.ui, snap.clock.status, state.bookends);
 }
 
 namespace {
@@ -479,7 +476,7 @@ double RegionStart(const std::vector<StateRegion>& regions, int regionId) {
 // A key "object.member" is the member of that object on the line and the page's field of that name.
 // Clocks are the line's numbers and the page's whole seconds; a few fields belong to one of them only.
 template <typename Out>
-void RenderState(const StateMessage& s, KeptLists& kept, Out& out) {
+void RenderState(const StateMessage& s, KeptStateLists& kept, Out& out) {
   if constexpr (Out::kLine) {
     out.String(kTypeKey, kStateType);
     out.Int(kProtocolKey, ProtocolVersion);
@@ -627,47 +624,27 @@ class PageOut {
 
 }  // namespace
 
-std::string WriteStateMessage(const StateMessage& state) {
+StateWriter::StateWriter() : kept_(std::make_unique<KeptStateLists>()) {}
+
+StateWriter::~StateWriter() = default;
+
+std::string StateWriter::Line(const StateMessage& state) {
   // The line is about as long as the last one; room for it up front spares the text's regrowth.
-  static std::size_t lastSize = 0;
-  JsonWriter w(lastSize + lastSize / 8);
+  JsonWriter w(lastSize_ + lastSize_ / 8);
   w.BeginObject();
   LineOut out(w);
-  RenderState(state, Kept(), out);
+  RenderState(state, *kept_, out);
   w.EndObject();
   std::string line = w.Take();
-  lastSize = line.size();
+  lastSize_ = line.size();
   return line;
 }
 
-namespace {
-
-// The phones' state is built on the user-interface thread only; one value serves every line and the
-// page's view of the same gathering.
-StateMessage& Gathered() {
-  static StateMessage state;
-  return state;
-}
-
-}  // namespace
-
-std::string BuildStateMessage() {
-  GatherStateMessage(Gathered());
-  return WriteStateMessage(Gathered());
-}
-
-SharedPageView BuildPageView(const StateMessage& state) {
+SharedPageView StateWriter::View(const StateMessage& state) {
   auto view = std::make_shared<PageView>();
   view->lists.reserve(4);
   view->fields.reserve(56);
   PageOut out(*view);
-  RenderState(state, Kept(), out);
+  RenderState(state, *kept_, out);
   return view;
-}
-
-SharedPageView BuildPageView() { return BuildPageView(Gathered()); }
-
-SharedPageView GatherPageView() {
-  GatherStateMessage(Gathered());
-  return BuildPageView(Gathered());
 }

@@ -575,7 +575,7 @@ TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
 
 TEST_F(CommandsTest, LinesFromAPhoneRunOnThePump) {
   RemoteServer* server = TheRemoteServer();
-  server->SetCommandHandler(HandleRemoteCommand);
+  server->SetCommandHandler([](const std::string& line) { HandleRemoteCommand(line); });
   peer::TcpPeer phone(server->Port());
   ASSERT_TRUE(phone.connected());
   ASSERT_TRUE(phone.Send("{\"cmd\":\"SETUP_ADD_REGION\",\"regionId\":2}\r\n{\"cmd\":\"SETUP_ADD_PAUSE\"}\n"));

@@ -1,6 +1,5 @@
 // The state line the phones read: every key in its place, values encoded as the app expects, always
 // valid JSON, and the same text for the same state.
-#include "support/app_access.h"
 #include "remote/state_message.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -484,7 +484,8 @@ TEST_F(StateMessageTest, RegionsWithoutLengthCountNothing) {
   const Value state = State();
   // The host lists regions in timeline order: region 2 first.
   EXPECT_EQ(state.Find("regions")->elements.at(1).Find("duration")->raw, "0.0000");
-  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Song 1") << "the window's name for an unnamed region";
+  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Song 1")
+      << "the window's name for an unnamed region";
   EXPECT_EQ(Raw(state, {"setup", "songCount"}), "3");
   EXPECT_EQ(Raw(state, {"setup", "musicTime"}), "\"02:04:06\"");
 }

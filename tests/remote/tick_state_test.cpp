@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
@@ -16,6 +15,7 @@
 #include "remote/strict_json.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 #include "support/stored_setlist.h"
