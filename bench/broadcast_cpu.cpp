@@ -10,13 +10,13 @@ std::atomic<std::int64_t> g_broadcastCpuNs{0};
 
 }  // namespace
 
-// The linker's names for the module's `void BroadcastRemoteState()`: the original, and the wrapper
-// every call of it is sent to.
-extern "C" void __real__Z20BroadcastRemoteStatev();
+// The linker's names for the module's `void RemoteControl::BroadcastState()`: the original, and the
+// wrapper every call of it is sent to; the object is their one argument.
+extern "C" void __real__ZN13RemoteControl14BroadcastStateEv(void* remote);
 
-extern "C" void __wrap__Z20BroadcastRemoteStatev() {
+extern "C" void __wrap__ZN13RemoteControl14BroadcastStateEv(void* remote) {
   const std::int64_t start = ThreadCpuNs();
-  __real__Z20BroadcastRemoteStatev();
+  __real__ZN13RemoteControl14BroadcastStateEv(remote);
   g_broadcastCpuNs += ThreadCpuNs() - start;
 }
 

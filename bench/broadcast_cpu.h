@@ -1,4 +1,4 @@
-// CPU time the calling thread has spent inside the module's BroadcastRemoteState, counted by a
+// CPU time the calling thread has spent inside the module's RemoteControl::BroadcastState, counted by a
 // wrapper the linker puts around it (see CMakeLists.txt).
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "bench/stage_show.h"
 #include "platform/socket.h"
 #include "remote/server.h"
 
@@ -116,7 +117,7 @@ double LoopbackPhones::TimeCommand(const std::string& command, const std::string
 }
 
 void WaitForClients(unsigned count) {
-  for (int i = 0; i < 400 && TheRemoteServer()->ClientCount() < count; ++i)
+  for (int i = 0; i < 400 && StageRemote().Server().ClientCount() < count; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

@@ -12,7 +12,6 @@
 #include "bench/benchmarks.h"
 #include "bench/figures.h"
 #include "bench/stage_show.h"
-#include "remote/commands.h"
 #include "remote/page_server.h"
 #include "remote/page_view.h"
 #include "remote/server.h"
@@ -65,7 +64,7 @@ void PageBytes(benchmark::State& state) {
   }
   const bool stopped = state.range(0) == 1;
   if (stopped) {
-    HandleRemoteCommand(R"({"cmd":"LIVE_STOP"})");
+    StageRemote().HandleCommand(R"({"cmd":"LIVE_STOP"})");
     for (int i = 0; i < 10; ++i) {
       clock.AdvanceMs(kTickMs);
       stage.Host().FireTimer();
@@ -75,7 +74,7 @@ void PageBytes(benchmark::State& state) {
   double perSecond = 0.0;
   std::size_t joined = 0;
   for (auto _ : state) {
-    joined = page.Take(*GatherPageView());
+    joined = page.Take(*StageRemote().GatherPageView());
     std::size_t bytes = 0;
     std::uint64_t sinceBuild = 0;
     for (std::uint64_t ms = 0; ms < kMeasuredSeconds * 1000u; ms += kTickMs) {
@@ -84,7 +83,7 @@ void PageBytes(benchmark::State& state) {
       sinceBuild += kTickMs;
       if (sinceBuild < kBuildMs) continue;
       sinceBuild = 0;
-      bytes += page.Take(*GatherPageView());
+      bytes += page.Take(*StageRemote().GatherPageView());
     }
     perSecond = static_cast<double>(bytes) / kMeasuredSeconds;
     state.SetIterationTime(1.0);

@@ -28,7 +28,7 @@ template <typename Clients>
 bool AllConnected(const StageShow& stage, const Clients& phones) {
   const unsigned wanted = static_cast<unsigned>(phones.Count());
   WaitForClients(wanted);
-  return stage.Running() && phones.Connected() && TheRemoteServer()->ClientCount() == wanted;
+  return stage.Running() && phones.Connected() && StageRemote().Server().ClientCount() == wanted;
 }
 
 // TCP phones or pages alike: the first of them sends the commands.

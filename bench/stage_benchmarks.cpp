@@ -36,7 +36,7 @@ int g_linesBuilt = 0;
 // The module's own state line, counted, so that each tick is known to have built one or not.
 std::string CountedStateLine() {
   ++g_linesBuilt;
-  return BuildStateMessage();
+  return StageRemote().BuildStateMessage();
 }
 
 bool StageReady(benchmark::State& state) {
@@ -46,14 +46,14 @@ bool StageReady(benchmark::State& state) {
     g_stagePhones =
         std::make_unique<LoopbackPhones>(g_stage->ServerPort(), kStagePhones, LoopbackPhones::Probe::None);
     WaitForClients(kStagePhones);
-    TheRemoteServer()->SetStateProvider(CountedStateLine);
+    StageRemote().Server().SetStateProvider(CountedStateLine);
     for (int i = 0; i < kWarmUpTicks; ++i) {
       g_stageClock.AdvanceMs(kTickMs);
       g_stage->Host().FireTimer();
     }
   }
   if (!g_stage->Running() || !g_stagePhones->Connected() ||
-      TheRemoteServer()->ClientCount() != kStagePhones) {
+      StageRemote().Server().ClientCount() != kStagePhones) {
     state.SkipWithError("the stage show is not running with its phones connected");
     return false;
   }
@@ -130,7 +130,7 @@ void TickAndPass(benchmark::State& state) {
 // fresh reading of the project, as every line must be.
 void StateLines(benchmark::State& state) {
   if (!StageReady(state)) return;
-  if (!SameStateObject(BuildStateMessage())) {
+  if (!SameStateObject(StageRemote().BuildStateMessage())) {
     state.SkipWithError("the state line and the library's object differ");
     return;
   }
@@ -145,7 +145,7 @@ void StateLines(benchmark::State& state) {
     ForgetProjectReading();
     lines.push_back(1e6 * ThreadCpuSeconds([&] {
                       ScopedProjectView reading;
-                      text = BuildStateMessage();
+                      text = StageRemote().BuildStateMessage();
                     }));
     bytes = text.size();
   };

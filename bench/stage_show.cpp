@@ -7,7 +7,7 @@
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "module/entry.h"
-#include "remote/server.h"
+#include "module/module_state.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -60,10 +60,7 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
   standin::FakeHost& host = *host_;
   host.SetRecording(false);
   BuildProject(host.Project(), size);
-  if (RemoteServer* server = TheRemoteServer()) {
-    server->SetDiscoveryPort(0);
-    server->SetPagePorts({0, 0});
-  }
+  SetRemotePortsForLoads(RemotePorts{0, {0, 0}});
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   if (!loaded_) return;
   host.FireTimer();  // the first tick takes the project in
@@ -82,14 +79,10 @@ bool StageShow::Running() const {
          host_->IsPlaying();
 }
 
-std::uint16_t StageShow::ServerPort() const {
-  const RemoteServer* server = TheRemoteServer();
-  return server != nullptr ? server->Port() : 0;
-}
+std::uint16_t StageShow::ServerPort() const { return loaded_ ? StageRemote().Server().Port() : 0; }
 
-std::uint16_t StageShow::PagePort() const {
-  const RemoteServer* server = TheRemoteServer();
-  return server != nullptr ? server->PagePort() : 0;
-}
+std::uint16_t StageShow::PagePort() const { return loaded_ ? StageRemote().Server().PagePort() : 0; }
+
+RemoteControl& StageRemote() { return LoadedModule()->remote; }
 
 int StageShow::MarkerAndRegionCount() const { return static_cast<int>(host_->Project().Markers().size()); }

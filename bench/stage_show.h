@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "remote/remote_control.h"
 #include "standin/fake_host.h"
 
 struct StageSize {
@@ -41,6 +42,9 @@ class StageShow {
   std::unique_ptr<standin::FakeHost> host_;
   bool loaded_ = false;
 };
+
+// The loaded module's remote control, while a stage is loaded.
+RemoteControl& StageRemote();
 
 // Region numbers of the stage's setlist songs are 1..; this one is also the practise song, as after a
 // practise run before the show, so the state line lists its markers too.

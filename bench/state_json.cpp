@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/app_state.h"
+#include "bench/stage_show.h"
 #include "remote/protocol.h"
 
 using Json = nlohmann::ordered_json;
@@ -132,13 +134,13 @@ Json BuildStateObject(const StateMessage& s) {
 
 std::string SerialiseStateObject() {
   static StateMessage state;
-  GatherStateMessage(state);
+  GatherStateMessage(TheApp(), StageRemote().Server(), state);
   return BuildStateObject(state).dump();
 }
 
 bool SameStateObject(const std::string& line) {
   const Json parsed = Json::parse(line, nullptr, false);
   StateMessage state;
-  GatherStateMessage(state);
+  GatherStateMessage(TheApp(), StageRemote().Server(), state);
   return !parsed.is_discarded() && SameValue(parsed, BuildStateObject(state));
 }

@@ -11,12 +11,12 @@
 #include "app/ready_check.h"
 #include "host/registration.h"
 #include "module/callbacks.h"
+#include "module/entry.h"
 #include "module/module_state.h"
 #include "platform/browser.h"
 #include "platform/menu.h"
 #include "platform/product_names.h"
 #include "project/console.h"
-#include "remote/server.h"
 #include "show/live_engine.h"
 #include "show/setlist.h"
 #include "show/show_clock.h"
@@ -119,8 +119,8 @@ bool RegisterActions(ModuleState& module) {
 }
 
 std::string LocalPhonePageAddress() {
-  const RemoteServer* server = TheRemoteServer();
-  const int port = server != nullptr ? server->PagePort() : 0;
+  const ModuleState* module = LoadedModule();
+  const int port = module != nullptr ? module->remote.Server().PagePort() : 0;
   return port > 0 ? "http://localhost:" + std::to_string(port) + "/" : std::string();
 }
 
@@ -131,8 +131,9 @@ namespace {
 void OpenPhonePageHere() {
   const std::string address = LocalPhonePageAddress();
   if (address.empty() || !platform::OpenInBrowser(address))
-    PrintToHostConsole(address.empty() ? std::string(kNoPhonePageText)
-                                       : GIGBOLT_NAME ": no web browser could be started for " + address + "\n");
+    PrintToHostConsole(address.empty()
+                           ? std::string(kNoPhonePageText)
+                           : GIGBOLT_NAME ": no web browser could be started for " + address + "\n");
 }
 
 void PerformAction(ModuleState& module, ActionId action) {

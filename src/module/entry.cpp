@@ -1,17 +1,18 @@
 // The module's entry point: load and unload, in the order the host relies on.
+#include "module/entry.h"
+
 #include <memory>
 
-#include "module/module_state.h"
 #include "app/operations.h"
 #include "host/host_api.h"
 #include "host/registration.h"
 #include "module/actions.h"
+#include "module/module_state.h"
 #include "module/timer.h"
 #include "practise/count_in_click.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "remote/remote_control.h"
 #include "show/persistence.h"
 #include "show/show_controller.h"
 #include "ui/window_hooks.h"
@@ -26,11 +27,13 @@ namespace {
 
 // Everything the module keeps, from a load to its unload.
 std::unique_ptr<ModuleState> g_loaded;
+// What the loads that follow bind.
+RemotePorts g_remotePorts;
 
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
-  StopRemoteControl();
-  StopCommandsOnArrival();
+  g_loaded->remote.Stop();
+  StopCommandsOnArrival(g_loaded.get());
   WithdrawCallbacks(g_loaded->host, true);
   g_loaded.reset();
   return 0;
@@ -42,14 +45,14 @@ int Load(reaper_plugin_info_t* rec) {
   // Nothing is registered before the functions are bound, so a refusal here sends the host nothing
   // (not even a withdrawal of the action hook an earlier load left in place).
   if (BindHostApi(rec->GetFunc) != BindResult::Ok) return 0;
-  g_loaded = std::make_unique<ModuleState>(rec);
+  g_loaded = std::make_unique<ModuleState>(rec, g_remotePorts);
   ModuleState& module = *g_loaded;
   ForgetProjectReading();
   LoadProjectState(module.app.show);
   ConfigureOperations(module.app);
   FollowLoadedShow(module.app);
-  StartRemoteControl();
-  StartCommandsOnArrival();
+  module.remote.Start();
+  StartCommandsOnArrival(module);
   if (!RegisterCallback(module.host, "timer", AsHostPointer(&TimerTick))) return RefuseLoad();
   if (!RegisterActions(module)) return RefuseLoad();
   if (!RegisterCallback(module.host, "hookcommand", AsHostPointer(&ActionHook))) return RefuseLoad();
@@ -59,8 +62,8 @@ int Load(reaper_plugin_info_t* rec) {
 }
 
 int Unload() {
-  StopRemoteControl();
-  StopCommandsOnArrival();
+  if (g_loaded) g_loaded->remote.Stop();
+  StopCommandsOnArrival(g_loaded.get());
 
   if (g_loaded != nullptr) {
     ModuleState& module = *g_loaded;
@@ -81,6 +84,8 @@ int Unload() {
 }  // namespace
 
 ModuleState* LoadedModule() { return g_loaded.get(); }
+
+void SetRemotePortsForLoads(const RemotePorts& ports) { g_remotePorts = ports; }
 
 GIGBOLT_EXPORT int ReaperPluginEntry(HostInstance instance, reaper_plugin_info_t* rec) {
   (void)instance;

@@ -6,11 +6,13 @@
 #include "host/registration.h"
 #include "module/actions.h"
 #include "module/callbacks.h"
+#include "remote/remote_control.h"
 #include "ui/window_hooks.h"
 
 class ModuleState {
  public:
-  explicit ModuleState(reaper_plugin_info_t* record) : host(record) {}
+  ModuleState(reaper_plugin_info_t* record, const RemotePorts& remotePorts)
+      : host(record), remote(app, remotePorts) {}
   ModuleState(const ModuleState&) = delete;
   ModuleState& operator=(const ModuleState&) = delete;
 
@@ -21,6 +23,8 @@ class ModuleState {
   CallbackNesting callbacks;
   // The window and its key hook record; it goes before the state it shows.
   InterfaceWindow window;
+  // Made with the state it serves and gone before it.
+  RemoteControl remote;
 };
 
 // The state of the current load; null outside one (and while the state is being made or dropped).

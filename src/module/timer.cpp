@@ -4,14 +4,13 @@
 #include "app/ready_check.h"
 #include "app/app_state.h"
 #include "module/callbacks.h"
+#include "module/entry.h"
 #include "module/module_state.h"
 #include "module/project_change.h"
 #include "platform/ui_wake.h"
 #include "practise/practise_engine.h"
 #include "project/markers.h"
 #include "project/transport.h"
-#include "remote/remote_control.h"
-#include "remote/server.h"
 #include "show/snapshot.h"
 #include "ui/window_hooks.h"
 
@@ -49,8 +48,9 @@ void RunTimerTick(ModuleState& module) {
   // when the first of them asks, and the next tick reads the project afresh.
   ScopedProjectView projectView;
   DetectProjectChange(module);
-  PublishProjectName();
-  PumpRemoteCommands();
+  RemoteControl& remote = module.remote;
+  remote.PublishProjectName();
+  remote.PumpCommands();
   RunShowTick(app, [&app] { PractiseTick(app.practise); });
   // Reads the project and the host at most once a second, and only before a show.
   RefreshReadyCheck(app);
@@ -58,7 +58,7 @@ void RunTimerTick(ModuleState& module) {
   RefreshFromEngine(app);
   // The window follows whatever the phones' commands and the engines changed in this tick.
   module.window.RedrawFromState(app);
-  BroadcastRemoteState();
+  module.remote.BroadcastState();
 }
 
 void PerformArrivedCommands() {
@@ -67,20 +67,20 @@ void PerformArrivedCommands() {
   InCallback inCallback(module->callbacks);
   AppState& app = module->app;
   ScopedProjectView projectView;
-  PumpRemoteCommands();
+  module->remote.PumpCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot(app.show);
   RefreshFromEngine(app);
   module->window.RedrawFromState(app);
-  BroadcastRemoteState();
+  module->remote.BroadcastState();
 }
 
-void StartCommandsOnArrival() {
+void StartCommandsOnArrival(ModuleState& module) {
   if (!platform::StartUiWake(&PerformArrivedCommands)) return;
-  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(&platform::WakeUiThread);
+  module.remote.Server().SetCommandArrived(&platform::WakeUiThread);
 }
 
-void StopCommandsOnArrival() {
-  if (RemoteServer* server = TheRemoteServer()) server->SetCommandArrived(nullptr);
+void StopCommandsOnArrival(ModuleState* module) {
+  if (module != nullptr) module->remote.Server().SetCommandArrived(nullptr);
   platform::StopUiWake();
 }

@@ -3,8 +3,8 @@
 
 class ModuleState;
 
-// One tick, steps in their fixed order; registered under "timer". A tick that starts while another is still running (a host
-// call made inside the tick that lets the host run its timers again) returns at once.
+// One tick, steps in their fixed order; registered under "timer". A tick that starts while another is still
+// running (a host call made inside the tick that lets the host run its timers again) returns at once.
 void TimerTick();
 // The tick's steps on `module`, which TimerTick runs on the loaded state.
 void RunTimerTick(ModuleState& module);
@@ -16,5 +16,5 @@ void PerformArrivedCommands();
 
 // Commands performed when they arrive, where the platform can wake the user-interface thread (after
 // the remote server started); elsewhere the tick performs them. Stopped after the server stopped.
-void StartCommandsOnArrival();
-void StopCommandsOnArrival();
+void StartCommandsOnArrival(ModuleState& module);
+void StopCommandsOnArrival(ModuleState* module);

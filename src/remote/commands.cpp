@@ -11,7 +11,6 @@
 #include "app/ready_check.h"
 #include "remote/command_fields.h"
 #include "remote/protocol.h"
-#include "remote/remote_control.h"
 #include "show/snapshot.h"
 
 namespace {
@@ -19,38 +18,36 @@ namespace {
 using Line = std::string_view;
 
 // The display options: the views follow the new value.
-void SetDisplayOption(void (*set)(AppState&, bool), Line line) {
-  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(TheApp(), *enabled);
-  BroadcastRemoteState();
+void SetDisplayOption(AppState& app, void (*set)(AppState&, bool), Line line) {
+  if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) set(app, *enabled);
 }
 
-void EditSetlistAt(RowEdit edit, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) EditSetlistRow(TheApp(), edit, *index);
+void EditSetlistAt(AppState& app, RowEdit edit, Line line) {
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) EditSetlistRow(app, edit, *index);
 }
 
-void SetTrackState(bool (*set)(AppState&, int, bool), const char* stateKey, Line line) {
+void SetTrackState(AppState& app, bool (*set)(AppState&, int, bool), const char* stateKey, Line line) {
   const std::optional<int> trackIndex = ReadIntField(line, kTrackIndexKey);
   const std::optional<bool> state = ReadBoolField(line, stateKey);
-  if (trackIndex && state) set(TheApp(), *trackIndex, *state);
+  if (trackIndex && state) set(app, *trackIndex, *state);
 }
 
-// Commands whose argument is one integer `index` handed to a practise setter, then broadcast.
+// Commands whose argument is one integer `index` handed to a practise setter.
 template <typename Setter>
-void PractiseIndexCommand(Setter setter, Line line) {
-  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(TheApp(), *index);
-  BroadcastRemoteState();
+void PractiseIndexCommand(AppState& app, Setter setter, Line line) {
+  if (const std::optional<int> index = ReadIntField(line, kIndexKey)) setter(app, *index);
 }
 
-void AutoStartTimeCommand(Line line) {
+void AutoStartTimeCommand(AppState& app, Line line) {
   const std::optional<int> hour = ReadIntField(line, kHourKey);
   const std::optional<int> minute = ReadIntField(line, kMinuteKey);
-  if (hour && minute) SetAutoStartTime(TheApp(), *hour, *minute);
+  if (hour && minute) SetAutoStartTime(app, *hour, *minute);
 }
 
 // What one command of the protocol's table does.
 struct Handler {
   CommandId command;
-  void (*run)(Line line);
+  void (*run)(AppState& app, Line line);
   // The window disables this action while music plays as the rule says; then a phone cannot do it
   // either. Empty for the actions that stay free, whatever plays.
   std::optional<GuardedAction> guard = std::nullopt;
@@ -61,126 +58,88 @@ constexpr std::optional<GuardedAction> kChangePage = GuardedAction::ChangePage;
 constexpr std::optional<GuardedAction> kEditSetlist = GuardedAction::EditSetlist;
 constexpr std::optional<GuardedAction> kPractiseChoice = GuardedAction::PractiseChoice;
 
-const Handler kHandlers[] = {
-    {CommandId::Ping, [](Line) {}},
+constexpr Handler kHandlers[] = {
+    {CommandId::Ping, [](AppState&, Line) {}},
     // The server takes it as it arrives: it switches that phone to the compact messages.
-    {CommandId::CompactState, [](Line) {}},
-    {CommandId::RequestState,
-     [](Line) {
-       PublishSnapshot(TheApp().show);
-       BroadcastRemoteState();
-     }},
-    {CommandId::ModeMenu, [](Line) { EnterModeSelect(TheApp()); }, kChangePage},
-    {CommandId::OpenAbout, [](Line) { EnterAboutPage(TheApp()); }, kChangePage},
-    {CommandId::OpenOptions,
-     [](Line) {
-       EnterOptionsPage(TheApp());
-       BroadcastRemoteState();
-     },
-     kChangePage},
-    {CommandId::OptionsLiveMarkers, [](Line line) { SetDisplayOption(SetShowMarkerNames, line); }},
-    {CommandId::OptionsTimeSigBpm, [](Line line) { SetDisplayOption(SetShowTimeSigBpm, line); }},
-    {CommandId::ExitOptions, [](Line) { EnterModeSelect(TheApp()); }, kChangePage},
-    {CommandId::ClosePlugin, [](Line) { CloseWindow(TheApp()); }},
-    {CommandId::OpenLiveSetup, [](Line) { OpenSetup(TheApp()); }, kLeaveShow},
-    {CommandId::ExitMode, [](Line) { ExitModeFromPhone(TheApp()); }, kLeaveShow},
-    {CommandId::ModeLive, [](Line) { OpenLiveMode(TheApp()); }, GuardedAction::OpenLive},
-    {CommandId::ModePractise, [](Line) { OpenPractiseMode(TheApp()); }, kChangePage},
-    {CommandId::ModeSoundCheck, [](Line) { OpenSoundCheck(TheApp()); }, kChangePage},
-    {CommandId::LivePlayNext, [](Line) { PlayNextSong(TheApp()); }, GuardedAction::PlayNext},
-    {CommandId::LiveStop,
-     [](Line) {
-       StopSong(TheApp());
-       BroadcastRemoteState();
-     }},
-    {CommandId::LiveReplay,
-     [](Line) {
-       PlayCurrentSong(TheApp());
-       BroadcastRemoteState();
-     },
-     GuardedAction::ChooseSong},
-    {CommandId::LiveStartShow, [](Line) { StartShowFromTheTop(TheApp()); }, GuardedAction::StartShow},
-    {CommandId::LiveEndShow,
-     [](Line) {
-       EndTheShow(TheApp());
-       BroadcastRemoteState();
-     },
-     GuardedAction::OpenLive},  // it shows the live page
+    {CommandId::CompactState, [](AppState&, Line) {}},
+    {CommandId::RequestState, [](AppState& app, Line) { PublishSnapshot(app.show); }},
+    {CommandId::ModeMenu, [](AppState& app, Line) { EnterModeSelect(app); }, kChangePage},
+    {CommandId::OpenAbout, [](AppState& app, Line) { EnterAboutPage(app); }, kChangePage},
+    {CommandId::OpenOptions, [](AppState& app, Line) { EnterOptionsPage(app); }, kChangePage},
+    {CommandId::OptionsLiveMarkers, [](AppState& app, Line line) { SetDisplayOption(app, SetShowMarkerNames, line); }},
+    {CommandId::OptionsTimeSigBpm, [](AppState& app, Line line) { SetDisplayOption(app, SetShowTimeSigBpm, line); }},
+    {CommandId::ExitOptions, [](AppState& app, Line) { EnterModeSelect(app); }, kChangePage},
+    {CommandId::ClosePlugin, [](AppState& app, Line) { CloseWindow(app); }},
+    {CommandId::OpenLiveSetup, [](AppState& app, Line) { OpenSetup(app); }, kLeaveShow},
+    {CommandId::ExitMode, [](AppState& app, Line) { ExitModeFromPhone(app); }, kLeaveShow},
+    {CommandId::ModeLive, [](AppState& app, Line) { OpenLiveMode(app); }, GuardedAction::OpenLive},
+    {CommandId::ModePractise, [](AppState& app, Line) { OpenPractiseMode(app); }, kChangePage},
+    {CommandId::ModeSoundCheck, [](AppState& app, Line) { OpenSoundCheck(app); }, kChangePage},
+    {CommandId::LivePlayNext, [](AppState& app, Line) { PlayNextSong(app); }, GuardedAction::PlayNext},
+    {CommandId::LiveStop, [](AppState& app, Line) { StopSong(app); }},
+    {CommandId::LiveReplay, [](AppState& app, Line) { PlayCurrentSong(app); }, GuardedAction::ChooseSong},
+    {CommandId::LiveStartShow, [](AppState& app, Line) { StartShowFromTheTop(app); }, GuardedAction::StartShow},
+    {CommandId::LiveEndShow, [](AppState& app, Line) { EndTheShow(app); }, GuardedAction::OpenLive},  // it shows the live page
     {CommandId::LiveSelect,
-     [](Line line) {
-       if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(TheApp(), *index);
+     [](AppState& app, Line line) {
+       if (const std::optional<int> index = ReadIntField(line, kIndexKey)) SelectSong(app, *index);
      },
      GuardedAction::ChooseSong},
     {CommandId::SetupAddRegion,
-     [](Line line) {
-       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey))
-         AddSongToSetlist(TheApp(), *regionId);
+     [](AppState& app, Line line) {
+       if (const std::optional<int> regionId = ReadIntField(line, kRegionIdKey)) AddSongToSetlist(app, *regionId);
      },
      kEditSetlist},
-    {CommandId::SetupAddPause, [](Line) { AddPauseToSetlist(TheApp()); }, kEditSetlist},
-    {CommandId::SetupRemove, [](Line line) { EditSetlistAt(RowEdit::Remove, line); }, kEditSetlist},
-    {CommandId::SetupMoveUp, [](Line line) { EditSetlistAt(RowEdit::MoveUp, line); }, kEditSetlist},
-    {CommandId::SetupMoveDown, [](Line line) { EditSetlistAt(RowEdit::MoveDown, line); }, kEditSetlist},
-    {CommandId::SetupToggleAutoStart, [](Line line) { EditSetlistAt(RowEdit::ToggleAutoStart, line); },
+    {CommandId::SetupAddPause, [](AppState& app, Line) { AddPauseToSetlist(app); }, kEditSetlist},
+    {CommandId::SetupRemove, [](AppState& app, Line line) { EditSetlistAt(app, RowEdit::Remove, line); }, kEditSetlist},
+    {CommandId::SetupMoveUp, [](AppState& app, Line line) { EditSetlistAt(app, RowEdit::MoveUp, line); }, kEditSetlist},
+    {CommandId::SetupMoveDown, [](AppState& app, Line line) { EditSetlistAt(app, RowEdit::MoveDown, line); }, kEditSetlist},
+    {CommandId::SetupToggleAutoStart, [](AppState& app, Line line) { EditSetlistAt(app, RowEdit::ToggleAutoStart, line); },
      kEditSetlist},
     {CommandId::SetupDuration,
-     [](Line line) {
+     [](AppState& app, Line line) {
        if (const std::optional<int> minutes = ReadIntField(line, kMinutesKey))
-         if (SetShowDurationMinutes(TheApp(), *minutes)) BroadcastRemoteState();
+         SetShowDurationMinutes(app, *minutes);
      },
      kEditSetlist},
     {CommandId::SetupAutoStartShow,
-     [](Line line) {
+     [](AppState& app, Line line) {
        if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey))
-         SetAutoStartEnabled(TheApp(), *enabled);
+         SetAutoStartEnabled(app, *enabled);
      },
      kEditSetlist},
     {CommandId::SetupAutoStartTime, AutoStartTimeCommand, kEditSetlist},
-    {CommandId::ProjectTrackMute, [](Line line) { SetTrackState(MuteTrack, kMutedKey, line); }},
-    {CommandId::ProjectTrackSolo, [](Line line) { SetTrackState(SoloTrack, kSoloedKey, line); }},
-    {CommandId::PractisePlay,
-     [](Line) {
-       PractisePlay(TheApp());
-       BroadcastRemoteState();
-     },
-     kPractiseChoice},
-    {CommandId::PractiseStop,
-     [](Line) {
-       PractiseStop(TheApp());
-       BroadcastRemoteState();
-     },
-     GuardedAction::PractiseStop},
+    {CommandId::ProjectTrackMute, [](AppState& app, Line line) { SetTrackState(app, MuteTrack, kMutedKey, line); }},
+    {CommandId::ProjectTrackSolo, [](AppState& app, Line line) { SetTrackState(app, SoloTrack, kSoloedKey, line); }},
+    {CommandId::PractisePlay, [](AppState& app, Line) { PractisePlay(app); }, kPractiseChoice},
+    {CommandId::PractiseStop, [](AppState& app, Line) { PractiseStop(app); }, GuardedAction::PractiseStop},
     {CommandId::PractiseLoop,
-     [](Line line) {
-       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(TheApp(), *enabled);
-       BroadcastRemoteState();
+     [](AppState& app, Line line) {
+       if (const std::optional<bool> enabled = ReadBoolField(line, kEnabledKey)) SetLoop(app, *enabled);
      },
      kPractiseChoice},
-    {CommandId::PractiseRegion, [](Line line) { PractiseIndexCommand(SelectPractiseSong, line); },
+    {CommandId::PractiseRegion, [](AppState& app, Line line) { PractiseIndexCommand(app, SelectPractiseSong, line); },
      kPractiseChoice},
-    {CommandId::PractiseStart, [](Line line) { PractiseIndexCommand(SetPractiseStart, line); },
+    {CommandId::PractiseStart, [](AppState& app, Line line) { PractiseIndexCommand(app, SetPractiseStart, line); },
      kPractiseChoice},
-    {CommandId::PractiseStopPoint, [](Line line) { PractiseIndexCommand(SetPractiseStop, line); },
+    {CommandId::PractiseStopPoint, [](AppState& app, Line line) { PractiseIndexCommand(app, SetPractiseStop, line); },
      kPractiseChoice},
     {CommandId::PractisePrecount,
-     [](Line line) {
-       if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(TheApp(), *beats);
-       BroadcastRemoteState();
+     [](AppState& app, Line line) {
+       if (const std::optional<int> beats = ReadIntField(line, kBeatsKey)) SetPreCount(app, *beats);
      },
      kPractiseChoice},
     {CommandId::PractiseRate,
-     [](Line line) {
-       if (const std::optional<double> rate = ReadNumberField(line, kRateKey))
-         SetPractiseRate(TheApp(), *rate);
-       BroadcastRemoteState();
+     [](AppState& app, Line line) {
+       if (const std::optional<double> rate = ReadNumberField(line, kRateKey)) SetPractiseRate(app, *rate);
      },
      GuardedAction::PractiseRate},
     {CommandId::ReadyFix,
-     [](Line line) {
+     [](AppState& app, Line line) {
        const std::optional<int> fix = ReadIntField(line, kFixKey);
        // The page's numbers of the fixes; any other number fixes nothing.
        if (fix && *fix > static_cast<int>(ReadyFix::None) && *fix <= static_cast<int>(ReadyFix::MetronomeOff))
-         FixReadyIssue(TheApp(), static_cast<ReadyFix>(*fix));
+         FixReadyIssue(app, static_cast<ReadyFix>(*fix));
      },
      GuardedAction::ReadyFix},
 };
@@ -193,7 +152,7 @@ const Handler* FindHandler(CommandId command) {
 
 }  // namespace
 
-void HandleRemoteCommand(const std::string& line) {
+void HandleRemoteCommand(AppState& app, const std::string& line) {
   const std::optional<std::string> name = ReadStringField(line, kCommandKey);
   if (!name) return;
   const CommandEntry* command = FindCommand(*name);
@@ -203,9 +162,9 @@ void HandleRemoteCommand(const std::string& line) {
   // Refused without a word, as every refusal towards a phone: whoever sent the command is at the phone,
   // not at this screen, and the next state line shows that nothing changed. So is what an operation
   // says of a refusal; the views redraw from the state after the tick.
-  if (handler->guard && !Allowed(*handler->guard, CurrentMusic(TheApp()))) return;
-  TheApp().ui.actionPerformed = true;
-  handler->run(line);
+  if (handler->guard && !Allowed(*handler->guard, CurrentMusic(app))) return;
+  app.ui.actionPerformed = true;
+  handler->run(app, line);
 }
 
 std::vector<CommandId> HandledCommands() {

@@ -6,9 +6,11 @@
 
 #include "remote/protocol.h"
 
-// The server's command handler, run on the user-interface thread. Unknown or unreadable lines do
-// nothing; nothing is ever answered, and a refusal opens no message box.
-void HandleRemoteCommand(const std::string& line);
+class AppState;
+
+// Performs one phone's command line on `app`, on the user-interface thread. Unknown or unreadable
+// lines do nothing; nothing is ever answered, and a refusal opens no message box.
+void HandleRemoteCommand(AppState& app, const std::string& line);
 
 // The commands of the protocol's table that have a handler, in the handlers' order.
 std::vector<CommandId> HandledCommands();

@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/interface_state.h"
 #include "ui/show_bookend_texts.h"
 
-void GatherBookends(ShowStatus status, StateBookends& bookends) {
+void GatherBookends(const InterfaceState& ui, ShowStatus status, StateBookends& bookends) {
   bookends = StateBookends{};
-  const InterfaceState& ui = TheApp().ui;
   if (status == ShowStatus::PREPARED) {
     bookends.readyRead = ui.ready.read;
     bookends.readyHeadline = ReadyHeadline(ui.ready.lines);

@@ -3,38 +3,13 @@
 #include <utility>
 
 #include "app/app_state.h"
-#include "app/interface_state.h"
 #include "project/project_memory.h"
 #include "remote/commands.h"
-#include "remote/server.h"
-#include "remote/state_message.h"
-
-void StartRemoteControl() {
-  RemoteServer* server = TheRemoteServer();
-  if (server == nullptr) return;
-  server->SetCommandHandler(HandleRemoteCommand);
-  server->SetStateProvider(BuildStateMessage);
-  server->SetPageViewProvider([](bool built) { return built ? BuildPageView() : GatherPageView(); });
-  server->Start();
-}
-
-void StopRemoteControl() {
-  if (RemoteServer* server = TheRemoteServer()) server->Stop();
-}
-
-void PublishProjectName() {
-  if (RemoteServer* server = TheRemoteServer())
-    server->SetProjectName(ProjectDisplayName(RememberedProjectPath(TheApp().project)));
-}
 
 namespace {
 
-// While the tick performs the phones' lines. A command that asks for the state to go out then leaves
-// it to the tick's end, which builds one line showing every command of the tick.
-bool g_pumping = false;
-
-void PublishPhoneAccess(const RemoteServer& server) {
-  PhoneAccess& shown = TheApp().ui.phones;
+void PublishPhoneAccess(const RemoteServer& server, InterfaceState& ui) {
+  PhoneAccess& shown = ui.phones;
   PhoneAccess now;
   now.addresses = server.LocalAddresses();
   if (now.addresses.size() > kMaxPhoneAddresses) now.addresses.resize(kMaxPhoneAddresses);
@@ -44,26 +19,57 @@ void PublishPhoneAccess(const RemoteServer& server) {
       now.addresses != shown.addresses || now.port != shown.port || now.connected != shown.connected;
   if (!changed) return;
   shown = std::move(now);
-  if (TheApp().ui.page == Page::OPTIONS) TheApp().ui.changed.repaint = true;
+  if (ui.page == Page::OPTIONS) ui.changed.repaint = true;
 }
 
 }  // namespace
 
-void PumpRemoteCommands() {
-  RemoteServer* server = TheRemoteServer();
-  if (server == nullptr) return;
-  // Cleared however the pump ends, or no state would ever leave again.
-  struct Pumping {
-    Pumping() { g_pumping = true; }
-    ~Pumping() { g_pumping = false; }
-  } pumping;
-  server->PumpCommands();
+RemoteControl::RemoteControl(AppState& app, const RemotePorts& ports) : app_(app) {
+  server_.SetDiscoveryPort(ports.discovery);
+  server_.SetPagePorts(ports.pages);
 }
 
-void BroadcastRemoteState() {
-  if (g_pumping) return;
-  if (RemoteServer* server = TheRemoteServer()) {
-    server->BroadcastState(std::exchange(TheApp().ui.actionPerformed, false));
-    PublishPhoneAccess(*server);
-  }
+RemoteControl::~RemoteControl() { Stop(); }
+
+void RemoteControl::Start() {
+  server_.SetCommandHandler([this](const std::string& line) { HandleCommand(line); });
+  server_.SetStateProvider([this] { return BuildStateMessage(); });
+  server_.SetPageViewProvider([this](bool built) { return built ? BuildPageView() : GatherPageView(); });
+  server_.Start();
+}
+
+void RemoteControl::Stop() { server_.Stop(); }
+
+void RemoteControl::PublishProjectName() {
+  server_.SetProjectName(ProjectDisplayName(RememberedProjectPath(app_.project)));
+}
+
+void RemoteControl::PumpCommands() {
+  // Cleared however the pump ends, or no state would ever leave again.
+  struct Pumping {
+    explicit Pumping(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Pumping() { flag_ = false; }
+    bool& flag_;
+  } pumping(pumping_);
+  server_.PumpCommands();
+}
+
+void RemoteControl::BroadcastState() {
+  if (pumping_) return;
+  server_.BroadcastState(std::exchange(app_.ui.actionPerformed, false));
+  PublishPhoneAccess(server_, app_.ui);
+}
+
+void RemoteControl::HandleCommand(const std::string& line) { HandleRemoteCommand(app_, line); }
+
+std::string RemoteControl::BuildStateMessage() {
+  GatherStateMessage(app_, server_, gathered_);
+  return writer_.Line(gathered_);
+}
+
+SharedPageView RemoteControl::BuildPageView() { return writer_.View(gathered_); }
+
+SharedPageView RemoteControl::GatherPageView() {
+  GatherStateMessage(app_, server_, gathered_);
+  return writer_.View(gathered_);
 }

@@ -73,19 +73,7 @@ bool IsCompactRequest(const std::string& line) {
   return entry != nullptr && entry->id == CommandId::CompactState;
 }
 
-// Lives from static initialisation to unload; the pointer goes first, so nobody reaches a server
-// that is being destroyed.
-RemoteServer* g_theServer = nullptr;
-struct ModuleServer {
-  RemoteServer server;
-  ModuleServer() { g_theServer = &server; }
-  ~ModuleServer() { g_theServer = nullptr; }
-};
-ModuleServer g_moduleServer;
-
 }  // namespace
-
-RemoteServer* TheRemoteServer() { return g_theServer; }
 
 RemoteServer::RemoteServer() : instanceId(MakeInstanceId()), hostName(ReadHostName()) {}
 

@@ -225,7 +225,3 @@ class RemoteServer {
   PagePortRange pagePortSetting;
   PageServer pages;
 };
-
-// The module's one server: created at static initialisation, destroyed (and so stopped) when the
-// module is unloaded. Null outside that lifetime.
-RemoteServer* TheRemoteServer();

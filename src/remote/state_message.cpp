@@ -38,29 +38,34 @@ std::string DecimalText(std::int64_t value) {
   return std::string(buffer, r.ptr);
 }
 
+// A member's key: a literal, or the part of one after its last dot.
+struct Key {
+  template <std::size_t N>
+  Key(const char (&literal)[N]) : text(literal), length(N - 1) {}  // NOLINT: a literal is a key
+  Key(const char* keyText, std::size_t keyLength) : text(keyText), length(keyLength) {}
+  const char* text;
+  std::size_t length;
+};
+
 // Writes members and elements in the order they come, with no white space, straight into one text
 // that grows as needed. Every value after the first one of an object or array is preceded by a comma.
-// Keys are literals.
 class JsonWriter {
  public:
   explicit JsonWriter(std::size_t expectedSize) : text_(expectedSize > 4096 ? expectedSize : 4096, '\0') {}
 
   void BeginObject() { Bracket('{', true); }
-  template <std::size_t N>
-  void BeginObject(const char (&key)[N]) {
+  void BeginObject(Key key) {
     Done(Member(key, 1));
     Bracket('{', false);
   }
   void EndObject() { Bracket('}', false); }
-  template <std::size_t N>
-  void BeginArray(const char (&key)[N]) {
+  void BeginArray(Key key) {
     Done(Member(key, 1));
     Bracket('[', false);
   }
   void EndArray() { Bracket(']', false); }
 
-  template <std::size_t N>
-  void String(const char (&key)[N], const std::string& value) {
+  void String(Key key, const std::string& value) {
     std::string converted;
     const std::string& utf8 = JsonUtf8(value, &converted);
     char* out = Member(key, JsonEscapedRoom(utf8.size()) + 2);
@@ -69,17 +74,12 @@ class JsonWriter {
     *out++ = '"';
     Done(out);
   }
-  template <std::size_t N>
-  void Int(const char (&key)[N], std::int64_t value) {
+  void Int(Key key, std::int64_t value) {
     char* out = Member(key, 24);
     Done(std::to_chars(out, out + 24, value).ptr);
   }
-  template <std::size_t N>
-  void Number(const char (&key)[N], double value) {
-    Done(WriteJsonNumber(value, Member(key, kJsonNumberRoom)));
-  }
-  template <std::size_t N>
-  void Bool(const char (&key)[N], bool value) {
+  void Number(Key key, double value) { Done(WriteJsonNumber(value, Member(key, kJsonNumberRoom))); }
+  void Bool(Key key, bool value) {
     char* out = Member(key, 5);
     const char* word = value ? "true" : "false";
     const std::size_t length = value ? 4 : 5;
@@ -111,13 +111,12 @@ class JsonWriter {
   }
   // Writes the key with its comma, quotes and colon where there is room for `valueRoom` more, and
   // returns where the value goes.
-  template <std::size_t N>
-  char* Member(const char (&key)[N], std::size_t valueRoom) {
-    char* out = Room(N + 3 + valueRoom);
+  char* Member(Key key, std::size_t valueRoom) {
+    char* out = Room(key.length + 4 + valueRoom);
     if (needComma_) *out++ = ',';
     *out++ = '"';
-    std::memcpy(out, key, N - 1);
-    out += N - 1;
+    std::memcpy(out, key.text, key.length);
+    out += key.length;
     *out++ = '"';
     *out++ = ':';
     return out;
@@ -161,11 +160,11 @@ std::int64_t RoundedMinutes(double seconds) {
 
 // The section the live page shows next to the song, at the published play position. Empty unless
 // the option is on and a live page is shown.
-std::string CurrentMarkerName(const std::vector<Region>& regions) {
-  const ShowSnapshot& snap = TheApp().show.snapshot;
-  if (!TheApp().ui.showMarkerNames || !IsLivePage(TheApp().ui.page)) return {};
-  if (!IsValidIndex(TheApp().show.setlist, snap.currentIndex)) return {};
-  const SetlistItem& item = TheApp().show.setlist.items[static_cast<std::size_t>(snap.currentIndex)];
+std::string CurrentMarkerName(const AppState& app, const std::vector<Region>& regions) {
+  const ShowSnapshot& snap = app.show.snapshot;
+  if (!app.ui.showMarkerNames || !IsLivePage(app.ui.page)) return {};
+  if (!IsValidIndex(app.show.setlist, snap.currentIndex)) return {};
+  const SetlistItem& item = app.show.setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
   const Region* region = FindRegionIn(regions, item.regionId);
   if (region == nullptr) return {};
@@ -189,10 +188,11 @@ void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>&
   }
 }
 
-void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistItem>& list) {
-  list.resize(TheApp().show.setlist.items.size());
-  for (std::size_t i = 0; i < TheApp().show.setlist.items.size(); ++i) {
-    const SetlistItem& item = TheApp().show.setlist.items[i];
+void GatherSetlist(const AppState& app, const std::vector<Region>& regions,
+                   std::vector<StateSetlistItem>& list) {
+  list.resize(app.show.setlist.items.size());
+  for (std::size_t i = 0; i < app.show.setlist.items.size(); ++i) {
+    const SetlistItem& item = app.show.setlist.items[i];
     const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
     StateSetlistItem& entry = list[i];
     entry.index = static_cast<std::int64_t>(i);
@@ -206,19 +206,19 @@ void GatherSetlist(const std::vector<Region>& regions, std::vector<StateSetlistI
       entry.name = SongTitle(region, item.regionId);  // the window's name for it
     entry.pause = item.isPause;
     entry.autoStart = item.autoStart;
-    entry.played = IsPlayed(TheApp(), static_cast<int>(i));
+    entry.played = IsPlayed(app, static_cast<int>(i));
   }
 }
 
-void GatherSetup(const std::vector<Region>& regions, StateSetup& setup) {
+void GatherSetup(const ShowState& show, const std::vector<Region>& regions, StateSetup& setup) {
   setup.songCount = 0;
   double musicTime = 0.0;
-  for (const SetlistItem& item : TheApp().show.setlist.items) {
+  for (const SetlistItem& item : show.setlist.items) {
     if (item.isPause) continue;
     ++setup.songCount;
     if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
   }
-  setup.durationMinutes = RoundedMinutes(TheApp().show.snapshot.clock.durationSeconds);
+  setup.durationMinutes = RoundedMinutes(show.snapshot.clock.durationSeconds);
   setup.musicTime = FormatHms(musicTime);
 }
 
@@ -235,11 +235,12 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
   }
 }
 
-void GatherPractise(const std::vector<Region>& regions, StatePractise& practise) {
-  const Region* song = FindRegionIn(regions, TheApp().ui.practiseRegionId);
+void GatherPractise(const AppState& app, const std::vector<Region>& regions, double position,
+                    StatePractise& practise) {
+  const Region* song = FindRegionIn(regions, app.ui.practiseRegionId);
   const std::vector<ProjectMarker> markers =
       song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
-  practise.regionId = TheApp().ui.practiseRegionId;
+  practise.regionId = app.ui.practiseRegionId;
   if (song != nullptr) {
     practise.songName.assign(song->name);
     practise.songDuration = WireLength(*song);
@@ -254,16 +255,16 @@ void GatherPractise(const std::vector<Region>& regions, StatePractise& practise)
     entry.position = markers[i].position;
     entry.name.assign(markers[i].name);
   }
-  practise.startChoice = TheApp().ui.practiseStartChoice;
-  practise.stopChoice = TheApp().ui.practiseStopChoice;
-  practise.currentMarker = TheApp().practise.playing ? MarkerHighlightIndex(markers, HostPlayPosition()) : -1;
-  practise.precountBeats = TheApp().ui.preCountBeats;
-  practise.loop = TheApp().ui.loop;
-  practise.rate = TheApp().ui.practiseRate;
-  practise.active = TheApp().practise.active;
-  practise.countingIn = TheApp().practise.countingIn;
-  practise.playing = TheApp().practise.playing;
-  practise.position = HostPlayPosition();
+  practise.startChoice = app.ui.practiseStartChoice;
+  practise.stopChoice = app.ui.practiseStopChoice;
+  practise.currentMarker = app.practise.playing ? MarkerHighlightIndex(markers, position) : -1;
+  practise.precountBeats = app.ui.preCountBeats;
+  practise.loop = app.ui.loop;
+  practise.rate = app.ui.practiseRate;
+  practise.active = app.practise.active;
+  practise.countingIn = app.practise.countingIn;
+  practise.playing = app.practise.playing;
+  practise.position = position;
 }
 
 void WriteRegions(JsonWriter& w, const std::vector<StateRegion>& regions) {
@@ -294,14 +295,6 @@ void WriteSetlist(JsonWriter& w, const std::vector<StateSetlistItem>& setlist) {
     w.EndObject();
   }
   w.EndArray();
-}
-
-void WriteSetup(JsonWriter& w, const StateSetup& setup) {
-  w.BeginObject("setup");
-  w.Int("durationMinutes", setup.durationMinutes);
-  w.Int("songCount", setup.songCount);
-  w.String("musicTime", setup.musicTime);
-  w.EndObject();
 }
 
 void WriteSoundCheck(JsonWriter& w, const std::vector<StateTrack>& tracks) {
@@ -406,143 +399,65 @@ void WriteMarkers(JsonWriter& w, const std::vector<StateMarker>& markers) {
   w.EndArray();
 }
 
+}  // namespace
+
 // The lists' texts, shared by the line and the page's view; both are written on the user-interface
 // thread only.
-struct KeptLists {
+struct KeptStateLists {
   KeptList<StateRegion> regions;
   KeptList<StateSetlistItem> setlist;
   KeptList<StateTrack> soundCheck;
   KeptList<StateMarker> markers;
 };
 
-KeptLists& Kept() {
-  static KeptLists lists;
-  return lists;
-}
-
-void WritePractise(JsonWriter& w, const StatePractise& practise) {
-  w.BeginObject("practise");
-  w.Int("regionId", practise.regionId);
-  w.String("songName", practise.songName);
-  w.Number("songDuration", practise.songDuration);
-  Kept().markers.Write(w, practise.markers, WriteMarkers);
-  w.Int("startChoice", practise.startChoice);
-  w.Int("stopChoice", practise.stopChoice);
-  w.Int("currentMarker", practise.currentMarker);
-  w.Int("precountBeats", practise.precountBeats);
-  w.Bool("loop", practise.loop);
-  w.Number("rate", practise.rate);
-  w.Bool("active", practise.active);
-  w.Bool("countingIn", practise.countingIn);
-  w.Bool("playing", practise.playing);
-  w.Number("position", practise.position);
-  w.EndObject();
-}
-
-}  // namespace
-
-void GatherStateMessage(StateMessage& state) {
+void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMessage& state) {
   // One reading of the project serves every region and marker lookup of this state (inside a tick,
   // the tick's own reading).
   ScopedProjectView projectView;
-  const ShowSnapshot& snap = TheApp().show.snapshot;
-  const RemoteServer* server = TheRemoteServer();
-  state.instanceId = server != nullptr ? server->InstanceId() : std::string();
-  state.projectName = ProjectDisplayName(RememberedProjectPath(TheApp().project));
-  state.page = PageName(static_cast<int>(TheApp().ui.page));
+  const ShowSnapshot& snap = app.show.snapshot;
+  state.instanceId = server.InstanceId();
+  state.projectName = ProjectDisplayName(RememberedProjectPath(app.project));
+  state.page = PageName(static_cast<int>(app.ui.page));
   state.showStatus = ShowStatusName(snap.clock.status);
-  state.playing = TheApp().show.live.playing;
+  state.playing = app.show.live.playing;
   state.position = snap.position;
   state.currentIndex = snap.currentIndex;
-  state.showMarkerNamesInLiveMode = TheApp().ui.showMarkerNames;
-  state.showTimeSignatureAndBpm = TheApp().ui.showTimeSigBpm;
+  state.showMarkerNamesInLiveMode = app.ui.showMarkerNames;
+  state.showTimeSignatureAndBpm = app.ui.showTimeSigBpm;
 
   const std::vector<Region>& regions = projectView.Regions();
-  state.currentMarkerName = CurrentMarkerName(regions);
+  state.currentMarkerName = CurrentMarkerName(app, regions);
   state.selectedIndex = snap.selectedIndex;
   state.showElapsed = snap.clock.elapsedSeconds;
   state.showRemaining = snap.clock.remainingSeconds;
   state.playbackRemaining = snap.clock.playbackRemainingSeconds;
   state.hasDelay = snap.clock.hasDelay;
   state.delaySeconds = snap.clock.delaySeconds;
-  state.liveTransport = LiveTransportName(static_cast<int>(TheApp().ui.liveTransport));
-  state.notice = TheApp().ui.notice;
-  const TimeSignature sig = GetTimeSignatureAt(HostPlayPosition());
+  state.liveTransport = LiveTransportName(static_cast<int>(app.ui.liveTransport));
+  state.notice = app.ui.notice;
+  // The host's position as the tick's snapshot read it, as everything else of the line.
+  const TimeSignature sig = GetTimeSignatureAt(snap.hostPosition);
   state.timeSignature = TimeSignatureText(sig);
   state.bpm = sig.valid ? sig.tempo : 0.0;
   state.playbackRate = GetMasterPlayRate();
   state.repeat = IsRepeatOn();
-  state.autoStartShow = TheApp().ui.autoStartEnabled;
+  state.autoStartShow = app.ui.autoStartEnabled;
   int hour = 0;
   int minute = 0;
-  const bool timeValid = GetAutoStartTime(TheApp(), hour, minute);
+  const bool timeValid = GetAutoStartTime(app, hour, minute);
   state.autoStartHour = timeValid ? hour : -1;
   state.autoStartMinute = timeValid ? minute : -1;
 
   GatherRegions(regions, state.regions);
-  GatherSetlist(regions, state.setlist);
-  GatherSetup(regions, state.setup);
+  GatherSetlist(app, regions, state.setlist);
+  GatherSetup(app.show, regions, state.setup);
   GatherSoundCheck(state.soundCheck);
-  GatherPractise(regions, state.practise);
-  state.remoteClients = server != nullptr ? server->ClientCount() : 0u;
-  GatherBookends(snap.clock.status, state.bookends);
-}
-
-std::string WriteStateMessage(const StateMessage& state) {
-  // The line is about as long as the last one; room for it up front spares the text's regrowth.
-  static std::size_t lastSize = 0;
-  JsonWriter w(lastSize + lastSize / 8);
-  w.BeginObject();
-  w.String(kTypeKey, kStateType);
-  w.Int(kProtocolKey, ProtocolVersion);
-  w.String(kInstanceIdKey, state.instanceId);
-  w.String(kProjectNameKey, state.projectName);
-  w.String("page", state.page);
-  w.String(kShowStatusKey, state.showStatus);
-  w.Bool(kPlayingKey, state.playing);
-  w.Number("position", state.position);
-  w.Int(kCurrentIndexKey, state.currentIndex);
-  w.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
-  w.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
-  w.String(kCurrentMarkerNameKey, state.currentMarkerName);
-  w.Int("selectedIndex", state.selectedIndex);
-  w.Number(kShowElapsedKey, state.showElapsed);
-  w.Number(kShowRemainingKey, state.showRemaining);
-  w.Number("playbackRemaining", state.playbackRemaining);
-  w.Bool(kHasDelayKey, state.hasDelay);
-  w.Number(kDelaySecondsKey, state.delaySeconds);
-  w.String("liveTransport", state.liveTransport);
-  // Only while there is one: a line without a notice keeps the bytes phones have always read.
-  if (!state.notice.empty()) w.String("notice", state.notice);
-  w.String("timeSignature", state.timeSignature);
-  w.Number("bpm", state.bpm);
-  w.Number("playbackRate", state.playbackRate);
-  w.Bool("repeat", state.repeat);
-  w.Bool("autoStartShow", state.autoStartShow);
-  w.Int("autoStartHour", state.autoStartHour);
-  w.Int("autoStartMinute", state.autoStartMinute);
-  Kept().regions.Write(w, state.regions, WriteRegions);
-  Kept().setlist.Write(w, state.setlist, WriteSetlist);
-  WriteSetup(w, state.setup);
-  Kept().soundCheck.Write(w, state.soundCheck, WriteSoundCheck);
-  WritePractise(w, state.practise);
-  w.BeginObject("remote");
-  w.Int("clients", static_cast<std::int64_t>(state.remoteClients));
-  w.EndObject();
-  w.EndObject();
-  std::string line = w.Take();
-  lastSize = line.size();
-  return line;
+  GatherPractise(app, regions, snap.hostPosition, state.practise);
+  state.remoteClients = server.ClientCount();
+  GatherBookends(app.ui, snap.clock.status, state.bookends);
 }
 
 namespace {
-
-// The phones' state is built on the user-interface thread only; one value serves every line and the
-// page's view of the same gathering.
-StateMessage& Gathered() {
-  static StateMessage state;
-  return state;
-}
 
 // A clock as the page shows it, in whole seconds; what is not a positive number shows as 0.
 std::int64_t WholeSeconds(double seconds) {
@@ -551,99 +466,185 @@ std::int64_t WholeSeconds(double seconds) {
   return seconds >= kLimit ? static_cast<std::int64_t>(kLimit) : static_cast<std::int64_t>(seconds);
 }
 
-// Appends the page's fields, each value as its JSON text.
-class PageFields {
- public:
-  explicit PageFields(std::vector<PageField>& fields) : fields_(fields) {}
-  void String(const char* key, const std::string& value) { Add(key, JsonQuote(value)); }
-  void Int(const char* key, std::int64_t value) { Add(key, DecimalText(value)); }
-  void Number(const char* key, double value) { Add(key, FormatJsonNumber(value)); }
-  void Bool(const char* key, bool value) { Add(key, value ? "true" : "false"); }
-  void Seconds(const char* key, double value) { Int(key, WholeSeconds(value)); }
-
- private:
-  void Add(const char* key, std::string value) { fields_.push_back(PageField{key, std::move(value)}); }
-  std::vector<PageField>& fields_;
-};
-
 double RegionStart(const std::vector<StateRegion>& regions, int regionId) {
   for (const StateRegion& region : regions)
     if (region.id == regionId) return region.start;
   return 0.0;
 }
 
+// Every field of the state in the line's order, handed to `out`: the line's writer or the page's view.
+// A key "object.member" is the member of that object on the line and the page's field of that name.
+// Clocks are the line's numbers and the page's whole seconds; a few fields belong to one of them only.
+template <typename Out>
+void RenderState(const StateMessage& s, KeptStateLists& kept, Out& out) {
+  if constexpr (Out::kLine) {
+    out.String(kTypeKey, kStateType);
+    out.Int(kProtocolKey, ProtocolVersion);
+    out.String(kInstanceIdKey, s.instanceId);
+  }
+  out.String(kProjectNameKey, s.projectName);
+  out.String("page", s.page);
+  out.String(kShowStatusKey, s.showStatus);
+  out.Bool(kPlayingKey, s.playing);
+  if constexpr (Out::kLine) out.Number("position", s.position);
+  out.Int(kCurrentIndexKey, s.currentIndex);
+  out.Bool("showMarkerNamesInLiveMode", s.showMarkerNamesInLiveMode);
+  out.Bool("showTimeSignatureAndBpm", s.showTimeSignatureAndBpm);
+  out.String(kCurrentMarkerNameKey, s.currentMarkerName);
+  out.Int("selectedIndex", s.selectedIndex);
+  out.Clock(kShowElapsedKey, s.showElapsed);
+  out.Clock(kShowRemainingKey, s.showRemaining);
+  out.Clock("playbackRemaining", s.playbackRemaining);
+  out.Bool(kHasDelayKey, s.hasDelay);
+  out.Clock(kDelaySecondsKey, s.delaySeconds);
+  out.String("liveTransport", s.liveTransport);
+  // On the line only while there is one: a line without a notice keeps the bytes phones have always read.
+  if (!Out::kLine || !s.notice.empty()) out.String("notice", s.notice);
+  out.String("timeSignature", s.timeSignature);
+  out.Number("bpm", s.bpm);
+  out.Number("playbackRate", s.playbackRate);
+  out.Bool("repeat", s.repeat);
+  out.Bool("autoStartShow", s.autoStartShow);
+  out.Int("autoStartHour", s.autoStartHour);
+  out.Int("autoStartMinute", s.autoStartMinute);
+  out.List(kept.regions, "regions", s.regions, WriteRegions);
+  out.List(kept.setlist, kSetlistKey, s.setlist, WriteSetlist);
+  out.Begin("setup");
+  out.Int("setup.durationMinutes", s.setup.durationMinutes);
+  out.Int("setup.songCount", s.setup.songCount);
+  out.String("setup.musicTime", s.setup.musicTime);
+  out.End();
+  out.List(kept.soundCheck, "soundCheck", s.soundCheck, WriteSoundCheck);
+  const StatePractise& p = s.practise;
+  out.Begin("practise");
+  out.Int("practise.regionId", p.regionId);
+  out.String("practise.songName", p.songName);
+  out.Number("practise.songDuration", p.songDuration);
+  out.List(kept.markers, "markers", p.markers, WriteMarkers);
+  out.Int("practise.startChoice", p.startChoice);
+  out.Int("practise.stopChoice", p.stopChoice);
+  out.Int("practise.currentMarker", p.currentMarker);
+  out.Int("practise.precountBeats", p.precountBeats);
+  out.Bool("practise.loop", p.loop);
+  out.Number("practise.rate", p.rate);
+  out.Bool("practise.active", p.active);
+  out.Bool("practise.countingIn", p.countingIn);
+  out.Bool("practise.playing", p.playing);
+  if constexpr (Out::kLine) out.Number("practise.position", p.position);
+  // How far into the song practise plays, as the page shows it.
+  if constexpr (!Out::kLine) out.Clock("practise.elapsed", p.position - RegionStart(s.regions, p.regionId));
+  out.End();
+  out.Begin("remote");
+  out.Int("remote.clients", static_cast<std::int64_t>(s.remoteClients));
+  out.End();
+  if constexpr (!Out::kLine) {
+    const StateBookends& b = s.bookends;
+    out.Bool("ready.read", b.readyRead);
+    out.String("ready.headline", b.readyHeadline);
+    out.String("ready.lines", b.readyLines);
+    out.String("ready.fixes", b.readyFixes);
+    out.String("report.summary", b.reportSummary);
+    out.String("report.file", b.reportFile);
+    out.String("report.csv", b.reportCsv);
+  }
+}
+
+// The fields as the TCP line's members, each inside the object its key names.
+class LineOut {
+ public:
+  static constexpr bool kLine = true;
+  LineOut(JsonWriter& w) : w_(w) {}  // NOLINT
+
+  template <std::size_t N>
+  void String(const char (&key)[N], const std::string& value) {
+    w_.String(Member(key), value);
+  }
+  template <std::size_t N>
+  void Int(const char (&key)[N], std::int64_t value) {
+    w_.Int(Member(key), value);
+  }
+  template <std::size_t N>
+  void Number(const char (&key)[N], double value) {
+    w_.Number(Member(key), value);
+  }
+  template <std::size_t N>
+  void Clock(const char (&key)[N], double seconds) {
+    w_.Number(Member(key), seconds);
+  }
+  template <std::size_t N>
+  void Bool(const char (&key)[N], bool value) {
+    w_.Bool(Member(key), value);
+  }
+  template <typename Entry>
+  void List(KeptList<Entry>& list, const char*, const std::vector<Entry>& entries,
+            typename KeptList<Entry>::Writer write) {
+    list.Write(w_, entries, write);
+  }
+  template <std::size_t N>
+  void Begin(const char (&key)[N]) {
+    w_.BeginObject(key);
+  }
+  void End() { w_.EndObject(); }
+
+ private:
+  // The part of the key after its object's name.
+  template <std::size_t N>
+  static Key Member(const char (&key)[N]) {
+    std::size_t start = N - 1;
+    while (start > 0 && key[start - 1] != '.') --start;
+    return Key(key + start, N - 1 - start);
+  }
+
+  JsonWriter& w_;
+};
+
+// The fields as the page's view has them, each value as its JSON text, with the lists.
+class PageOut {
+ public:
+  static constexpr bool kLine = false;
+  explicit PageOut(PageView& view) : view_(view) {}
+
+  void String(const char* key, const std::string& value) { Add(key, JsonQuote(value)); }
+  void Int(const char* key, std::int64_t value) { Add(key, DecimalText(value)); }
+  void Number(const char* key, double value) { Add(key, FormatJsonNumber(value)); }
+  void Clock(const char* key, double seconds) { Int(key, WholeSeconds(seconds)); }
+  void Bool(const char* key, bool value) { Add(key, value ? "true" : "false"); }
+  template <typename Entry>
+  void List(KeptList<Entry>& list, const char* name, const std::vector<Entry>& entries,
+            typename KeptList<Entry>::Writer write) {
+    view_.lists.push_back(list.Listed(name, entries, write));
+  }
+  void Begin(const char*) {}
+  void End() {}
+
+ private:
+  void Add(const char* key, std::string value) { view_.fields.push_back(PageField{key, std::move(value)}); }
+  PageView& view_;
+};
+
 }  // namespace
 
-std::string BuildStateMessage() {
-  GatherStateMessage(Gathered());
-  return WriteStateMessage(Gathered());
+StateWriter::StateWriter() : kept_(std::make_unique<KeptStateLists>()) {}
+
+StateWriter::~StateWriter() = default;
+
+std::string StateWriter::Line(const StateMessage& state) {
+  // The line is about as long as the last one; room for it up front spares the text's regrowth.
+  JsonWriter w(lastSize_ + lastSize_ / 8);
+  w.BeginObject();
+  LineOut out(w);
+  RenderState(state, *kept_, out);
+  w.EndObject();
+  std::string line = w.Take();
+  lastSize_ = line.size();
+  return line;
 }
 
-SharedPageView BuildPageView(const StateMessage& state) {
+SharedPageView StateWriter::View(const StateMessage& state) {
   auto view = std::make_shared<PageView>();
-  KeptLists& kept = Kept();
-  view->lists = {kept.regions.Listed("regions", state.regions, WriteRegions),
-                 kept.setlist.Listed(kSetlistKey, state.setlist, WriteSetlist),
-                 kept.soundCheck.Listed("soundCheck", state.soundCheck, WriteSoundCheck),
-                 kept.markers.Listed("markers", state.practise.markers, WriteMarkers)};
+  view->lists.reserve(4);
   view->fields.reserve(56);
-  PageFields f(view->fields);
-  f.String(kProjectNameKey, state.projectName);
-  f.String("page", state.page);
-  f.String(kShowStatusKey, state.showStatus);
-  f.Bool(kPlayingKey, state.playing);
-  f.Int(kCurrentIndexKey, state.currentIndex);
-  f.Bool("showMarkerNamesInLiveMode", state.showMarkerNamesInLiveMode);
-  f.Bool("showTimeSignatureAndBpm", state.showTimeSignatureAndBpm);
-  f.String(kCurrentMarkerNameKey, state.currentMarkerName);
-  f.Int("selectedIndex", state.selectedIndex);
-  f.Seconds(kShowElapsedKey, state.showElapsed);
-  f.Seconds(kShowRemainingKey, state.showRemaining);
-  f.Seconds("playbackRemaining", state.playbackRemaining);
-  f.Bool(kHasDelayKey, state.hasDelay);
-  f.Seconds(kDelaySecondsKey, state.delaySeconds);
-  f.String("liveTransport", state.liveTransport);
-  f.String("notice", state.notice);
-  f.String("timeSignature", state.timeSignature);
-  f.Number("bpm", state.bpm);
-  f.Number("playbackRate", state.playbackRate);
-  f.Bool("repeat", state.repeat);
-  f.Bool("autoStartShow", state.autoStartShow);
-  f.Int("autoStartHour", state.autoStartHour);
-  f.Int("autoStartMinute", state.autoStartMinute);
-  f.Int("setup.durationMinutes", state.setup.durationMinutes);
-  f.Int("setup.songCount", state.setup.songCount);
-  f.String("setup.musicTime", state.setup.musicTime);
-  f.Int("remote.clients", static_cast<std::int64_t>(state.remoteClients));
-  const StatePractise& p = state.practise;
-  f.Int("practise.regionId", p.regionId);
-  f.String("practise.songName", p.songName);
-  f.Number("practise.songDuration", p.songDuration);
-  f.Int("practise.startChoice", p.startChoice);
-  f.Int("practise.stopChoice", p.stopChoice);
-  f.Int("practise.currentMarker", p.currentMarker);
-  f.Int("practise.precountBeats", p.precountBeats);
-  f.Bool("practise.loop", p.loop);
-  f.Number("practise.rate", p.rate);
-  f.Bool("practise.active", p.active);
-  f.Bool("practise.countingIn", p.countingIn);
-  f.Bool("practise.playing", p.playing);
-  // How far into the song practise plays, as the page shows it.
-  f.Seconds("practise.elapsed", p.position - RegionStart(state.regions, p.regionId));
-  const StateBookends& b = state.bookends;
-  f.Bool("ready.read", b.readyRead);
-  f.String("ready.headline", b.readyHeadline);
-  f.String("ready.lines", b.readyLines);
-  f.String("ready.fixes", b.readyFixes);
-  f.String("report.summary", b.reportSummary);
-  f.String("report.file", b.reportFile);
-  f.String("report.csv", b.reportCsv);
+  PageOut out(*view);
+  RenderState(state, *kept_, out);
   return view;
-}
-
-SharedPageView BuildPageView() { return BuildPageView(Gathered()); }
-
-SharedPageView GatherPageView() {
-  GatherStateMessage(Gathered());
-  return BuildPageView(Gathered());
 }

@@ -3,7 +3,9 @@
 // tests can look at one without the other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,21 +115,32 @@ struct StateMessage {
   StateBookends bookends;
 };
 
-// Sets every member of `state` to the module's state now, keeping the storage `state` already has.
-// Reads the project afresh (inside a tick, the tick's own reading).
-void GatherStateMessage(StateMessage& state);
+class AppState;
+class RemoteServer;
+struct KeptStateLists;
 
-// The line's text: no white space, numbers with four decimals, no line feed. The same value always
-// gives the same text.
-std::string WriteStateMessage(const StateMessage& state);
+// Sets every member of `state` to the state of `app` and `server` now, keeping the storage `state`
+// already has. Reads the project afresh (inside a tick, the tick's own reading) and the host as the
+// show's snapshot last read it.
+void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMessage& state);
 
-// The server's state provider: the two steps above. The server resends only when the text changes.
-std::string BuildStateMessage();
+// Writes states as the phones are sent them, keeping the texts of the lists that did not change (and
+// their versions, by which the page is sent them) from one state to the next. User-interface thread.
+class StateWriter {
+ public:
+  StateWriter();
+  ~StateWriter();
+  StateWriter(const StateWriter&) = delete;
+  StateWriter& operator=(const StateWriter&) = delete;
 
-// What the phone page is sent of `state` (see page_view.h): its lists with their versions, shared
-// with the line's texts, and its fields.
-SharedPageView BuildPageView(const StateMessage& state);
-// The page's view of what the last BuildStateMessage gathered.
-SharedPageView BuildPageView();
-// The page's view of the state now, gathered afresh, for when no state line is wanted.
-SharedPageView GatherPageView();
+  // The line's text: no white space, numbers with four decimals, no line feed. The same value always
+  // gives the same text. The server resends only when the text changes.
+  std::string Line(const StateMessage& state);
+  // What the phone page is sent of `state` (see page_view.h): its lists with their versions, shared
+  // with the line's texts, and its fields.
+  SharedPageView View(const StateMessage& state);
+
+ private:
+  std::unique_ptr<KeptStateLists> kept_;
+  std::size_t lastSize_ = 0;  // the last line's, for the room the next one is given up front
+};

@@ -9,7 +9,8 @@ void PublishSnapshot(ShowState& show) {
   s.currentIndex = show.setlist.items.empty() ? -1 : show.setlist.currentIndex;
   s.selectedIndex = -1;
   s.playing = show.live.playing;
-  s.position = show.live.playing ? HostPlayPosition() : 0.0;
+  s.hostPosition = HostPlayPosition();
+  s.position = show.live.playing ? s.hostPosition : 0.0;
   s.regionStart = show.live.regionStart;
   s.regionEnd = show.live.regionEnd;
 }

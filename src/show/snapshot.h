@@ -11,6 +11,8 @@ struct ShowSnapshot {
   int currentIndex = -1;
   int selectedIndex = -1;
   bool playing = false;
+  // The host's play position as this snapshot read it; `position` is that while a song plays, else 0.
+  double hostPosition = 0.0;
   double position = 0.0;
   double regionStart = 0.0;
   double regionEnd = 0.0;

@@ -21,9 +21,9 @@ const char* const kCountInNames[] = {"PCM_Source_CreateFromFile", "PCM_Source_De
                                      "StopPreview"};
 
 const char* const kActionIds[] = {
-    "Gigbolt_ShowWindow", "Gigbolt_ShowSetlist",  "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
-    "Gigbolt_EngineStop", "Gigbolt_StartShow",    "Gigbolt_EndShow",           "Gigbolt_ShowState",
-    "Gigbolt_OpenPhonePage", "Gigbolt_ReadyCheck", "Gigbolt_FixReadyCheck"};
+    "Gigbolt_ShowWindow",    "Gigbolt_ShowSetlist", "Gigbolt_EnginePlayCurrent", "Gigbolt_EnginePlayNext",
+    "Gigbolt_EngineStop",    "Gigbolt_StartShow",   "Gigbolt_EndShow",           "Gigbolt_ShowState",
+    "Gigbolt_OpenPhonePage", "Gigbolt_ReadyCheck",  "Gigbolt_FixReadyCheck"};
 
 const char* const kDescriptions[] = {"KESTRYL: Show/Hide Window",
                                      "Gigbolt: Show Setlist",
@@ -143,9 +143,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     cases.push_back({"command_id", n});
     cases.push_back({"gaccel", n});
   }
-  ASSERT_NE(TheRemoteServer(), nullptr);
-  TheRemoteServer()->SetDiscoveryPort(0);
-  TheRemoteServer()->SetPagePorts({0, 0});
+  SetRemotePortsForLoads(RemotePorts{0, {0, 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + " #" + std::to_string(c.nth));
     standin::FakeHost fresh;
@@ -157,8 +155,7 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_TRUE(fresh.Timers().empty());
     EXPECT_TRUE(fresh.MenuHooks().empty());
     EXPECT_TRUE(fresh.CommandHooks().empty());
-    EXPECT_EQ(TheRemoteServer()->Port(), 0) << "no server keeps running";
-    EXPECT_EQ(TheRemoteServer()->PagePort(), 0) << "no phone page is served";
+    EXPECT_EQ(LoadedModule(), nullptr) << "no server nor phone page is left behind";
 
     // A later load starts from a clean state.
     fresh.ClearRegistrationFailures();
@@ -169,11 +166,11 @@ TEST_F(EntryTest, ARefusedRegistrationOrMissingMenuFunctionRefusesAndLeavesNoCal
     EXPECT_EQ(fresh.MenuHooks().size(), 1u);
     EXPECT_EQ(fresh.CommandHooks().size(), 1u);
     EXPECT_EQ(fresh.CallCount("AddExtensionsMainMenu"), 1);
+    ASSERT_NE(TheRemoteServer(), nullptr);
     EXPECT_GT(TheRemoteServer()->Port(), 0);
     EXPECT_GT(TheRemoteServer()->PagePort(), 0);
     ReaperPluginEntry(nullptr, nullptr);
-    EXPECT_EQ(TheRemoteServer()->Port(), 0);
-    EXPECT_EQ(TheRemoteServer()->PagePort(), 0);
+    EXPECT_EQ(LoadedModule(), nullptr);
   }
 }
 

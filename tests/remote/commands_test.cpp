@@ -1,6 +1,5 @@
 // Every command a phone can send, through the same handler the server calls: what it changes, what
-// it refuses, and whether it pushes the state to the phones at once.
-#include "support/app_access.h"
+// it refuses, and the state the tick sends after it.
 #include "remote/commands.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
+#include "remote/remote_control.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "remote/state_message.h"
@@ -24,6 +24,7 @@
 #include "show/show_clock.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 #include "ui/window_hooks.h"
@@ -81,12 +82,10 @@ class CommandsTest : public HostFixture {
     UnloadModule();
   }
 
-  // Runs one command line; true when it built the state for the phones right away.
-  bool Run(const std::string& line) {
+  // Runs one command line, as the tick's pump does.
+  void Run(const std::string& line) {
     clock.AdvanceMs(60);  // past the build limit
-    const int before = builds;
     HandleRemoteCommand(line);
-    return builds > before;
   }
 
   void UseSetlist(const std::string& text, int currentIndex = 0) {
@@ -130,10 +129,10 @@ TEST_F(CommandsTest, TheNameIsFoundAsPhonesWriteItAndArgumentsAreReadLoosely) {
   }
 }
 
-TEST_F(CommandsTest, PingChangesNothingAndSendsNothing) {
+TEST_F(CommandsTest, PingChangesNothing) {
   UseSetlist("1 2");
   const std::string before = BuildStateMessage();
-  EXPECT_FALSE(Run(R"({"cmd":"PING"})"));
+  Run(R"({"cmd":"PING"})");
   EXPECT_EQ(BuildStateMessage(), before);
 }
 
@@ -143,24 +142,23 @@ TEST_F(CommandsTest, PageCommands) {
     const char* setlist;
     Page from;
     Page to;
-    bool broadcast;
   } cases[] = {
-      {R"({"cmd":"MODE_MENU"})", "1", Page::ABOUT, Page::MODE_SELECT, false},
-      {R"({"cmd":"OPEN_ABOUT"})", "1", Page::MODE_SELECT, Page::ABOUT, false},
-      {R"({"cmd":"OPEN_OPTIONS"})", "1", Page::MODE_SELECT, Page::OPTIONS, true},
-      {R"({"cmd":"EXIT_OPTIONS"})", "1", Page::OPTIONS, Page::MODE_SELECT, false},
-      {R"({"cmd":"OPEN_LIVE_SETUP"})", "1", Page::LIVE, Page::SETLIST_SETUP, false},
-      {R"({"cmd":"MODE_LIVE"})", "1 2", Page::MODE_SELECT, Page::LIVE, false},
-      {R"({"cmd":"MODE_LIVE"})", "", Page::MODE_SELECT, Page::SETLIST_SETUP, false},
-      {R"({"cmd":"MODE_PRACTISE"})", "1", Page::MODE_SELECT, Page::PRACTISE, false},
-      {R"({"cmd":"MODE_SOUND_CHECK"})", "1", Page::MODE_SELECT, Page::SOUND_CHECK, false},
-      {R"({"cmd":"EXIT_MODE"})", "1", Page::LIVE, Page::MODE_SELECT, false},
-      {R"({"cmd":"CLOSE_PLUGIN"})", "1", Page::LIVE, Page::LIVE, false},
+      {R"({"cmd":"MODE_MENU"})", "1", Page::ABOUT, Page::MODE_SELECT},
+      {R"({"cmd":"OPEN_ABOUT"})", "1", Page::MODE_SELECT, Page::ABOUT},
+      {R"({"cmd":"OPEN_OPTIONS"})", "1", Page::MODE_SELECT, Page::OPTIONS},
+      {R"({"cmd":"EXIT_OPTIONS"})", "1", Page::OPTIONS, Page::MODE_SELECT},
+      {R"({"cmd":"OPEN_LIVE_SETUP"})", "1", Page::LIVE, Page::SETLIST_SETUP},
+      {R"({"cmd":"MODE_LIVE"})", "1 2", Page::MODE_SELECT, Page::LIVE},
+      {R"({"cmd":"MODE_LIVE"})", "", Page::MODE_SELECT, Page::SETLIST_SETUP},
+      {R"({"cmd":"MODE_PRACTISE"})", "1", Page::MODE_SELECT, Page::PRACTISE},
+      {R"({"cmd":"MODE_SOUND_CHECK"})", "1", Page::MODE_SELECT, Page::SOUND_CHECK},
+      {R"({"cmd":"EXIT_MODE"})", "1", Page::LIVE, Page::MODE_SELECT},
+      {R"({"cmd":"CLOSE_PLUGIN"})", "1", Page::LIVE, Page::LIVE},
   };
   for (const auto& c : cases) {
     UseSetlist(c.setlist);
     TheInterface().page = c.from;
-    EXPECT_EQ(Run(c.line), c.broadcast) << c.line;
+    Run(c.line);
     EXPECT_EQ(TheInterface().page, c.to) << c.line;
   }
   // Entering practise picks the project's first song from its start to its end.
@@ -188,7 +186,7 @@ TEST_F(CommandsTest, ExitModeIsRefusedDuringALiveShowAndEndsAFinishedOne) {
   EXPECT_EQ(TheInterface().page, Page::MODE_SELECT);
 }
 
-TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
+TEST_F(CommandsTest, DisplayOptionsFollowTheirValue) {
   const struct {
     const char* line;
     bool markers;
@@ -203,7 +201,7 @@ TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
   for (const auto& c : cases) {
     TheInterface().showMarkerNames = true;
     TheInterface().showTimeSigBpm = true;
-    EXPECT_TRUE(Run(c.line)) << c.line;
+    Run(c.line);
     EXPECT_EQ(TheInterface().showMarkerNames, c.markers) << c.line;
     EXPECT_EQ(TheInterface().showTimeSigBpm, c.timeSig) << c.line;
   }
@@ -214,27 +212,27 @@ TEST_F(CommandsTest, DisplayOptionsAlwaysBroadcast) {
 
 TEST_F(CommandsTest, LiveShowFromThePhone) {
   UseSetlist("1 2 P 3");
-  EXPECT_FALSE(Run(R"({"cmd":"LIVE_START_SHOW"})"));
+  Run(R"({"cmd":"LIVE_START_SHOW"})");
   EXPECT_EQ(TheShow().clock.status, ShowStatus::LIVE);
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_EQ(TheInterface().page, Page::LIVE);
 
-  // Stop: the engine stops, the page offers a replay, and the phones hear of it at once.
-  EXPECT_TRUE(Run(R"({"cmd":"LIVE_STOP"})"));
+  // Stop: the engine stops and the page offers a replay.
+  Run(R"({"cmd":"LIVE_STOP"})");
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_FALSE(host.IsPlaying());
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::REPLAY);
   EXPECT_FALSE(TheShow().snapshot.playing);
   EXPECT_FALSE(TheInterface().snapshot.playing);
 
-  EXPECT_TRUE(Run(R"({"cmd":"LIVE_REPLAY"})"));
+  Run(R"({"cmd":"LIVE_REPLAY"})");
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_TRUE(TheShow().snapshot.playing);
   EXPECT_TRUE(TheInterface().snapshot.playing);
   EXPECT_EQ(TheShow().live.regionId, 1);
   Run(R"({"cmd":"LIVE_STOP"})");
 
-  EXPECT_FALSE(Run(R"({"cmd":"LIVE_PLAY_NEXT"})"));
+  Run(R"({"cmd":"LIVE_PLAY_NEXT"})");
   EXPECT_TRUE(TheShow().live.playing);
   EXPECT_EQ(TheShow().setlist.currentIndex, 1);
   EXPECT_EQ(TheShow().live.regionId, 2);
@@ -242,7 +240,7 @@ TEST_F(CommandsTest, LiveShowFromThePhone) {
   // Ending the show stops it and moves the window on to the finished page at the normal rate.
   host.SetPlayRate(0.8);
   TheInterface().practiseRate = 0.8;
-  EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
+  Run(R"({"cmd":"LIVE_END_SHOW"})");
   EXPECT_EQ(TheShow().clock.status, ShowStatus::FINISHED);
   EXPECT_FALSE(TheShow().live.playing);
   EXPECT_EQ(TheShow().snapshot.clock.status, ShowStatus::FINISHED);
@@ -254,7 +252,7 @@ TEST_F(CommandsTest, LiveShowFromThePhone) {
 TEST_F(CommandsTest, EndShowOutsideAShowOnlyOpensTheLivePage) {
   UseSetlist("1 2");
   TheInterface().page = Page::SETLIST_SETUP;
-  EXPECT_TRUE(Run(R"({"cmd":"LIVE_END_SHOW"})"));
+  Run(R"({"cmd":"LIVE_END_SHOW"})");
   EXPECT_EQ(TheShow().clock.status, ShowStatus::PREPARED);
   EXPECT_EQ(TheInterface().page, Page::LIVE);
   EXPECT_EQ(TheInterface().liveTransport, LiveTransport::SELECTED);
@@ -282,7 +280,7 @@ TEST_F(CommandsTest, LiveSelectTakesOnlySongsThatCanBeSelected) {
       ASSERT_TRUE(PlayCurrent(TheShow()));
     }
     host.ClearCalls();
-    EXPECT_FALSE(Run(c.line));
+    Run(c.line);
     EXPECT_EQ(TheShow().setlist.currentIndex, c.current);
     EXPECT_EQ(TheShow().live.playing, c.playing);
     const bool selected = c.current != 0;
@@ -353,7 +351,7 @@ TEST_F(CommandsTest, SetlistEditsAreStoredAndOpenTheSetupPage) {
     host.Project().extState.clear();
     host.Project().dirty = false;
     TheInterface().page = Page::LIVE;
-    EXPECT_FALSE(Run(c.line));
+    Run(c.line);
     EXPECT_EQ(Describe(TheShow().setlist), c.setlist);
     const bool edited = std::string(c.setlist) != "1 2 P 3";
     EXPECT_EQ(TheInterface().page, edited ? Page::SETLIST_SETUP : Page::LIVE);
@@ -372,7 +370,7 @@ TEST_F(CommandsTest, ShowDurationFromFiveMinutesOn) {
   const struct {
     const char* line;
     double seconds;
-    bool broadcast;
+    bool taken;
   } cases[] = {
       {R"({"cmd":"SETUP_DURATION","minutes":60})", 3600.0, true},
       {R"({"cmd":"SETUP_DURATION","minutes":5})", 300.0, true},
@@ -387,11 +385,11 @@ TEST_F(CommandsTest, ShowDurationFromFiveMinutesOn) {
     TheShow().clock.durationSeconds = 2700.0;
     TheShow().snapshot.clock.durationSeconds = 2700.0;
     host.Project().extState.clear();
-    EXPECT_EQ(Run(c.line), c.broadcast);
+    Run(c.line);
     EXPECT_EQ(TheShow().clock.durationSeconds, c.seconds);
     // The phones see the new length in the very line the command sends.
     EXPECT_EQ(TheShow().snapshot.clock.durationSeconds, c.seconds);
-    EXPECT_EQ(Stored("show_duration").has_value(), c.broadcast);
+    EXPECT_EQ(Stored("show_duration").has_value(), c.taken);
   }
 }
 
@@ -454,7 +452,7 @@ TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
     p.dirty = false;
     TheInterface().page = Page::LIVE;
     host.SetPlayRate(0.75);
-    EXPECT_FALSE(Run(c.line));
+    Run(c.line);
     for (int i = 0; i < p.TrackCount(); ++i) {
       EXPECT_EQ(p.Track(i).mute, i == c.track && c.muted) << i;
       EXPECT_EQ(p.Track(i).solo, i == c.track ? c.solo : 0) << i;
@@ -469,7 +467,7 @@ TEST_F(CommandsTest, TrackMuteAndSoloOpenTheSoundCheckPageEvenWhenRefused) {
   EXPECT_FALSE(host.Project().Track(1).mute);
 }
 
-TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
+TEST_F(CommandsTest, PractiseSelectionCommands) {
   struct Selection {
     int region = 1;
     int start = 1;
@@ -519,7 +517,7 @@ TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
     TheInterface().loop = before.loop;
     ThePractise().loop = before.loop;
     host.SetPlayRate(1.0);
-    EXPECT_TRUE(Run(c.line));
+    Run(c.line);
     Selection after = before;
     if (c.change) c.change(after);
     EXPECT_EQ(TheInterface().practiseRegionId, after.region);
@@ -536,13 +534,13 @@ TEST_F(CommandsTest, PractiseSelectionCommandsAlwaysBroadcast) {
 TEST_F(CommandsTest, PractisePlayAndStop) {
   TheInterface().practiseRegionId = 1;
   TheInterface().practiseStartChoice = 0;  // from the verse at 10 s
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
+  Run(R"({"cmd":"PRACTISE_PLAY"})");
   EXPECT_TRUE(ThePractise().active);
   EXPECT_TRUE(ThePractise().playing);
   EXPECT_TRUE(host.IsPlaying());
   EXPECT_EQ(ThePractise().startPos, 10.0);
 
-  EXPECT_TRUE(Run(R"({"cmd":"PRACTISE_STOP"})"));
+  Run(R"({"cmd":"PRACTISE_STOP"})");
   EXPECT_FALSE(ThePractise().active);
   EXPECT_FALSE(ThePractise().playing);
   EXPECT_FALSE(host.IsPlaying());
@@ -551,21 +549,25 @@ TEST_F(CommandsTest, PractisePlayAndStop) {
 TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
   peer::TcpPeer& phone = *this->phone;
   ASSERT_TRUE(phone.ReadLine().has_value());  // welcome
+  // What the tick does after its pump: the state the commands made goes out.
+  const auto perform = [this](const char* line) {
+    HandleRemoteCommand(line);
+    BroadcastRemoteState();
+  };
 
-  EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
+  clock.AdvanceMs(60);
+  perform(R"({"cmd":"REQUEST_STATE"})");
   const std::optional<std::string> first = phone.ReadLine();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(*first, BuildStateMessage());
 
-  // Unchanged: built, but nothing is sent; the next line the phone gets is the changed state.
-  EXPECT_TRUE(Run(R"({"cmd":"REQUEST_STATE"})"));
-  EXPECT_FALSE(Run(R"({"cmd":"PING"})"));
-  Run(R"({"cmd":"OPEN_ABOUT"})");
-  // A command's state is built at once, however soon after the last build.
+  // A command's state is built at once, however soon after the last build; unchanged, nothing is
+  // sent, so the next line the phone gets is the changed state.
   const int built = builds;
-  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
-  HandleRemoteCommand(R"({"cmd":"REQUEST_STATE"})");
+  perform(R"({"cmd":"REQUEST_STATE"})");
+  perform(R"({"cmd":"REQUEST_STATE"})");
   EXPECT_EQ(builds, built + 2);
+  perform(R"({"cmd":"OPEN_ABOUT"})");
   const std::optional<std::string> changed = phone.ReadLine();
   ASSERT_TRUE(changed.has_value());
   EXPECT_NE(changed->find("\"page\":\"ABOUT\""), std::string::npos);
@@ -573,7 +575,7 @@ TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
 
 TEST_F(CommandsTest, LinesFromAPhoneRunOnThePump) {
   RemoteServer* server = TheRemoteServer();
-  server->SetCommandHandler(HandleRemoteCommand);
+  server->SetCommandHandler([](const std::string& line) { HandleRemoteCommand(line); });
   peer::TcpPeer phone(server->Port());
   ASSERT_TRUE(phone.connected());
   ASSERT_TRUE(phone.Send("{\"cmd\":\"SETUP_ADD_REGION\",\"regionId\":2}\r\n{\"cmd\":\"SETUP_ADD_PAUSE\"}\n"));
@@ -725,7 +727,7 @@ TEST_F(CommandsTest, WhileASongPlaysStopAndEndShowStillWorkAndPlayNextWaitsForTh
 TEST_F(CommandsTest, DuringAPractiseRunItsChoicesAndTheWayOutAreRefusedButRateAndStopWork) {
   TheInterface().practiseRegionId = 1;
   TheInterface().page = Page::PRACTISE;
-  ASSERT_TRUE(Run(R"({"cmd":"PRACTISE_PLAY"})"));
+  Run(R"({"cmd":"PRACTISE_PLAY"})");
   ASSERT_TRUE(ThePractise().active);
   std::vector<const char*> refused = {R"({"cmd":"PRACTISE_REGION","index":2})",
                                       R"({"cmd":"PRACTISE_START","index":0})",

@@ -1,5 +1,4 @@
 // What the phone page is sent of the ready check and the show report, and its command for a fix.
-#include "support/app_access.h"
 #include "remote/page_bookends.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "remote/state_message.h"
 #include "show/live_engine.h"
 #include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 
@@ -35,9 +35,7 @@ class PageBookendsTest : public HostFixture {
 
   // The page's field `key` of a view built now, as its JSON text.
   std::string Field(const std::string& key) {
-    StateMessage state;
-    GatherStateMessage(state);
-    const SharedPageView view = BuildPageView(state);
+    const SharedPageView view = TheRemoteControl().GatherPageView();
     for (const PageField& f : view->fields)
       if (key == f.key) return f.value;
     return "missing";

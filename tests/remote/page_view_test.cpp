@@ -69,7 +69,8 @@ TEST(PageViewTest, TheModulesViewHasWholeSecondsAndTheLinesLists) {
   state.practise.regionId = 7;
   state.practise.position = 42.7;
   state.practise.markers.push_back(StateMarker{0, 20.0, "Verse"});
-  const SharedPageView view = BuildPageView(state);
+  StateWriter writer;
+  const SharedPageView view = writer.View(state);
   auto field = [&](const std::string& key) {
     for (const PageField& f : view->fields)
       if (key == f.key) return f.value;
@@ -89,11 +90,11 @@ TEST(PageViewTest, TheModulesViewHasWholeSecondsAndTheLinesLists) {
                 R"(,"items":[{"id":7,"name":"Opener","start":10.0000,"end":70.0000,"duration":60.0000}]})"
                 "\n");
   // The same lists again keep their versions; a changed one has a new one.
-  const SharedPageView same = BuildPageView(state);
+  const SharedPageView same = writer.View(state);
   EXPECT_EQ(same->lists[0].version, view->lists[0].version);
   EXPECT_EQ(same->lists[0].message, view->lists[0].message);
   state.practise.markers[0].name = "Chorus";
-  const SharedPageView changed = BuildPageView(state);
+  const SharedPageView changed = writer.View(state);
   EXPECT_EQ(changed->lists[0].version, view->lists[0].version);
   EXPECT_NE(changed->lists[3].version, view->lists[3].version);
   EXPECT_NE(changed->lists[3].message->find("\"Chorus\""), std::string::npos);

@@ -414,16 +414,15 @@ TEST_F(RemoteServerTest, StopReturnsPromptlyWhilePeersFloodIt) {
   EXPECT_LT(took.count(), 1000);
 }
 
-TEST(RemoteServerInstance, TheModuleServerExistsWithAStableInstanceIdAndHostName) {
-  RemoteServer* module = TheRemoteServer();
-  ASSERT_NE(module, nullptr);
-  const std::string id = module->InstanceId();
+TEST(RemoteServerInstance, AServerHasAStableInstanceIdAndNoClients) {
+  const RemoteServer server;
+  const std::string id = server.InstanceId();
   ASSERT_EQ(id.size(), 16u);
   for (const char c : id)
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << id;
-  EXPECT_EQ(module->InstanceId(), id);
-  EXPECT_EQ(module->ClientCount(), 0u);
-  EXPECT_EQ(module->Port(), 0);
+  EXPECT_EQ(server.InstanceId(), id);
+  EXPECT_EQ(server.ClientCount(), 0u);
+  EXPECT_EQ(server.Port(), 0);
 
   RemoteServer other;
   EXPECT_NE(other.InstanceId(), id);

@@ -1,6 +1,5 @@
 // The state line the phones read: every key in its place, values encoded as the app expects, always
 // valid JSON, and the same text for the same state.
-#include "support/app_access.h"
 #include "remote/state_message.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "show/snapshot.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -203,6 +203,7 @@ TEST_F(StateMessageTest, AwkwardShowKeepsTheBytesOfTheFixture) {
   host.SetRepeat(true);
   host.Seek(600.5);
   host.Play();
+  s.hostPosition = 600.5;  // as the tick's snapshot reads the host
   ThePractise().active = true;
   ThePractise().playing = true;
 
@@ -336,6 +337,7 @@ TEST_F(StateMessageTest, TempoAndRateFromTheHostAtThePlayPosition) {
   host.SetPlayRate(0.75);
   host.SetRepeat(true);
   host.SetEditCursor(12.0);
+  PublishSnapshot(TheApp().show);  // the tick's reading of the host, which the line shows
   Value state = State();
   EXPECT_EQ(Raw(state, {"timeSignature"}), "\"7/8\"");
   EXPECT_EQ(Raw(state, {"bpm"}), "140.5000");
@@ -456,6 +458,7 @@ TEST_F(StateMessageTest, PractiseCurrentMarkerWhilePlaying) {
   for (const auto& c : cases) {
     ThePractise().playing = c.playing;
     host.SetEditCursor(c.position);
+    PublishSnapshot(TheApp().show);
     const Value state = State();
     EXPECT_EQ(Raw(state, {"practise", "currentMarker"}), c.marker) << c.position;
     EXPECT_EQ(Raw(state, {"practise", "playing"}), c.playing ? "true" : "false");
@@ -481,7 +484,8 @@ TEST_F(StateMessageTest, RegionsWithoutLengthCountNothing) {
   const Value state = State();
   // The host lists regions in timeline order: region 2 first.
   EXPECT_EQ(state.Find("regions")->elements.at(1).Find("duration")->raw, "0.0000");
-  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Song 1") << "the window's name for an unnamed region";
+  EXPECT_EQ(state.Find("setlist")->elements.at(0).Find("name")->text, "Song 1")
+      << "the window's name for an unnamed region";
   EXPECT_EQ(Raw(state, {"setup", "songCount"}), "3");
   EXPECT_EQ(Raw(state, {"setup", "musicTime"}), "\"02:04:06\"");
 }

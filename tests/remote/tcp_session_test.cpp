@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "support/app_access.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "show/live_engine.h"
 #include "standin/rpp_project.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 
 namespace {

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "support/app_access.h"
 #include "app/interface_state.h"
 #include "remote/server.h"
 #include "remote/socket_peer.h"
 #include "remote/state_message.h"
-#include "show/live_engine.h"
+#include "remote/strict_json.h"
 #include "show/show_controller.h"
+#include "show/live_engine.h"
+#include "show/show_state.h"
+#include "support/app_access.h"
 #include "support/host_fixture.h"
 #include "support/setlist_text.h"
 #include "support/stored_setlist.h"
@@ -35,7 +37,7 @@ class TickStateTest : public HostFixture {
       return BuildStateMessage();
     });
     Tick();  // the first tick meets the project
-    ASSERT_TRUE(StartShow(TheShow()));
+    ASSERT_TRUE(StartShow(TheApp().show));
     RunMs(200, 10);
     ASSERT_TRUE(host.IsPlaying());
 
@@ -50,7 +52,7 @@ class TickStateTest : public HostFixture {
   void TearDown() override {
     phone.reset();
     if (Loaded()) {
-      StopEngine(TheShow());
+      StopEngine(TheApp().show);
       TheRemoteServer()->SetStateProvider(BuildStateMessage);
     }
   }
@@ -137,6 +139,61 @@ TEST_F(TickStateTest, AHostActionsStateLeavesInTheNextTick) {
   const std::optional<std::string> line = ReadState();
   ASSERT_TRUE(line.has_value());
   EXPECT_NE(line->find("\"playing\":false,"), std::string::npos);
+}
+
+// The host's music goes on while a tick runs: what the phones are told in that tick is what the tick's
+// snapshot read, the window's reading, however far the host has moved by the time the line is built.
+TEST_F(TickStateTest, TheLineAndThePageViewShowTheTicksReadingOfTheHost) {
+  standin::FakeProject& p = host.Project();
+  p.AddMarker(1, "Verse", 10.0);
+  p.AddMarker(2, "Chorus", 300.0);
+  p.tempo.AddPoint(standin::TempoPoint{300.0, 90.0, 3, 4});
+  host.Seek(100.0);
+  AdvanceMs(60);
+  Tick();  // the engine takes up the seek
+  ASSERT_TRUE(TheShow().live.playing);
+  ASSERT_TRUE(ReadState().has_value());
+
+  TheRemoteServer()->SetStateProvider([this] {
+    ++builds;
+    host.Seek(350.0);  // the music moved on after the snapshot
+    return BuildStateMessage();
+  });
+  AdvanceMs(60);
+  ASSERT_EQ(BuildsOfOneTick(), 1);
+  const double read = TheInterface().snapshot.position;
+  ASSERT_GE(read, 100.0);
+  ASSERT_LT(read, 300.0);
+
+  const std::optional<std::string> line = ReadState();
+  ASSERT_TRUE(line.has_value());
+  std::string error;
+  const std::optional<strict_json::Value> state = strict_json::Parse(*line, &error);
+  ASSERT_TRUE(state.has_value()) << error;
+  const auto member = [&state](const char* key) {
+    const strict_json::Value* value = state->Find(key);
+    return value != nullptr ? value->raw : std::string("<missing>");
+  };
+  EXPECT_EQ(member("currentMarkerName"), "\"Verse\"");
+  EXPECT_EQ(member("timeSignature"), "\"4/4\"");
+  EXPECT_EQ(member("bpm"), "120.0000");
+  EXPECT_DOUBLE_EQ(std::stod(member("position")), read);
+  const strict_json::Value* practise = state->Find("practise");
+  ASSERT_NE(practise, nullptr);
+  ASSERT_NE(practise->Find("position"), nullptr);
+  EXPECT_DOUBLE_EQ(std::stod(practise->Find("position")->raw), read);
+
+  // The page's view of the same tick names the same section and signature.
+  const SharedPageView view = BuildPageView();
+  ASSERT_NE(view, nullptr);
+  const auto field = [&view](const std::string& key) {
+    for (const PageField& f : view->fields)
+      if (key == f.key) return f.value;
+    return std::string("<missing>");
+  };
+  EXPECT_EQ(field("currentMarkerName"), "\"Verse\"");
+  EXPECT_EQ(field("timeSignature"), "\"4/4\"");
+  EXPECT_EQ(field("bpm"), "120.0000");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "host/host_api.h"
 #include "module/entry.h"
-#include "remote/server.h"
+#include "module/module_state.h"
 
 namespace {
 std::uint64_t g_lastTestTickMs = 0;
@@ -30,10 +30,7 @@ HostFixture::~HostFixture() {
 bool HostFixture::LoadModule() {
   // In-process loads start the module's server; the system picks the discovery port, so test runs in
   // parallel (and a stand-in program on the product port) never meet.
-  if (RemoteServer* server = TheRemoteServer()) {
-    server->SetDiscoveryPort(0);
-    server->SetPagePorts(pagePorts);
-  }
+  SetRemotePortsForLoads(RemotePorts{0, pagePorts});
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   return loaded_;
 }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "remote/page_server.h"
 #include "standin/fake_host.h"
+#include "support/remote_access.h"
 
 class HostFixture : public ::testing::Test {
  protected:

@@ -27,12 +27,12 @@
 #include "app/app_state.h"
 #include "app/operations.h"
 #include "module/entry.h"
-#include "remote/commands.h"
 #include "remote/server.h"
 #include "show/setlist.h"
 #include "show/show_state.h"
 #include "standin/fake_host.h"
 #include "support/app_access.h"
+#include "support/remote_access.h"
 #include "support/setlist_model.h"
 #include "support/setlist_text.h"
 #include "tools/soak/ledger.h"
@@ -261,10 +261,9 @@ int main(int argc, char** argv) {
   standin::FakeHost host;
   host.SetRecording(false);  // a long run: the host keeps no list of calls
   host.Project() = MakeShowProject(options.size);
-  RemoteServer* server = TheRemoteServer();
-  server->SetDiscoveryPort(0);  // the system picks it, so a soak never meets a running instance
-  server->SetPagePorts({0, 0});
-  if (ReaperPluginEntry(nullptr, host.Record()) != 1 || server->Port() == 0) {
+  SetRemotePortsForLoads(
+      RemotePorts{0, {0, 0}});  // the system picks them, so a soak never meets a running instance
+  if (ReaperPluginEntry(nullptr, host.Record()) != 1 || TheRemoteServer()->Port() == 0) {
     std::fprintf(stderr, "soak: the module did not load with its server running\n");
     return 1;
   }
@@ -272,6 +271,7 @@ int main(int argc, char** argv) {
   // Every performed line is first held against the model of the setlist it should build.
   std::string why;
   const std::optional<Setlist> initial = StoredSetlist(host.Project(), why);
+  RemoteServer* server = TheRemoteServer();
   Setlist model = TheShow().setlist;
   Ledger ledger;
   long setlistEdits = 0;
@@ -479,7 +479,8 @@ int main(int argc, char** argv) {
               !judged ? "not judged in a run this short" : (flat ? "flat" : "GROWING"));
   const bool storedOk = stored && setlist_model::SameItems(*stored, model);
   std::printf(
-      "setlist: %zu entries after %ld edits from the phones (%ld more refused while music played); the module "
+      "setlist: %zu entries after %ld edits from the phones (%ld more refused while music played); the "
+      "module "
       "followed the rules: %s; stored in the project = built by the commands: %s\n",
       model.items.size(), setlistEdits, refusedWhilePlaying, divergences == 0 ? "yes" : "NO",
       storedOk ? "yes" : "NO");
