@@ -64,7 +64,7 @@ StageShow::StageShow(const StageSize& size, platform::ManualClock* manualClock)
   loaded_ = ReaperPluginEntry(nullptr, host.Record()) == 1;
   if (!loaded_) return;
   host.FireTimer();  // the first tick takes the project in
-  SelectPractiseSong(TheApp(), kStagePractiseRegion);
+  SelectPractiseSong(LoadedModule()->app, kStagePractiseRegion);
   host.RunAction("Gigbolt_StartShow");
   host.FireTimer();
 }
@@ -75,8 +75,9 @@ StageShow::~StageShow() {
 }
 
 bool StageShow::Running() const {
-  return loaded_ && TheApp().show.clock.status == ShowStatus::LIVE && TheApp().show.live.playing &&
-         host_->IsPlaying();
+  if (!loaded_) return false;
+  const ShowState& show = LoadedModule()->app.show;
+  return show.clock.status == ShowStatus::LIVE && show.live.playing && host_->IsPlaying();
 }
 
 std::uint16_t StageShow::ServerPort() const { return loaded_ ? StageRemote().Server().Port() : 0; }

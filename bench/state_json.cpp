@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "bench/stage_show.h"
+#include "module/module_state.h"
 #include "remote/protocol.h"
 
 using Json = nlohmann::ordered_json;
@@ -134,13 +135,13 @@ Json BuildStateObject(const StateMessage& s) {
 
 std::string SerialiseStateObject() {
   static StateMessage state;
-  GatherStateMessage(TheApp(), StageRemote().Server(), state);
+  GatherStateMessage(LoadedModule()->app, StageRemote().Server(), state);
   return BuildStateObject(state).dump();
 }
 
 bool SameStateObject(const std::string& line) {
   const Json parsed = Json::parse(line, nullptr, false);
   StateMessage state;
-  GatherStateMessage(TheApp(), StageRemote().Server(), state);
+  GatherStateMessage(LoadedModule()->app, StageRemote().Server(), state);
   return !parsed.is_discarded() && SameValue(parsed, BuildStateObject(state));
 }

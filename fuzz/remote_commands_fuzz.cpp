@@ -64,7 +64,7 @@ void StartFresh(FuzzHost& fuzzHost) {
   standin::FakeHost& host = *fuzzHost.host;
   if (ThePractise().playing && g_host.OnStopButton != nullptr) g_host.OnStopButton();
   if (ThePractise().active || ThePractise().countingIn) StopPractise(ThePractise());
-  fuzzHost.module.emplace(nullptr);
+  fuzzHost.Fresh();
   host.Stop();
   host.Project() = MakeProject();
   host.SetRepeat(false);

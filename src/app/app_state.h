@@ -1,7 +1,7 @@
 // Everything the engines and the interface work on: the setlist, the engines, the show clock and its
-// snapshot, the interface state and the project followed. The module's state owns one; a test gets a
-// fresh set by making one. The engines are given the one keeper of borrowed host settings. While it
-// lives, it is the bound one; the one it replaced is bound again when it goes.
+// snapshot, the interface state and the project followed. The module's state owns one and gives it (or
+// its parts) to what works on it; a test gets a fresh set by making one. The engines are given the one
+// keeper of borrowed host settings.
 #pragma once
 
 #include "app/interface_state.h"
@@ -12,8 +12,8 @@
 
 class AppState {
  public:
-  AppState();
-  // Gives back the host settings the module still borrows, then binds the state it replaced.
+  AppState() = default;
+  // Gives back the host settings the module still borrows.
   ~AppState();
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
@@ -23,10 +23,4 @@ class AppState {
   PractiseEngine practise{settings};
   InterfaceState ui;
   ProjectMemory project;
-
- private:
-  AppState* appBefore_;
 };
-
-// The bound state; there is one exactly while an AppState exists.
-AppState& TheApp();

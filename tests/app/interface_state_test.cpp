@@ -14,6 +14,7 @@ namespace {
 class InterfaceStateTest : public ::testing::Test {
  protected:
   AppState module_;
+  BoundApp bound_{module_};
 };
 
 TEST_F(InterfaceStateTest, PageAndTransportNamesAreThePhonesTexts) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "support/app_access.h"
 #include "platform/clock.h"
 #include "remote/page_server.h"
 #include "standin/fake_host.h"
@@ -49,6 +50,7 @@ class HostFixture : public ::testing::Test {
  private:
   // What the engines work on while the module is not loaded; a loaded module works on its own.
   AppState unloaded_;
+  BoundApp bound_{unloaded_};
 
  private:
   bool loaded_ = false;
