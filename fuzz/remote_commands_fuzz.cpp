@@ -88,7 +88,7 @@ void CheckAfterStep(const Setlist& expectedItems, const char* step) {
              "the stored setlist is not the one in memory");
   FUZZ_CHECK(TheShow().clock.durationSeconds > 0.0 && std::isfinite(TheShow().clock.durationSeconds),
              "the show duration is not a positive finite number");
-  std::string state = BuildStateMessage();
+  std::string state = TheFuzzHost().module->remote.BuildStateMessage();
   if (state == g_lastState) return;
   FUZZ_CHECK(state.find('\n') == std::string::npos, "a state line with a line feed inside");
   FUZZ_CHECK(IsStrictJson(state), "a state line that is not JSON");
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<setlist_model::RequestedEdit> edit = setlist_model::SetupEditOf(line);
     // While music plays a phone may not edit the setlist, as the window's setup page may not.
     const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic(TheApp()));
-    HandleRemoteCommand(line);
+    HandleRemoteCommand(TheApp(), line);
     if (edit) {
       if (!editable || !setlist_model::ExpectRequested(*edit, before, expected)) expected = before;
       FUZZ_CHECK(TheShow().setlist.currentIndex == expected.currentIndex,
