@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that the layers below src/app keep no mutable global: state lives in the objects the module
-owns (src/app, src/module) and is given to the engines and front ends that use it.
+"""Checks that no layer but src/app and src/module keeps a mutable global: state lives in the objects the
+module owns and is given to the engines and front ends that use it.
 
 Reads the object files of each layer's library in a built tree with the tree's own nm (the native
 one, or mingw's for the Windows tree): every object defined in a writable section (.bss, .data,
