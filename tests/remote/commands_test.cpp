@@ -550,7 +550,7 @@ TEST_F(CommandsTest, RequestStateSendsOnlyWhatChanged) {
   peer::TcpPeer& phone = *this->phone;
   ASSERT_TRUE(phone.ReadLine().has_value());  // welcome
   // What the tick does after its pump: the state the commands made goes out.
-  const auto perform = [this](const char* line) {
+  const auto perform = [](const char* line) {
     HandleRemoteCommand(line);
     BroadcastRemoteState();
   };
