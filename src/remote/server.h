@@ -214,7 +214,8 @@ class RemoteServer {
   CommandHandler commandHandler;
   StateProvider stateProvider;
   PageViewProvider pageViewProvider;
-  CommandArrived commandArrived;  // guarded by queueLock: called with it held
+  // Guarded by queueLock, and called with it held.
+  CommandArrived commandArrived;
   SharedLine lastState;     // the newest state line offered, with its line end
   SharedPageView lastView;  // the newest page view built (user-interface thread)
   std::atomic<unsigned> compactClients{0};

@@ -3,7 +3,6 @@
 #include "platform/ui_wake.h"
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <thread>
