@@ -20,7 +20,9 @@ struct UiWakeWindow {
     if (message != kWakeMessage || wake == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     // Cleared first: a wake that comes while `perform` runs posts again and is not lost.
     wake->posted_ = false;
-    if (wake->perform_) wake->perform_();
+    // A copy: the function may stop the wake it runs for.
+    const std::function<void()> perform = wake->perform_;
+    if (perform) perform();
     return 0;
   }
 };

@@ -69,7 +69,7 @@ TEST(UiWake, TwoWakesEachCallTheirOwnFunctionAndOneStoppedLeavesTheOtherWorking)
   EXPECT_TRUE(second.onStartingThread);
 }
 
-TEST(UiWake, AWakeWhileItsFunctionRunsIsNotLostAndAStoppedWakeIsStartedAfresh) {
+TEST(UiWake, AWakeWhileItsFunctionRunsIsNotLostAndAStoppedWakeStaysStopped) {
   Pump();
   platform::UiWake wake;
   int count = 0;
@@ -92,6 +92,19 @@ TEST(UiWake, AWakeWhileItsFunctionRunsIsNotLostAndAStoppedWakeIsStartedAfresh) {
   Pump();
   EXPECT_EQ(again, 1);
   EXPECT_EQ(count, 2);
+
+  // A function that stops the wake it runs for.
+  wake.Stop();
+  int stopping = 0;
+  ASSERT_TRUE(wake.Start([&wake, &stopping] {
+    ++stopping;
+    wake.Stop();
+  }));
+  wake.Wake();
+  Pump();
+  wake.Wake();
+  Pump();
+  EXPECT_EQ(stopping, 1);
 }
 
 }  // namespace
