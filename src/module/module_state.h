@@ -6,6 +6,7 @@
 #include "host/registration.h"
 #include "module/actions.h"
 #include "module/callbacks.h"
+#include "platform/ui_wake.h"
 #include "remote/remote_control.h"
 #include "ui/window_hooks.h"
 
@@ -23,6 +24,8 @@ class ModuleState {
   CallbackNesting callbacks;
   // The window and its key hook record; it goes before the state it shows.
   InterfaceWindow window;
+  // Wakes the user-interface thread when a phone's line arrives; the server that wakes it goes first.
+  platform::UiWake wake;
   // Made with the state it serves and gone before it.
   RemoteControl remote;
 };

@@ -76,11 +76,13 @@ void PerformArrivedCommands() {
 }
 
 void StartCommandsOnArrival(ModuleState& module) {
-  if (!platform::StartUiWake(&PerformArrivedCommands)) return;
-  module.remote.Server().SetCommandArrived(&platform::WakeUiThread);
+  platform::UiWake& wake = module.wake;
+  if (!wake.Start(&PerformArrivedCommands)) return;
+  module.remote.Server().SetCommandArrived([&wake] { wake.Wake(); });
 }
 
 void StopCommandsOnArrival(ModuleState* module) {
-  if (module != nullptr) module->remote.Server().SetCommandArrived(nullptr);
-  platform::StopUiWake();
+  if (module == nullptr) return;
+  module->remote.Server().SetCommandArrived(nullptr);
+  module->wake.Stop();
 }

@@ -22,10 +22,21 @@ struct Ipv4Endpoint {
 constexpr std::uint32_t kAnyAddress = 0;
 constexpr std::uint32_t kLoopbackAddress = 0x7F000001;
 
-// Starts the socket library (Winsock 2.2). Calls are counted: the library stays up until as many
-// StopSockets calls as successful StartSockets calls have been made.
-bool StartSockets();
-void StopSockets();
+// Holds the socket library (Winsock 2.2) up while it lives; elsewhere there is nothing to start. The
+// system counts the starts of all users in the process (the host's among them), so each user holds one
+// of its own, and a holder releases the library once if, and only if, its start succeeded.
+class SocketLibrary {
+ public:
+  SocketLibrary();
+  ~SocketLibrary();
+  SocketLibrary(const SocketLibrary&) = delete;
+  SocketLibrary& operator=(const SocketLibrary&) = delete;
+  // False when the library could not be started (or not in the version asked for): no socket works.
+  bool Started() const { return started_; }
+
+ private:
+  bool started_ = false;
+};
 
 // A new IPv4 stream (TCP) or datagram (UDP) socket; kInvalidSocket on failure.
 SocketHandle OpenTcpSocket();

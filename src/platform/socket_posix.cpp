@@ -43,8 +43,8 @@ bool SetTimeOption(SocketHandle socket, int name, int ms) {
 
 }  // namespace
 
-bool StartSockets() { return true; }
-void StopSockets() {}
+SocketLibrary::SocketLibrary() : started_(true) {}
+SocketLibrary::~SocketLibrary() = default;
 
 SocketHandle OpenTcpSocket() { return Handle(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)); }
 SocketHandle OpenUdpSocket() { return Handle(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)); }

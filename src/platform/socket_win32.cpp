@@ -4,7 +4,6 @@
 #include <windows.h>
 // clang-format on
 
-#include <mutex>
 #include <vector>
 
 #include "platform/socket.h"
@@ -12,9 +11,6 @@
 namespace platform {
 
 namespace {
-
-std::mutex g_libraryLock;
-int g_libraryUsers = 0;
 
 SOCKET Raw(SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
@@ -50,24 +46,19 @@ bool SetTimeOption(SocketHandle socket, int name, int ms) {
 
 }  // namespace
 
-bool StartSockets() {
-  std::lock_guard<std::mutex> lock(g_libraryLock);
-  if (g_libraryUsers == 0) {
-    WSADATA data{};
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
-    if (LOBYTE(data.wVersion) != 2 || HIBYTE(data.wVersion) != 2) {
-      WSACleanup();
-      return false;
-    }
+SocketLibrary::SocketLibrary() {
+  WSADATA data{};
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
+  // A start that succeeded is counted even when the version is not the one asked for: it is released.
+  if (LOBYTE(data.wVersion) != 2 || HIBYTE(data.wVersion) != 2) {
+    WSACleanup();
+    return;
   }
-  ++g_libraryUsers;
-  return true;
+  started_ = true;
 }
 
-void StopSockets() {
-  std::lock_guard<std::mutex> lock(g_libraryLock);
-  if (g_libraryUsers == 0) return;
-  if (--g_libraryUsers == 0) WSACleanup();
+SocketLibrary::~SocketLibrary() {
+  if (started_) WSACleanup();
 }
 
 SocketHandle OpenTcpSocket() { return Handle(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)); }

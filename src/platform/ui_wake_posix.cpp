@@ -2,8 +2,9 @@
 
 namespace platform {
 
-bool StartUiWake(void (*)()) { return false; }
-void StopUiWake() {}
-void WakeUiThread() {}
+UiWake::~UiWake() = default;
+bool UiWake::Start(std::function<void()>) { return false; }
+void UiWake::Stop() {}
+void UiWake::Wake() {}
 
 }  // namespace platform

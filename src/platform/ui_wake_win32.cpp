@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include <atomic>
+#include <utility>
 
 #include "platform/ui_wake.h"
 
@@ -11,63 +11,71 @@ namespace {
 constexpr UINT kWakeMessage = WM_APP + 1;
 constexpr wchar_t kClassName[] = L"GigboltUiWake";
 
-std::atomic<HWND> g_window{nullptr};
-std::atomic<bool> g_posted{false};
-void (*g_perform)() = nullptr;  // user-interface thread only
-HINSTANCE g_instance = nullptr;
+}  // namespace
 
-LRESULT CALLBACK WakeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kWakeMessage) return DefWindowProcW(window, message, wParam, lParam);
-  // Cleared first: a wake that comes while `perform` runs posts again and is not lost.
-  g_posted = false;
-  if (g_perform != nullptr) g_perform();
-  return 0;
-}
+// The hidden window's side of the wake: the window's user data is the wake it serves.
+struct UiWakeWindow {
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    UiWake* wake = reinterpret_cast<UiWake*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message != kWakeMessage || wake == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    // Cleared first: a wake that comes while `perform` runs posts again and is not lost.
+    wake->posted_ = false;
+    // A copy: the function may stop the wake it runs for.
+    const std::function<void()> perform = wake->perform_;
+    if (perform) perform();
+    return 0;
+  }
+};
+
+namespace {
 
 // The module's own instance, so the class is the module's and goes with it.
 HINSTANCE ModuleInstance() {
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&WakeProc), &module);
+                     reinterpret_cast<LPCWSTR>(&UiWakeWindow::Procedure), &module);
   return module;
 }
 
 }  // namespace
 
-bool StartUiWake(void (*perform)()) {
-  if (g_window != nullptr) return true;
-  g_instance = ModuleInstance();
+UiWake::~UiWake() { Stop(); }
+
+bool UiWake::Start(std::function<void()> perform) {
+  if (window_ != nullptr) return true;
+  const HINSTANCE instance = ModuleInstance();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &WakeProc;
-  windowClass.hInstance = g_instance;
+  windowClass.lpfnWndProc = &UiWakeWindow::Procedure;
+  windowClass.hInstance = instance;
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   // A message-only window: never shown, never in the window list, only a target for messages.
-  HWND window =
-      CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, g_instance, nullptr);
+  HWND window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   if (window == nullptr) {
-    UnregisterClassW(kClassName, g_instance);
+    UnregisterClassW(kClassName, instance);
     return false;
   }
-  g_perform = perform;
-  g_posted = false;
-  g_window = window;
+  perform_ = std::move(perform);
+  posted_ = false;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  window_ = window;
   return true;
 }
 
-void StopUiWake() {
-  HWND window = g_window.exchange(nullptr);
+void UiWake::Stop() {
+  HWND window = static_cast<HWND>(window_.exchange(nullptr));
   if (window == nullptr) return;
   DestroyWindow(window);
-  UnregisterClassW(kClassName, g_instance);
-  g_perform = nullptr;
+  // Fails while another wake's window still uses the class; the last one to stop takes it.
+  UnregisterClassW(kClassName, ModuleInstance());
+  perform_ = nullptr;
 }
 
-void WakeUiThread() {
-  HWND window = g_window;
-  if (window == nullptr || g_posted.exchange(true)) return;
-  if (!PostMessageW(window, kWakeMessage, 0, 0)) g_posted = false;
+void UiWake::Wake() {
+  HWND window = static_cast<HWND>(window_.load());
+  if (window == nullptr || posted_.exchange(true)) return;
+  if (!PostMessageW(window, kWakeMessage, 0, 0)) posted_ = false;
 }
 
 }  // namespace platform

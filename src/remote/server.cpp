@@ -82,7 +82,11 @@ RemoteServer::~RemoteServer() { Stop(); }
 bool RemoteServer::Start() {
   std::lock_guard<std::mutex> lifecycle(lifecycleLock);
   if (running) return true;
-  if (!platform::StartSockets()) return false;
+  socketLibrary.emplace();
+  if (!socketLibrary->Started()) {
+    socketLibrary.reset();
+    return false;
+  }
 
   listenSocket = platform::OpenTcpSocket();
   platform::Ipv4Endpoint bound;
@@ -107,7 +111,7 @@ bool RemoteServer::Start() {
   }
   if (!ok) {
     CloseServerSockets();
-    platform::StopSockets();
+    socketLibrary.reset();
     return false;
   }
   boundDiscoveryPort = bound.port;
@@ -121,7 +125,7 @@ bool RemoteServer::Start() {
   } catch (const std::system_error&) {
     running = false;
     CloseServerSockets();
-    platform::StopSockets();
+    socketLibrary.reset();
     return false;
   }
   try {
@@ -130,7 +134,7 @@ bool RemoteServer::Start() {
     running = false;
     acceptThread.join();
     CloseServerSockets();
-    platform::StopSockets();
+    socketLibrary.reset();
     return false;
   }
   // Only the machine's real name may name it in a page's Host, never the fallback.
@@ -167,7 +171,7 @@ void RemoteServer::Stop() {
   }
   // The next start has a new page server, which is owed the first state whatever it says.
   lastState.reset();
-  platform::StopSockets();
+  socketLibrary.reset();
 }
 
 void RemoteServer::CloseServerSockets() {
@@ -193,7 +197,10 @@ void RemoteServer::SetPageViewProvider(PageViewProvider provider) {
   pageViewProvider = std::move(provider);
 }
 
-void RemoteServer::SetCommandArrived(void (*arrived)()) { commandArrived = arrived; }
+void RemoteServer::SetCommandArrived(CommandArrived arrived) {
+  std::lock_guard<std::mutex> lock(queueLock);
+  commandArrived = std::move(arrived);
+}
 
 void RemoteServer::SetProjectName(const std::string& name) {
   std::lock_guard<std::mutex> lock(infoLock);
@@ -363,7 +370,7 @@ bool RemoteServer::QueueCommand(std::uint64_t client, std::string line) {
   }
   ++share.queued;
   commands.push_back(QueuedCommand{client, std::move(line)});
-  if (void (*arrived)() = commandArrived) arrived();
+  if (commandArrived) commandArrived();
   return true;
 }
 

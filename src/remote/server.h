@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,8 @@ using StateProvider = std::function<std::string()>;
 // The phone page's view of the state: of the one the state provider has just built when `built`, else
 // gathered afresh (no client wanted a state line); null sends the pages nothing.
 using PageViewProvider = std::function<SharedPageView(bool built)>;
+// Told that a command line was queued, on the thread that queued it.
+using CommandArrived = std::function<void()>;
 
 // One connected phone.
 struct ClientEntry {
@@ -113,9 +116,10 @@ class RemoteServer {
   void SetCommandHandler(CommandHandler handler);
   void SetStateProvider(StateProvider provider);
   void SetPageViewProvider(PageViewProvider provider);
-  // Called on the thread that queued a command line, after it was queued (null: nothing is called);
-  // it wakes the user-interface thread, which then calls PumpCommands.
-  void SetCommandArrived(void (*arrived)());
+  // Called on the thread that queued a command line, after it was queued (empty: nothing is called);
+  // it wakes the user-interface thread, which then calls PumpCommands. Once this returns, the one set
+  // before is neither running nor called again.
+  void SetCommandArrived(CommandArrived arrived);
 
   // User-interface thread: performs the command lines received before the call, oldest first, until
   // kPumpBudgetNs have passed; lines left over are performed first by the next call.
@@ -188,6 +192,8 @@ class RemoteServer {
   void CloseServerSockets();
 
   std::atomic<bool> running{false};
+  // Held from a successful Start to the Stop that follows it.
+  std::optional<platform::SocketLibrary> socketLibrary;
   std::thread acceptThread;
   platform::SocketHandle listenSocket = platform::kInvalidSocket;
   std::uint16_t port = 0;
@@ -208,7 +214,8 @@ class RemoteServer {
   CommandHandler commandHandler;
   StateProvider stateProvider;
   PageViewProvider pageViewProvider;
-  std::atomic<void (*)()> commandArrived{nullptr};
+  // Guarded by queueLock, and called with it held.
+  CommandArrived commandArrived;
   SharedLine lastState;     // the newest state line offered, with its line end
   SharedPageView lastView;  // the newest page view built (user-interface thread)
   std::atomic<unsigned> compactClients{0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -449,6 +450,47 @@ TEST(RemoteServerInstance, StartFailsAsAWholeWhenTheDiscoveryPortIsTaken) {
   platform::CloseSocket(blocker);
   EXPECT_TRUE(server.Start());
   EXPECT_EQ(server.BoundDiscoveryPort(), taken.port);
+}
+
+// The host keeps the socket library up for itself. A server that starts and stops, also one whose start
+// fails, leaves the host's hold as it was; and while a server runs, its own hold keeps the library up
+// when every other holder lets go.
+TEST(RemoteServerInstance, TheServerHoldsTheSocketLibraryOfItsOwnFromStartToStop) {
+  std::optional<platform::SocketLibrary> host;
+  host.emplace();
+  ASSERT_TRUE(host->Started());
+  RemoteServer server;
+  server.SetPagePorts({0, 0});
+  {
+    const platform::SocketHandle blocker = platform::OpenUdpSocket();
+    platform::Ipv4Endpoint udp{platform::kAnyAddress, 0};
+    ASSERT_TRUE(platform::BindSocket(blocker, udp));
+    ASSERT_TRUE(platform::LocalEndpoint(blocker, &udp));
+    server.SetDiscoveryPort(udp.port);
+    EXPECT_FALSE(server.Start());
+    platform::CloseSocket(blocker);
+  }
+  server.SetDiscoveryPort(0);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(server.Start());
+    server.Stop();
+  }
+  {
+    const peer::HeldPort listener;
+    EXPECT_NE(listener.port, 0) << "the host's sockets stopped working";
+  }
+
+  ASSERT_TRUE(server.Start());
+  host.reset();
+  {
+    const platform::SocketLibrary passing;  // another user that comes and goes
+  }
+  peer::TcpPeer phone(server.Port());
+  ASSERT_TRUE(phone.connected());
+  const std::optional<std::string> welcome = phone.ReadLine();
+  ASSERT_TRUE(welcome.has_value());
+  EXPECT_NE(welcome->find("\"WELCOME\""), std::string::npos) << *welcome;
+  server.Stop();
 }
 
 }  // namespace

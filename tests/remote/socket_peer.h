@@ -35,11 +35,8 @@ inline int MsLeft(Clock::time_point deadline) {
 
 // Keeps the socket library up for a test's own sockets.
 struct SocketLibrary {
-  SocketLibrary() : ok(platform::StartSockets()) {}
-  ~SocketLibrary() {
-    if (ok) platform::StopSockets();
-  }
-  bool ok;
+  platform::SocketLibrary library;
+  bool ok = library.Started();
 };
 
 // A port of this machine held by a listener of its own, and whether the next one is free too.

@@ -201,18 +201,12 @@ int main(int argc, char** argv) {
   if (command != "send" && !options.rest.empty()) return Usage("unexpected " + options.rest.front());
 
   const bool terminal = PrepareConsole();
-  if (!platform::StartSockets()) {
+  const platform::SocketLibrary sockets;
+  if (!sockets.Started()) {
     Err("cannot start the network library");
     return kExitFailed;
   }
-  int code = kExitFailed;
-  if (command == "discover") {
-    code = RunDiscover(options);
-  } else if (command == "watch") {
-    code = RunWatch(options, terminal);
-  } else {
-    code = RunSend(options);
-  }
-  platform::StopSockets();
-  return code;
+  if (command == "discover") return RunDiscover(options);
+  if (command == "watch") return RunWatch(options, terminal);
+  return RunSend(options);
 }
