@@ -90,7 +90,13 @@ void ProjectReading::Take() {
       return;
     }
     const std::size_t length = e.name != nullptr ? std::strlen(e.name) : 0;
-    markers_.push_back(ReadMarker{e.position, e.number, e.color, markerNames_.size(), length});
+    // Filled where it lies, field by field: no whole entry is made aside and copied in.
+    ReadMarker& marker = markers_.emplace_back();
+    marker.position = e.position;
+    marker.number = e.number;
+    marker.color = e.color;
+    marker.nameAt = markerNames_.size();
+    marker.nameLength = length;
     markerNames_.append(e.name != nullptr ? e.name : "", length);
   });
   taken_ = true;
