@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host_api.h"
+#include "project/project_memory.h"
 #include "support/app_access.h"
 #include "support/host_fixture.h"
 
@@ -227,6 +228,28 @@ TEST_F(ProjectViewTest, TheReadingEndsWithTheOutermostScopeAndTheNextOneIsFresh)
     Served().erase(Served().begin());
     EXPECT_FALSE(FindRegion(Reading(), 7).has_value());
   }
+}
+
+// Each reading is its own: a view serves only the reading it is given, and forgetting the project
+// followed leaves a reading a view holds as it is.
+TEST_F(ProjectViewTest, AViewServesTheReadingItIsGivenAndOutlivesForgettingTheProject) {
+  ProjectReading other;
+  {
+    const ScopedProjectView view(Reading());
+    ASSERT_EQ(ListRegions(Reading()).size(), 6u);
+    Served()[0].name = "Renamed";
+    EXPECT_EQ(ListRegions(other)[0].name, "Renamed") << "another reading reads for itself";
+    EXPECT_EQ(ListRegions(Reading())[0].name, "Opener");
+  }
+  ProjectMemory memory;
+  {
+    const ScopedProjectView view(memory.reading);
+    ASSERT_EQ(FindRegion(memory.reading, 7)->name, "Renamed");
+    ForgetRememberedProject(memory);
+    Served()[0].name = "Again";
+    EXPECT_EQ(FindRegion(memory.reading, 7)->name, "Renamed") << "the view still holds its reading";
+  }
+  EXPECT_EQ(FindRegion(memory.reading, 7)->name, "Again") << "the view's end let the reading go";
 }
 
 }  // namespace
