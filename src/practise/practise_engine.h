@@ -10,7 +10,8 @@
 
 // What a run borrows of the host goes through `settings`, the one keeper, given at construction.
 struct PractiseEngine {
-  PractiseEngine(SettingsKeeper& keeper, ProjectReading& projectReading) : settings(keeper), reading(projectReading) {}
+  PractiseEngine(SettingsKeeper& keeper, ProjectReading& projectReading)
+      : settings(keeper), reading(projectReading) {}
   PractiseEngine(const PractiseEngine&) = delete;
   PractiseEngine& operator=(const PractiseEngine&) = delete;
 

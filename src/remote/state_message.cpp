@@ -237,7 +237,8 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
 void GatherPractise(const AppState& app, const ScopedProjectView& view, double position,
                     StatePractise& practise) {
   const Region* song = view.Find(app.ui.practiseRegionId);
-  const std::vector<ProjectMarker> markers = song != nullptr ? view.MarkersIn(*song) : std::vector<ProjectMarker>();
+  const std::vector<ProjectMarker> markers =
+      song != nullptr ? view.MarkersIn(*song) : std::vector<ProjectMarker>();
   practise.regionId = app.ui.practiseRegionId;
   if (song != nullptr) {
     practise.songName.assign(song->name);

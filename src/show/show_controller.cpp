@@ -33,8 +33,8 @@ void SaveShowProgress(ShowState& show, const std::set<int>& played) {
 }
 
 void UpdateShowClock(ShowState& show) {
-  UpdateClock(show.clock,
-              MusicToCome{show.reading, show.live.setlist, show.live.finishedIndex, show.live.playing, &show.played});
+  UpdateClock(show.clock, MusicToCome{show.reading, show.live.setlist, show.live.finishedIndex,
+                                      show.live.playing, &show.played});
 }
 
 bool EndShow(ShowState& show) {
