@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_state.h"
 #include "bench/benchmarks.h"
 #include "bench/figures.h"
 #include "bench/loopback_phones.h"
@@ -142,9 +143,9 @@ void StateLines(benchmark::State& state) {
   const auto timeLine = [&] {
     spacer.Wait();
     std::string text;
-    ForgetProjectReading();
+    ForgetProjectReading(TheApp().project.reading);
     lines.push_back(1e6 * ThreadCpuSeconds([&] {
-                      ScopedProjectView reading;
+                      const ScopedProjectView reading(TheApp().project.reading);
                       text = StageRemote().BuildStateMessage();
                     }));
     bytes = text.size();
@@ -152,9 +153,9 @@ void StateLines(benchmark::State& state) {
   const auto timeLibrary = [&] {
     spacer.Wait();
     std::string text;
-    ForgetProjectReading();
+    ForgetProjectReading(TheApp().project.reading);
     library.push_back(1e6 * ThreadCpuSeconds([&] {
-                        ScopedProjectView reading;
+                        const ScopedProjectView reading(TheApp().project.reading);
                         text = SerialiseStateObject();
                       }));
     benchmark::DoNotOptimize(text.data());

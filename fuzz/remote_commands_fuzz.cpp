@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool editable = Allowed(GuardedAction::EditSetlist, CurrentMusic(TheApp()));
     HandleRemoteCommand(TheApp(), line);
     if (edit) {
-      if (!editable || !setlist_model::ExpectRequested(*edit, before, expected)) expected = before;
+      if (!editable || !setlist_model::ExpectRequested(TheApp().project.reading, *edit, before, expected))
+        expected = before;
       FUZZ_CHECK(TheShow().setlist.currentIndex == expected.currentIndex,
                  "a setup command moved the current entry wrongly");
     }

@@ -6,10 +6,10 @@
 #include "show/setlist.h"
 #include "support/setlist_model.h"
 
-inline void ApplyCheckedEdit(Setlist& setlist, SetlistEdit edit, int n) {
+inline void ApplyCheckedEdit(ProjectReading& reading, Setlist& setlist, SetlistEdit edit, int n) {
   const Setlist before = setlist;
   Setlist expected;
-  const bool shouldWork = setlist_model::Expect(edit, n, before, expected);
+  const bool shouldWork = setlist_model::Expect(reading, edit, n, before, expected);
   bool done = false;
   switch (edit) {
     case SetlistEdit::AddSong:
@@ -31,7 +31,7 @@ inline void ApplyCheckedEdit(Setlist& setlist, SetlistEdit edit, int n) {
       done = ToggleAutoStart(setlist, n);
       break;
     case SetlistEdit::Select:
-      done = SelectItem(setlist, n);
+      done = SelectItem(setlist, n, reading);
       break;
   }
   FUZZ_CHECK(done == shouldWork, "an edit was refused or done against the rules");

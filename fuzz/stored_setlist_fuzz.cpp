@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (input.remaining_bytes() > 0) {
     const auto edit =
         static_cast<SetlistEdit>(input.ConsumeIntegralInRange<int>(0, static_cast<int>(SetlistEdit::kLast)));
-    ApplyCheckedEdit(TheShow().setlist, edit, input.ConsumeIntegralInRange<int>(-2, 24));
+    ApplyCheckedEdit(TheApp().project.reading, TheShow().setlist, edit,
+                     input.ConsumeIntegralInRange<int>(-2, 24));
   }
   CheckStoredReadsBack(TheShow().setlist);
 

@@ -19,8 +19,8 @@ class AppState {
   AppState& operator=(const AppState&) = delete;
 
   SettingsKeeper settings;
-  ShowState show{settings};
-  PractiseEngine practise{settings};
+  ShowState show{settings, project.reading};
+  PractiseEngine practise{settings, project.reading};
   InterfaceState ui;
   ProjectMemory project;
 };

@@ -196,7 +196,7 @@ void CloseWindow(AppState& app) { app.ui.changed.closeWindow = true; }
 Outcome StartShowFromTheTop(AppState& app) {
   Setlist& setlist = app.show.setlist;
   if (!setlist.items.empty()) {
-    SelectItem(setlist, 0);
+    SelectItem(setlist, 0, app.project.reading);
     SaveSetlist(setlist);
   }
   StartShow(app.show);
@@ -229,7 +229,7 @@ Outcome PlayCurrentSong(AppState& app) {
 
 Outcome SelectSong(AppState& app, int index) {
   if (app.show.live.playing) return Refusal{"Cannot select another song during playback.", GIGBOLT_NAME};
-  if (!SelectItem(app.show.setlist, index))
+  if (!SelectItem(app.show.setlist, index, app.project.reading))
     return Refusal{"Could not select this song.", GIGBOLT_NAME, Refusal::Icon::Error};
   SaveSetlist(app.show.setlist);
   if (app.show.clock.status == ShowStatus::LIVE) {
@@ -254,8 +254,8 @@ void RefreshFromEngine(AppState& app) {
 bool AddSongToSetlist(AppState& app, int regionId) {
   {
     // A song the project lacks would only ever show as missing.
-    const ScopedProjectView view;
-    if (FindRegionIn(view.Regions(), regionId) == nullptr) return false;
+    const ScopedProjectView view(app.project.reading);
+    if (view.Find(regionId) == nullptr) return false;
   }
   if (!AddSong(app.show.setlist, regionId)) return false;
   SetlistEdited(app);
@@ -367,7 +367,7 @@ bool SetPreCount(AppState& app, int beats) {
 }
 
 bool SelectPractiseSong(AppState& app, int regionId) {
-  if (!FindRegion(regionId)) return false;
+  if (!FindRegion(app.project.reading, regionId)) return false;
   app.ui.practiseRegionId = regionId;
   app.ui.practiseStartChoice = kStartOfSongChoice;
   app.ui.practiseStopChoice = kEndOfSongChoice;

@@ -50,7 +50,7 @@ void EnterPractisePage(AppState& app) {
   app.ui.preCountBeats = 0;
   app.ui.loop = false;
   app.practise.loop = false;
-  const std::vector<Region> regions = ListRegions();
+  const std::vector<Region> regions = ListRegions(app.project.reading);
   if (!regions.empty()) app.ui.practiseRegionId = regions.front().id;
   ShowPage(app, Page::PRACTISE);
 }
@@ -62,9 +62,9 @@ void EnterAboutPage(AppState& app) { ShowPage(app, Page::ABOUT); }
 void EnterSoundCheckPage(AppState& app) {
   // The chosen song survives unless it is no longer in the project; start, stop, loop and pre-count stay.
   {
-    const ScopedProjectView view;
+    const ScopedProjectView view(app.project.reading);
     const std::vector<Region>& regions = view.Regions();
-    if (!regions.empty() && FindRegionIn(regions, app.ui.practiseRegionId) == nullptr)
+    if (!regions.empty() && view.Find(app.ui.practiseRegionId) == nullptr)
       app.ui.practiseRegionId = regions.front().id;
   }
   LeavePractiseRate(app);

@@ -74,7 +74,7 @@ void AddHandOverLines(std::vector<ReadyLine>& lines, const Region& region, int s
 
 void AddSetlistLines(const AppState& app, std::vector<ReadyLine>& lines) {
   const Setlist& setlist = app.show.setlist;
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   const std::vector<Region>& regions = view.Regions();
   int songNumber = 0;
   bool anySong = false;
@@ -83,7 +83,7 @@ void AddSetlistLines(const AppState& app, std::vector<ReadyLine>& lines) {
     if (item.isPause) continue;
     anySong = true;
     ++songNumber;
-    const Region* region = FindRegionIn(regions, item.regionId);
+    const Region* region = view.Find(item.regionId);
     if (region == nullptr) {
       ReadyLine line = Line(ReadyIssue::MissingSong);
       line.songNumber = songNumber;

@@ -84,7 +84,7 @@ void KeepFinishedReport(AppState& app, const ShowReport& report) {
 void FollowShowReport(AppState& app, const ShowChanges& changes) {
   ShowRecorder& recorder = app.show.recorder;
   if (Holds(changes, ShowChangeKind::ShowStarted)) {
-    const ScopedProjectView view;
+    const ScopedProjectView view(app.project.reading);
     BeginReport(recorder, app.show.setlist, view.Regions(), app.show.clock.startMs,
                 app.show.clock.durationSeconds);
   }

@@ -47,7 +47,7 @@ int Load(reaper_plugin_info_t* rec) {
   if (BindHostApi(rec->GetFunc) != BindResult::Ok) return 0;
   g_loaded = std::make_unique<ModuleState>(rec, g_remotePorts);
   ModuleState& module = *g_loaded;
-  ForgetProjectReading();
+  ForgetProjectReading(module.app.project.reading);
   LoadProjectState(module.app.show);
   ConfigureOperations(module.app);
   FollowLoadedShow(module.app);
@@ -77,7 +77,6 @@ int Unload() {
     module.window.Destroy();
   }
   g_loaded.reset();
-  ForgetProjectReading();
   return 0;
 }
 

@@ -60,7 +60,7 @@ void DetectProjectChange(ModuleState& module) {
   if (project == nullptr) {
     if (followed.project == nullptr && followed.path.empty()) return;
     TakeBorrowedSettings(app, nullptr, std::string());
-    ForgetProjectReading();
+    ForgetProjectReading(app.project.reading);
     ResetForProjectChange(app);
     ForgetRememberedProject(app.project);
     EnterModeSelect(app);
@@ -75,7 +75,7 @@ void DetectProjectChange(ModuleState& module) {
   TakeBorrowedSettings(app, followed.project, followed.path);
   followed.project = project;
   followed.path = path;
-  ForgetProjectReading();
+  ForgetProjectReading(app.project.reading);
   ResetForProjectChange(app);
   GiveBackBorrowedSettings(followed, project, followed.path);
   LoadProjectState(app.show);

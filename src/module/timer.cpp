@@ -46,7 +46,7 @@ void RunTimerTick(ModuleState& module) {
   AppState& app = module.app;
   // The steps below read the project's markers and regions many times; they share one reading, taken
   // when the first of them asks, and the next tick reads the project afresh.
-  ScopedProjectView projectView;
+  const ScopedProjectView projectView(app.project.reading);
   DetectProjectChange(module);
   RemoteControl& remote = module.remote;
   remote.PublishProjectName();
@@ -66,7 +66,7 @@ void PerformArrivedCommands() {
   if (module == nullptr || module->callbacks.tickRunning || InsideCallback(module->callbacks)) return;
   InCallback inCallback(module->callbacks);
   AppState& app = module->app;
-  ScopedProjectView projectView;
+  const ScopedProjectView projectView(app.project.reading);
   module->remote.PumpCommands();
   // What the tick does after its pump, but the engines' own step: that stays the tick's.
   PublishSnapshot(app.show);

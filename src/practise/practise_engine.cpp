@@ -18,10 +18,11 @@ constexpr int kPrerollBit = 1;           // "preroll": pre-roll before playback
 bool IsPrecountLength(int beats) { return beats == 0 || beats == 4 || beats == 8; }
 
 // Section bounds from the page's choices; a choice outside the song's marker list means its start or end.
-void SectionBounds(const Region& region, const PractiseRun& run, double& start, double& stop) {
+void SectionBounds(ProjectReading& reading, const Region& region, const PractiseRun& run, double& start,
+                   double& stop) {
   start = region.start;
   stop = region.end;
-  const std::vector<ProjectMarker> markers = ListMarkersInRegion(region);
+  const std::vector<ProjectMarker> markers = ListMarkersInRegion(reading, region);
   const int count = static_cast<int>(markers.size());
   if (run.startChoice >= 0 && run.startChoice < count) start = markers[run.startChoice].position;
   if (run.stopChoice >= 0 && run.stopChoice < count) stop = markers[run.stopChoice].position;
@@ -39,11 +40,11 @@ void StartHostPlayback(PractiseEngine& p) {
 PractiseStart StartPractise(PractiseEngine& p, const PractiseRun& run) {
   if (p.active) return PractiseStart::Refused;
   if (run.regionId < 0) return PractiseStart::Refused;
-  const std::optional<Region> region = FindRegion(run.regionId);
+  const std::optional<Region> region = FindRegion(p.reading, run.regionId);
   if (!region) return PractiseStart::Refused;
   double start = 0.0;
   double stop = 0.0;
-  SectionBounds(*region, run, start, stop);
+  SectionBounds(p.reading, *region, run, start, stop);
   if (start >= stop) return PractiseStart::Refused;
 
   const double bpm = DividedBpmAt(start);

@@ -5,15 +5,19 @@
 
 #include "practise/count_in_click.h"
 #include "project/borrowed_settings.h"
+#include "project/markers.h"
 #include "project/transport.h"
 
 // What a run borrows of the host goes through `settings`, the one keeper, given at construction.
 struct PractiseEngine {
-  explicit PractiseEngine(SettingsKeeper& keeper) : settings(keeper) {}
+  PractiseEngine(SettingsKeeper& keeper, ProjectReading& projectReading)
+      : settings(keeper), reading(projectReading) {}
   PractiseEngine(const PractiseEngine&) = delete;
   PractiseEngine& operator=(const PractiseEngine&) = delete;
 
   SettingsKeeper& settings;
+  // The project's markers and regions, as the app's state reads them.
+  ProjectReading& reading;
   // The click of the last count-in, kept until the next one or until it is released.
   CountInClick countIn;
   bool active = false;

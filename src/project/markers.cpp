@@ -43,37 +43,6 @@ bool InRegion(double position, const Region& region) {
   return !(position < region.start || position >= region.end);
 }
 
-// A plain marker as read; its name lies in the reading's name text.
-struct ReadMarker {
-  double position = 0.0;
-  int number = 0;
-  int color = 0;
-  std::size_t nameAt = 0;
-  std::size_t nameLength = 0;
-};
-
-// The one reading a ScopedProjectView shares: every region and every plain marker, in the host's
-// order. Most markers are never asked for, so their names are kept side by side in one text and
-// become a ProjectMarker only when listed.
-struct ProjectReading {
-  int scopes = 0;
-  bool taken = false;
-  // Kept after its scope ended: the host's change count it was read at, for which project, when.
-  bool kept = false;
-  ReaProject* project = nullptr;
-  int changeCount = 0;
-  std::int64_t readAtNs = 0;
-  std::vector<Region> regions;
-  std::vector<ReadMarker> markers;
-  std::string markerNames;
-  // The regions' numbers with their places in `regions`, ordered, so that the tick's many lookups by
-  // number do not each walk the list; made at the first lookup.
-  std::vector<std::pair<int, std::size_t>> regionIndex;
-  bool indexed = false;
-};
-
-ProjectReading g_reading;
-
 // A reading is read again at least this often, whatever the change count says.
 constexpr std::int64_t kFullReadNs = 1000000000;
 
@@ -86,112 +55,126 @@ bool ChangeCountNow(ReaProject** project, int* count) {
   return true;
 }
 
-void Clear(ProjectReading& r) {
+}  // namespace
+
+void ProjectReading::Clear() {
   // The lists keep their capacity for the next reading; their content goes.
-  r.regions.clear();
-  r.markers.clear();
-  r.markerNames.clear();
-  r.regionIndex.clear();
-  r.indexed = false;
-  r.taken = false;
-  r.kept = false;
+  regions_.clear();
+  markers_.clear();
+  markerNames_.clear();
+  regionIndex_.clear();
+  indexed_ = false;
+  taken_ = false;
+  kept_ = false;
 }
 
-const ProjectReading& Reading() {
-  ProjectReading& r = g_reading;
-  if (r.taken) return r;
+void ProjectReading::Take() {
+  if (taken_) return;
   ReaProject* project = nullptr;
   int count = 0;
   const bool counted = ChangeCountNow(&project, &count);
   const std::int64_t now = platform::MonotonicNs();
   // Markers and regions change only with the project's change count: the last reading still holds
   // while the count stands, up to a second, so a tick with nothing new does not enumerate them all.
-  if (r.kept && counted && project == r.project && count == r.changeCount && now - r.readAtNs < kFullReadNs) {
-    r.taken = true;
-    return r;
+  if (kept_ && counted && project == project_ && count == changeCount_ && now - readAtNs_ < kFullReadNs) {
+    taken_ = true;
+    return;
   }
-  Clear(r);
-  r.project = counted ? project : nullptr;
-  r.changeCount = count;
-  r.readAtNs = now;
+  Clear();
+  project_ = counted ? project : nullptr;
+  changeCount_ = count;
+  readAtNs_ = now;
   EnumerateMarkers([&](const MarkerEntry& e) {
     if (e.isRegion) {
-      r.regions.push_back(RegionOf(e));
+      regions_.push_back(RegionOf(e));
       return;
     }
     const std::size_t length = e.name != nullptr ? std::strlen(e.name) : 0;
-    r.markers.push_back(ReadMarker{e.position, e.number, e.color, r.markerNames.size(), length});
-    r.markerNames.append(e.name != nullptr ? e.name : "", length);
+    // Filled where it lies, field by field: no whole entry is made aside and copied in.
+    ReadMarker& marker = markers_.emplace_back();
+    marker.position = e.position;
+    marker.number = e.number;
+    marker.color = e.color;
+    marker.nameAt = markerNames_.size();
+    marker.nameLength = length;
+    markerNames_.append(e.name != nullptr ? e.name : "", length);
   });
-  r.taken = true;
-  return r;
+  taken_ = true;
 }
 
-}  // namespace
-
-ScopedProjectView::ScopedProjectView() { ++g_reading.scopes; }
+ScopedProjectView::ScopedProjectView(ProjectReading& reading) : reading_(reading) { ++reading_.scopes_; }
 
 ScopedProjectView::~ScopedProjectView() {
-  ProjectReading& r = g_reading;
-  if (--r.scopes > 0) return;
-  if (r.taken && r.project != nullptr) {
-    r.taken = false;
-    r.kept = true;
+  ProjectReading& r = reading_;
+  if (--r.scopes_ > 0) return;
+  if (r.taken_ && r.project_ != nullptr) {
+    r.taken_ = false;
+    r.kept_ = true;
     return;
   }
-  Clear(r);
+  r.Clear();
 }
 
-void ForgetProjectReading() {
-  if (g_reading.scopes == 0)
-    Clear(g_reading);
+void ForgetProjectReading(ProjectReading& reading) {
+  if (reading.scopes_ == 0)
+    reading.Clear();
   else
-    g_reading.kept = false;
+    reading.kept_ = false;
 }
 
-const std::vector<Region>& ScopedProjectView::Regions() const { return Reading().regions; }
-
-// Each list and lookup holds a view of its own: inside a tick it joins the tick's reading, outside
-// one it reads the project afresh.
-std::vector<Region> ListRegions() {
-  const ScopedProjectView view;
-  return view.Regions();
+const std::vector<Region>& ScopedProjectView::Regions() const {
+  reading_.Take();
+  return reading_.regions_;
 }
 
-std::vector<ProjectMarker> ListMarkersInRegion(const Region& region) {
-  const ScopedProjectView view;
-  const ProjectReading& r = Reading();
+const Region* ScopedProjectView::Find(int regionId) const {
+  ProjectReading& r = reading_;
+  r.Take();
+  if (!r.indexed_) {
+    for (std::size_t i = 0; i < r.regions_.size(); ++i) r.regionIndex_.emplace_back(r.regions_[i].id, i);
+    // Equal numbers stay in the host's order, so the first region with a number is found first.
+    // Projects mostly number their regions along the timeline, and then the order is there already.
+    if (!std::is_sorted(r.regionIndex_.begin(), r.regionIndex_.end()))
+      std::sort(r.regionIndex_.begin(), r.regionIndex_.end());
+    r.indexed_ = true;
+  }
+  const auto at = std::lower_bound(r.regionIndex_.begin(), r.regionIndex_.end(),
+                                   std::make_pair(regionId, std::size_t{0}));
+  return at != r.regionIndex_.end() && at->first == regionId ? &r.regions_[at->second] : nullptr;
+}
+
+std::vector<ProjectMarker> ScopedProjectView::MarkersIn(const Region& region) const {
+  const ProjectReading& r = reading_;
+  reading_.Take();
   std::vector<ProjectMarker> markers;
-  for (const ReadMarker& m : r.markers)
+  for (const ProjectReading::ReadMarker& m : r.markers_)
     if (InRegion(m.position, region))
       markers.push_back(
-          ProjectMarker{r.markerNames.substr(m.nameAt, m.nameLength), m.position, m.number, m.color});
+          ProjectMarker{r.markerNames_.substr(m.nameAt, m.nameLength), m.position, m.number, m.color});
   return markers;
 }
 
+// Each list and lookup holds a view of its own: inside a view of the same reading it joins that
+// reading, outside one it reads the project afresh.
+std::vector<Region> ListRegions(ProjectReading& reading) {
+  const ScopedProjectView view(reading);
+  return view.Regions();
+}
+
+std::vector<ProjectMarker> ListMarkersInRegion(ProjectReading& reading, const Region& region) {
+  const ScopedProjectView view(reading);
+  return view.MarkersIn(region);
+}
+
 const Region* FindRegionIn(const std::vector<Region>& regions, int regionId) {
-  ProjectReading& r = g_reading;
-  if (r.taken && &regions == &r.regions) {
-    if (!r.indexed) {
-      for (std::size_t i = 0; i < r.regions.size(); ++i) r.regionIndex.emplace_back(r.regions[i].id, i);
-      // Equal numbers stay in the host's order, so the first region with a number is found first.
-      // Projects mostly number their regions along the timeline, and then the order is there already.
-      if (!std::is_sorted(r.regionIndex.begin(), r.regionIndex.end()))
-        std::sort(r.regionIndex.begin(), r.regionIndex.end());
-      r.indexed = true;
-    }
-    const auto at = std::lower_bound(r.regionIndex.begin(), r.regionIndex.end(),
-                                     std::make_pair(regionId, std::size_t{0}));
-    return at != r.regionIndex.end() && at->first == regionId ? &r.regions[at->second] : nullptr;
-  }
   for (const Region& r : regions)
     if (r.id == regionId) return &r;
   return nullptr;
 }
 
-std::optional<Region> FindRegion(int regionId) {
-  const ScopedProjectView view;
-  const Region* found = FindRegionIn(view.Regions(), regionId);
+std::optional<Region> FindRegion(ProjectReading& reading, int regionId) {
+  const ScopedProjectView view(reading);
+  const Region* found = view.Find(regionId);
   if (found == nullptr) return std::nullopt;
   return *found;
 }

@@ -14,7 +14,11 @@ std::string ProjectDisplayName(const std::string& path) {
 
 const std::string& RememberedProjectPath(const ProjectMemory& project) { return project.path; }
 
-void ForgetRememberedProject(ProjectMemory& project) { project = ProjectMemory{}; }
+void ForgetRememberedProject(ProjectMemory& project) {
+  project.project = nullptr;
+  project.path.clear();
+  project.leftBehind = LeftBehind{};
+}
 
 bool ReadCurrentProject(CurrentProject& current) {
   if (g_host.EnumProjects == nullptr) return false;

@@ -160,15 +160,15 @@ std::int64_t RoundedMinutes(double seconds) {
 
 // The section the live page shows next to the song, at the published play position. Empty unless
 // the option is on and a live page is shown.
-std::string CurrentMarkerName(const AppState& app, const std::vector<Region>& regions) {
+std::string CurrentMarkerName(const AppState& app, const ScopedProjectView& view) {
   const ShowSnapshot& snap = app.show.snapshot;
   if (!app.ui.showMarkerNames || !IsLivePage(app.ui.page)) return {};
   if (!IsValidIndex(app.show.setlist, snap.currentIndex)) return {};
   const SetlistItem& item = app.show.setlist.items[static_cast<std::size_t>(snap.currentIndex)];
   if (item.isPause) return {};
-  const Region* region = FindRegionIn(regions, item.regionId);
+  const Region* region = view.Find(item.regionId);
   if (region == nullptr) return {};
-  const std::vector<ProjectMarker> markers = ListMarkersInRegion(*region);
+  const std::vector<ProjectMarker> markers = view.MarkersIn(*region);
   const int section = CurrentSectionIndex(markers, snap.position);
   return section >= 0 ? markers[static_cast<std::size_t>(section)].name : std::string();
 }
@@ -188,12 +188,11 @@ void GatherRegions(const std::vector<Region>& regions, std::vector<StateRegion>&
   }
 }
 
-void GatherSetlist(const AppState& app, const std::vector<Region>& regions,
-                   std::vector<StateSetlistItem>& list) {
+void GatherSetlist(const AppState& app, const ScopedProjectView& view, std::vector<StateSetlistItem>& list) {
   list.resize(app.show.setlist.items.size());
   for (std::size_t i = 0; i < app.show.setlist.items.size(); ++i) {
     const SetlistItem& item = app.show.setlist.items[i];
-    const Region* region = item.isPause ? nullptr : FindRegionIn(regions, item.regionId);
+    const Region* region = item.isPause ? nullptr : view.Find(item.regionId);
     StateSetlistItem& entry = list[i];
     entry.index = static_cast<std::int64_t>(i);
     entry.regionId = item.regionId;
@@ -210,13 +209,13 @@ void GatherSetlist(const AppState& app, const std::vector<Region>& regions,
   }
 }
 
-void GatherSetup(const ShowState& show, const std::vector<Region>& regions, StateSetup& setup) {
+void GatherSetup(const ShowState& show, const ScopedProjectView& view, StateSetup& setup) {
   setup.songCount = 0;
   double musicTime = 0.0;
   for (const SetlistItem& item : show.setlist.items) {
     if (item.isPause) continue;
     ++setup.songCount;
-    if (const Region* region = FindRegionIn(regions, item.regionId)) musicTime += WireLength(*region);
+    if (const Region* region = view.Find(item.regionId)) musicTime += WireLength(*region);
   }
   setup.durationMinutes = RoundedMinutes(show.snapshot.clock.durationSeconds);
   setup.musicTime = FormatHms(musicTime);
@@ -235,11 +234,11 @@ void GatherSoundCheck(std::vector<StateTrack>& list) {
   }
 }
 
-void GatherPractise(const AppState& app, const std::vector<Region>& regions, double position,
+void GatherPractise(const AppState& app, const ScopedProjectView& view, double position,
                     StatePractise& practise) {
-  const Region* song = FindRegionIn(regions, app.ui.practiseRegionId);
+  const Region* song = view.Find(app.ui.practiseRegionId);
   const std::vector<ProjectMarker> markers =
-      song != nullptr ? ListMarkersInRegion(*song) : std::vector<ProjectMarker>();
+      song != nullptr ? view.MarkersIn(*song) : std::vector<ProjectMarker>();
   practise.regionId = app.ui.practiseRegionId;
   if (song != nullptr) {
     practise.songName.assign(song->name);
@@ -413,7 +412,7 @@ struct KeptStateLists {
 void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMessage& state) {
   // One reading of the project serves every region and marker lookup of this state (inside a tick,
   // the tick's own reading).
-  ScopedProjectView projectView;
+  const ScopedProjectView projectView(app.project.reading);
   const ShowSnapshot& snap = app.show.snapshot;
   state.instanceId = server.InstanceId();
   state.projectName = ProjectDisplayName(RememberedProjectPath(app.project));
@@ -425,8 +424,7 @@ void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMe
   state.showMarkerNamesInLiveMode = app.ui.showMarkerNames;
   state.showTimeSignatureAndBpm = app.ui.showTimeSigBpm;
 
-  const std::vector<Region>& regions = projectView.Regions();
-  state.currentMarkerName = CurrentMarkerName(app, regions);
+  state.currentMarkerName = CurrentMarkerName(app, projectView);
   state.selectedIndex = snap.selectedIndex;
   state.showElapsed = snap.clock.elapsedSeconds;
   state.showRemaining = snap.clock.remainingSeconds;
@@ -448,11 +446,11 @@ void GatherStateMessage(const AppState& app, const RemoteServer& server, StateMe
   state.autoStartHour = timeValid ? hour : -1;
   state.autoStartMinute = timeValid ? minute : -1;
 
-  GatherRegions(regions, state.regions);
-  GatherSetlist(app, regions, state.setlist);
-  GatherSetup(app.show, regions, state.setup);
+  GatherRegions(projectView.Regions(), state.regions);
+  GatherSetlist(app, projectView, state.setlist);
+  GatherSetup(app.show, projectView, state.setup);
   GatherSoundCheck(state.soundCheck);
-  GatherPractise(app, regions, snap.hostPosition, state.practise);
+  GatherPractise(app, projectView, snap.hostPosition, state.practise);
   state.remoteClients = server.ClientCount();
   GatherBookends(app.ui, snap.clock.status, state.bookends);
 }

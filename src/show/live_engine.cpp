@@ -41,7 +41,7 @@ bool IsAutoStartSongAt(ShowState& show, int index) {
 
 // The region of an auto-start successor, when it can be handed over to.
 std::optional<Region> PlayableRegionAt(ShowState& show, int index) {
-  std::optional<Region> region = FindRegion(ItemAt(show, index)->regionId);
+  std::optional<Region> region = FindRegion(show.reading, ItemAt(show, index)->regionId);
   if (!region || !(region->start < region->end)) return std::nullopt;
   return region;
 }
@@ -111,7 +111,7 @@ namespace {
 
 // The region of the song at `index`; a song whose region is gone is refused with the reason.
 std::optional<Region> SongRegionOrRefuse(ShowState& show, int index) {
-  std::optional<Region> region = FindRegion(ItemAt(show, index)->regionId);
+  std::optional<Region> region = FindRegion(show.reading, ItemAt(show, index)->regionId);
   if (!region) RefuseMissingSong(show, index);
   return region;
 }
@@ -235,7 +235,7 @@ void EndOfRegion(ShowState& show, double pos, bool awaitingHandOver) {
 void CueCurrentSong(ShowState& show) {
   const Setlist* s = show.live.setlist;
   if (s == nullptr || !IsSongAt(show, s->currentIndex)) return;
-  if (const std::optional<Region> region = FindRegion(ItemAt(show, s->currentIndex)->regionId))
+  if (const std::optional<Region> region = FindRegion(show.reading, ItemAt(show, s->currentIndex)->regionId))
     MoveEditCursor(region->start);
 }
 
@@ -312,10 +312,10 @@ void FollowUserSeek(ShowState& show, double pos) {
   // The engine's own jump to the next song is on its way.
   if (e.landingDeadline >= 0.0 || (e.nextQueued && !e.handedOver)) return;
   if (IsInside(pos, e.regionStart, e.regionEnd)) return;
-  const ScopedProjectView view;
+  const ScopedProjectView view(show.reading);
   for (int i = 0; i < static_cast<int>(e.setlist->items.size()); ++i) {
     if (!IsSongAt(show, i)) continue;
-    const Region* region = FindRegionIn(view.Regions(), ItemAt(show, i)->regionId);
+    const Region* region = view.Find(ItemAt(show, i)->regionId);
     if (region == nullptr || !IsInside(pos, region->start, region->end)) continue;
     ClearQueue(show);
     GiveBackSmoothSeek(show.settings);

@@ -89,14 +89,14 @@ bool ToggleAutoStart(Setlist& setlist, int index) {
   return true;
 }
 
-bool SelectItem(Setlist& setlist, int index) {
+bool SelectItem(Setlist& setlist, int index, ProjectReading& reading) {
   if (!IsValidIndex(setlist, index)) return false;
   const SetlistItem& item = setlist.items[static_cast<std::size_t>(index)];
   if (item.isPause) {
     setlist.currentIndex = index;
     return true;
   }
-  const std::optional<Region> region = FindRegion(item.regionId);
+  const std::optional<Region> region = FindRegion(reading, item.regionId);
   if (!region) return false;
   MoveEditCursor(region->start);
   setlist.currentIndex = index;

@@ -26,8 +26,10 @@ bool RemoveItem(Setlist& setlist, int index);
 bool MoveItemUp(Setlist& setlist, int index);
 bool MoveItemDown(Setlist& setlist, int index);
 bool ToggleAutoStart(Setlist& setlist, int index);
-// Makes entry `index` current; for a song it also moves the host's edit cursor to the region start.
-bool SelectItem(Setlist& setlist, int index);
+// Makes entry `index` current; for a song it also moves the host's edit cursor to the region start, as
+// the reading gives it.
+class ProjectReading;
+bool SelectItem(Setlist& setlist, int index, ProjectReading& reading);
 void NormaliseAutoStart(Setlist& setlist);
 
 bool IsValidIndex(const Setlist& setlist, int index);

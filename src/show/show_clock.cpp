@@ -65,13 +65,12 @@ double RemainingMusicTime(const ShowClock& clock, const MusicToCome& music) {
   const Setlist* setlist = music.setlist;
   const int current = clock.currentIndex;
   if (setlist == nullptr || !IsValidIndex(*setlist, current)) return 0.0;
-  const ScopedProjectView projectView;
-  const std::vector<Region>& regions = projectView.Regions();
+  const ScopedProjectView projectView(music.reading);
   double total = 0.0;
   const SetlistItem& item = setlist->items[static_cast<std::size_t>(current)];
   // A current song already played to its end counts no more.
   if (!item.isPause && current != music.finishedIndex) {
-    if (const Region* region = FindRegionIn(regions, item.regionId)) {
+    if (const Region* region = projectView.Find(item.regionId)) {
       const double pos = music.playing ? HostPlayPosition() : 0.0;
       total += pos >= region->start && pos < region->end ? region->end - pos : RegionLength(*region);
     }
@@ -80,7 +79,7 @@ double RemainingMusicTime(const ShowClock& clock, const MusicToCome& music) {
     if (setlist->items[i].isPause ||
         (music.played != nullptr && music.played->count(static_cast<int>(i)) != 0))
       continue;
-    if (const Region* region = FindRegionIn(regions, setlist->items[i].regionId))
+    if (const Region* region = projectView.Find(setlist->items[i].regionId))
       total += RegionLength(*region);
   }
   return total;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 
+#include "project/markers.h"
 #include "show/setlist.h"
 
 enum class ShowStatus : int { PREPARED = 0, LIVE = 1, FINISHED = 2 };
@@ -58,8 +59,9 @@ struct TimedStartSetting {
 
 // What the clock counts as music to come: the setlist from the clock's current entry on, less the songs
 // marked played and the current song when it was played to its end; while it plays, the current song
-// counts from the host's play position.
+// counts from the host's play position. The songs' regions come from `reading`.
 struct MusicToCome {
+  ProjectReading& reading;
   const Setlist* setlist = nullptr;
   int finishedIndex = -1;
   bool playing = false;

@@ -33,8 +33,8 @@ void SaveShowProgress(ShowState& show, const std::set<int>& played) {
 }
 
 void UpdateShowClock(ShowState& show) {
-  UpdateClock(show.clock,
-              MusicToCome{show.live.setlist, show.live.finishedIndex, show.live.playing, &show.played});
+  UpdateClock(show.clock, MusicToCome{show.reading, show.live.setlist, show.live.finishedIndex,
+                                      show.live.playing, &show.played});
 }
 
 bool EndShow(ShowState& show) {
@@ -111,7 +111,7 @@ void AfterSongStep(ShowState& show) {
   const SetlistItem* next = ItemAt(show, n);
   if (next == nullptr) return;
   if (!next->isPause) {
-    if (next->autoStart && SelectItem(*e.setlist, n)) {
+    if (next->autoStart && SelectItem(*e.setlist, n, show.reading)) {
       NotePassedOver(show, c + 1, n);
       SaveSetlist(*e.setlist);
       PlayCurrent(show);
@@ -119,7 +119,7 @@ void AfterSongStep(ShowState& show) {
     return;
   }
   NotePassedOver(show, c + 1, n);
-  SelectItem(*e.setlist, n);
+  SelectItem(*e.setlist, n, show.reading);
   SaveSetlist(*e.setlist);
 }
 
@@ -137,7 +137,7 @@ bool StartShow(ShowState& show) {
     return false;
   }
   const ShowClock clockBefore = show.clock;
-  if (!SelectItem(*s, first)) return false;
+  if (!SelectItem(*s, first, show.reading)) return false;
   ShowClock& clock = show.clock;
   clock.elapsedSeconds = 0.0;
   clock.remainingSeconds = clock.durationSeconds;

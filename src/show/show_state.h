@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/borrowed_settings.h"
+#include "project/markers.h"
 #include "show/live_engine.h"
 #include "show/persistence.h"
 #include "show/setlist.h"
@@ -18,12 +19,17 @@
 
 // What the engines borrow of the host goes through `settings`, the one keeper, given at construction.
 struct ShowState {
-  explicit ShowState(SettingsKeeper& keeper) : settings(keeper) { live.setlist = &setlist; }
+  ShowState(SettingsKeeper& keeper, ProjectReading& projectReading)
+      : settings(keeper), reading(projectReading) {
+    live.setlist = &setlist;
+  }
   // The engine points at this setlist, so a copy would play another object's list.
   ShowState(const ShowState&) = delete;
   ShowState& operator=(const ShowState&) = delete;
 
   SettingsKeeper& settings;
+  // The project's markers and regions, as the app's state reads them.
+  ProjectReading& reading;
   Setlist setlist;
   LiveEngine live;
   ShowClock clock;

@@ -49,9 +49,10 @@ std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& 
 
 std::string CurrentItemTitle(const AppState& app) {
   const bool showSection = app.ui.showMarkerNames && IsLivePage(app.ui.page);
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   return ComposeItemTitle(&app.show.setlist, view.Regions(), showSection,
-                          showSection ? HostPlayPosition() : 0.0, ListMarkersInRegion);
+                          showSection ? HostPlayPosition() : 0.0,
+                          [&view](const Region& region) { return view.MarkersIn(region); });
 }
 
 std::string LiveStatusText(ShowStatus status, bool playing) {
@@ -141,7 +142,7 @@ std::vector<LiveRowData> ComposeLiveRows(const Setlist* setlist, const std::vect
 }
 
 std::vector<LiveRowData> CurrentLiveRows(const AppState& app) {
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   return ComposeLiveRows(&app.show.setlist, view.Regions(), app.ui.playedSet);
 }
 

@@ -81,10 +81,10 @@ PractiseChoices ComposePractiseChoices(const std::vector<Region>& regions, int w
 }
 
 PractiseChoices CurrentPractiseChoices(const AppState& app) {
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   return ComposePractiseChoices(view.Regions(), app.ui.practiseRegionId, app.ui.practiseStartChoice,
                                 app.ui.practiseStopChoice,
-                                ListMarkersInRegion);
+                                [&view](const Region& region) { return view.MarkersIn(region); });
 }
 
 int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double position) {
@@ -96,10 +96,10 @@ int MarkerHighlightIndex(const std::vector<ProjectMarker>& markers, double posit
 
 int CurrentMarkerHighlight(const AppState& app, bool playing, double position) {
   if (!playing) return -1;
-  const ScopedProjectView view;
-  const std::optional<Region> region = FindRegion(app.ui.practiseRegionId);
-  if (!region) return -1;
-  return MarkerHighlightIndex(ListMarkersInRegion(*region), position);
+  const ScopedProjectView view(app.project.reading);
+  const Region* region = view.Find(app.ui.practiseRegionId);
+  if (region == nullptr) return -1;
+  return MarkerHighlightIndex(view.MarkersIn(*region), position);
 }
 
 std::optional<TrackRowData> ComposeTrackRow(const std::vector<BackingTrackRow>& rows, int index) {

@@ -36,8 +36,8 @@ std::string AddSongRefusalText(const std::vector<Region>& regions) {
   return regions.empty() ? "Choose a song first." : "This song is already in the setlist.";
 }
 
-std::string CurrentAddSongRefusalText() {
-  const ScopedProjectView view;
+std::string CurrentAddSongRefusalText(const AppState& app) {
+  const ScopedProjectView view(app.project.reading);
   return AddSongRefusalText(view.Regions());
 }
 
@@ -128,13 +128,13 @@ SetupPageTexts ComposeSetupPage(const Setlist* setlist, const std::vector<Region
 }
 
 SetupPageTexts CurrentSetupPage(const AppState& app, const std::vector<int>& durationEntryMinutes) {
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   return ComposeSetupPage(&app.show.setlist, view.Regions(), app.ui.snapshot.clock.durationSeconds,
                           durationEntryMinutes);
 }
 
 std::string CurrentExceedWarningText(const AppState& app) {
-  const ScopedProjectView view;
+  const ScopedProjectView view(app.project.reading);
   return ExceedWarningText(MusicTime(&app.show.setlist, view.Regions()),
                            app.ui.snapshot.clock.durationSeconds);
 }

@@ -24,7 +24,7 @@ std::vector<ChooserEntry> ComposeRegionChoices(const Setlist* setlist, const std
 // offer (no region), else "This song is already in the setlist.".
 std::string AddSongRefusalText(const std::vector<Region>& regions);
 // The same from the host's regions.
-std::string CurrentAddSongRefusalText();
+std::string CurrentAddSongRefusalText(const AppState& app);
 
 // What one row of the setup setlist list shows.
 struct SetupRowData {

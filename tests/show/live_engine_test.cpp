@@ -344,7 +344,7 @@ TEST_P(UserStop, AClickInTheTimelineIsFollowedAsTheBandMeantIt) {
     UseSetlist("1 2 3", c.playing);
     ASSERT_TRUE(StartShow(TheShow()));
     if (c.playing > 0) {
-      ASSERT_TRUE(SelectItem(TheShow().setlist, c.playing));
+      ASSERT_TRUE(SelectItem(TheShow().setlist, c.playing, TheApp().project.reading));
       ASSERT_TRUE(PlayCurrent(TheShow()));
     }
     RunTicksFor(1500);
@@ -600,7 +600,8 @@ TEST_F(LiveShow, TheEngineWorksOnTheShowItIsGiven) {
   Load();
   UseSetlist("1");
   SettingsKeeper keeper;
-  ShowState other(keeper);
+  ProjectReading reading;
+  ShowState other(keeper, reading);
   other.setlist = SetlistFrom("1", 0);
   host.SetRepeat(true);
   ASSERT_TRUE(PlayCurrent(other));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host_api.h"
+#include "project/markers.h"
 #include "support/module_host_fixture.h"
 #include "support/setlist_text.h"
 
@@ -19,6 +20,7 @@ struct Refusal {
 };
 
 TEST(SetlistEditing, EveryRefusalReturnsFalseAndLeavesTheListAlone) {
+  ProjectReading reading;
   const Refusal cases[] = {
       {"AddSong of a song already there", "7 0", 0, [](Setlist& s) { return AddSong(s, 0); }},
       {"AddSong(-3)", "7", 0, [](Setlist& s) { return AddSong(s, -3); }},
@@ -36,8 +38,8 @@ TEST(SetlistEditing, EveryRefusalReturnsFalseAndLeavesTheListAlone) {
       {"ToggleAutoStart(count)", "2 P 7 8", 0, [](Setlist& s) { return ToggleAutoStart(s, 4); }},
       {"ToggleAutoStart of a pause", "2 P 7 8", 0, [](Setlist& s) { return ToggleAutoStart(s, 1); }},
       {"ToggleAutoStart after a pause", "2 P 7 8", 0, [](Setlist& s) { return ToggleAutoStart(s, 2); }},
-      {"SelectItem(-1)", "2 P", 0, [](Setlist& s) { return SelectItem(s, -1); }},
-      {"SelectItem(count)", "2 P", 0, [](Setlist& s) { return SelectItem(s, 2); }},
+      {"SelectItem(-1)", "2 P", 0, [&reading](Setlist& s) { return SelectItem(s, -1, reading); }},
+      {"SelectItem(count)", "2 P", 0, [&reading](Setlist& s) { return SelectItem(s, 2, reading); }},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,13 +156,16 @@ TEST(SetlistEditing, NormaliseClearsFlagsOnAndAfterPausesAndSetsNone) {
   EXPECT_FALSE(setlist.items[0].autoStart);
 }
 
-using SelectItemTest = ModuleHostFixture;
+class SelectItemTest : public ModuleHostFixture {
+ protected:
+  ProjectReading reading;
+};
 
 TEST_F(SelectItemTest, ASongMovesTheEditCursorToItsRegionAndBecomesCurrent) {
   host.Project().AddRegion(3, "Opener", 12.5, 200.0);
   host.Project().AddRegion(5, "Closer", 300.0, 500.0);
   Setlist setlist = SetlistFrom("5 P 3");
-  ASSERT_TRUE(SelectItem(setlist, 2));
+  ASSERT_TRUE(SelectItem(setlist, 2, reading));
   EXPECT_EQ(setlist.currentIndex, 2);
   ASSERT_EQ(host.CallCount("SetEditCurPos"), 1);
   EXPECT_EQ(host.CallsNamed("SetEditCurPos")[0].args, "12.5,1,0");  // move the view, no seek-play
@@ -170,7 +175,7 @@ TEST_F(SelectItemTest, ASongMovesTheEditCursorToItsRegionAndBecomesCurrent) {
 TEST_F(SelectItemTest, APauseBecomesCurrentWithoutTouchingTheEditCursor) {
   host.Project().AddRegion(5, "Closer", 300.0, 500.0);
   Setlist setlist = SetlistFrom("5 P");
-  ASSERT_TRUE(SelectItem(setlist, 1));
+  ASSERT_TRUE(SelectItem(setlist, 1, reading));
   EXPECT_EQ(setlist.currentIndex, 1);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }
@@ -178,7 +183,7 @@ TEST_F(SelectItemTest, APauseBecomesCurrentWithoutTouchingTheEditCursor) {
 TEST_F(SelectItemTest, ASongWhoseRegionIsGoneRefuses) {
   host.Project().AddRegion(5, "Closer", 300.0, 500.0);
   Setlist setlist = SetlistFrom("5 7");
-  EXPECT_FALSE(SelectItem(setlist, 1));  // region 7 was deleted from the project
+  EXPECT_FALSE(SelectItem(setlist, 1, reading));  // region 7 was deleted from the project
   EXPECT_EQ(setlist.currentIndex, 0);
   EXPECT_EQ(host.CallCount("SetEditCurPos"), 0);
 }

@@ -49,7 +49,7 @@ inline void Normalise(std::vector<SetlistItem>& items) {
 
 // The setlist `before` becomes when the edit is done; false when the edit must be refused (`after`
 // is then `before`). Selecting a song needs its region in the host's project.
-inline bool Expect(SetlistEdit edit, int n, const Setlist& before, Setlist& after) {
+inline bool Expect(ProjectReading& reading, SetlistEdit edit, int n, const Setlist& before, Setlist& after) {
   after = before;
   std::vector<SetlistItem>& items = after.items;
   const int count = static_cast<int>(items.size());
@@ -92,7 +92,7 @@ inline bool Expect(SetlistEdit edit, int n, const Setlist& before, Setlist& afte
       items[at].autoStart = !items[at].autoStart;
       return true;
     case SetlistEdit::Select:
-      if (!valid || (!items[at].isPause && !FindRegion(items[at].regionId))) return false;
+      if (!valid || (!items[at].isPause && !FindRegion(reading, items[at].regionId))) return false;
       after.currentIndex = n;
       return true;
   }
@@ -135,10 +135,10 @@ inline std::optional<RequestedEdit> SetupEditOf(const std::string& line) {
 
 // What the module makes of a phone's edit: the model's rules, and a song whose region the project
 // (as the host has it now) lacks is refused.
-inline bool ExpectRequested(const RequestedEdit& requested, const Setlist& before, Setlist& after) {
-  if (requested.edit == SetlistEdit::AddSong && FindRegionIn(ListRegions(), requested.argument) == nullptr)
-    return false;
-  return Expect(requested.edit, requested.argument, before, after);
+inline bool ExpectRequested(ProjectReading& reading, const RequestedEdit& requested, const Setlist& before,
+                            Setlist& after) {
+  if (requested.edit == SetlistEdit::AddSong && !FindRegion(reading, requested.argument)) return false;
+  return Expect(reading, requested.edit, requested.argument, before, after);
 }
 
 }  // namespace setlist_model

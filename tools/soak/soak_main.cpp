@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
       // While a song plays the setlist is not edited, from the window or from a phone.
       if (!Allowed(GuardedAction::EditSetlist, CurrentMusic(TheApp()))) {
         ++refusedWhilePlaying;
-      } else if (setlist_model::ExpectRequested(*edit, model, after)) {
+      } else if (setlist_model::ExpectRequested(TheApp().project.reading, *edit, model, after)) {
         model = after;
         ++setlistEdits;
       }

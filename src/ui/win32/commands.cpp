@@ -75,7 +75,7 @@ void AddSongClicked(WindowState& w) {
   LRESULT regionId = 0;
   if (!ComboSelectionData(w.controls.regionCombo, regionId)) return;
   if (regionId == kNoRegionChoice || !AddSongToSetlist(w.app, static_cast<int>(regionId)))
-    Redrawn(w, Refusal{CurrentAddSongRefusalText(), GIGBOLT_NAME});
+    Redrawn(w, Refusal{CurrentAddSongRefusalText(w.app), GIGBOLT_NAME});
 }
 
 void AddPauseClicked(WindowState& w) { AddPauseToSetlist(w.app); }

@@ -44,7 +44,7 @@ TEST_F(WindowCommands, StartShowSelectsAndStoresTheFirstEntryBeforeTheShowStarts
   AddRegions(2);
   ASSERT_TRUE(AddSong(TheShow().setlist, 1));
   ASSERT_TRUE(AddSong(TheShow().setlist, 2));
-  ASSERT_TRUE(SelectItem(TheShow().setlist, 1));
+  ASSERT_TRUE(SelectItem(TheShow().setlist, 1, TheApp().project.reading));
   EnterLivePage(TheApp());
   RedrawFromState();
   host.ClearCalls();
