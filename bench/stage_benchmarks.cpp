@@ -20,6 +20,7 @@
 #include "bench/stage_show.h"
 #include "bench/state_json.h"
 #include "host/host_api.h"
+#include "module/module_state.h"
 #include "project/markers.h"
 #include "remote/server.h"
 #include "remote/state_message.h"
@@ -143,9 +144,9 @@ void StateLines(benchmark::State& state) {
   const auto timeLine = [&] {
     spacer.Wait();
     std::string text;
-    ForgetProjectReading(TheApp().project.reading);
+    ForgetProjectReading(LoadedModule()->app.project.reading);
     lines.push_back(1e6 * ThreadCpuSeconds([&] {
-                      const ScopedProjectView reading(TheApp().project.reading);
+                      const ScopedProjectView reading(LoadedModule()->app.project.reading);
                       text = StageRemote().BuildStateMessage();
                     }));
     bytes = text.size();
@@ -153,9 +154,9 @@ void StateLines(benchmark::State& state) {
   const auto timeLibrary = [&] {
     spacer.Wait();
     std::string text;
-    ForgetProjectReading(TheApp().project.reading);
+    ForgetProjectReading(LoadedModule()->app.project.reading);
     library.push_back(1e6 * ThreadCpuSeconds([&] {
-                        const ScopedProjectView reading(TheApp().project.reading);
+                        const ScopedProjectView reading(LoadedModule()->app.project.reading);
                         text = SerialiseStateObject();
                       }));
     benchmark::DoNotOptimize(text.data());
