@@ -5,11 +5,7 @@
 
 extern "C" int ReaperPluginEntry(HostInstance instance, reaper_plugin_info_t* rec);
 
-class ModuleState;
 struct RemotePorts;
-
-// What the module keeps while it is loaded (between the host's load and unload calls), else null.
-ModuleState* LoadedModule();
 
 // The ports the remote control binds from the next load on: the product's unless an in-process host
 // (a test, a benchmark) lets the system choose them. Kept before any load, so outside the module's
