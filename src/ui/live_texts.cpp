@@ -51,7 +51,7 @@ std::string CurrentItemTitle(const AppState& app) {
   const bool showSection = app.ui.showMarkerNames && IsLivePage(app.ui.page);
   const ScopedProjectView view(app.project.reading);
   return ComposeItemTitle(&app.show.setlist, view.Regions(), showSection,
-                          showSection ? HostPlayPosition() : 0.0,
+                          showSection ? app.ui.snapshot.hostPosition : 0.0,
                           [&view](const Region& region) { return view.MarkersIn(region); });
 }
 
@@ -106,8 +106,8 @@ TempoTextUpdate ComposeTempoTexts(const TimeSignature& sig, bool timeSignatureCa
   return update;
 }
 
-TempoTextUpdate CurrentTempoTexts(bool timeSignatureCacheEmpty, bool bpmCacheEmpty) {
-  const double position = HostPlayPosition();
+TempoTextUpdate CurrentTempoTexts(const AppState& app, bool timeSignatureCacheEmpty, bool bpmCacheEmpty) {
+  const double position = app.ui.snapshot.hostPosition;
   const TimeSignature sig = GetTimeSignatureAt(position);
   double dividedBpm = 0.0;
   if (!sig.valid && bpmCacheEmpty) dividedBpm = DividedBpmAt(position);

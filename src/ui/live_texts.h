@@ -27,7 +27,8 @@ int CurrentSectionIndex(const std::vector<ProjectMarker>& markers, double positi
 // only then.
 std::string ComposeItemTitle(const Setlist* setlist, const std::vector<Region>& regions, bool showSection,
                              double position, const MarkerLister& markersOf);
-// The song line for the interface's setlist, options and page, from the host's regions, markers and position.
+// The song line for the interface's setlist, options and page, from the host's regions and markers at the
+// play position of the tick's reading.
 std::string CurrentItemTitle(const AppState& app);
 
 // "PLAYING" / "STOPPED" while LIVE, "SHOW FINISHED", otherwise "SHOW READY".
@@ -54,8 +55,9 @@ struct TempoTextUpdate {
 };
 TempoTextUpdate ComposeTempoTexts(const TimeSignature& sig, bool timeSignatureCacheEmpty, bool bpmCacheEmpty,
                                   double dividedBpm);
-// The same at the host's play position, asking the host's divided BPM only when it is needed.
-TempoTextUpdate CurrentTempoTexts(bool timeSignatureCacheEmpty, bool bpmCacheEmpty);
+// The same at the host's play position of the tick's reading (the one the phones are sent), asking the
+// host's divided BPM only when it is needed.
+TempoTextUpdate CurrentTempoTexts(const AppState& app, bool timeSignatureCacheEmpty, bool bpmCacheEmpty);
 
 // What one row of the live setlist list shows.
 struct LiveRowData {

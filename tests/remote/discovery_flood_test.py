@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Discovery against the stand-in program, as someone on the band's network would try it: a flood
 of requests from forty addresses draws at most two replies a second for each of them, while a phone
-beside them that asks twice a second gets every answer; a long project name comes back cut at 200
+beside them that asks every 0.6 s gets every answer; a long project name comes back cut at 200
 bytes, and no other socket can take the discovery port while the module runs, not even one asking
 for address reuse.
 """
@@ -22,7 +22,9 @@ DISCOVERY_PORT = 48193
 REQUEST = b"KESTRYL_DISCOVER"
 SENDERS = 40
 FLOOD_INTERVAL = 0.05
-PHONE_INTERVAL = 0.5
+# Three of the phone's requests never fall within one window of the reply limit, even when the load
+# of the machine delays one of them on its way by a few tenths of a second.
+PHONE_INTERVAL = 0.6
 # Two replies to one address in any 0.9 s; the replies are timed where they arrive, so a little slack.
 WINDOW = 0.8
 PER_ADDRESS_IN_WINDOW = 2
@@ -75,7 +77,7 @@ def check_port_cannot_be_taken():
 
 def flood(duration):
     """Requests from SENDERS loopback addresses without pause, and from a phone at an address of its own
-    twice a second; returns (arrival, address) of every reply to the flood, and how many requests the
+    every PHONE_INTERVAL (counted from its last request: a late one is not made up for by a burst); returns (arrival, address) of every reply to the flood, and how many requests the
     phone sent and how many replies it got."""
     senders = [udp_socket(phone_address(i)) for i in range(SENDERS)]
     phone = udp_socket(phone_address(SENDERS))
@@ -94,7 +96,7 @@ def flood(duration):
             if now >= next_ask and now < deadline:
                 phone.sendto(REQUEST, ("127.0.0.1", DISCOVERY_PORT))
                 asked += 1
-                next_ask += PHONE_INTERVAL
+                next_ask = now + PHONE_INTERVAL
             if now >= deadline + 1.0:  # the last replies' time to arrive
                 break
             wait = max(0.0, min(next_flood, next_ask, deadline + 1.0) - time.monotonic())

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/interface_state.h"
+#include "app/operations.h"
 #include "platform/clock.h"
+#include "show/snapshot.h"
 #include "support/module_host_fixture.h"
 
 namespace {
@@ -234,6 +236,13 @@ class LiveTextsFromHost : public ModuleHostFixture {
     host.Project().AddMarker(5, "After", 250.0);  // outside the region
     host.SetEditCursor(160.0);                    // stopped: the play position is the edit cursor
     TheShow().setlist = setlist;
+    TakeTheTicksReading();
+  }
+
+  // What a tick does before the views redraw: the host's position is read once for all of them.
+  void TakeTheTicksReading() {
+    PublishSnapshot(TheShow());
+    RefreshFromEngine(TheApp());
   }
 };
 
@@ -258,7 +267,7 @@ TEST_F(LiveTextsFromHost, SectionOnlyOnLivePagesWithTheOptionOn) {
 TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
   host.Project().tempo.SetBase(119.995, 7, 8);
   host.ClearCalls();
-  TempoTextUpdate update = CurrentTempoTexts(true, true);
+  TempoTextUpdate update = CurrentTempoTexts(TheApp(), true, true);
   EXPECT_EQ(update.timeSignature, "7/8");
   EXPECT_EQ(update.bpm, "120");
   const std::vector<standin::HostCall> asked = host.CallsNamed("TimeMap_GetTimeSigAtTime");
@@ -270,10 +279,10 @@ TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
   host.Omit("TimeMap_GetTimeSigAtTime");
   BindHost();
   host.Project().tempo.SetBase(95.2, 4, 4);
-  update = CurrentTempoTexts(true, true);
+  update = CurrentTempoTexts(TheApp(), true, true);
   EXPECT_EQ(update.timeSignature, "--");
   EXPECT_EQ(update.bpm, "95");
-  update = CurrentTempoTexts(false, false);
+  update = CurrentTempoTexts(TheApp(), false, false);
   EXPECT_FALSE(update.timeSignature);
   EXPECT_FALSE(update.bpm);
   EXPECT_EQ(host.CallCount("TimeMap_GetDividedBpmAtTime"), 1);
@@ -281,7 +290,7 @@ TEST_F(LiveTextsFromHost, TempoAtThePlayPositionFallingBackToTheDividedTempo) {
   // A host without any of the tempo lookups.
   g_host.TimeMap_GetTimeSigAtTime = nullptr;
   g_host.TimeMap_GetDividedBpmAtTime = nullptr;
-  update = CurrentTempoTexts(true, true);
+  update = CurrentTempoTexts(TheApp(), true, true);
   EXPECT_EQ(update.timeSignature, "--");
   EXPECT_EQ(update.bpm, "--");
 }

@@ -63,7 +63,7 @@ void UpdateLiveTexts(WindowState& w) {
   const std::wstring song = Utf8ToWide(CurrentItemTitle(w.app));
   const std::wstring clock = Utf8ToWide(FormatHms(snap.clock.elapsedSeconds));
 
-  const TempoTextUpdate tempo = CurrentTempoTexts(caches[kTimeSigText].empty(), caches[kBpmText].empty());
+  const TempoTextUpdate tempo = CurrentTempoTexts(w.app, caches[kTimeSigText].empty(), caches[kBpmText].empty());
   bool tempoChanged = false;
   if (tempo.timeSignature)
     tempoChanged |= StoreWhenChanged(caches[kTimeSigText], Utf8ToWide(*tempo.timeSignature));

@@ -68,7 +68,7 @@ void InterfaceWindow::RedrawFromState(AppState& app) {
   if (changed.autoStartControls) SyncAutoStartControls(w);
   if (changed.engine) WindowRefreshFromEngine(w);
   if (changed.practiseStatus)
-    UpdatePractiseStatus(w, HostPlayPosition(), app.practise.active, app.practise.playing);
+    UpdatePractiseStatus(w, ui.snapshot.hostPosition, app.practise.active, app.practise.playing);
   if (changed.liveButtons && IsLivePage(ui.page)) LayoutAndRepaint(w);
   RedrawShowBookends(w, changed.readyCheck, changed.finishedReport);
   if (changed.notice && IsLivePage(ui.page)) InvalidateWindow(w, false);
