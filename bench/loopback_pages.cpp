@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Page = websocket::stream<tcp::socket>;
 using Clock = std::chrono::steady_clock;
+// Every read goes through one handler type, so the library's read is made once for this file.
+using ReadDone = std::function<void(beast::error_code, std::size_t)>;
 
 struct LoopbackPages::Impl {
   asio::io_context probeIo;
@@ -44,11 +47,11 @@ struct LoopbackPages::Impl {
   }
 
   void Drain(std::size_t i) {
-    others[i]->async_read(inputs[i], [this, i](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      inputs[i].consume(inputs[i].size());
-      Drain(i);
-    });
+    others[i]->async_read(inputs[i], ReadDone([this, i](beast::error_code ec, std::size_t) {
+                            if (ec) return;
+                            inputs[i].consume(inputs[i].size());
+                            Drain(i);
+                          }));
   }
 };
 
@@ -94,10 +97,10 @@ double LoopbackPages::TimeCommand(const std::string& command, const std::string&
     bool done = false;
     bool failed = false;
     d.probeInput.consume(d.probeInput.size());
-    d.probe->async_read(d.probeInput, [&](beast::error_code readError, std::size_t) {
-      done = true;
-      failed = static_cast<bool>(readError);
-    });
+    d.probe->async_read(d.probeInput, ReadDone([&](beast::error_code readError, std::size_t) {
+                          done = true;
+                          failed = static_cast<bool>(readError);
+                        }));
     d.probeIo.restart();
     d.probeIo.run_until(deadline);
     if (!done) {
