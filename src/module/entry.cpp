@@ -33,7 +33,7 @@ RemotePorts g_remotePorts;
 // A refused load leaves nothing of ours behind that the host could still call.
 int RefuseLoad() {
   g_loaded->remote.Stop();
-  StopCommandsOnArrival(g_loaded.get());
+  StopCommandsOnArrival(*g_loaded);
   WithdrawCallbacks(g_loaded->host, true);
   g_loaded.reset();
   return 0;
@@ -62,11 +62,10 @@ int Load(reaper_plugin_info_t* rec) {
 }
 
 int Unload() {
-  if (g_loaded) g_loaded->remote.Stop();
-  StopCommandsOnArrival(g_loaded.get());
-
   if (g_loaded != nullptr) {
     ModuleState& module = *g_loaded;
+    module.remote.Stop();
+    StopCommandsOnArrival(module);
     // Practise winds down after the remote server has stopped, so no phone command can restart it.
     EndPractiseRun(module.app.practise);
     // The click's preview, source and file are the host's to free: released while its functions may

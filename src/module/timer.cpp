@@ -81,8 +81,7 @@ void StartCommandsOnArrival(ModuleState& module) {
   module.remote.Server().SetCommandArrived([&wake] { wake.Wake(); });
 }
 
-void StopCommandsOnArrival(ModuleState* module) {
-  if (module == nullptr) return;
-  module->remote.Server().SetCommandArrived(nullptr);
-  module->wake.Stop();
+void StopCommandsOnArrival(ModuleState& module) {
+  module.remote.Server().SetCommandArrived(nullptr);
+  module.wake.Stop();
 }

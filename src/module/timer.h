@@ -17,4 +17,4 @@ void PerformArrivedCommands();
 // Commands performed when they arrive, where the platform can wake the user-interface thread (after
 // the remote server started); elsewhere the tick performs them. Stopped after the server stopped.
 void StartCommandsOnArrival(ModuleState& module);
-void StopCommandsOnArrival(ModuleState* module);
+void StopCommandsOnArrival(ModuleState& module);

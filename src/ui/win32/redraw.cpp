@@ -5,7 +5,6 @@
 #include "app/interface_state.h"
 #include "app/operations.h"
 #include "practise/practise_engine.h"
-#include "project/transport.h"
 #include "ui/win32/keyboard.h"
 #include "ui/win32/show_bookends.h"
 #include "ui/win32/window_controls.h"
